@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the test suite need.
+# Usage: scripts/setup.sh [--tests]
+set -euo pipefail
+
+build_pkgs=(build-essential cmake ninja-build ccache pkg-config
+            qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+            fonts-liberation2)
+test_pkgs=(python3 python3-ezdxf python3-shapely libtiff-tools libtiff-dev netpbm imagemagick
+           poppler-utils socat util-linux desktop-file-utils xvfb xdotool x11-apps
+           cups-client clang)
+
+want=("${build_pkgs[@]}")
+if [ "${1:-}" = "--tests" ]; then want+=("${test_pkgs[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
