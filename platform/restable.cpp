@@ -209,7 +209,7 @@ int pl_res_parse(const char *text, size_t len, const char *file, std::string *er
     Lexer lx{text, text + len, 1, {}};
     std::string err;
     auto fail = [&](const std::string &m) {
-        if (error) *error = std::string(file) + ":" + std::to_string(lx.line) + ": " + m;
+        if (error) *error = std::string(file) + ":" + std::to_string(lx.line) + ": " + (lx.err.empty() ? m : lx.err);
         return 0;
     };
     for (;;) {
