@@ -108,6 +108,11 @@ struct TEXTMETRIC {
     uint8_t tmItalic;
 };
 
+// The drawing layer needs the toolkit's application object (fonts, images).
+// Creates one when none exists yet: for headless tools and tests; the
+// program's own start-up creates it first.
+void pl_ensure_app();
+
 // ---- Device contexts -------------------------------------------------------
 
 // A memory DC compatible with hdc (or with the screen when null). It starts
@@ -205,6 +210,14 @@ int pl_get_text_metrics(HDC hdc, TEXTMETRIC *tm);
 // ---- Blits -----------------------------------------------------------------------
 
 int pl_bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, uint32_t rop);
-// Scales the source rectangle onto the destination rectangle (nearest pixel).
+// Scales the source rectangle onto the destination rectangle; a negative
+// width or height mirrors. Enlarging repeats pixels; shrinking follows the
+// destination's stretch mode.
 int pl_stretch_blt(HDC dst, int x, int y, int width, int height,
                    HDC src, int sx, int sy, int swidth, int sheight, uint32_t rop);
+
+// Shrinking: BLACKONWHITE (the default) ANDs the source pixels that meet in
+// one destination pixel, WHITEONBLACK ORs them, COLORONCOLOR and HALFTONE
+// take the nearest one. Returns the previous mode.
+enum { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
+int pl_set_stretch_blt_mode(HDC hdc, int mode);
