@@ -14,7 +14,8 @@ enum { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 struct PL_FONT_REAL {
     int dpi;           // 0: not realised yet
     QFont qfont;
-    double sx;         // horizontal scale to reach the asked average width
+    double em;         // character height in pixels
+    double sx, sy;     // scale from the rendered glyphs to the asked size and width
     double ascent, descent, leading, avg_width, max_width;
 };
 
