@@ -101,6 +101,7 @@ void finish_destroy(HWND w)
     if (w->menu && !is_child_style(w)) pl_destroy_menu(w->menu);
     w->menu = nullptr;
     pl_qt_destroy(w);
+    pl_release_image(&w->back);
     w->back = QImage();
     w->extra.clear();
     w->alive = false;
@@ -508,6 +509,7 @@ void pl_window_resized(HWND w, int cw, int ch, bool send)
     int ow = w->cw, oh = w->ch;
     QImage img(std::max(1, cw), std::max(1, ch), QImage::Format_RGB32);
     img.fill(Qt::white);
+    pl_release_image(&w->back);
     QImage old = w->back;
     w->back = img;
     fill_background(w, QRect(0, 0, cw, ch));
