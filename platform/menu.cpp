@@ -433,6 +433,19 @@ void pl_qt_menu_key(int ch)
     }
 }
 
+bool pl_qt_menu_keydown(int vk)
+{
+    auto *qm = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!qm || (vk != VK_RETURN && vk != VK_ESCAPE)) return false;
+    if (vk == VK_RETURN && qm->activeAction() && !qm->activeAction()->menu()) {
+        QAction *a = qm->activeAction();
+        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+        a->trigger();
+    } else
+        qm->close();
+    return true;
+}
+
 int pl_track_popup_menu(HMENU menu, UINT flags, int x, int y, HWND hwnd)
 {
     if (!menu_ok(menu) || !pl_alive(hwnd)) return 0;
@@ -561,7 +574,14 @@ int td_menu_choose(HWND hwnd, unsigned id)
         int pos;
         HMENU where = pl_menu_find_command(bar, id, &pos);
         ok = where && !(where->items[(size_t)pos].flags & (MF_GRAYED | MF_DISABLED));
-        if (ok) pl_send_message(hwnd, WM_MENUSELECT, select_wparam(where, pos), (LPARAM)where);
+        if (ok) {
+            pl_send_message(hwnd, WM_MENUSELECT, select_wparam(where, pos), (LPARAM)where);
+            // The menu waits for the user: its owner hears the idle loop, and
+            // Enter or Esc posted meanwhile work the menu.
+            if (pl_alive(hwnd)) pl_send_message(hwnd, WM_ENTERIDLE, MSGF_MENU, (LPARAM)hwnd);
+            WPARAM vk;
+            if (pl_alive(hwnd) && pl_queue_take_posted_key(hwnd, &vk) && vk == VK_ESCAPE) ok = false;
+        }
     }
     if (!pl_alive(hwnd)) return 0;
     pl_send_message(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);

@@ -11,6 +11,7 @@
 
 namespace {
 bool autoanswer = false;
+QMessageBox *shown_box = nullptr;
 std::deque<int> queued;
 std::vector<TD_MSGBOX> box_log;
 
@@ -39,6 +40,20 @@ void td_msgbox_autoanswer(int on) { autoanswer = on != 0; }
 void td_msgbox_queue_answer(int button) { queued.push_back(button); }
 const std::vector<TD_MSGBOX> &td_msgbox_log() { return box_log; }
 void td_msgbox_clear() { box_log.clear(); queued.clear(); }
+
+int td_msgbox_press(int button)
+{
+    if (!shown_box) return 0;
+    struct { QMessageBox::StandardButton qt; int id; } map[] = {
+        {QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL},
+        {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    for (auto &m : map)
+        if (m.id == button && shown_box->button(m.qt)) {
+            shown_box->button(m.qt)->click();
+            return 1;
+        }
+    return 0;
+}
 
 // Task-modal: every enabled top-level window of ours is disabled while the box is up.
 void pl_msgbox_disable_all(std::vector<HWND> &disabled)
@@ -110,8 +125,11 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
     // Our own modal loop keeps the program's timers and paints going underneath.
     int done = 0;
     QObject::connect(&box, &QMessageBox::finished, &box, [&done](int) { done = 1; });
+    QMessageBox *outer_box = shown_box;
+    shown_box = &box;
     box.open();
     pl_run_modal_loop(&done);
+    shown_box = outer_box;
     if (!done) box.close();
     int answer = IDCANCEL;
     QAbstractButton *clicked = box.clickedButton();

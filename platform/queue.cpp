@@ -257,6 +257,8 @@ LRESULT pl_dispatch_message(const MSG *msg)
         return 0;
     }
     if (!pl_alive(msg->hwnd)) return 0;
+    // While a menu is open, Enter and Esc posted to its owner work the menu.
+    if (msg->message == WM_KEYDOWN && pl_qt_menu_keydown((int)msg->wParam)) return 0;
     if (msg->message == WM_PAINT) {
         HWND w = msg->hwnd;
         w->painting = false;
@@ -312,6 +314,18 @@ void pl_queue_purge(HWND hwnd)
                  posted.end());
     input.erase(std::remove_if(input.begin(), input.end(), [&](const InputMsg &m) { return m.msg.hwnd == hwnd; }),
                 input.end());
+}
+
+int pl_queue_take_posted_key(HWND hwnd, WPARAM *vk)
+{
+    for (auto it = posted.begin(); it != posted.end(); ++it)
+        if (it->hwnd == hwnd && it->message == WM_KEYDOWN &&
+            (it->wParam == VK_RETURN || it->wParam == VK_ESCAPE)) {
+            *vk = it->wParam;
+            posted.erase(it);
+            return 1;
+        }
+    return 0;
 }
 
 // ---- timers ----

@@ -77,3 +77,6 @@ void td_msgbox_autoanswer(int on);
 void td_msgbox_queue_answer(int button);
 const std::vector<TD_MSGBOX> &td_msgbox_log();
 void td_msgbox_clear();
+// With the answers above off: presses a button of the box now shown (from a
+// timer or hook running inside its loop); 0 when no box or no such button.
+int td_msgbox_press(int button);

@@ -97,6 +97,9 @@ void pl_qt_apply_cursor(HCURSOR c);
 void pl_qt_pump(bool wait, int ms);
 bool pl_qt_menu_active();
 void pl_qt_menu_key(int vk);
+bool pl_qt_menu_keydown(int vk);
+// Takes a posted WM_KEYDOWN of Enter or Esc for hwnd out of the queue.
+int pl_queue_take_posted_key(HWND hwnd, WPARAM *vk);
 
 // Window internals used across files.
 void pl_window_resized(HWND hwnd, int cw, int ch, bool send);

@@ -233,3 +233,25 @@ TEST_F(Accelerators, KeyBecomesCommandAndNotAKey)
     for (auto &d : recorded(WM_KEYDOWN, w)) EXPECT_NE(d.wp, (WPARAM)'Z');
     pl_destroy_accelerator_table(g_accel);
 }
+
+TEST_F(Menus, EnterPostedWhileTheMenuIsIdleChoosesAndEscCancels)
+{
+    HWND w = window_with_main_menu(this, made);
+    td_run_until_idle();
+    static WPARAM key;
+    g_hook = [](HWND h, UINT m, WPARAM wp, LPARAM, bool *) -> LRESULT {
+        if (m == WM_ENTERIDLE && wp == MSGF_MENU) pl_post_message(h, WM_KEYDOWN, key, 0);
+        return 0;
+    };
+    key = VK_RETURN;
+    g_rec.clear();
+    EXPECT_TRUE(td_menu_choose(w, 6100));
+    td_run_until_idle();
+    EXPECT_EQ(recorded(WM_COMMAND, w).size(), 1u);
+    EXPECT_TRUE(recorded(WM_KEYDOWN, w).empty()) << "the menu took the key";
+    key = VK_ESCAPE;
+    g_rec.clear();
+    EXPECT_FALSE(td_menu_choose(w, 6100));
+    td_run_until_idle();
+    EXPECT_TRUE(recorded(WM_COMMAND, w).empty());
+}

@@ -46,3 +46,34 @@ TEST_F(MessageBox, AnsweredInsideAWindowProcedure)
     ASSERT_EQ(td_msgbox_log().size(), 1u);
     EXPECT_EQ(td_msgbox_log()[0].text, "Planora is already running.");
 }
+
+namespace {
+HWND g_top;
+int g_disabled_seen;
+void press_no(HWND, UINT, uintptr_t id, DWORD)
+{
+    pl_kill_timer(nullptr, id);
+    g_disabled_seen = !pl_is_window_enabled(g_top);
+    td_msgbox_press(IDNO);
+}
+}  // namespace
+
+TEST_F(MessageBox, ShownBoxIsTaskModalAndReturnsThePressedButton)
+{
+    g_top = top("main", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    td_run_until_idle();
+    td_use_virtual_clock(1);
+    td_msgbox_autoanswer(0);
+    g_disabled_seen = 0;
+    g_rec.clear();
+    pl_set_timer(nullptr, 0, 10, press_no);
+    int r = pl_message_box(nullptr, "Save changes?", "Planora", MB_YESNO | MB_TASKMODAL);
+    td_msgbox_autoanswer(1);
+    EXPECT_EQ(r, IDNO);
+    EXPECT_TRUE(g_disabled_seen) << "our windows are disabled while the box is up";
+    EXPECT_TRUE(pl_is_window_enabled(g_top));
+    auto en = recorded(WM_ENABLE, g_top);
+    ASSERT_EQ(en.size(), 2u);
+    EXPECT_EQ(en[0].wp, 0u);
+    EXPECT_EQ(en[1].wp, 1u);
+}
