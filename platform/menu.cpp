@@ -177,6 +177,7 @@ int pl_set_menu(HWND hwnd, HMENU menu)
     if (menu && !hwnd->bar && hwnd->outer) {
         hwnd->bar = new QMenuBar(hwnd->outer);
         hwnd->bar->setNativeMenuBar(false);
+        hwnd->bar->installEventFilter(hwnd->outer);
         hwnd->bar->show();
     }
     pl_menu_rebuild_bar(hwnd);

@@ -80,7 +80,22 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    // The mouse over the menu bar or the border: the window hears it is
+    // outside its client area.
+    void nonclient(int hit)
+    {
+        if (pl_alive(w) && !pl_get_capture())
+            pl_send_message(w, WM_SETCURSOR, (WPARAM)w, MAKELPARAM(hit, WM_MOUSEMOVE));
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (qobject_cast<QMenuBar *>(o) && (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove))
+            nonclient(HTMENU);
+        return false;
+    }
+
 protected:
+    void mouseMoveEvent(QMouseEvent *) override { nonclient(HTBORDER); }
     void paintEvent(QPaintEvent *) override
     {
         if (!pl_alive(w)) return;
@@ -289,6 +304,7 @@ void pl_qt_create(HWND w)
     if (w->menu && !child) {
         w->bar = new QMenuBar(outer);
         w->bar->setNativeMenuBar(false);
+        w->bar->installEventFilter(outer);
         pl_menu_rebuild_bar(w);
         w->bar_h = w->bar->sizeHint().height();
     }

@@ -452,3 +452,27 @@ TEST_F(Windows, PopupsStayHiddenAndShowWithoutActivation)
     EXPECT_TRUE(recorded(WM_ACTIVATE).empty());
     EXPECT_EQ(pl_window_from_point(POINT{45, 45}), tip) << "a shown pop-up lies over its owner";
 }
+
+TEST_F(Windows, MaximisedTopLevelHearsItsNewSize)
+{
+    HWND w = top("max", 10, 10, 300, 200, WS_OVERLAPPEDWINDOW);
+    td_run_until_idle();
+    g_rec.clear();
+    pl_show_window(w, SW_MAXIMIZE);
+    td_run_until_idle();
+    EXPECT_TRUE(pl_is_zoomed(w));
+    auto s = recorded(WM_SIZE, w);
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.back().wp, (WPARAM)SIZE_MAXIMIZED);
+    RECT work, c;
+    pl_get_work_area(&work);
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(LOWORD(s.back().lp), c.right);
+    EXPECT_GT(c.right, 300);
+    EXPECT_LE(c.right, work.right - work.left);
+    EXPECT_EQ(recorded(WM_PAINT, w).size(), 1u) << "the redraw class styles repaint it all once";
+    int bw, bh;
+    td_backstore_size(w, &bw, &bh);
+    EXPECT_EQ(bw, c.right);
+    EXPECT_EQ(bh, c.bottom);
+}
