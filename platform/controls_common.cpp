@@ -16,6 +16,7 @@ std::map<HWND, pl_ctl *> &records()
     return m;
 }
 int forwarding = 0;
+class KeyStop;
 
 // Keys the user types into a control's widget go into our queue like any
 // other key (through the top-level window's own key handling), so the
@@ -52,6 +53,22 @@ public:
         }
     }
 };
+// Keys played to a control's widget and left unused by it must not climb
+// to the top-level window, which would queue them again.
+class KeyStop : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (forwarding && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) return true;
+        return false;
+    }
+};
+KeyStop *stopper()
+{
+    static KeyStop *s = new KeyStop;
+    return s;
+}
+
 KeyRouter *router()
 {
     static KeyRouter *r = new KeyRouter;
@@ -163,6 +180,7 @@ void pl_ctl_host(pl_ctl *c, QWidget *w)
     w->setGeometry(0, 0, h->cw, h->ch);
     w->setEnabled(h->enabled);
     w->installEventFilter(router());
+    h->client->installEventFilter(stopper());
     for (QWidget *k : w->findChildren<QWidget *>()) k->installEventFilter(router());
     w->show();
 }
