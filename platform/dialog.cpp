@@ -31,9 +31,9 @@ LRESULT dialog_wndproc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     if (d && d->proc) {
         pl_set_window_long(h, DWLP_MSGRESULT, 0);
         intptr_t r = d->proc(h, msg, wp, lp);
-        if (!pl_alive(h)) return r;
+        // FALSE from WM_INITDIALOG: the procedure set the focus itself
+        if (msg == WM_INITDIALOG || !pl_alive(h)) return r;
         if (r) {
-            if (msg == WM_INITDIALOG) return r;
             return pl_get_window_long(h, DWLP_MSGRESULT);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tests/platform/dialog_support.h"
+#include "tests/support/testenv.h"
 
 namespace {
 HWND open_all() { return pl_create_dialog("T_ALL", nullptr, recording_dlg_proc, 0); }
@@ -202,7 +203,7 @@ TEST_F(DlgTest, SimpleAndOwnerDrawnCombos)
     pl_send_message(od, CB_SETITEMDATA, 0, 9);
     pl_send_message(od, CB_SETCURSEL, 0, 0);
     EXPECT_EQ(pl_send_message(od, CB_GETITEMHEIGHT, 0, 0), 21);
-    std::string path = std::string(PLNR_BIN_DIR) + "/tests/od_combo.png";
+    std::string path = test_tempdir("odcombo") + "/od_combo.png";
     draw_log.clear();
     td_save_window_png(dlg, path.c_str());
     EXPECT_NE(std::find(draw_log.begin(), draw_log.end(), "draw 0 9 edit"), draw_log.end());
