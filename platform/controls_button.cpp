@@ -1,7 +1,7 @@
 // Buttons: push buttons, check boxes (two and three states), radio buttons
 // and group boxes.
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -10,6 +10,31 @@
 pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
 
 namespace {
+// A group box as the system draws it: an etched frame with the title set
+// into its top line.
+class GroupFrame : public QWidget {
+public:
+    QString title;
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QFontMetrics fm(font());
+        int top = fm.height() / 2;
+        QRect r(0, top, width() - 2, height() - top - 2);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(r);
+        p.setPen(Qt::white);
+        p.drawRect(r.translated(1, 1));
+        if (title.isEmpty()) return;
+        int tw = fm.horizontalAdvance(title);
+        QRect tr(6, 0, tw + 4, fm.height());
+        p.fillRect(tr, palette().window());
+        p.setPen(palette().windowText().color());
+        p.drawText(tr, Qt::AlignCenter, title);
+    }
+};
+
 DWORD type_of(HWND h) { return (DWORD)pl_get_window_long(h, GWL_STYLE) & BS_TYPEMASK; }
 bool is_radio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
 bool is_check(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
@@ -74,7 +99,8 @@ void create(pl_ctl *c, HWND h)
     QString text = pl_qstring(h->text);
     QAbstractButton *b = nullptr;
     if (t == BS_GROUPBOX) {
-        auto *g = new QGroupBox(pl_ctl_label(h->text, false));
+        auto *g = new GroupFrame;
+        g->title = pl_ctl_label(h->text, false);
         g->setAttribute(Qt::WA_TransparentForMouseEvents);
         c->kind = DLGK_GROUPBOX;
         pl_ctl_host(c, g);
@@ -131,7 +157,10 @@ LRESULT pl_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SETTEXT: {
         LRESULT r = pl_def_window_proc(h, msg, wp, lp);
         if (b) b->setText(pl_qstring(h->text)), b->setShortcut(QKeySequence());
-        if (auto *g = qobject_cast<QGroupBox *>(c->w)) g->setTitle(pl_ctl_label(h->text, false));
+        if (c->kind == DLGK_GROUPBOX) {
+            static_cast<GroupFrame *>(c->w)->title = pl_ctl_label(h->text, false);
+            c->w->update();
+        }
         return r;
     }
     case BM_GETCHECK: return get_check(c);

@@ -255,6 +255,19 @@ int insert(pl_ctl *c, int at, const char *s)
     return at;
 }
 
+// A drop-down combo's window is its selection field; the height the
+// template gives includes the list that opens below it.
+void fit_field(pl_ctl *c)
+{
+    auto *cb = dynamic_cast<PlCombo *>(c->w);
+    if (!cb) return;
+    int want = cb->sizeHint().height();
+    if (c->item_height > 0) want = std::max(want, c->item_height + 6);
+    HWND h = c->hwnd;
+    if (h->ch != want && want > 0)
+        pl_set_window_pos(h, nullptr, 0, 0, h->cw, want, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 std::string combo_text(pl_ctl *c)
 {
     if (QLineEdit *e = edit_of(c)) return pl_cp1252(e->text());
@@ -419,7 +432,15 @@ LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_SIZE:
         if (c->w) c->w->setGeometry(0, 0, LOWORD(lp), HIWORD(lp));
+        fit_field(c);
         return 0;
+    case WM_SETFONT: {
+        LRESULT r;
+        pl_ctl_common(c, msg, wp, lp, &r);
+        if (c->edit_child) pl_send_message(c->edit_child, WM_SETFONT, wp, lp);
+        fit_field(c);
+        return 0;
+    }
     default: break;
     }
     LRESULT r;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "tests/platform/dialog_support.h"
+#include "tests/support/testenv.h"
+#include <cstdlib>
 
 namespace {
 struct Ctx {
@@ -79,7 +81,9 @@ TEST_F(DlgTest, GeometryFollowsDialogUnits)
         EXPECT_EQ(o.x, it.x * bx / 4) << it.id;
         EXPECT_EQ(o.y, it.y * by / 8) << it.id;
         EXPECT_EQ(r.right - r.left, it.cx * bx / 4) << it.id;
-        EXPECT_EQ(r.bottom - r.top, it.cy * by / 8) << it.id;
+        // a drop-down combo is as high as its field; the rest is its list
+        if (it.kind != DLGK_COMBOBOX) EXPECT_EQ(r.bottom - r.top, it.cy * by / 8) << it.id;
+        else EXPECT_LT(r.bottom - r.top, it.cy * by / 8) << it.id;
         EXPECT_EQ(px(dlg, it.cx, false), it.cx * bx / 4);
     }
     // every control shares the dialog's font
@@ -275,4 +279,72 @@ TEST_F(DlgTest, ItemHelpers)
     EXPECT_FALSE(td_dlg_press(dlg, 101));
     pl_destroy_window(dlg);
     pl_delete_object(f);
+}
+
+// A picture of a realistic dialog: on a real display (QT_QPA_PLATFORM=xcb
+// under Xvfb) set PLNR_DIALOG_SHOT to the PNG to write.
+TEST_F(DlgTest, SampleDialogPicture)
+{
+    static const char *sample = R"(
+dialog T_SAMPLE
+  caption "Search For Project"
+  size 280 261
+  style popup caption sysmenu modalframe centered
+  groupbox -1 "Search Criteria" 7 4 266 116
+  ltext -1 "&Text:" 14 18 40 8
+  edit 100 "" 60 16 206 12 autohscroll
+  checkbox 101 "Project &Name" 14 34 110 10
+  checkbox 102 "Header &Values" 140 34 110 10
+  checkbox 103 "&Header Notes" 14 48 110 10
+  checkbox 104 "Project &Comments" 140 48 110 10
+  ltext -1 "&Directory:" 14 66 44 8
+  edit 105 "" 60 64 150 12 autohscroll
+  pushbutton 107 "&Browse..." 216 63 50 14
+  checkbox 106 "S&earch Subdirectories" 14 82 120 10
+  radiobutton 120 "&Any word" 14 98 60 10 group tabstop
+  radiobutton 121 "A&ll words" 80 98 60 10
+  ltext -1 "Search &Results:" 7 126 80 8
+  listbox 108 "" 7 136 266 70 sort vscroll
+  checkbox 113 "Sho&w Project Preview" 7 210 120 10
+  combobox 114 "" 140 208 80 60 dropdownlist
+  ltext 109 "Status Information" 7 226 266 8 sunken
+  defpushbutton 110 "&Search" 111 240 50 14
+  pushbutton 111 "&Open" 167 240 50 14
+  pushbutton 112 "Cancel" 223 240 50 14
+end
+)";
+    std::string err;
+    ASSERT_TRUE(pl_parse_dialog_templates(sample, &err)) << err;
+    static std::string path;
+    const char *env = std::getenv("PLNR_DIALOG_SHOT");
+    path = env && *env ? env : test_tempdir("shot") + "/sample.png";
+    td_dialog_queue_answer("T_SAMPLE", [](HWND dlg, int step, void *) -> int {
+        if (step == 0) {
+            pl_set_dlg_item_text(dlg, 100, "MAIN ST");
+            pl_set_dlg_item_text(dlg, 105, "C:\\PROJECTS");
+            pl_check_dlg_button(dlg, 101, BST_CHECKED);
+            pl_check_dlg_button(dlg, 106, BST_CHECKED);
+            pl_check_dlg_button(dlg, 120, BST_CHECKED);
+            for (const char *s : {"C:\\PROJECTS\\MAIN ST SCHOOL", "C:\\PROJECTS\\MAIN ST DEPOT", "C:\\PROJECTS\\OLD\\MAIN ST"})
+                pl_send_dlg_item_message(dlg, 108, LB_ADDSTRING, 0, (LPARAM)s);
+            pl_send_dlg_item_message(dlg, 108, LB_SETCURSEL, 1, 0);
+            pl_send_dlg_item_message(dlg, 114, CB_ADDSTRING, 0, (LPARAM)"Small");
+            pl_send_dlg_item_message(dlg, 114, CB_SETCURSEL, 0, 0);
+            pl_set_dlg_item_text(dlg, 109, "3 projects found.");
+            return 1;  // let the display paint
+        }
+        EXPECT_TRUE(td_save_window_png(dlg, path.c_str()));
+        td_dlg_press(dlg, 112);
+        return 0;
+    });
+    g_dlg_hook = [](HWND dlg, UINT msg, WPARAM wp, LPARAM, bool *handled) -> intptr_t {
+        if (msg == WM_COMMAND && LOWORD(wp) == 112) {
+            *handled = true;
+            pl_end_dialog(dlg, 0);
+            return TRUE;
+        }
+        return 0;
+    };
+    EXPECT_EQ(pl_dialog_box("T_SAMPLE", nullptr, recording_dlg_proc, 0), 0);
+    EXPECT_FALSE(read_file_bytes(path).empty());
 }
