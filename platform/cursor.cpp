@@ -152,9 +152,15 @@ int pl_set_cursor_pos(int x, int y)
     POINT pt{x, y};
     QString p = QGuiApplication::platformName();
     if (p != "offscreen" && p != "minimal" && !pl_is_driver_mode()) {
-        // The display sends its own mouse move.
+        // The display sends its own mouse move, except onto the same spot.
+        QPoint was = QCursor::pos();
         QCursor::setPos(x, y);
         pl_set_logical_cursor(pt);
+        if (was == QPoint(x, y)) {
+            HWND t = pl_get_capture();
+            if (!t) t = pl_window_from_point(pt);
+            pl_input_mouse(t, WM_MOUSEMOVE, pt, true);
+        }
         return 1;
     }
     HWND target = pl_get_capture();

@@ -189,6 +189,15 @@ int next_timer_wait()
 bool pl_is_driver_mode() { return driver; }
 void pl_set_driver_mode(bool on) { driver = on; }
 std::array<uint8_t, 256> &pl_async_keys() { return async_keys; }
+
+// Keys the display gives to its own pop-ups (menus, message boxes) never pass
+// the queue; their state is kept all the same, as a menu's own loop would.
+void pl_note_key_state(int vk, bool down)
+{
+    if (vk <= 0 || vk > 255) return;
+    async_keys[(size_t)vk] = down ? 0x80 : 0;
+    sync_keys[(size_t)vk] = down ? 0x80 : 0;
+}
 void pl_set_logical_cursor(POINT p) { cursor_pt = p; }
 POINT pl_logical_cursor() { return cursor_pt; }
 

@@ -197,6 +197,21 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
 };
 
+// Watches the keys that go to Qt's own windows (open menus, message boxes).
+class KeyWatch : public QObject {
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType() &&
+            !dynamic_cast<PlOuter *>(o)) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            int vk = vk_from_qt(k->key(), k->text());
+            if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
+        }
+        return false;
+    }
+};
+
 QTimer *wake_timer()
 {
     static QTimer *t = nullptr;
@@ -268,6 +283,7 @@ void pl_init(int argc, char **argv)
     s_argv.push_back(nullptr);
     auto *app = new QApplication(s_argc, s_argv.data());
     app->setQuitOnLastWindowClosed(false);
+    app->installEventFilter(new KeyWatch);
     QString p = QGuiApplication::platformName();
     real_display = p != "offscreen" && p != "minimal";
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "platform/gdi_qt.h"
 #include "platform/window_qt.h"
@@ -114,12 +115,18 @@ std::vector<HWND> &pl_all_windows()
     return v;
 }
 
+namespace {
+std::unordered_set<HWND> &known()
+{
+    static std::unordered_set<HWND> s;
+    return s;
+}
+}  // namespace
+
 bool pl_alive(HWND hwnd)
 {
-    if (!hwnd || hwnd == &desktop_record) return false;
-    auto &v = pl_all_windows();
-    // Handles are records that are never freed; a search keeps garbage out.
-    return std::find(v.begin(), v.end(), hwnd) != v.end() && hwnd->alive;
+    // Handles are records that are never freed; the set keeps garbage out.
+    return hwnd && known().count(hwnd) && hwnd->alive;
 }
 
 HWND pl_top_level(HWND hwnd)
@@ -209,6 +216,7 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
     }
     wnd->rect = RECT{x, y, x + std::max(0, w), y + std::max(0, h)};
     pl_all_windows().push_back(wnd);
+    known().insert(wnd);
     if (parent && (style & WS_CHILD)) parent->children.push_back(wnd);
 
     if (wnd->menu && !(style & WS_CHILD)) pl_menu_set_owner(wnd->menu, wnd);
@@ -606,7 +614,7 @@ HWND deepest_at(HWND w, POINT screen)
         if (!c->alive || !c->visible) continue;
         RECT r;
         pl_get_window_rect(c, &r);
-        if (pl_pt_in_rect(&r, screen)) return deepest_at(c, screen);
+        if (pl_pt_in_rect(&r, screen)) return c->enabled ? deepest_at(c, screen) : w;
     }
     return w;
 }

@@ -79,6 +79,7 @@ void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
 void pl_set_logical_cursor(POINT screen);
 POINT pl_logical_cursor();
 std::array<uint8_t, 256> &pl_async_keys();
+void pl_note_key_state(int vk, bool down);
 WPARAM pl_mouse_key_flags();
 
 // Qt side of windows (platform/widget.cpp).
