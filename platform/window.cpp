@@ -879,6 +879,8 @@ HDC pl_begin_paint(HWND hwnd, PAINTSTRUCT *ps)
     hwnd->invalid = QRegion();
     hwnd->erase = false;
     ps->hdc = pl_dc_for_image(&hwnd->back);
+    // Painting reaches only what was invalid.
+    pl_select_clip_rect(ps->hdc, &ps->rcPaint);
     hwnd->open_dcs++;
     ps->fErase = TRUE;
     if (erase) ps->fErase = pl_send_message(hwnd, WM_ERASEBKGND, (WPARAM)ps->hdc, 0) ? FALSE : TRUE;

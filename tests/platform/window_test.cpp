@@ -476,3 +476,26 @@ TEST_F(Windows, MaximisedTopLevelHearsItsNewSize)
     EXPECT_EQ(bw, c.right);
     EXPECT_EQ(bh, c.bottom);
 }
+
+TEST_F(Windows, PaintingReachesOnlyTheInvalidPart)
+{
+    HWND w = top("clip", 0, 0, 40, 40);
+    td_run_until_idle();
+    g_hook = [](HWND h, UINT m, WPARAM, LPARAM, bool *handled) -> LRESULT {
+        if (m != WM_PAINT) return 0;
+        *handled = true;
+        PAINTSTRUCT ps;
+        HDC dc = pl_begin_paint(h, &ps);
+        RECT all{0, 0, 40, 40};
+        pl_fill_rect(dc, &all, (HBRUSH)pl_get_stock_object(BLACK_BRUSH));
+        pl_end_paint(h, &ps);
+        return 0;
+    };
+    RECT r{10, 10, 20, 20};
+    pl_invalidate_rect(w, &r, FALSE);
+    td_run_until_idle();
+    EXPECT_EQ(td_pixel(w, 10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(td_pixel(w, 19, 19), RGB(0, 0, 0));
+    EXPECT_EQ(td_pixel(w, 20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(td_pixel(w, 5, 5), RGB(255, 255, 255));
+}
