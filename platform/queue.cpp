@@ -300,22 +300,27 @@ void pl_post_quit_message(int code)
     quit_code = code;
 }
 
-int pl_run_modal_loop(const int *done)
+int pl_run_dialog_loop(const int *done, HWND owner, HWND dialog)
 {
     MSG msg;
     while (!*done) {
+        if (owner && !pl_peek_message(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            pl_send_message(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)dialog);
+            if (*done) break;
+        }
         int r = pl_get_message(&msg, nullptr, 0, 0);
         if (r == 0) {
             pl_post_quit_message((int)msg.wParam);
             return 0;
         }
         if (r < 0) continue;
-        if (pretranslate && pretranslate(&msg)) continue;
         pl_translate_message(&msg);
         pl_dispatch_message(&msg);
     }
     return 1;
 }
+
+int pl_run_modal_loop(const int *done) { return pl_run_dialog_loop(done, nullptr, nullptr); }
 
 void pl_queue_purge(HWND hwnd)
 {

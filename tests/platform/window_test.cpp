@@ -499,3 +499,30 @@ TEST_F(Windows, PaintingReachesOnlyTheInvalidPart)
     EXPECT_EQ(td_pixel(w, 20, 20), RGB(255, 255, 255));
     EXPECT_EQ(td_pixel(w, 5, 5), RGB(255, 255, 255));
 }
+
+TEST_F(Queue, DialogLoopTellsTheOwnerWhenIdle)
+{
+    HWND owner = top("owner");
+    HWND dlg = top("dialog", 0, 0, 50, 50);
+    td_run_until_idle();
+    static int done, idles;
+    done = idles = 0;
+    g_hook = [](HWND h, UINT m, WPARAM wp, LPARAM, bool *) -> LRESULT {
+        // One step of work per idle message, as a search would run.
+        if (m == WM_ENTERIDLE && wp == MSGF_DIALOGBOX && ++idles == 3) pl_post_message(h, WM_USER + 7, 0, 0);
+        if (m == WM_USER + 7) done = 1;
+        return 0;
+    };
+    static HWND s_owner;
+    s_owner = owner;
+    td_set_idle_hook([]() -> int {  // the user keeps moving the mouse
+        td_mouse_move(s_owner, 1, 1);
+        return 1;
+    });
+    EXPECT_EQ(pl_run_dialog_loop(&done, owner, dlg), 1);
+    td_set_idle_hook(nullptr);
+    EXPECT_EQ(idles, 3);
+    auto e = recorded(WM_ENTERIDLE, owner);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].lp, (LPARAM)dlg);
+}
