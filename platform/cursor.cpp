@@ -15,6 +15,7 @@ struct pl_cursor {
     Qt::CursorShape shape;
     QImage image;
     int hot_x, hot_y;
+    QCursor qt;
 };
 
 namespace {
@@ -58,15 +59,14 @@ HCURSOR load_picture(const char *folder, const char *name, const char *ext)
         hx = f->data[10] | (f->data[11] << 8);
         hy = f->data[12] | (f->data[13] << 8);
     }
-    return new pl_cursor{Qt::BitmapCursor, img, hx, hy};
+    return new pl_cursor{Qt::BitmapCursor, img, hx, hy, QCursor(QPixmap::fromImage(img), hx, hy)};
 }
 }  // namespace
 
 QCursor pl_qcursor(HCURSOR c)
 {
     if (!c) return QCursor(Qt::ArrowCursor);
-    if (c->shape == Qt::BitmapCursor) return QCursor(QPixmap::fromImage(c->image), c->hot_x, c->hot_y);
-    return QCursor(c->shape);
+    return c->qt;
 }
 
 QIcon pl_qicon(HICON c)
@@ -90,7 +90,7 @@ HCURSOR pl_load_system_cursor(int idc)
     case IDC_HAND: s = Qt::PointingHandCursor; break;
     default: return nullptr;
     }
-    HCURSOR c = new pl_cursor{s, QImage(), 0, 0};
+    HCURSOR c = new pl_cursor{s, QImage(), 0, 0, QCursor(s)};
     sys[idc] = c;
     return c;
 }
@@ -121,7 +121,8 @@ HCURSOR pl_set_cursor(HCURSOR c)
 {
     HCURSOR old = current;
     current = c;
-    if (c != old) pl_qt_apply_cursor(c);
+    // Each window's widget keeps the shape it was last given: set it every time.
+    pl_qt_apply_cursor(c);
     return old;
 }
 

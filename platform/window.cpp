@@ -106,6 +106,10 @@ void finish_destroy(HWND w)
     w->back = QImage();
     w->extra.clear();
     w->alive = false;
+    // The dead record stays known (a stale handle is never alive again) but
+    // leaves the list the loop walks.
+    auto &all = pl_all_windows();
+    all.erase(std::remove(all.begin(), all.end(), w), all.end());
 }
 }  // namespace
 

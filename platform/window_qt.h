@@ -56,8 +56,8 @@ struct pl_window {
     bool qt_geometry_changed = false;
 };
 
-// All windows ever created (destroyed ones stay as dead records, so a stale
-// handle is never mistaken for a new window).
+// The live windows in creation order. Destroyed windows stay as dead records
+// outside this list, so a stale handle is never mistaken for a new window.
 std::vector<HWND> &pl_all_windows();
 bool pl_alive(HWND hwnd);
 HWND pl_top_level(HWND hwnd);
