@@ -266,3 +266,12 @@ void swap_pnt(pnt *a, pnt *b)
     *a = *b;
     *b = t;
 }
+
+void ma_normangle(double *angle)
+{
+    double a = ma_mod360(*angle);
+    if (a < 0.0) a += 360.0;
+    // a tiny negative angle rounds up to 360 itself, and -360 leaves -0
+    if (a >= 360.0 || a == 0.0) a = 0.0;
+    *angle = a;
+}

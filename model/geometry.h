@@ -40,3 +40,6 @@ void ma_arcextent(pnt start, pnt centre, pnt end, int dir, double *minx, double 
                   double *maxx, double *maxy, int all);
 pnt *copy_pnt(pnt *dst, const pnt *src);
 void swap_pnt(pnt *a, pnt *b);
+
+// angle reduced in place into [0, 360)
+void ma_normangle(double *angle);
