@@ -8,6 +8,10 @@
 #include <locale.h>
 #include <string>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "model/geometry.h"
 #include "model/lengthtext.h"
 #include "platform/testdrv.h"
@@ -174,7 +178,13 @@ TEST_F(LengthText, UserLocaleDoesNotChangeNumbers)
         std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) == 0) {
             setenv("LOCPATH", dir.c_str(), 1);
+#ifdef __SANITIZE_ADDRESS__
+            __lsan_disable();  // the C library keeps its parsed LOCPATH for good
+#endif
             comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0);
+#ifdef __SANITIZE_ADDRESS__
+            __lsan_enable();
+#endif
             unsetenv("LOCPATH");
         }
     }
