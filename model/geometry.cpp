@@ -110,8 +110,10 @@ int ma_dcross(pnt *out, const pnt *a1, const pnt *a2, const pnt *b1, const pnt *
         if (m1 - m2 == 0.0) return 0;
         ma_dpoint(&c, m1, c1, m2, c2);
     }
+    // tested before writing, so out may be one of the end points
+    int in = ma_ptinsegbox(a1, &c, a2) == 1 && ma_ptinsegbox(b1, &c, b2) == 1 ? 1 : 0;
     *out = c;
-    return ma_ptinsegbox(a1, out, a2) == 1 && ma_ptinsegbox(b1, out, b2) == 1 ? 1 : 0;
+    return in;
 }
 
 int ma_ptinsegbox(const pnt *a, const pnt *p, const pnt *b)
