@@ -217,8 +217,15 @@ int profile_getint(const char *path, const char *section, const char *key, int d
 int profile_putstring(const char *path, const char *section, const char *key, const char *value)
 {
     if (!path || !section || !key) return 0;
+    // Through a link to the file it points at, so the link stays.
+    char target[PATH_MAX];
+    struct stat lst;
+    if (lstat(path, &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(path, target)) path = target;
     std::string text;
     bool existed = read_whole(path, text);
+    // A file that is there but cannot be read must not be replaced by
+    // the one new line.
+    if (!existed && access(path, F_OK) == 0) return 0;
     std::vector<std::string> lines = split_lines(text);
     std::string k = one_line(key), v = one_line(value);
     int first, end;

@@ -143,6 +143,18 @@ TEST(Profile, FirstWriteCreatesFile)
     EXPECT_EQ(read_file_bytes(path), "[SETTINGS]\r\na=1\r\nb=2\r\n");
 }
 
+TEST(Profile, WritesThroughALink)
+{
+    std::string dir = test_tempdir("ini-link");
+    write_file(dir + "/real.ini", "[S]\r\nk=1\r\n");
+    ASSERT_EQ(symlink((dir + "/real.ini").c_str(), (dir + "/PLNR.INI").c_str()), 0);
+    ASSERT_EQ(profile_putstring((dir + "/PLNR.INI").c_str(), "S", "k", "2"), 1);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/PLNR.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file_bytes(dir + "/real.ini"), "[S]\r\nk=2\r\n");
+}
+
 TEST(Profile, ValueCannotStartNewLines)
 {
     std::string path = test_tempdir("ini-inject") + "/PLNR.INI";

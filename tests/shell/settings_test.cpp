@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -398,4 +399,32 @@ TEST(RepeatCommands, ParseAndBuild)
     parse_repeatcmds((std::string(60, '0')).c_str());
     build_repeatcmds(buf);
     EXPECT_EQ(std::string(buf), std::string(55, '0'));
+}
+
+// Out of memory for the caches: the message, and no settings written at
+// exit over keys that were never read.
+TEST(SettingsDeathTest, FailedStartUpSavesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    std::string dir = program_folder("set-nomem");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            long pages = 0;
+            FILE *f = std::fopen("/proc/self/statm", "r");
+            if (!f || std::fscanf(f, "%ld", &pages) != 1) _exit(3);
+            std::fclose(f);
+            struct rlimit lim;
+            lim.rlim_cur = lim.rlim_max = (rlim_t)pages * sysconf(_SC_PAGESIZE) + 8 * 1024 * 1024;
+            if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(3);
+            int started = init_globvar(nullptr);
+            int saved = save_globvar();
+            bool told = td_msgbox_log().size() == 1 &&
+                        td_msgbox_log()[0].text == "ERROR(init_globvar): Couldn't allocate memory for sh_abv.";
+            bool written = access((dir + "/PLNR.INI").c_str(), F_OK) == 0;
+            _exit(started == 0 && saved == 0 && told && !written ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
