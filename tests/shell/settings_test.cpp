@@ -193,7 +193,8 @@ TEST(Settings, EveryKeyRoundTrips)
 {
     program_folder("set-roundtrip");
     start_up();
-    char want[300][260];
+    alignas(double) char want[300][264];
+    ASSERT_LE(setting_keycount, 300);
     for (int i = 0; i < setting_keycount; i++) {
         const SETTINGKEY &k = setting_keys[i];
         switch (k.type) {
