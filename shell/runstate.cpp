@@ -3,7 +3,6 @@
 int cur_mode, refmode_on, selectmode_on, help_context, printerprops_open, help_onmenu;
 int ortho_on, pointsnap_on;
 int cur_area = -1, cur_cricket = -1;
-double pick_tol = 1.0;
 int last_cmdid = 666;
 
 void reset_runstate()

@@ -1,6 +1,8 @@
 // Run-time state of the shell that start-up resets.
 #pragma once
 
+#include "shell/scale.h"  // pick_tol
+
 extern int cur_mode;           // running mode, 0 none
 extern int refmode_on;         // reference-point mode interrupts a command
 extern int selectmode_on;      // walk-thru-list select mode runs
@@ -9,7 +11,6 @@ extern int printerprops_open;  // printer-properties dialog is open
 extern int help_onmenu;        // next menu command opens help instead
 extern int ortho_on, pointsnap_on;
 extern int cur_area, cur_cricket;  // current item and cricket, -1 none
-extern double pick_tol;        // pick tolerance in drawing units
 extern int last_cmdid;         // last command started, 666 none
 
 // Start values of all of the above.

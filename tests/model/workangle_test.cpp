@@ -6,7 +6,8 @@
 #include "model/workangle.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
-#include "shell/settings_standin.h"
+#include "model/project.h"
+#include "shell/runstate.h"
 
 namespace {
 
