@@ -1,4 +1,10 @@
 // libFuzzer target: any bytes as a DXF file, read in both modes.
+//   cmake -S . -B build-fuzz -G Ninja -DPLNR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+//   ninja -C build-fuzz fuzz_readin_dxffile
+//   mkdir corpus && cp tests/fixtures/dxf/*.dxf corpus/
+//   UBSAN_OPTIONS=halt_on_error=1 build-fuzz/fuzz/fuzz_readin_dxffile \
+//       -dict=tests/fuzz/readin_dxffile.dict -max_len=32768 -max_total_time=300 corpus
+// A crashing input goes to tests/fixtures/dxf/regress/, read by the normal suite.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
