@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "import/dxf.h"
-#include "import/dxf_settings_standin.h"
+#include "shell/settings.h"
 #include "model/opendlg.h"
 #include "shell/msgbox.h"
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "import/dxf.h"
-#include "import/dxf_settings_standin.h"
+#include "shell/settings.h"
 #include "model/opendlg.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "import/dxf_settings_standin.h"
+#include "shell/settings.h"
 #include "model/opendlg.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
