@@ -394,8 +394,9 @@ COLORREF pl_set_pixel(HDC dc, int x, int y, COLORREF color)
 COLORREF pl_get_pixel(HDC dc, int x, int y)
 {
     if (!dc || !dc->image) return CLR_INVALID;
+    if (!dc->painting) dc_recompute_bounds(dc);
     const RECT &bd = dc->bounds;
     if (x < bd.left || x >= bd.right || y < bd.top || y >= bd.bottom) return CLR_INVALID;
-    QRgb v = dc->painting ? dc->bits[int64_t(y) * dc->stride + x] : dc->image->pixel(x, y);
+    QRgb v = dc->bits ? dc->bits[int64_t(y) * dc->stride + x] : dc->image->pixel(x, y);
     return RGB(qRed(v), qGreen(v), qBlue(v));
 }
