@@ -70,7 +70,8 @@ struct pl_dc {
     RECT bounds;           // clip rectangle intersected with the surface
     uint64_t pen_key, brush_key;
     int comp;              // composition mode in effect, -1 unknown
-    QPainterPath scratch;
+    QPainterPath scratch;  // reused by arcs and polygons
+    QPolygon scratch_poly;
 };
 
 // Opens the painter on the DC's surface (closing another DC's painter on

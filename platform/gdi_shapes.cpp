@@ -243,7 +243,8 @@ int pl_polyline(HDC dc, const POINT *pts, int count)
         dc_use_pen(dc);
         dc_use_no_brush(dc);
         dc_use_comp(dc, 0);
-        QPolygon poly(count);
+        QPolygon &poly = dc->scratch_poly;
+        poly.resize(count);
         for (int i = 0; i < count; i++) poly.setPoint(i, pts[i].x, pts[i].y);
         dc->painter.drawPolyline(poly);
     }
@@ -255,7 +256,8 @@ int pl_polygon(HDC dc, const POINT *pts, int count)
 {
     if (!dc || !pts || count < 2) return 0;
     if (!dc_begin(dc)) return 0;
-    QPolygon poly(count);
+    QPolygon &poly = dc->scratch_poly;
+    poly.resize(count);
     for (int i = 0; i < count; i++) poly.setPoint(i, pts[i].x, pts[i].y);
     fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawPolygon(poly, Qt::OddEvenFill); });
     int saved = dc->style_pos;
