@@ -11,6 +11,11 @@
 
 namespace {
 
+// Coordinates handed to the painter stay within 27 bits, as the system
+// this layer stands in for keeps them; sizes then cannot overflow.
+const int coord_limit = 1 << 27;
+inline int clampc(int v) { return v < -coord_limit ? -coord_limit : v > coord_limit ? coord_limit : v; }
+
 // Every mixing mode as d = (d & and_mask) ^ xor_mask on 0xAARRGGBB pixels.
 struct MIX {
     uint32_t and_mask, xor_mask;
@@ -189,6 +194,7 @@ void fill_shape(HDC dc, HGDIOBJ brush, int copy, F draw)
 
 void fill_rect_with(HDC dc, RECT r, HGDIOBJ brush, int copy)
 {
+    r = {clampc(r.left), clampc(r.top), clampc(r.right), clampc(r.bottom)};
     if (!brush || brush->brush_style == BS_NULL || r.left >= r.right || r.top >= r.bottom) return;
     if (dc->bits && brush->brush_style == BS_SOLID) {
         COLORREF c = brush->color;
@@ -203,6 +209,8 @@ void fill_rect_with(HDC dc, RECT r, HGDIOBJ brush, int copy)
 
 void normalize(int &a, int &b)
 {
+    a = clampc(a);
+    b = clampc(b);
     if (b < a) std::swap(a, b);
 }
 }  // namespace
@@ -245,7 +253,7 @@ int pl_polyline(HDC dc, const POINT *pts, int count)
         dc_use_comp(dc, 0);
         QPolygon &poly = dc->scratch_poly;
         poly.resize(count);
-        for (int i = 0; i < count; i++) poly.setPoint(i, pts[i].x, pts[i].y);
+        for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
         dc->painter.drawPolyline(poly);
     }
     dc->style_pos = saved;
@@ -258,7 +266,7 @@ int pl_polygon(HDC dc, const POINT *pts, int count)
     if (!dc_begin(dc)) return 0;
     QPolygon &poly = dc->scratch_poly;
     poly.resize(count);
-    for (int i = 0; i < count; i++) poly.setPoint(i, pts[i].x, pts[i].y);
+    for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
     fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawPolygon(poly, Qt::OddEvenFill); });
     int saved = dc->style_pos;
     dc->style_pos = 0;

@@ -263,3 +263,27 @@ TEST(GdiScene, WidePenAndPolygonFill)
     pl_delete_object(wide);
     canvas_free(c);
 }
+
+TEST(GdiScene, HugeShapesAreClippedNotOverflowed)
+{
+    CANVAS c = canvas_make(20, 20);
+    pl_select_object(c.dc, pl_get_stock_object(NULL_PEN));
+    pl_select_object(c.dc, pl_get_stock_object(BLACK_BRUSH));
+    pl_rectangle(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(pl_get_pixel(c.dc, 0, 0), BLACK);
+    EXPECT_EQ(pl_get_pixel(c.dc, 19, 19), BLACK);
+    pl_select_object(c.dc, pl_get_stock_object(WHITE_BRUSH));
+    pl_ellipse(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(pl_get_pixel(c.dc, 10, 10), WHITE);
+    POINT tri[] = {{-2000000000, -5}, {2000000000, -5}, {0, 2000000000}};
+    pl_select_object(c.dc, pl_get_stock_object(BLACK_BRUSH));
+    pl_polygon(c.dc, tri, 3);
+    EXPECT_EQ(pl_get_pixel(c.dc, 10, 10), BLACK);
+    pl_select_object(c.dc, pl_get_stock_object(WHITE_PEN));
+    pl_arc(c.dc, -2000000000, 10, 2000000000, 30, 0, 0, 0, 0);
+    RECT r = {-2147483647, 0, 2147483647, 5};
+    pl_fill_rect(c.dc, &r, pl_get_stock_object(WHITE_BRUSH));
+    EXPECT_EQ(pl_get_pixel(c.dc, 3, 3), WHITE);
+    EXPECT_EQ(pl_get_pixel(c.dc, 3, 6), BLACK);
+    canvas_free(c);
+}
