@@ -340,6 +340,14 @@ int pl_ellipse(HDC dc, int l, int t, int r, int b)
     normalize(t, b);
     if (r - l < 1 || b - t < 1) return 1;
     if (!dc_begin(dc)) return 0;
+    if ((r - l == 1 || b - t == 1) && dc->pen->pen_style != PS_NULL) {
+        // One pixel across: the painter would draw nothing; the pen
+        // covers the box.
+        HGDIOBJ brush = pl_create_solid_brush(dc->pen->color);
+        fill_rect_with(dc, RECT{l, t, r, b}, brush, 0);
+        pl_delete_object(brush);
+        return 1;
+    }
     QRect box(l, t, r - l - 1, b - t - 1);
     fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawEllipse(box); });
     if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {

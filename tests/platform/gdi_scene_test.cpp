@@ -128,6 +128,19 @@ TEST(GdiScene, EllipseAndArcsStayInTheirBox)
     EXPECT_EQ(pl_get_pixel(c.dc, 12, 9), WHITE);  // outline only
     EXPECT_EQ(pl_get_pixel(c.dc, 2, 9), BLACK);
     EXPECT_EQ(pl_get_pixel(c.dc, 22, 9), BLACK);
+    // The smallest ellipses still show: one pixel, and two by two.
+    pl_ellipse(c.dc, 100, 50, 101, 51);
+    RECT dot = {99, 49, 103, 53};
+    int n = 0;
+    for (int y = dot.top; y < dot.bottom; y++)
+        for (int x = dot.left; x < dot.right; x++) n += pl_get_pixel(c.dc, x, y) == BLACK;
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(pl_get_pixel(c.dc, 100, 50), BLACK);
+    pl_ellipse(c.dc, 110, 50, 112, 52);
+    n = 0;
+    for (int y = 48; y < 55; y++)
+        for (int x = 108; x < 115; x++) n += pl_get_pixel(c.dc, x, y) == BLACK;
+    EXPECT_EQ(n, 4);
 
     // Quarter arc counter-clockwise from the right to the top: only the
     // upper right quarter of the box (20 x 20 circle at 40..61).
