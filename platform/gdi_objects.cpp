@@ -373,8 +373,8 @@ HGDIOBJ pl_select_object(HDC dc, HGDIOBJ obj)
     }
     obj->selected++;
     *slot = obj;
-    // The caller now holds prev again; a deferred delete of it would be
-    // wrong while it is handed back, so only the count drops here.
+    // An object deleted while it was selected goes now that no DC holds
+    // it, and is not handed back.
     prev->selected--;
     if (prev->selected <= 0 && prev->delete_pending && !prev->stock) {
         delete prev;
