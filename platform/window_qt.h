@@ -48,6 +48,7 @@ struct pl_window {
     // Non-client widths inside rect (frame of the window manager, menu bar, border).
     int nc_left = 0, nc_top = 0, nc_right = 0, nc_bottom = 0;
     int frame_l = 0, frame_t = 0, frame_r = 0, frame_b = 0;  // window manager frame
+    bool frame_known = false;  // the frame is known only once the window is shown
     int bar_h = 0;
     QWidget *outer = nullptr;   // the whole window (top-level: without the WM frame)
     QWidget *client = nullptr;  // the client area; parent of the children's widgets
