@@ -526,3 +526,26 @@ TEST_F(Queue, DialogLoopTellsTheOwnerWhenIdle)
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0].lp, (LPARAM)dlg);
 }
+
+TEST_F(Windows, PositionCanBePinnedWhileChanging)
+{
+    HWND w = top("pinned", 10, 10, 50, 20);
+    g_hook = [](HWND, UINT m, WPARAM, LPARAM lp, bool *) -> LRESULT {
+        auto *p = (WINDOWPOS *)lp;
+        if (m == WM_WINDOWPOSCHANGING && !(p->flags & SWP_NOMOVE)) {
+            p->x = 10;
+            p->y = 300;
+        }
+        return 0;
+    };
+    pl_move_window(w, 200, 200, 60, 20, TRUE);
+    RECT r;
+    pl_get_window_rect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right - r.left, 60);
+    pl_set_window_pos(w, nullptr, 0, 0, 80, 20, SWP_NOMOVE | SWP_NOZORDER);
+    pl_get_window_rect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right - r.left, 80);
+}
