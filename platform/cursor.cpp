@@ -171,6 +171,18 @@ int pl_set_cursor_pos(int x, int y)
     return 1;
 }
 
+// Keeps a mouse position inside the confinement; on a display the pointer is
+// put back as well.
+void pl_cursor_confine(POINT *p)
+{
+    if (!clipping || clip.right <= clip.left || clip.bottom <= clip.top) return;
+    POINT c{std::max(clip.left, std::min(p->x, clip.right - 1)), std::max(clip.top, std::min(p->y, clip.bottom - 1))};
+    if (c.x == p->x && c.y == p->y) return;
+    *p = c;
+    QString name = QGuiApplication::platformName();
+    if (name != "offscreen" && name != "minimal" && !pl_is_driver_mode()) QCursor::setPos(c.x, c.y);
+}
+
 int pl_clip_cursor(const RECT *r)
 {
     clipping = r != nullptr;

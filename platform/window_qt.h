@@ -78,6 +78,7 @@ std::string pl_cp1252(const QString &s);
 void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);
 void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
 void pl_set_logical_cursor(POINT screen);
+void pl_cursor_confine(POINT *screen);
 POINT pl_logical_cursor();
 std::array<uint8_t, 256> &pl_async_keys();
 void pl_note_key_state(int vk, bool down);
