@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstring>
 #include <map>
@@ -123,6 +124,12 @@ HCURSOR pl_set_cursor(HCURSOR c)
     current = c;
     // Each window's widget keeps the shape it was last given: set it every time.
     pl_qt_apply_cursor(c);
+    QString name = QGuiApplication::platformName();
+    if (c != old && name != "offscreen" && name != "minimal") {
+        // A wait cursor must show before the long work that follows, which
+        // does not pump the display.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return old;
 }
 
