@@ -423,6 +423,8 @@ void pl_menu_rebuild_bar(HWND w)
 
 void pl_qt_menu_key(int ch)
 {
+    // Headless tests work menus through td_menu_choose; no Qt menu opens there.
+    if (pl_is_driver_mode()) return;
     HWND w = pl_get_active_window();
     if (!pl_alive(w) || !w->bar || !menu_ok(w->menu)) return;
     char up = (char)std::toupper(ch & 0xFF);
