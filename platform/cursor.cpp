@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@ struct pl_cursor {
     Qt::CursorShape shape;
     QImage image;
     int hot_x, hot_y;
+    QCursor qt;
 };
 
 namespace {
@@ -58,15 +60,14 @@ HCURSOR load_picture(const char *folder, const char *name, const char *ext)
         hx = f->data[10] | (f->data[11] << 8);
         hy = f->data[12] | (f->data[13] << 8);
     }
-    return new pl_cursor{Qt::BitmapCursor, img, hx, hy};
+    return new pl_cursor{Qt::BitmapCursor, img, hx, hy, QCursor(QPixmap::fromImage(img), hx, hy)};
 }
 }  // namespace
 
 QCursor pl_qcursor(HCURSOR c)
 {
     if (!c) return QCursor(Qt::ArrowCursor);
-    if (c->shape == Qt::BitmapCursor) return QCursor(QPixmap::fromImage(c->image), c->hot_x, c->hot_y);
-    return QCursor(c->shape);
+    return c->qt;
 }
 
 QIcon pl_qicon(HICON c)
@@ -90,7 +91,7 @@ HCURSOR pl_load_system_cursor(int idc)
     case IDC_HAND: s = Qt::PointingHandCursor; break;
     default: return nullptr;
     }
-    HCURSOR c = new pl_cursor{s, QImage(), 0, 0};
+    HCURSOR c = new pl_cursor{s, QImage(), 0, 0, QCursor(s)};
     sys[idc] = c;
     return c;
 }
@@ -121,7 +122,14 @@ HCURSOR pl_set_cursor(HCURSOR c)
 {
     HCURSOR old = current;
     current = c;
-    if (c != old) pl_qt_apply_cursor(c);
+    // Each window's widget keeps the shape it was last given: set it every time.
+    pl_qt_apply_cursor(c);
+    QString name = QGuiApplication::platformName();
+    if (c != old && name != "offscreen" && name != "minimal") {
+        // A wait cursor must show before the long work that follows, which
+        // does not pump the display.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return old;
 }
 
@@ -152,9 +160,15 @@ int pl_set_cursor_pos(int x, int y)
     POINT pt{x, y};
     QString p = QGuiApplication::platformName();
     if (p != "offscreen" && p != "minimal" && !pl_is_driver_mode()) {
-        // The display sends its own mouse move.
+        // The display sends its own mouse move, except onto the same spot.
+        QPoint was = QCursor::pos();
         QCursor::setPos(x, y);
         pl_set_logical_cursor(pt);
+        if (was == QPoint(x, y)) {
+            HWND t = pl_get_capture();
+            if (!t) t = pl_window_from_point(pt);
+            pl_input_mouse(t, WM_MOUSEMOVE, pt, true);
+        }
         return 1;
     }
     HWND target = pl_get_capture();
@@ -162,6 +176,18 @@ int pl_set_cursor_pos(int x, int y)
     pl_input_mouse(target, WM_MOUSEMOVE, pt, true);
     pl_set_logical_cursor(pt);
     return 1;
+}
+
+// Keeps a mouse position inside the confinement; on a display the pointer is
+// put back as well.
+void pl_cursor_confine(POINT *p)
+{
+    if (!clipping || clip.right <= clip.left || clip.bottom <= clip.top) return;
+    POINT c{std::max(clip.left, std::min(p->x, clip.right - 1)), std::max(clip.top, std::min(p->y, clip.bottom - 1))};
+    if (c.x == p->x && c.y == p->y) return;
+    *p = c;
+    QString name = QGuiApplication::platformName();
+    if (name != "offscreen" && name != "minimal" && !pl_is_driver_mode()) QCursor::setPos(c.x, c.y);
 }
 
 int pl_clip_cursor(const RECT *r)

@@ -91,6 +91,9 @@ void pl_post_quit_message(int exit_code);
 // window procedure). WM_QUIT ends it too and is posted again for the outer loop.
 // Returns 0 when it ended by WM_QUIT, else 1.
 int pl_run_modal_loop(const int *done);
+// The same for a modal dialog: each time the queue runs empty the owner gets
+// WM_ENTERIDLE(MSGF_DIALOGBOX, dialog) before the loop waits.
+int pl_run_dialog_loop(const int *done, HWND owner, HWND dialog);
 // Milliseconds since start (the message time).
 DWORD pl_get_tick_count(void);
 DWORD pl_get_message_time(void);

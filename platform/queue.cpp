@@ -189,6 +189,15 @@ int next_timer_wait()
 bool pl_is_driver_mode() { return driver; }
 void pl_set_driver_mode(bool on) { driver = on; }
 std::array<uint8_t, 256> &pl_async_keys() { return async_keys; }
+
+// Keys the display gives to its own pop-ups (menus, message boxes) never pass
+// the queue; their state is kept all the same, as a menu's own loop would.
+void pl_note_key_state(int vk, bool down)
+{
+    if (vk <= 0 || vk > 255) return;
+    async_keys[(size_t)vk] = down ? 0x80 : 0;
+    sync_keys[(size_t)vk] = down ? 0x80 : 0;
+}
 void pl_set_logical_cursor(POINT p) { cursor_pt = p; }
 POINT pl_logical_cursor() { return cursor_pt; }
 
@@ -291,22 +300,27 @@ void pl_post_quit_message(int code)
     quit_code = code;
 }
 
-int pl_run_modal_loop(const int *done)
+int pl_run_dialog_loop(const int *done, HWND owner, HWND dialog)
 {
     MSG msg;
     while (!*done) {
+        if (owner && !pl_peek_message(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            pl_send_message(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)dialog);
+            if (*done) break;
+        }
         int r = pl_get_message(&msg, nullptr, 0, 0);
         if (r == 0) {
             pl_post_quit_message((int)msg.wParam);
             return 0;
         }
         if (r < 0) continue;
-        if (pretranslate && pretranslate(&msg)) continue;
         pl_translate_message(&msg);
         pl_dispatch_message(&msg);
     }
     return 1;
 }
+
+int pl_run_modal_loop(const int *done) { return pl_run_dialog_loop(done, nullptr, nullptr); }
 
 void pl_queue_purge(HWND hwnd)
 {
@@ -419,6 +433,12 @@ LRESULT pl_call_next_hook(HHOOK hook, int code, WPARAM wp, LPARAM lp)
 
 void pl_input_mouse(HWND target, UINT m, POINT screen, bool on_client)
 {
+    POINT want = screen;
+    pl_cursor_confine(&screen);
+    if ((want.x != screen.x || want.y != screen.y) && !pl_get_capture()) {
+        HWND t = pl_window_from_point(screen);
+        if (t) target = t;
+    }
     cursor_pt = screen;
     switch (m) {
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: async_keys[VK_LBUTTON] = 0x80; break;

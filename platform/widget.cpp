@@ -197,6 +197,21 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
 };
 
+// Watches the keys that go to Qt's own windows (open menus, message boxes).
+class KeyWatch : public QObject {
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType() &&
+            !dynamic_cast<PlOuter *>(o)) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            int vk = vk_from_qt(k->key(), k->text());
+            if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
+        }
+        return false;
+    }
+};
+
 QTimer *wake_timer()
 {
     static QTimer *t = nullptr;
@@ -216,6 +231,19 @@ void sync_from_qt(HWND w)
     w->frame_t = g.top() - fg.top();
     w->frame_r = fg.right() - g.right();
     w->frame_b = fg.bottom() - g.bottom();
+    if (!w->frame_known && (w->frame_l || w->frame_t || w->frame_r || w->frame_b)) {
+        // The window manager's frame is known at last: the window keeps the
+        // outer size it was given (saved placements would grow otherwise).
+        w->frame_known = true;
+        if (!w->outer->isMaximized() && !w->outer->isMinimized()) {
+            int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
+            int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
+            pl_window_resized(w, cw, ch, false);
+            pl_qt_sync_geometry(w);
+            if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
+            return;
+        }
+    }
     bool was_min = w->minimized;
     w->maximized = w->outer->isMaximized();
     w->minimized = w->outer->isMinimized();
@@ -268,6 +296,7 @@ void pl_init(int argc, char **argv)
     s_argv.push_back(nullptr);
     auto *app = new QApplication(s_argc, s_argv.data());
     app->setQuitOnLastWindowClosed(false);
+    app->installEventFilter(new KeyWatch);
     QString p = QGuiApplication::platformName();
     real_display = p != "offscreen" && p != "minimal";
 }

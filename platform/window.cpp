@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "platform/gdi_qt.h"
 #include "platform/window_qt.h"
@@ -106,6 +107,10 @@ void finish_destroy(HWND w)
     w->back = QImage();
     w->extra.clear();
     w->alive = false;
+    // The dead record stays known (a stale handle is never alive again) but
+    // leaves the list the loop walks.
+    auto &all = pl_all_windows();
+    all.erase(std::remove(all.begin(), all.end(), w), all.end());
 }
 }  // namespace
 
@@ -115,12 +120,18 @@ std::vector<HWND> &pl_all_windows()
     return v;
 }
 
+namespace {
+std::unordered_set<HWND> &known()
+{
+    static std::unordered_set<HWND> s;
+    return s;
+}
+}  // namespace
+
 bool pl_alive(HWND hwnd)
 {
-    if (!hwnd || hwnd == &desktop_record) return false;
-    auto &v = pl_all_windows();
-    // Handles are records that are never freed; a search keeps garbage out.
-    return std::find(v.begin(), v.end(), hwnd) != v.end() && hwnd->alive;
+    // Handles are records that are never freed; the set keeps garbage out.
+    return hwnd && known().count(hwnd) && hwnd->alive;
 }
 
 HWND pl_top_level(HWND hwnd)
@@ -215,6 +226,7 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
     }
     wnd->rect = RECT{x, y, x + std::max(0, w), y + std::max(0, h)};
     pl_all_windows().push_back(wnd);
+    known().insert(wnd);
     if (parent && (style & WS_CHILD)) parent->children.push_back(wnd);
 
     if (wnd->menu && !(style & WS_CHILD)) pl_menu_set_owner(wnd->menu, wnd);
@@ -466,7 +478,7 @@ int pl_set_window_pos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT fl
         wp.cx = hwnd->rect.right - hwnd->rect.left;
         wp.cy = hwnd->rect.bottom - hwnd->rect.top;
     }
-    if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) || (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
         pl_send_message(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
     if (!pl_alive(hwnd)) return 0;
     wp.cx = std::max(0, wp.cx);
@@ -475,14 +487,16 @@ int pl_set_window_pos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT fl
     RECT nr{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
     bool moved = nr.left != old.left || nr.top != old.top;
     bool sized = (nr.right - nr.left) != (old.right - old.left) || (nr.bottom - nr.top) != (old.bottom - old.top);
-    if (!(after == HWND_TOP && (flags & SWP_NOZORDER)) && !(flags & SWP_NOZORDER)) {
-        if (!(hwnd->style & WS_CHILD)) hwnd->z = next_z++;
+    if (!(flags & SWP_NOZORDER) && !(hwnd->style & WS_CHILD)) {
+        if (after == HWND_TOPMOST) hwnd->exstyle |= WS_EX_TOPMOST;
+        hwnd->z = next_z++;
     }
     if (moved || sized) {
         hwnd->rect = nr;
         if (is_child_style(hwnd) && hwnd->parent) {
             pl_invalidate_rect(hwnd->parent, &old, TRUE);
         }
+        compute_nonclient(hwnd);
         pl_qt_sync_geometry(hwnd);
         int cw, ch;
         client_size_from_rect(hwnd, &cw, &ch);
@@ -612,7 +626,7 @@ HWND deepest_at(HWND w, POINT screen)
         if (!c->alive || !c->visible) continue;
         RECT r;
         pl_get_window_rect(c, &r);
-        if (pl_pt_in_rect(&r, screen)) return deepest_at(c, screen);
+        if (pl_pt_in_rect(&r, screen)) return c->enabled ? deepest_at(c, screen) : w;
     }
     return w;
 }
@@ -653,19 +667,16 @@ int pl_show_window(HWND hwnd, int cmd)
     if (show != was) pl_send_message(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
     if (!pl_alive(hwnd)) return 0;
     hwnd->visible = show;
-    bool max_changed = false;
     if (cmd == SW_MAXIMIZE) {
-        max_changed = !hwnd->maximized;
         hwnd->maximized = true;
         hwnd->minimized = false;
     } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
         hwnd->minimized = true;
     } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
-        max_changed = hwnd->maximized;
         hwnd->maximized = hwnd->minimized = false;
     }
-    if (show && !(hwnd->style & WS_CHILD) && !(cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE) ) hwnd->z = next_z++;
-    if (show && !(hwnd->style & WS_CHILD) && (cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE) && !was) hwnd->z = next_z++;
+    // A top-level comes to the top when activated or newly shown.
+    if (show && !(hwnd->style & WS_CHILD) && (activate || !was)) hwnd->z = next_z++;
     pl_qt_sync_visible(hwnd, activate);
     if (show && !was) pl_invalidate_rect(hwnd, nullptr, TRUE);
     if (!show && was) {
@@ -680,7 +691,6 @@ int pl_show_window(HWND hwnd, int cmd)
         }
     }
     if (show && activate && pl_alive(hwnd)) pl_set_active_window(hwnd);
-    (void)max_changed;
     return was ? 1 : 0;
 }
 
@@ -877,6 +887,8 @@ HDC pl_begin_paint(HWND hwnd, PAINTSTRUCT *ps)
     hwnd->invalid = QRegion();
     hwnd->erase = false;
     ps->hdc = pl_dc_for_image(&hwnd->back);
+    // Painting reaches only what was invalid.
+    pl_select_clip_rect(ps->hdc, &ps->rcPaint);
     hwnd->open_dcs++;
     ps->fErase = TRUE;
     if (erase) ps->fErase = pl_send_message(hwnd, WM_ERASEBKGND, (WPARAM)ps->hdc, 0) ? FALSE : TRUE;

@@ -48,6 +48,7 @@ struct pl_window {
     // Non-client widths inside rect (frame of the window manager, menu bar, border).
     int nc_left = 0, nc_top = 0, nc_right = 0, nc_bottom = 0;
     int frame_l = 0, frame_t = 0, frame_r = 0, frame_b = 0;  // window manager frame
+    bool frame_known = false;  // the frame is known only once the window is shown
     int bar_h = 0;
     QWidget *outer = nullptr;   // the whole window (top-level: without the WM frame)
     QWidget *client = nullptr;  // the client area; parent of the children's widgets
@@ -56,8 +57,8 @@ struct pl_window {
     bool qt_geometry_changed = false;
 };
 
-// All windows ever created (destroyed ones stay as dead records, so a stale
-// handle is never mistaken for a new window).
+// The live windows in creation order. Destroyed windows stay as dead records
+// outside this list, so a stale handle is never mistaken for a new window.
 std::vector<HWND> &pl_all_windows();
 bool pl_alive(HWND hwnd);
 HWND pl_top_level(HWND hwnd);
@@ -77,8 +78,10 @@ std::string pl_cp1252(const QString &s);
 void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);
 void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
 void pl_set_logical_cursor(POINT screen);
+void pl_cursor_confine(POINT *screen);
 POINT pl_logical_cursor();
 std::array<uint8_t, 256> &pl_async_keys();
+void pl_note_key_state(int vk, bool down);
 WPARAM pl_mouse_key_flags();
 
 // Qt side of windows (platform/widget.cpp).

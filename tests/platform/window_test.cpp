@@ -476,3 +476,95 @@ TEST_F(Windows, MaximisedTopLevelHearsItsNewSize)
     EXPECT_EQ(bw, c.right);
     EXPECT_EQ(bh, c.bottom);
 }
+
+TEST_F(Windows, PaintingReachesOnlyTheInvalidPart)
+{
+    HWND w = top("clip", 0, 0, 40, 40);
+    td_run_until_idle();
+    g_hook = [](HWND h, UINT m, WPARAM, LPARAM, bool *handled) -> LRESULT {
+        if (m != WM_PAINT) return 0;
+        *handled = true;
+        PAINTSTRUCT ps;
+        HDC dc = pl_begin_paint(h, &ps);
+        RECT all{0, 0, 40, 40};
+        pl_fill_rect(dc, &all, (HBRUSH)pl_get_stock_object(BLACK_BRUSH));
+        pl_end_paint(h, &ps);
+        return 0;
+    };
+    RECT r{10, 10, 20, 20};
+    pl_invalidate_rect(w, &r, FALSE);
+    td_run_until_idle();
+    EXPECT_EQ(td_pixel(w, 10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(td_pixel(w, 19, 19), RGB(0, 0, 0));
+    EXPECT_EQ(td_pixel(w, 20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(td_pixel(w, 5, 5), RGB(255, 255, 255));
+}
+
+TEST_F(Queue, DialogLoopTellsTheOwnerWhenIdle)
+{
+    HWND owner = top("owner");
+    HWND dlg = top("dialog", 0, 0, 50, 50);
+    td_run_until_idle();
+    static int done, idles;
+    done = idles = 0;
+    g_hook = [](HWND h, UINT m, WPARAM wp, LPARAM, bool *) -> LRESULT {
+        // One step of work per idle message, as a search would run.
+        if (m == WM_ENTERIDLE && wp == MSGF_DIALOGBOX && ++idles == 3) pl_post_message(h, WM_USER + 7, 0, 0);
+        if (m == WM_USER + 7) done = 1;
+        return 0;
+    };
+    static HWND s_owner;
+    s_owner = owner;
+    td_set_idle_hook([]() -> int {  // the user keeps moving the mouse
+        td_mouse_move(s_owner, 1, 1);
+        return 1;
+    });
+    EXPECT_EQ(pl_run_dialog_loop(&done, owner, dlg), 1);
+    td_set_idle_hook(nullptr);
+    EXPECT_EQ(idles, 3);
+    auto e = recorded(WM_ENTERIDLE, owner);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].lp, (LPARAM)dlg);
+}
+
+TEST_F(Windows, PositionCanBePinnedWhileChanging)
+{
+    HWND w = top("pinned", 10, 10, 50, 20);
+    g_hook = [](HWND, UINT m, WPARAM, LPARAM lp, bool *) -> LRESULT {
+        auto *p = (WINDOWPOS *)lp;
+        if (m == WM_WINDOWPOSCHANGING && !(p->flags & SWP_NOMOVE)) {
+            p->x = 10;
+            p->y = 300;
+        }
+        return 0;
+    };
+    pl_move_window(w, 200, 200, 60, 20, TRUE);
+    RECT r;
+    pl_get_window_rect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right - r.left, 60);
+    pl_set_window_pos(w, nullptr, 0, 0, 80, 20, SWP_NOMOVE | SWP_NOZORDER);
+    pl_get_window_rect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right - r.left, 80);
+}
+
+TEST_F(Input, ConfinedCursorStaysInItsRectangle)
+{
+    HWND w = top("confine", 100, 100, 200, 200);
+    td_run_until_idle();
+    RECT r{150, 150, 250, 250};  // screen coordinates
+    pl_clip_cursor(&r);
+    g_rec.clear();
+    td_mouse_move(w, 190, 10);  // screen 290, 110: beyond the right and above
+    td_run_until_idle();
+    pl_clip_cursor(nullptr);
+    auto m = recorded(WM_MOUSEMOVE, w);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].lp, MAKELPARAM(149, 50));
+    POINT p;
+    pl_get_cursor_pos(&p);
+    EXPECT_EQ(p.x, 249);
+    EXPECT_EQ(p.y, 150);
+}

@@ -1,0 +1,3 @@
+#include "model/opendlg.h"
+
+double import_scale = 1.0;
