@@ -22,12 +22,14 @@ void store_close()
     proj_open = 0;
 }
 
-std::string store_scratch(const char *tag)
+std::string store_scratch(const char *tag) { return store_scratch_in(test_tempdir(tag)); }
+
+std::string store_scratch_in(const std::string &dir)
 {
     store_close();
     td_msgbox_autoanswer(1);
     td_msgbox_clear();
-    std::string dir = test_tempdir(tag);
+    mkdir(dir.c_str(), 0700);
     mkdir((dir + "/PROG").c_str(), 0700);
     mkdir((dir + "/ROOF1.DIR").c_str(), 0700);
     snprintf(prog_dir, sizeof prog_dir, "%s/PROG/", dir.c_str());
@@ -37,9 +39,11 @@ std::string store_scratch(const char *tag)
     return dir + "/ROOF1.DIR";
 }
 
-std::string store_newproject(const char *tag)
+std::string store_newproject(const char *tag) { return store_newproject_in(test_tempdir(tag)); }
+
+std::string store_newproject_in(const std::string &dir)
 {
-    std::string pdir = store_scratch(tag);
+    std::string pdir = store_scratch_in(dir);
     proj_open = 1;
     open_storefile("FILE00", 0, 0);
     i_crt();

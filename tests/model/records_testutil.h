@@ -8,9 +8,11 @@
 // folder, closes whatever was open and answers message boxes.
 // Returns the project folder path.
 std::string store_scratch(const char *tag);
+std::string store_scratch_in(const std::string &dir);
 // Creates a new project the way opening a new folder does: root shape
 // file, "FILE00.I80", "FILE00.S80".
 std::string store_newproject(const char *tag);
+std::string store_newproject_in(const std::string &dir);
 // Closes the shape file and frees the lists.
 void store_close();
 // Texts of the message boxes shown since the last store_scratch/clear.

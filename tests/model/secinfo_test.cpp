@@ -56,10 +56,11 @@ TEST(Secinfo, NewProjectTakesItsRecordFromTheTemplate)
             write_bytes(std::string(prog_dir) + "SHOP.I80", std::string((char *)buf, c.template_size));
         ASSERT_EQ(i_crt(), 1) << c.name;
         std::string rec0 = read_file_bytes(pdir + "/FILE00.I80");
-        if (c.custom) EXPECT_EQ(rec0, std::string((char *)buf, INFREC_SIZE)) << c.name;
-        else EXPECT_EQ(rec0, default_bytes()) << c.name;
+        EXPECT_EQ(rec0, c.custom ? std::string((char *)buf, INFREC_SIZE) : default_bytes()) << c.name;
         // A missing template has "DEFAULT.I80" written anew.
-        if (c.template_size < 0) EXPECT_EQ(read_file_bytes(std::string(prog_dir) + "DEFAULT.I80"), default_bytes());
+        if (c.template_size < 0) {
+            EXPECT_EQ(read_file_bytes(std::string(prog_dir) + "DEFAULT.I80"), default_bytes());
+        }
         EXPECT_EQ(inf_count(), 1) << c.name;
         EXPECT_EQ(store_messages(), "") << c.name;
     }
