@@ -3,4 +3,3 @@
 char prog_dir[PROJ_PATHLEN];
 char proj_dir[PROJ_PATHLEN];
 char proj_name[PROJ_PATHLEN];
-int proj_open = 0;

@@ -331,7 +331,8 @@ void free_seclist()
     sec_n = 0;
 }
 
-int s_add_rec(SECREC *anchor, int mode, SECREC *rec)
+namespace {
+int add_rec(SECREC *anchor, int mode, SECREC *rec, int keepinf)
 {
     if (sec_n >= MAX_STORE_RECORDS) {
         error_box("ERROR(s_add_rec): SEC file is full.");
@@ -343,13 +344,16 @@ int s_add_rec(SECREC *anchor, int mode, SECREC *rec)
     rec->child = -1;
     rec->xmin = rec->ymin = rec->xmax = rec->ymax = -1.0;
     rec->flags = SEC_CHANGED;
+    int infindex = rec->infindex;
     rec->infindex = 0;
     if (mode == 2) rec->kind = SECT_REGULAR;
     if (!sec_append(rec)) {
         error_box("ERROR(s_add_rec): Couldn't allocate memory for SEC_LIST!");
         return 1;
     }
-    if (mode != 2) {
+    if (keepinf) {
+        rec->infindex = (int16_t)infindex;
+    } else if (mode != 2) {
         // Every new section starts with the project's roof properties.
         INFREC inf;
         if (i_get_rec(0, &inf) != INFREC_SIZE) infrec_default(&inf);
@@ -367,7 +371,7 @@ int s_add_rec(SECREC *anchor, int mode, SECREC *rec)
         rec->infindex = (int16_t)k;
     }
     if (s_put_rec(n, rec) != SECREC_SIZE) {
-        if (mode != 2) inf_droplast();
+        if (mode != 2 && !keepinf) inf_droplast();
         sec_droplast();
         return 1;
     }
@@ -375,6 +379,16 @@ int s_add_rec(SECREC *anchor, int mode, SECREC *rec)
     if (mode == 0) ok = append_child(anchor, rec);
     else if (mode == 1) ok = append_sibling(anchor, rec);
     return ok ? 0 : 1;
+}
+}  // namespace
+
+int s_add_rec(SECREC *anchor, int mode, SECREC *rec) { return add_rec(anchor, mode, rec, 0); }
+
+int s_restage_rec(SECREC *rec)
+{
+    SECREC root;
+    if (s_get_rec(0, &root) != SECREC_SIZE) return 1;
+    return add_rec(&root, 1, rec, 1);
 }
 
 int s_put_rec(int index, const SECREC *rec)

@@ -32,6 +32,9 @@ int s_crt();
 int readin_sec(int fd);
 void free_seclist();
 int s_add_rec(SECREC *anchor, int mode, SECREC *rec);
+// Appends rec again as the last sibling of the root, keeping its own
+// roof-properties record; 0 done, 1 failed.
+int s_restage_rec(SECREC *rec);
 int s_put_rec(int index, const SECREC *rec);
 int s_get_rec(int index, SECREC *out);
 int s_first_rec(SECREC *out);
