@@ -130,6 +130,7 @@ int i_crt()
 int readin_inf(int fd)
 {
     free_inflist();
+    if (fd < 0) return 0;
     unsigned char buf[INFREC_SIZE];
     int damaged = 0;
     for (long i = 0;; i++) {

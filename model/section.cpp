@@ -287,6 +287,7 @@ int readin_sec(int fd)
 {
     free_seclist();
     store_forget_reports();
+    if (fd < 0) return 0;
     unsigned char buf[SECREC_SIZE];
     int damaged = 0;
     std::vector<SEC_LIST *> nodes;

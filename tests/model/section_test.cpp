@@ -247,6 +247,48 @@ TEST(Section, ChangedFlagOfTheCurrentSection)
     EXPECT_EQ(disk(pdir, 1).flags, 0x40);
 }
 
+TEST(Section, ParentOfAVoidIsMarkedChanged)
+{
+    std::string pdir = store_newproject("sec-parent");
+    create_section("A", '0', 1);
+    create_section("B", '0', 1);
+    create_section("V", '1', 1);
+    // Tree: root -> A, B; B -> V.
+    SECREC root = get(0), a = get(1), b = get(2), v = get(3);
+    root.next = -1;
+    root.child = 1;
+    a.next = 2;
+    b.next = -1;
+    b.child = 3;
+    a.flags = b.flags = v.flags = 0;
+    s_put_rec(0, &root);
+    s_put_rec(1, &a);
+    s_put_rec(2, &b);
+    s_put_rec(3, &v);
+    mark_parent_changed();  // current is V
+    EXPECT_EQ(disk(pdir, 2).flags, 0x40);
+    EXPECT_EQ(disk(pdir, 1).flags, 0);
+    enter_sect(1, "FILE02");
+    b.flags = 0;
+    s_put_rec(2, &b);
+    mark_parent_changed();  // a regular section marks nothing
+    EXPECT_EQ(disk(pdir, 2).flags, 0);
+    EXPECT_EQ(disk(pdir, 0).flags, 0x40);
+}
+
+TEST(Section, ReopenCurrentSection)
+{
+    store_newproject("sec-reopen");
+    create_section("A", '0', 1);
+    proj_open = 0;
+    EXPECT_EQ(reopen_cursect(7), 7);
+    proj_open = 1;
+    EXPECT_EQ(reopen_cursect(7), 1);
+    EXPECT_GE(shp_fd, 0);
+    EXPECT_STREQ(cur_section, "FILE01");
+    EXPECT_EQ(sect_stack_top, -1);
+}
+
 TEST(Section, FailedWritesSaySo)
 {
     std::string pdir = store_newproject("sec-write");
