@@ -112,7 +112,7 @@ double outline_extent(int which, int slot)
     while (more) {
         if (q.x == ARC_MARKER || q.x == ARC_MARKER_ALL) {
             pnt start = prev, centre, end;
-            int dir = (int)q.y;
+            int dir = marker_dir(q.y);
             if (cache_nextpnt(&centre, nullptr, slot) == -1) break;
             if (cache_nextpnt(&end, nullptr, slot) == -1) {
                 end = sh_abv[slot].entries[0];

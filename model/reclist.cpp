@@ -412,7 +412,7 @@ void update_sect_extents()
                 last = {r.x, r.y};
                 continue;
             }
-            int dir = (int)r.y;
+            int dir = marker_dir(r.y);
             SHPREC c, e;
             if (f_next_rec(SHP_OUTLINE, &c) == -1) break;
             bool closes = f_next_rec(SHP_OUTLINE, &e) == -1;
@@ -438,11 +438,12 @@ void update_sect_extents()
     if (old.child != -1 && old.next != -1) {
         // Its following siblings go after its last child.
         SECREC last;
-        s_get_rec(old.child, &last);
-        for (int steps = 0; last.next != -1 && steps <= sec_count(); steps++)
-            if (s_get_rec(last.next, &last) != SECREC_SIZE) break;
-        last.next = old.next;
-        s_put_rec(last.index, &last);
+        if (s_get_rec(old.child, &last) == SECREC_SIZE) {
+            for (int steps = 0; last.next != -1 && steps <= sec_count(); steps++)
+                if (s_get_rec(last.next, &last) != SECREC_SIZE) break;
+            last.next = old.next;
+            s_put_rec(last.index, &last);
+        }
     }
     SECREC place;
     int where = s_find_parent(old.index, &place);

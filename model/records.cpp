@@ -370,3 +370,9 @@ void infrec_default(INFREC *r)
     for (int i = 0; i < 3; i++) r->ins[i].mat = -1;
     edgeprops_default(&r->defedge);
 }
+
+int marker_dir(double y)
+{
+    if (!(y > -2147483648.0 && y < 2147483648.0)) return 0;
+    return (int)y;
+}

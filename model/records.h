@@ -163,6 +163,10 @@ void shphdr_decode(const unsigned char *in, SHPHDR *hdr);
 void shprec_encode(const SHPREC *rec, unsigned char *out);
 void shprec_decode(const unsigned char *in, SHPREC *rec);
 
+// Turning direction of an arc marker (its y) as an integer; a value no int
+// can hold, as only a damaged file has, gives 0.
+int marker_dir(double y);
+
 // Defaults of a new record's edge block: no type, height 0, no properties.
 void edgeprops_default(EDGEPROPS *props);
 // Resets the reserved text and values of both sides.
