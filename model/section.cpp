@@ -167,6 +167,14 @@ int sec_count() { return sec_n; }
 int open_storefile(const char *name, int type, int mode)
 {
     char fname[64], path[STORE_PATHLEN];
+    // Section and letter-scheme names come from the project's files: one
+    // that names another folder opens nothing.
+    if ((type == 0 || type == 5) && strpbrk(name, "/\\")) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(open_storefile): Bad file name %.40s.", name);
+        error_box(text);
+        return -1;
+    }
     switch (type) {
     case 0:
         // Names the program creates are upper case.

@@ -166,6 +166,22 @@ TEST(Section, EnteringAnUnknownSectionFailsWithoutAFile)
     EXPECT_GE(shp_fd, 0);
 }
 
+TEST(Section, FileNamesFromTheFilesStayInTheProjectFolder)
+{
+    std::string pdir = store_newproject("sec-path");
+    SECREC r;
+    ASSERT_EQ(create_section("A", '0', 1), 1);
+    s_get_rec(1, &r);
+    strcpy(r.file, "../../EVIL");
+    s_put_rec(1, &r);
+    store_clearmessages();
+    EXPECT_EQ(enter_sect(1, "../../EVIL"), 1);
+    EXPECT_EQ(shp_fd, -1);
+    EXPECT_EQ(store_messages(), "ERROR(open_storefile): Bad file name ../../EVIL.\n");
+    EXPECT_FALSE(exists(pdir + "/../../EVIL.R80"));
+    EXPECT_EQ(open_storefile("a/b", 5, 1), -1);
+}
+
 TEST(Section, LookupsIgnoreCaseAndSkipDeletedRecords)
 {
     store_newproject("sec-lookup");
