@@ -2,15 +2,20 @@
 
 #include "model/arcs.h"
 #include "model/shapefile.h"
+#include "shell/settings.h"
 
-SHSLOT sh_abv[SH_SLOTS];
 int cache_curslot = 0;
+
+static_assert(sizeof(SHSLOT) * SH_SLOTS == SH_ABV_SIZE, "a slot is 202 points and their edge blocks");
 
 namespace {
 
 int sh_cursor[SH_SLOTS];
 
-bool valid_slot(int slot) { return slot >= 0 && slot < SH_SLOTS; }
+SHSLOT *slots() { return (SHSLOT *)sh_abv; }
+
+// No slot exists before the start-up buffer does.
+bool valid_slot(int slot) { return sh_abv && slot >= 0 && slot < SH_SLOTS; }
 
 void terminate(SHSLOT *s, int k)
 {
@@ -35,7 +40,7 @@ int cache_section(int slot)
 void cache_start(pnt p, EDGEPROPS props, int slot)
 {
     if (!valid_slot(slot)) return;
-    SHSLOT *s = &sh_abv[slot];
+    SHSLOT *s = &slots()[slot];
     sh_cursor[slot] = 0;
     s->entries[0] = p;
     s->props[0] = props;
@@ -47,7 +52,7 @@ void cache_addpnt(pnt p, EDGEPROPS props, int slot)
     if (!valid_slot(slot)) return;
     int k = sh_cursor[slot] + 1;
     if (k < 0 || k >= SH_MAXPOINTS) return;
-    SHSLOT *s = &sh_abv[slot];
+    SHSLOT *s = &slots()[slot];
     sh_cursor[slot] = k;
     s->entries[k] = p;
     s->props[k] = props;
@@ -58,8 +63,8 @@ void cache_firstpnt(pnt *out, EDGEPROPS *props, int slot)
 {
     if (!valid_slot(slot)) return;
     sh_cursor[slot] = 0;
-    *out = sh_abv[slot].entries[0];
-    if (props) *props = sh_abv[slot].props[0];
+    *out = slots()[slot].entries[0];
+    if (props) *props = slots()[slot].props[0];
 }
 
 int cache_nextpnt(pnt *out, EDGEPROPS *props, int slot)
@@ -68,7 +73,7 @@ int cache_nextpnt(pnt *out, EDGEPROPS *props, int slot)
     int k = sh_cursor[slot] + 1;
     if (k < 1 || k >= SH_ENTRIES) return -1;
     sh_cursor[slot] = k;
-    const SHSLOT *s = &sh_abv[slot];
+    const SHSLOT *s = &slots()[slot];
     if (s->entries[k].x == SH_CLOSING) {
         *out = s->entries[0];
         if (props) *props = s->props[0];
@@ -89,7 +94,7 @@ void cache_getpnts(int slot, pnt *out, int *n)
 {
     *n = 0;
     if (!valid_slot(slot)) return;
-    const SHSLOT *s = &sh_abv[slot];
+    const SHSLOT *s = &slots()[slot];
     for (int k = 0; k < SH_MAXPOINTS && s->entries[k].x != SH_END && s->entries[k].x != SH_CLOSING; k++)
         out[(*n)++] = s->entries[k];
 }
@@ -115,7 +120,7 @@ double outline_extent(int which, int slot)
             int dir = marker_dir(q.y);
             if (cache_nextpnt(&centre, nullptr, slot) == -1) break;
             if (cache_nextpnt(&end, nullptr, slot) == -1) {
-                end = sh_abv[slot].entries[0];
+                end = slots()[slot].entries[0];
                 more = 0;
             }
             double r1, r2;

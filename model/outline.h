@@ -18,7 +18,7 @@ struct SHSLOT {
     EDGEPROPS props[SH_ENTRIES];
 };
 
-extern SHSLOT sh_abv[SH_SLOTS];
+// The slots live in the start-up buffer sh_abv (SH_SLOTS slots).
 extern int cache_curslot;
 
 int cache_section(int slot);

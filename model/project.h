@@ -1,9 +1,10 @@
-// The program and project folders and the open project.
+// The open project: its folder and name.
 #pragma once
+
+#include "model/progdir.h"  // prog_dir
 
 enum { PROJ_PATHLEN = 260 };
 
-extern char prog_dir[PROJ_PATHLEN];  // program folder, trailing '/'
+extern int proj_open;                // 1 while a project is open
 extern char proj_dir[PROJ_PATHLEN];  // projects folder of the open project, trailing '/'
 extern char proj_name[PROJ_PATHLEN]; // name of the open project
-extern int proj_open;                // 1 while a project is open (defined by the shell's stand-in for now)

@@ -6,13 +6,15 @@
 
 #include "model/records_standins.h"
 #include "model/section.h"
+#include "shell/runstate.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
 
-CRROW cr_abv[SHP_MAXOBJECTS];
-
 namespace {
 
+// The cricket cache keeps a row for every cricket a list can hold; the
+// start-up buffer of that name holds one row only.
+CRROW crik_rows[SHP_MAXOBJECTS];
 int cr_count = 0; // rows filled by the last readin_cr_abv
 
 bool valid_list(int list) { return list >= 0 && list < SHP_NLISTS; }
@@ -302,8 +304,8 @@ int shp_getpoly(int list, pnt *out, int n)
 
 int readin_cr_abv()
 {
-    cr_abv[0].x[0] = -1.0;
-    cr_abv[0].y[0] = -1.0;
+    crik_rows[0].x[0] = -1.0;
+    crik_rows[0].y[0] = -1.0;
     cr_count = 0;
     int head = f_ret_head(SHP_CRICKETS);
     SHPREC r;
@@ -311,7 +313,7 @@ int readin_cr_abv()
     int k = 0;
     do {
         if (cr_count >= SHP_MAXOBJECTS) break;
-        CRROW *row = &cr_abv[cr_count];
+        CRROW *row = &crik_rows[cr_count];
         if (r.x == SEP_X) {
             row->x[k] = SEP_X;
             row->y[k] = r.y;
@@ -332,7 +334,7 @@ int shp_getcrikpoly(pnt *out, int n)
 {
     if (!crik_cache_valid && readin_cr_abv() == -1) return -1;
     if (n < 0 || n >= cr_count) return -1;
-    const CRROW *row = &cr_abv[n];
+    const CRROW *row = &crik_rows[n];
     int k = 0;
     while (k < CRIK_MAXPOINTS && row->x[k] != SEP_X) {
         out[k].x = row->x[k];

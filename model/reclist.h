@@ -16,7 +16,6 @@ struct CRROW {
     double x[7];
     double y[7];
 };
-extern CRROW cr_abv[SHP_MAXOBJECTS];
 
 void addto_shplist(int list, double x, double y, int prev, int next);
 void addto_shplist_full(int list, double x, double y, int attr, EDGEPROPS props, int prev, int next);

@@ -21,8 +21,6 @@ void prompt_set(const char *text)
 void set_fullredraw(int) {}
 
 char cur_sectname[21];
-int cur_area = -1;
-int cur_cricket = -1;
 
 // Stores the name upper-cased as the current display name.
 const char *giline_setsection(const char *name)

@@ -16,10 +16,8 @@ void prompt_set(const char *text);
 // Marks the display list stale for the next redraw.
 void set_fullredraw(int flag);
 
-// Selector bar: the current section's display name and item/cricket.
+// Selector bar: the current section's display name.
 extern char cur_sectname[21];
-extern int cur_area;
-extern int cur_cricket;
 const char *giline_setsection(const char *name);
 
 // The main view's window in world units.

@@ -4,7 +4,8 @@
 
 #include "shell/msgbox.h"
 #include "shell/scale.h"
-#include "shell/settings_standin.h"
+#include "model/project.h"
+#include "shell/runstate.h"
 
 double working_angle = 0.0;
 

@@ -6,7 +6,6 @@
 
 double dpsqr = 0.0;
 double pick_tol = 1.0;
-int snapval = 12;
 
 double snapto(double value)
 {

@@ -18,10 +18,12 @@
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/records_standins.h"
+#include "shell/runstate.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
+#include "shell/settings.h"
 
 namespace records_driver {
 
@@ -49,6 +51,7 @@ inline std::string setup(const std::string &dir)
     std::string pdir = dir + "/F.DIR";
     mkdir(pdir.c_str(), 0700);
     td_msgbox_autoanswer(1);
+    if (!sh_abv) sh_abv = (unsigned char *)malloc(SH_ABV_SIZE);
     return pdir;
 }
 

@@ -161,6 +161,17 @@ TEST_F(Geometry, DcrossCases)
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(Geometry, DcrossMayWriteOverAnEndPoint)
+{
+    pnt a1{0, 5}, a2{10, 5}, b1{3, 0}, b2{3, 10};
+    EXPECT_EQ(ma_dcross(&a2, &a1, &a2, &b1, &b2), 1);
+    EXPECT_DOUBLE_EQ(a2.x, 3);
+    EXPECT_DOUBLE_EQ(a2.y, 5);
+    pnt c1{0, 0}, c2{2, 2}, d1{10, 0}, d2{0, 10};  // crossing (5, 5) lies off c
+    EXPECT_EQ(ma_dcross(&c2, &c1, &c2, &d1, &d2), 0);
+    EXPECT_DOUBLE_EQ(c2.x, 5);
+}
+
 TEST_F(Geometry, DcrossParallelIsSilent)
 {
     struct Case {

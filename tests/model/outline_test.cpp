@@ -22,6 +22,7 @@ EDGEPROPS edge(int type)
 
 void load(int slot, const std::vector<pnt> &pts)
 {
+    store_caches();
     cache_start(pts[0], edge(0), slot);
     for (size_t i = 1; i < pts.size(); i++) cache_addpnt(pts[i], edge((int)i), slot);
 }

@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/reclist.h"
 #include "model/records_standins.h"
+#include "shell/runstate.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -297,7 +298,7 @@ TEST(Reclist, CricketCacheAndTandemCodes)
     EXPECT_EQ(crik_cache_valid, 0);
     shp_clearlist(4);
     EXPECT_EQ(readin_cr_abv(), -1);
-    EXPECT_EQ(cr_abv[0].x[0], -1.0);
+    EXPECT_EQ(shp_getcrikpoly(pts, 0), -1);
 }
 
 TEST(Reclist, SectionBoxFollowsTheOutline)

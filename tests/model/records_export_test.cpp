@@ -7,6 +7,7 @@
 
 #include "model/reclist.h"
 #include "model/records_standins.h"
+#include "shell/runstate.h"
 #include "model/section.h"
 #include "tests/model/records_testutil.h"
 

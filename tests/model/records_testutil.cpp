@@ -1,6 +1,7 @@
 #include "tests/model/records_testutil.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
+#include "shell/settings.h"
 #include "tests/support/testenv.h"
 
 void store_close()
@@ -24,8 +26,14 @@ void store_close()
 
 std::string store_scratch(const char *tag) { return store_scratch_in(test_tempdir(tag)); }
 
+void store_caches()
+{
+    if (!sh_abv) sh_abv = (unsigned char *)malloc(SH_ABV_SIZE);
+}
+
 std::string store_scratch_in(const std::string &dir)
 {
+    store_caches();
     store_close();
     td_msgbox_autoanswer(1);
     td_msgbox_clear();

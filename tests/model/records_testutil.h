@@ -13,6 +13,8 @@ std::string store_scratch_in(const std::string &dir);
 // file, "FILE00.I80", "FILE00.S80".
 std::string store_newproject(const char *tag);
 std::string store_newproject_in(const std::string &dir);
+// Allocates the outline cache's start-up buffer when nobody has.
+void store_caches();
 // Closes the shape file and frees the lists.
 void store_close();
 // Texts of the message boxes shown since the last store_scratch/clear.

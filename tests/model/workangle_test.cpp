@@ -6,7 +6,8 @@
 #include "model/workangle.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
-#include "shell/settings_standin.h"
+#include "model/project.h"
+#include "shell/runstate.h"
 
 namespace {
 
@@ -103,6 +104,18 @@ TEST_F(WorkAngle, LengthAndAngle)
     w = 10;
     wa_fromworldangle(&w);
     EXPECT_DOUBLE_EQ(w, 340);
+}
+
+TEST_F(WorkAngle, SnapStepRoundsHalvesAwayFromZero)
+{
+    snapval = 6;  // 6.25 drawing units at scale 8
+    struct Case {
+        double in, out;
+    } cases[] = {{3.125, 6.25}, {-3.125, -6.25}, {3.12, 0}, {6.24, 6.25}, {-9.4, -12.5}, {0, 0}};
+    for (const Case &c : cases) EXPECT_DOUBLE_EQ(snapto(c.in), c.out) << c.in;
+    snapval = 0;
+    EXPECT_DOUBLE_EQ(snapto(3.12), 3.12);
+    EXPECT_TRUE(td_msgbox_log().empty());
 }
 
 TEST_F(WorkAngle, SnapPointToTheFrameGrid)
