@@ -9,12 +9,12 @@
 #include "shell/runstate.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
+#include "shell/settings.h"
 
 namespace {
 
 // The cricket cache keeps a row for every cricket a list can hold; the
 // start-up buffer of that name holds one row only.
-CRROW crik_rows[SHP_MAXOBJECTS];
 int cr_count = 0; // rows filled by the last readin_cr_abv
 
 bool valid_list(int list) { return list >= 0 && list < SHP_NLISTS; }
@@ -302,8 +302,13 @@ int shp_getpoly(int list, pnt *out, int n)
     return copy_object(list, n, out, SHP_MAXOBJPOINTS);
 }
 
+static_assert(sizeof(CRROW) == CR_ABV_ROW, "cricket cache row");
+static_assert(CR_ABV_SIZE == SHP_MAXOBJECTS * CR_ABV_ROW, "one cache row per cricket");
+
 int readin_cr_abv()
 {
+    if (!cr_abv) return -1;
+    CRROW *crik_rows = reinterpret_cast<CRROW *>(cr_abv);
     crik_rows[0].x[0] = -1.0;
     crik_rows[0].y[0] = -1.0;
     cr_count = 0;
@@ -334,7 +339,7 @@ int shp_getcrikpoly(pnt *out, int n)
 {
     if (!crik_cache_valid && readin_cr_abv() == -1) return -1;
     if (n < 0 || n >= cr_count) return -1;
-    const CRROW *row = &crik_rows[n];
+    const CRROW *row = reinterpret_cast<const CRROW *>(cr_abv) + n;
     int k = 0;
     while (k < CRIK_MAXPOINTS && row->x[k] != SEP_X) {
         out[k].x = row->x[k];

@@ -29,6 +29,7 @@ std::string store_scratch(const char *tag) { return store_scratch_in(test_tempdi
 void store_caches()
 {
     if (!sh_abv) sh_abv = (unsigned char *)malloc(SH_ABV_SIZE);
+    if (!cr_abv) cr_abv = (unsigned char *)malloc(CR_ABV_SIZE);
 }
 
 std::string store_scratch_in(const std::string &dir)
