@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/gdi.h"
 #include "platform/resource.h"
 
 namespace {
@@ -70,20 +71,10 @@ public:
 QWidget *window = nullptr;
 HelpBrowser *browser = nullptr;
 
-bool ensure_app()
-{
-    if (qApp) return true;
-    // Tests and tools without a main window still get a help window.
-    static int argc = 1;
-    static char name[] = "plnr";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    return qApp != nullptr;
-}
-
 int show_page(const std::string &book, const std::string &page)
 {
-    if (!book_file(book, "index.html") || !ensure_app()) return 0;
+    if (!book_file(book, "index.html")) return 0;
+    pl_ensure_app();
     if (!window) {
         window = new QWidget(nullptr, Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose, false);

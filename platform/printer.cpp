@@ -13,17 +13,6 @@
 
 namespace {
 
-bool ensure_app()
-{
-    if (qApp) return true;
-    // Tools and tests without a main window still print.
-    static int argc = 1;
-    static char name[] = "plnr";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    return qApp != nullptr;
-}
-
 // The settings text of a printer joins fields with commas.
 std::string field(const QString &s)
 {
@@ -44,7 +33,7 @@ std::map<std::string, SETUP> setups;
 int pl_list_printers(std::vector<PL_PRINTERINFO> *out)
 {
     out->clear();
-    if (!ensure_app()) return 0;
+    pl_ensure_app();
     QString def = QPrinterInfo::defaultPrinterName();
     int n = 0;
     for (const QPrinterInfo &p : QPrinterInfo::availablePrinters()) {

@@ -4,10 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "platform/types.h"
-
-// The drawing layer's DC handle (platform/gdi.h).
-typedef struct pl_dc *HDC;
+#include "platform/gdi.h"
 
 #define PL_PDF_PRINTER "PDF file"
 
@@ -45,11 +42,17 @@ struct PL_PRINTOPTIONS {
     std::string output_file;  // the PDF printer's file; "" gives
                               // "<home>/<document name>.pdf"
 };
-// A DC for a printer. Null when the printer does not exist or cannot be
-// used. Device capabilities (pl_get_device_caps): HORZRES/VERTRES the
-// printable area in pixels, HORZSIZE/VERTSIZE in millimetres, LOGPIXELSX/Y.
-// Release it with pl_delete_dc (a document still open is ended first).
+// A DC for a printer: the drawing calls of the drawing layer draw on it
+// between pl_start_page and pl_end_page. Null when the printer does not
+// exist or cannot be used. Bitmaps cannot be selected into it or blitted
+// onto it. Release it with pl_delete_printer_dc (not pl_delete_dc), which
+// ends a document still open.
 HDC pl_create_printer_dc(const char *printer, const PL_PRINTOPTIONS *opt);
+int pl_delete_printer_dc(HDC printer_dc);
+// Device capabilities of a printer DC or a metafile DC: HORZRES/VERTRES the
+// printable area in pixels, HORZSIZE/VERTSIZE in millimetres, LOGPIXELSX/Y,
+// BITSPIXEL, PLANES. -1 when dc is neither.
+int pl_printer_device_caps(HDC dc, int index);
 // The print job: start returns a positive job number, or 0 on failure
 // (also when a document is already open). Drawing happens between
 // start_page and end_page; each further start_page begins a new sheet.

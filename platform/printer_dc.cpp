@@ -1,0 +1,215 @@
+// Printer DCs: drawing-layer DCs whose painter works on a QPrinter page.
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "platform/printer_qt.h"
+
+namespace {
+
+struct DEVICE_DC {
+    QImage placeholder;  // size and resolution the drawing layer reads
+    int dpi;
+};
+std::map<HDC, DEVICE_DC> device_dcs;
+
+struct PRINTJOB {
+    std::unique_ptr<QPrinter> printer;
+    std::string name;
+    bool explicit_file;
+    int copies;
+    int doc_open;
+    int page_open;
+    int pages;
+    int job;
+};
+std::map<HDC, PRINTJOB> jobs;
+int next_job = 1;
+
+PRINTJOB *find_job(HDC dc)
+{
+    auto it = jobs.find(dc);
+    return it == jobs.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+HDC pl_device_dc_create(int width, int height, int dpi, int font_dpi)
+{
+    if (width <= 0 || height <= 0 || dpi <= 0) return nullptr;
+    if (font_dpi <= 0) font_dpi = dpi;
+    HDC dc = pl_create_compatible_dc(nullptr);
+    if (!dc) return nullptr;
+    // No bitmap: nothing may be selected into or blitted from this DC's
+    // surface. The placeholder is never painted, so its untouched pages
+    // cost no memory; its format is one no painter opens on, so drawing
+    // outside a page fails instead of landing there.
+    HGDIOBJ bmp = dc->bitmap;
+    dc->bitmap = nullptr;
+    obj_release(bmp);
+    DEVICE_DC &d = device_dcs[dc];
+    d.placeholder = QImage(width, height, QImage::Format_Indexed8);
+    int dpm = (int)std::lround(font_dpi / 0.0254);
+    d.placeholder.setDotsPerMeterX(dpm);
+    d.placeholder.setDotsPerMeterY(dpm);
+    d.dpi = dpi;
+    dc->kind = DC_MEMORY + 100;
+    dc->image = &d.placeholder;
+    dc->mono = 0;
+    dc_recompute_bounds(dc);
+    return dc;
+}
+
+int pl_is_device_dc(HDC dc) { return dc && device_dcs.count(dc) ? 1 : 0; }
+
+bool pl_device_dc_begin(HDC dc, QPaintDevice *device)
+{
+    if (!pl_is_device_dc(dc) || !device) return false;
+    if (dc->painting) dc_close(dc);
+    if (!dc->painter.begin(device)) return false;
+    // Vector output: curves and text as smooth as the device prints them.
+    dc->painter.setRenderHint(QPainter::Antialiasing, false);
+    dc->painting = 1;
+    dc->bits = nullptr;
+    dc->stride = 0;
+    dc->pen_key = 0;
+    dc->brush_key = 0;
+    dc->comp = -1;
+    dc_recompute_bounds(dc);
+    return true;
+}
+
+void pl_device_dc_end(HDC dc)
+{
+    if (pl_is_device_dc(dc)) dc_close(dc);
+}
+
+void pl_device_dc_destroy(HDC dc)
+{
+    if (!pl_is_device_dc(dc)) return;
+    dc_close(dc);
+    dc->image = nullptr;
+    pl_delete_dc(dc);
+    device_dcs.erase(dc);
+}
+
+int pl_printer_device_caps(HDC dc, int index)
+{
+    auto it = device_dcs.find(dc);
+    if (it == device_dcs.end()) return -1;
+    const DEVICE_DC &d = it->second;
+    int w = d.placeholder.width(), h = d.placeholder.height();
+    switch (index) {
+    case HORZRES: return w;
+    case VERTRES: return h;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return d.dpi;
+    case HORZSIZE: return (int)std::lround(w * 25.4 / d.dpi);
+    case VERTSIZE: return (int)std::lround(h * 25.4 / d.dpi);
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    }
+    return 0;
+}
+
+HDC pl_create_printer_dc(const char *name, const PL_PRINTOPTIONS *opt)
+{
+    pl_ensure_app();
+    QPrinter *printer = pl_make_qprinter(name, opt, nullptr);
+    if (!printer) return nullptr;
+    QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    HDC dc = pl_device_dc_create(page.width(), page.height(), printer->resolution(), 0);
+    if (!dc) {
+        delete printer;
+        return nullptr;
+    }
+    PRINTJOB &j = jobs[dc];
+    j.printer.reset(printer);
+    j.name = name;
+    j.explicit_file = opt && !opt->output_file.empty();
+    j.copies = opt && opt->copies > 1 ? opt->copies : 1;
+    return dc;
+}
+
+int pl_delete_printer_dc(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    if (!j) return 0;
+    if (j->doc_open) pl_end_doc(dc);
+    pl_device_dc_destroy(dc);
+    jobs.erase(dc);
+    return 1;
+}
+
+int pl_printer_copies(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    return j ? j->copies : 0;
+}
+
+int pl_start_doc(HDC dc, const char *docname)
+{
+    PRINTJOB *j = find_job(dc);
+    if (!j || j->doc_open) return 0;
+    std::string doc = docname && *docname ? docname : "Planora Document";
+    j->printer->setDocName(QString::fromLatin1(doc.c_str()));
+    if (j->name == PL_PDF_PRINTER && !j->explicit_file) {
+        const char *home = getenv("HOME");
+        std::string file = std::string(home && *home ? home : ".") + "/" + doc + ".pdf";
+        j->printer->setOutputFileName(QString::fromLocal8Bit(file.c_str()));
+    }
+    j->doc_open = 1;
+    j->pages = 0;
+    j->page_open = 0;
+    j->job = next_job++;
+    return j->job;
+}
+
+int pl_start_page(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    if (!j || !j->doc_open || j->page_open) return 0;
+    // The job reaches the print system with its first page, so a document
+    // without pages prints nothing.
+    if (j->pages == 0) {
+        if (!pl_device_dc_begin(dc, j->printer.get())) return 0;
+    } else if (!j->printer->newPage()) {
+        return 0;
+    }
+    j->pages++;
+    j->page_open = 1;
+    return 1;
+}
+
+int pl_end_page(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    if (!j || !j->page_open) return 0;
+    j->page_open = 0;
+    return 1;
+}
+
+int pl_end_doc(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    if (!j || !j->doc_open) return 0;
+    j->doc_open = 0;
+    j->page_open = 0;
+    if (j->pages == 0) return 1;
+    bool was_open = dc->painting;
+    pl_device_dc_end(dc);
+    return was_open && j->printer->printerState() != QPrinter::Error;
+}
+
+int pl_abort_doc(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    if (!j || !j->doc_open) return 0;
+    j->printer->abort();
+    pl_device_dc_end(dc);
+    j->doc_open = 0;
+    j->page_open = 0;
+    return 1;
+}
