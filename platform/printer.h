@@ -51,7 +51,9 @@ HDC pl_create_printer_dc(const char *printer, const PL_PRINTOPTIONS *opt);
 int pl_delete_printer_dc(HDC printer_dc);
 // Device capabilities of a printer DC or a metafile DC: HORZRES/VERTRES the
 // printable area in pixels, HORZSIZE/VERTSIZE in millimetres, LOGPIXELSX/Y,
-// BITSPIXEL, PLANES. -1 when dc is neither.
+// BITSPIXEL, PLANES, and for printers the whole sheet in pixels and where the
+// printable area starts on it (PHYSICAL*). -1 when dc is neither.
+enum { PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113 };
 int pl_printer_device_caps(HDC dc, int index);
 // The print job: start returns a positive job number, or 0 on failure
 // (also when a document is already open). Drawing happens between

@@ -12,6 +12,7 @@ namespace {
 struct DEVICE_DC {
     QImage placeholder;  // size and resolution the drawing layer reads
     int dpi;
+    QRect sheet;         // whole sheet, relative to the printable area's corner
 };
 std::map<HDC, DEVICE_DC> device_dcs;
 
@@ -110,6 +111,10 @@ int pl_printer_device_caps(HDC dc, int index)
     case VERTSIZE: return (int)std::lround(h * 25.4 / d.dpi);
     case BITSPIXEL: return 24;
     case PLANES: return 1;
+    case PHYSICALWIDTH: return d.sheet.isNull() ? w : d.sheet.width();
+    case PHYSICALHEIGHT: return d.sheet.isNull() ? h : d.sheet.height();
+    case PHYSICALOFFSETX: return d.sheet.isNull() ? 0 : -d.sheet.left();
+    case PHYSICALOFFSETY: return d.sheet.isNull() ? 0 : -d.sheet.top();
     }
     return 0;
 }
@@ -125,6 +130,8 @@ HDC pl_create_printer_dc(const char *name, const PL_PRINTOPTIONS *opt)
         delete printer;
         return nullptr;
     }
+    QRect full = printer->pageLayout().fullRectPixels(printer->resolution());
+    device_dcs[dc].sheet = full.translated(-page.topLeft());
     PRINTJOB &j = jobs[dc];
     j.printer.reset(printer);
     j.name = name;

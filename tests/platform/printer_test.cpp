@@ -51,6 +51,7 @@ TEST(printer_Fonts, FixedPitchFacesAreModern)
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -90,37 +91,51 @@ PGM read_pgm(const std::string &path)
     return p;
 }
 
-// The test page, in printer pixels at 600 dpi from the printable area's
-// corner: a thick line, a circle by arcs, and two texts.
-void draw_test_page(HDC dc)
+// The test page, laid out in 600ths of an inch from the printable area's
+// corner: a thick line, a circle by two arcs, and a text.
+void draw_test_page(HDC dc, double s)
 {
-    HPEN pen = pl_create_pen(PS_SOLID, 12, RGB(0, 0, 0));
+    auto px = [s](int v) { return int(v * s); };
+    HPEN pen = pl_create_pen(PS_SOLID, px(12), RGB(0, 0, 0));
     HPEN oldpen = pl_select_object(dc, pen);
     HBRUSH oldbrush = pl_select_object(dc, pl_get_stock_object(NULL_BRUSH));
-    pl_move_to(dc, 600, 600, nullptr);
-    pl_line_to(dc, 3000, 600);
+    pl_move_to(dc, px(600), px(600), nullptr);
+    pl_line_to(dc, px(3000), px(600));
     // Upper and lower halves of a circle of radius 600 about (1800, 2400).
-    pl_arc(dc, 1200, 1800, 2400, 3000, 2400, 2400, 1200, 2400);
-    pl_arc(dc, 1200, 1800, 2400, 3000, 1200, 2400, 2400, 2400);
+    pl_arc(dc, px(1200), px(1800), px(2400), px(3000), px(2400), px(2400), px(1200), px(2400));
+    pl_arc(dc, px(1200), px(1800), px(2400), px(3000), px(1200), px(2400), px(2400), px(2400));
     LOGFONT lf = {};
-    lf.lfHeight = -100;
+    lf.lfHeight = -px(100);
     lf.lfWeight = FW_NORMAL;
     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Liberation Sans");
     HFONT font = pl_create_font_indirect(&lf);
     HFONT oldfont = pl_select_object(dc, font);
     pl_set_bk_mode(dc, TRANSPARENT);
     pl_set_text_align(dc, TA_LEFT | TA_BOTTOM);
-    pl_text_out(dc, 600, 4000, "Roof section ROOF1", -1);
+    pl_text_out(dc, px(600), px(4000), "Roof section ROOF1", -1);
     pl_select_object(dc, oldfont);
     pl_select_object(dc, oldpen);
     pl_select_object(dc, oldbrush);
     pl_delete_object(font);
     pl_delete_object(pen);
 }
+void draw_test_page(HDC dc) { draw_test_page(dc, pl_printer_device_caps(dc, LOGPIXELSX) / 600.0); }
 
-// Checks the page against what was drawn: pdftotext finds the text where it
-// was written, pdftoppm shows the line and the circle where they were drawn.
-void check_test_page(const std::string &pdf, int page, const std::string &dir)
+// Where the test page went on the sheet.
+struct SHEET {
+    int dpi, offx, offy, w, h;  // printer pixels
+};
+SHEET sheet_of(HDC dc)
+{
+    return {pl_printer_device_caps(dc, LOGPIXELSX), pl_printer_device_caps(dc, PHYSICALOFFSETX),
+            pl_printer_device_caps(dc, PHYSICALOFFSETY), pl_printer_device_caps(dc, PHYSICALWIDTH),
+            pl_printer_device_caps(dc, PHYSICALHEIGHT)};
+}
+
+// Checks a printed page against what was drawn: pdftotext finds the text
+// where it was written, pdftoppm shows the line and the circle where they
+// were drawn.
+void check_test_page(const std::string &pdf, int page, const std::string &dir, const SHEET &sh)
 {
     std::string txt = dir + "/page.txt", bbox = dir + "/bbox.html", img = dir + "/page";
     char range[64];
@@ -136,23 +151,28 @@ void check_test_page(const std::string &pdf, int page, const std::string &dir)
     ASSERT_EQ(std::sscanf(html.c_str() + open, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xmin, &ymin,
                           &xmax, &ymax),
               4);
-    // (600, 4000) printer pixels plus the quarter-inch margin, in points.
-    EXPECT_NEAR(xmin, (600 + 150) * 72.0 / 600, 3.0);
-    EXPECT_NEAR(ymax, (4000 + 150) * 72.0 / 600, 6.0);
-    EXPECT_NEAR(ymax - ymin, 100 * 72.0 / 600 * 1.15, 4.0);  // a 100-pixel character height
+    double s = sh.dpi / 600.0;
+    // Points on the sheet of a position in 600ths from the printable corner.
+    auto ptx = [&](double v) { return (v * s + sh.offx) * 72.0 / sh.dpi; };
+    auto pty = [&](double v) { return (v * s + sh.offy) * 72.0 / sh.dpi; };
+    EXPECT_NEAR(xmin, ptx(600), 3.0);
+    EXPECT_NEAR(ymax, pty(4000), 6.0);
+    EXPECT_NEAR(ymax - ymin, 100 * 72.0 / 600 * 1.15, 4.0);  // a character height of 1/6 inch
 
-    // 60 dpi: printer pixel p lands at (p + 150) / 10.
+    // At 60 dpi.
     ASSERT_EQ(run("pdftoppm -gray -r 60" + std::string(range) + "-singlefile \"" + pdf + "\" " + img), 0);
     PGM g = read_pgm(img + ".pgm");
-    ASSERT_EQ(g.w, 510);  // 8.5 x 11 inch
-    ASSERT_EQ(g.h, 660);
-    EXPECT_LT(g.darkest(195, 75), 128);   // the line
-    EXPECT_GT(g.darkest(195, 95), 200);   // nothing below it
-    EXPECT_LT(g.darkest(255, 255), 128);  // circle, right
-    EXPECT_LT(g.darkest(135, 255), 128);  // left
-    EXPECT_LT(g.darkest(195, 195), 128);  // top
-    EXPECT_LT(g.darkest(195, 315), 128);  // bottom
-    EXPECT_GT(g.darkest(195, 255, 20), 200);  // hollow
+    ASSERT_NEAR(g.w, sh.w * 60.0 / sh.dpi, 1.0);
+    ASSERT_NEAR(g.h, sh.h * 60.0 / sh.dpi, 1.0);
+    auto ix = [&](double v) { return int(std::lround(ptx(v) * 60 / 72)); };
+    auto iy = [&](double v) { return int(std::lround(pty(v) * 60 / 72)); };
+    EXPECT_LT(g.darkest(ix(1800), iy(600)), 128);   // the line
+    EXPECT_GT(g.darkest(ix(1800), iy(800)), 200);   // nothing below it
+    EXPECT_LT(g.darkest(ix(2400), iy(2400)), 128);  // circle, right
+    EXPECT_LT(g.darkest(ix(1200), iy(2400)), 128);  // left
+    EXPECT_LT(g.darkest(ix(1800), iy(1800)), 128);  // top
+    EXPECT_LT(g.darkest(ix(1800), iy(3000)), 128);  // bottom
+    EXPECT_GT(g.darkest(ix(1800), iy(2400), 20), 200);  // hollow
 }
 }  // namespace
 
@@ -214,6 +234,11 @@ TEST(printer_Pdf, PrintedPageReadsBack)
     ASSERT_NE(dc, nullptr);
     ASSERT_GT(pl_start_doc(dc, "Planora Document"), 0);
     setenv("HOME", oldhome.c_str(), 1);
+    SHEET sh = sheet_of(dc);
+    EXPECT_EQ(sh.w, 5100);  // Letter at 600 dpi, a quarter-inch margin
+    EXPECT_EQ(sh.h, 6600);
+    EXPECT_EQ(sh.offx, 150);
+    EXPECT_EQ(sh.offy, 150);
     ASSERT_EQ(pl_start_page(dc), 1);
     draw_test_page(dc);
     ASSERT_EQ(pl_end_page(dc), 1);
@@ -232,7 +257,7 @@ TEST(printer_Pdf, PrintedPageReadsBack)
     std::sscanf(info.c_str() + at, "Pages: %d", &pages);
     EXPECT_EQ(pages, 2);
     EXPECT_NE(info.find("Planora Document"), std::string::npos) << info;
-    check_test_page(pdf, 1, d);
+    check_test_page(pdf, 1, d, sh);
     ASSERT_EQ(run("pdftotext -f 2 -l 2 \"" + pdf + "\" " + d + "/p2.txt"), 0);
     EXPECT_NE(read_file_bytes(d + "/p2.txt").find("Second page"), std::string::npos);
 }
@@ -249,6 +274,7 @@ TEST(printer_Metafile, RecordedPagePlaysOntoThePrinter)
     HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
     ASSERT_NE(prn, nullptr);
     int w = pl_printer_device_caps(prn, HORZRES), h = pl_printer_device_caps(prn, VERTRES);
+    SHEET sh = sheet_of(prn);
     HDC mf_dc = pl_create_enh_metafile(prn, w, h);
     ASSERT_NE(mf_dc, nullptr);
     EXPECT_EQ(pl_printer_device_caps(mf_dc, LOGPIXELSY), 600);
@@ -267,8 +293,8 @@ TEST(printer_Metafile, RecordedPagePlaysOntoThePrinter)
     ASSERT_EQ(pl_end_doc(prn), 1);
     pl_delete_printer_dc(prn);
     pl_delete_enh_metafile(mf);
-    check_test_page(opt.output_file, 1, d);
-    check_test_page(opt.output_file, 2, d);
+    check_test_page(opt.output_file, 1, d, sh);
+    check_test_page(opt.output_file, 2, d, sh);
 }
 
 TEST(printer_Metafile, PlaysStretchedOntoABitmap)
@@ -314,6 +340,7 @@ TEST(printer_Cups, PageGoesThroughARealQueue)
     opt.copies = 1;
     HDC dc = pl_create_printer_dc(queue, &opt);
     ASSERT_NE(dc, nullptr);
+    SHEET sh = sheet_of(dc);
     ASSERT_GT(pl_start_doc(dc, "Planora Document"), 0);
     ASSERT_EQ(pl_start_page(dc), 1);
     draw_test_page(dc);
@@ -329,5 +356,5 @@ TEST(printer_Cups, PageGoesThroughARealQueue)
     std::string pdf = read_file_bytes(output);
     ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
     std::ofstream(d + "/job.pdf", std::ios::binary) << pdf;
-    check_test_page(d + "/job.pdf", 1, d);
+    check_test_page(d + "/job.pdf", 1, d, sh);
 }
