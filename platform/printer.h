@@ -40,7 +40,8 @@ struct PL_PRINTOPTIONS {
     int landscape;            // 1 landscape, 0 the printer's own orientation
     int copies;               // 1 or more
     std::string output_file;  // the PDF printer's file; "" gives
-                              // "<home>/<document name>.pdf"
+                              // "<home>/<document name>.pdf", or with
+                              // " (2)" etc. when that exists
 };
 // A DC for a printer: the drawing calls of the drawing layer draw on it
 // between pl_start_page and pl_end_page. Null when the printer does not
@@ -67,6 +68,9 @@ int pl_end_doc(HDC printer_dc);
 int pl_abort_doc(HDC printer_dc);
 // Copies asked for the DC (printed by the print system).
 int pl_printer_copies(HDC printer_dc);
+// The file the PDF printer writes ("" for other printers, or before
+// pl_start_doc when none was named).
+std::string pl_printer_output_file(HDC printer_dc);
 
 // The printer's own page set-up dialog (paper, orientation) where the print
 // system has one; the choice holds for the printer's later DCs in this run.

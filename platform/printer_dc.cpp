@@ -1,5 +1,6 @@
 // Printer DCs: drawing-layer DCs whose painter works on a QPrinter page.
 #include <QPainter>
+#include <sys/stat.h>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -19,6 +20,7 @@ std::map<HDC, DEVICE_DC> device_dcs;
 struct PRINTJOB {
     std::unique_ptr<QPrinter> printer;
     std::string name;
+    std::string output;  // the PDF printer's file
     bool explicit_file;
     int copies;
     int doc_open;
@@ -136,6 +138,7 @@ HDC pl_create_printer_dc(const char *name, const PL_PRINTOPTIONS *opt)
     j.printer.reset(printer);
     j.name = name;
     j.explicit_file = opt && !opt->output_file.empty();
+    if (j.explicit_file) j.output = opt->output_file;
     j.copies = opt && opt->copies > 1 ? opt->copies : 1;
     return dc;
 }
@@ -148,6 +151,12 @@ int pl_delete_printer_dc(HDC dc)
     pl_device_dc_destroy(dc);
     jobs.erase(dc);
     return 1;
+}
+
+std::string pl_printer_output_file(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    return j ? j->output : std::string();
 }
 
 int pl_printer_copies(HDC dc)
@@ -163,9 +172,15 @@ int pl_start_doc(HDC dc, const char *docname)
     std::string doc = docname && *docname ? docname : "Planora Document";
     j->printer->setDocName(QString::fromLatin1(doc.c_str()));
     if (j->name == PL_PDF_PRINTER && !j->explicit_file) {
+        // Never over an earlier print: "<name>.pdf", then "<name> (2).pdf"...
         const char *home = getenv("HOME");
-        std::string file = std::string(home && *home ? home : ".") + "/" + doc + ".pdf";
+        std::string base = std::string(home && *home ? home : ".") + "/" + doc;
+        std::string file = base + ".pdf";
+        struct stat st;
+        for (int n = 2; stat(file.c_str(), &st) == 0 && n < 1000; ++n)
+            file = base + " (" + std::to_string(n) + ").pdf";
         j->printer->setOutputFileName(QString::fromLocal8Bit(file.c_str()));
+        j->output = file;
     }
     j->doc_open = 1;
     j->pages = 0;

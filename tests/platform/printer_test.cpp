@@ -232,8 +232,10 @@ TEST(printer_Pdf, PrintedPageReadsBack)
     opt.copies = 1;
     HDC dc = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
     ASSERT_NE(dc, nullptr);
+    std::ofstream(d + "/Planora Document.pdf") << "an earlier print";
     ASSERT_GT(pl_start_doc(dc, "Planora Document"), 0);
     setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(pl_printer_output_file(dc), d + "/Planora Document (2).pdf");
     SHEET sh = sheet_of(dc);
     EXPECT_EQ(sh.w, 5100);  // Letter at 600 dpi, a quarter-inch margin
     EXPECT_EQ(sh.h, 6600);
@@ -248,7 +250,8 @@ TEST(printer_Pdf, PrintedPageReadsBack)
     ASSERT_EQ(pl_end_doc(dc), 1);
     pl_delete_printer_dc(dc);
 
-    std::string pdf = d + "/Planora Document.pdf";
+    EXPECT_EQ(read_file_bytes(d + "/Planora Document.pdf"), "an earlier print");
+    std::string pdf = d + "/Planora Document (2).pdf";
     ASSERT_EQ(run("pdfinfo \"" + pdf + "\" > " + d + "/info.txt"), 0);
     std::string info = read_file_bytes(d + "/info.txt");
     int pages = 0;
