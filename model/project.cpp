@@ -1,0 +1,3 @@
+#include "model/project.h"
+
+int proj_open = 0;
