@@ -17,10 +17,15 @@ struct SURFACE {
     int w, h;
 };
 
-bool source_surface(HDC src, SURFACE &s)
+// holder keeps a converted copy when the source's pixels are not 32-bit.
+bool source_surface(HDC src, SURFACE &s, QImage &holder)
 {
     if (!src || !src->image || src->image->isNull()) return false;
     const QImage *img = src->image;
+    if (!raw_format(*img)) {
+        holder = img->convertToFormat(QImage::Format_RGB32);
+        img = &holder;
+    }
     s.bits = reinterpret_cast<const uint32_t *>(img->constBits());
     s.stride = img->bytesPerLine() / 4;
     s.w = img->width();
@@ -80,6 +85,32 @@ struct AXIS {
     }
 };
 
+// A destination without raw pixels (a printer, say): the source rectangle,
+// converted, handed to the painter to scale. Only the copying operations.
+int blit_through_painter(HDC dst, int x, int y, int w, int h, HDC src, const SURFACE &s, int sx, int sy, int sw,
+                         int sh, int flipx, int flipy, uint32_t rop)
+{
+    if (rop != SRCCOPY && rop != NOTSRCCOPY) return 0;
+    QImage part(sw, sh, QImage::Format_RGB32);
+    if (part.isNull()) return 0;
+    uint32_t fg = dc_argb(dst, dst->text_color), bg = dc_argb(dst, dst->bk_color);
+    for (int j = 0; j < sh; j++) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(part.scanLine(j));
+        for (int i = 0; i < sw; i++) {
+            int64_t px = int64_t(sx) + i, py = int64_t(sy) + j;
+            uint32_t v = (px >= 0 && px < s.w && py >= 0 && py < s.h) ? (s.bits[py * s.stride + px] | 0xFF000000u)
+                                                                      : 0xFFFFFFFFu;
+            if (src->mono && !dst->mono) v = v == 0xFFFFFFFFu ? bg : fg;
+            if (rop == NOTSRCCOPY) v = ~v | 0xFF000000u;
+            out[i] = v;
+        }
+    }
+    if (flipx || flipy) part = part.mirrored(flipx, flipy);
+    dc_use_comp(dst, 1);
+    dst->painter.drawImage(QRect(x, y, w, h), part);
+    return 1;
+}
+
 int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, uint32_t rop)
 {
     if (!dst || !rop_known(rop)) return 0;
@@ -89,13 +120,15 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
     if (sw < 0) { sx += sw + 1; sw = -sw; flipx ^= 1; }
     if (sh < 0) { sy += sh + 1; sh = -sh; flipy ^= 1; }
     if (w == 0 || h == 0) return 1;
-    if (!dc_begin(dst) || !dst->bits) return 0;
+    if (!dc_begin(dst)) return 0;
 
     SURFACE s = {nullptr, 0, 0, 0};
+    QImage holder;
     bool with_src = needs_source(rop);
     if (with_src) {
-        if (!source_surface(src, s) || sw == 0 || sh == 0) return 0;
+        if (!source_surface(src, s, holder) || sw == 0 || sh == 0) return 0;
     }
+    if (!dst->bits) return blit_through_painter(dst, x, y, w, h, src, s, sx, sy, sw, sh, flipx, flipy, rop);
     const RECT &bd = dst->bounds;
     int x0 = std::max(x, int(bd.left)), x1 = std::min(x + w, int(bd.right));
     int y0 = std::max(y, int(bd.top)), y1 = std::min(y + h, int(bd.bottom));

@@ -69,14 +69,30 @@ QString text_from_cp1252(const char *text, int len)
     return s;
 }
 
-int font_dpi(HDC dc) { return dc->image ? dc->image->logicalDpiY() : 96; }
+// The average character width the program's fonts were chosen by: lower
+// case letters and space weighted by their frequency in English text. The
+// metric twins have the same advances, so this matches the original faces
+// where a face's own average field would not.
+double weighted_average_width(const QFontMetricsF &fm)
+{
+    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                    56, 17, 4,  49, 56,  71, 31, 10, 18, 3,  18, 2, 166};
+    double sum = 0;
+    for (int k = 0; k < 27; k++) {
+        QChar ch = k < 26 ? QChar('a' + k) : QChar(' ');
+        sum += fm.horizontalAdvance(ch) * weights[k];
+    }
+    return sum / 1000.0;
+}
 
 const PL_FONT_REAL &real_font(HDC dc)
 {
-    int dpi = font_dpi(dc);
+    int dpi = dc_font_dpi(dc);
     if (dc->font->real.dpi != dpi) font_realise(dc->font, dpi);
     return dc->font->real;
 }
+
+int cell_height(const PL_FONT_REAL &r) { return int(std::lround(r.ascent + r.descent)); }
 
 int text_len(const char *text, int len)
 {
@@ -91,34 +107,50 @@ void font_realise(HGDIOBJ font, int dpi)
     QFont f(family_for_face(lf.lfFaceName));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     f.setKerning(false);
+    // Advances unrounded, so widths follow the asked average width.
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);
     f.setStrikeOut(lf.lfStrikeOut != 0);
     const QImage &dev = measure_device(dpi);
 
-    // The cell height (ascent plus descent) per pixel of character height.
-    f.setPointSizeF(100.0 * 72.0 / dpi);
+    // Proportions from the face's design, measured large so that rounding
+    // of the metrics does not show: cell height (ascent plus descent), and
+    // average width, per pixel of character height.
+    const double probe_px = 1000.0;
+    f.setPointSizeF(probe_px * 72.0 / dpi);
     QFontMetricsF probe(f, &dev);
-    double cell_per_em = (probe.ascent() + probe.descent()) / 100.0;
-    if (cell_per_em <= 0) cell_per_em = 1.0;
+    double asc_per_em = probe.ascent() / probe_px, desc_per_em = probe.descent() / probe_px;
+    double cell_per_em = asc_per_em + desc_per_em;
+    if (cell_per_em <= 0) cell_per_em = 1.0, asc_per_em = 0.8, desc_per_em = 0.2;
+    double avg_per_em = weighted_average_width(probe) / probe_px;
+    double max_per_em = probe.maxWidth() / probe_px;
+    double leading_per_em = probe.leading() / probe_px;
     double em;
     if (lf.lfHeight > 0) em = lf.lfHeight / cell_per_em;
     else if (lf.lfHeight < 0) em = -double(lf.lfHeight);
     else em = 16.0 / cell_per_em;
-    f.setPointSizeF(em * 72.0 / dpi);
+    // Far zoomed-in views ask for huge text; beyond this it would only cost
+    // time to render.
+    em = std::min(em, 4096.0);
+    // Glyphs are rendered at a whole pixel size and scaled to the exact one.
+    double em_whole = std::max(1.0, std::round(em));
+    f.setPointSizeF(em_whole * 72.0 / dpi);
 
-    QFontMetricsF fm(f, &dev);
     PL_FONT_REAL &r = font->real;
     r.dpi = dpi;
     r.qfont = f;
-    double natural_avg = fm.averageCharWidth();
-    r.sx = (lf.lfWidth > 0 && natural_avg > 0) ? lf.lfWidth / natural_avg : 1.0;
-    r.ascent = fm.ascent();
-    r.descent = fm.descent();
-    r.leading = fm.leading();
+    r.em = em;
+    double natural_avg = avg_per_em * em;
+    r.sx = (lf.lfWidth > 0 && natural_avg > 0) ? std::min(lf.lfWidth / natural_avg, 64.0) : 1.0;
+    r.sy = em / em_whole;
+    r.sx *= r.sy;
+    r.ascent = asc_per_em * em;
+    r.descent = desc_per_em * em;
+    r.leading = leading_per_em * em;
     r.avg_width = lf.lfWidth > 0 ? lf.lfWidth : natural_avg;
-    r.max_width = fm.maxWidth() * r.sx;
+    r.max_width = max_per_em * em_whole * r.sx;
 }
 
 int pl_get_text_metrics(HDC dc, TEXTMETRIC *tm)
@@ -126,11 +158,10 @@ int pl_get_text_metrics(HDC dc, TEXTMETRIC *tm)
     if (!dc || !tm) return 0;
     const PL_FONT_REAL &r = real_font(dc);
     std::memset(tm, 0, sizeof *tm);
+    tm->tmHeight = cell_height(r);
     tm->tmAscent = int(std::lround(r.ascent));
-    tm->tmDescent = int(std::lround(r.descent));
-    tm->tmHeight = tm->tmAscent + tm->tmDescent;
-    double em = r.qfont.pointSizeF() * r.dpi / 72.0;
-    tm->tmInternalLeading = std::max(0, tm->tmHeight - int(std::lround(em)));
+    tm->tmDescent = tm->tmHeight - tm->tmAscent;
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - int(std::lround(r.em)));
     tm->tmExternalLeading = std::max(0, int(std::lround(r.leading)));
     tm->tmAveCharWidth = int(std::lround(r.avg_width));
     tm->tmMaxCharWidth = int(std::lround(r.max_width));
@@ -147,7 +178,7 @@ int pl_get_text_extent(HDC dc, const char *text, int len, SIZE *size)
     QFontMetricsF fm(r.qfont, &measure_device(r.dpi));
     double w = len ? fm.horizontalAdvance(text_from_cp1252(text, len)) : 0.0;
     size->cx = int(std::lround(w * r.sx));
-    size->cy = int(std::lround(r.ascent)) + int(std::lround(r.descent));
+    size->cy = cell_height(r);
     return 1;
 }
 
@@ -197,10 +228,10 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
     p.setFont(r.qfont);
     p.setPen(dc_qcolor(dc, dc->text_color));
     dc->pen_key = 0;
-    if (r.sx != 1.0) {
-        t.scale(r.sx, 1.0);
+    if (r.sx != 1.0 || r.sy != 1.0) {
+        t.scale(r.sx, r.sy);
         p.setTransform(t);
-        p.drawText(QPointF(ox / r.sx, baseline), text_from_cp1252(text, len));
+        p.drawText(QPointF(ox / r.sx, baseline / r.sy), text_from_cp1252(text, len));
     } else {
         p.drawText(QPoint(ox, baseline), text_from_cp1252(text, len));
     }
