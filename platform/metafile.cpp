@@ -62,8 +62,8 @@ int pl_play_enh_metafile(HDC dc, HENHMETAFILE mf, const RECT *rect)
         if (mf->width > 0 && mf->height > 0)
             p.scale(double(rect->right - rect->left) / mf->width, double(rect->bottom - rect->top) / mf->height);
     }
-    // A picture plays at its own resolution and is scaled up to the
-    // device's; its coordinates are device pixels already.
+    // A picture plays as recorded at the toolkit's standard resolution and
+    // is scaled up to the device's; its coordinates are device pixels already.
     QPaintDevice *dev = p.device();
     if (dev && dev->logicalDpiX() > 0 && dev->logicalDpiY() > 0)
         p.scale(double(mf->picture.logicalDpiX()) / dev->logicalDpiX(),

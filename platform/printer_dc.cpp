@@ -1,6 +1,7 @@
 // Printer DCs: drawing-layer DCs whose painter works on a QPrinter page.
 #include <QPainter>
 #include <sys/stat.h>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -10,12 +11,41 @@
 
 namespace {
 
+// What the drawing layer sees of the device: its size and resolution. No
+// painter opens on it, so drawing while the real device is not open (outside
+// a page) fails instead of landing anywhere.
+class METRICS : public QPaintDevice {
+public:
+    int w = 1, h = 1, font_dpi = 96, mm_w = 1, mm_h = 1;
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return w;
+        case PdmHeight: return h;
+        case PdmWidthMM: return mm_w;
+        case PdmHeightMM: return mm_h;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 24;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return font_dpi;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
 struct DEVICE_DC {
-    QImage placeholder;  // size and resolution the drawing layer reads
+    METRICS metrics;
     int dpi;
     QRect sheet;         // whole sheet, relative to the printable area's corner
 };
-std::map<HDC, DEVICE_DC> device_dcs;
+std::map<HDC, std::unique_ptr<DEVICE_DC>> device_dcs;
 
 struct PRINTJOB {
     std::unique_ptr<QPrinter> printer;
@@ -45,22 +75,22 @@ HDC pl_device_dc_create(int width, int height, int dpi, int font_dpi)
     if (font_dpi <= 0) font_dpi = dpi;
     HDC dc = pl_create_compatible_dc(nullptr);
     if (!dc) return nullptr;
-    // No bitmap: nothing may be selected into or blitted from this DC's
-    // surface. The placeholder is never painted, so its untouched pages
-    // cost no memory; its format is one no painter opens on, so drawing
-    // outside a page fails instead of landing there.
+    // No bitmap: nothing may be selected into or blitted from this DC.
     HGDIOBJ bmp = dc->bitmap;
     dc->bitmap = nullptr;
     obj_release(bmp);
-    DEVICE_DC &d = device_dcs[dc];
-    d.placeholder = QImage(width, height, QImage::Format_Indexed8);
-    int dpm = (int)std::lround(font_dpi / 0.0254);
-    d.placeholder.setDotsPerMeterX(dpm);
-    d.placeholder.setDotsPerMeterY(dpm);
-    d.dpi = dpi;
+    auto d = std::make_unique<DEVICE_DC>();
+    d->metrics.w = width;
+    d->metrics.h = height;
+    d->metrics.font_dpi = font_dpi;
+    d->metrics.mm_w = (int)std::lround(width * 25.4 / dpi);
+    d->metrics.mm_h = (int)std::lround(height * 25.4 / dpi);
+    d->dpi = dpi;
     dc->kind = DC_MEMORY + 100;
-    dc->image = &d.placeholder;
+    dc->image = nullptr;
+    dc->device = &d->metrics;
     dc->mono = 0;
+    device_dcs[dc] = std::move(d);
     dc_recompute_bounds(dc);
     return dc;
 }
@@ -93,7 +123,6 @@ void pl_device_dc_destroy(HDC dc)
 {
     if (!pl_is_device_dc(dc)) return;
     dc_close(dc);
-    dc->image = nullptr;
     pl_delete_dc(dc);
     device_dcs.erase(dc);
 }
@@ -102,8 +131,8 @@ int pl_printer_device_caps(HDC dc, int index)
 {
     auto it = device_dcs.find(dc);
     if (it == device_dcs.end()) return -1;
-    const DEVICE_DC &d = it->second;
-    int w = d.placeholder.width(), h = d.placeholder.height();
+    const DEVICE_DC &d = *it->second;
+    int w = d.metrics.w, h = d.metrics.h;
     switch (index) {
     case HORZRES: return w;
     case VERTRES: return h;
@@ -133,7 +162,7 @@ HDC pl_create_printer_dc(const char *name, const PL_PRINTOPTIONS *opt)
         return nullptr;
     }
     QRect full = printer->pageLayout().fullRectPixels(printer->resolution());
-    device_dcs[dc].sheet = full.translated(-page.topLeft());
+    device_dcs[dc]->sheet = full.translated(-page.topLeft());
     PRINTJOB &j = jobs[dc];
     j.printer.reset(printer);
     j.name = name;

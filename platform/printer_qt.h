@@ -12,10 +12,11 @@
 QPrinter *pl_make_qprinter(const char *name, const PL_PRINTOPTIONS *opt, const char *docname);
 
 // DCs of the drawing layer that draw through a painter on a paint device
-// other than an image (a printer page, a recorded picture). The layer sees a
-// surface of width x height pixels at dpi (a placeholder image that is never
-// painted) and a painter that is open while the device is. Fonts are sized
-// for font_dpi (0: dpi), the resolution the device itself renders text at.
+// that is open only at times (a printer page, a recorded picture). The layer
+// sees a device of width x height pixels at dpi (a stand-in that answers the
+// metrics and takes no painter) and a painter that is open while the real
+// device is. Fonts are sized for font_dpi (0: dpi), the resolution the real
+// device renders text at.
 HDC pl_device_dc_create(int width, int height, int dpi, int font_dpi);
 // Opens the DC's painter on the device; drawing calls reach it until
 // pl_device_dc_end. false when the painter cannot start.

@@ -193,7 +193,11 @@ TEST(printer_Pdf, PageMetricsAndJobRules)
     EXPECT_EQ(pl_printer_device_caps(dc, LOGPIXELSY), 600);
     EXPECT_EQ(pl_printer_device_caps(dc, HORZSIZE), 203);
     EXPECT_EQ(pl_printer_device_caps(dc, VERTSIZE), 267);
-    EXPECT_EQ(pl_get_device_caps(dc, HORZRES), 4800);
+    // The drawing layer reads the same through its own call.
+    for (int cap : {HORZRES, VERTRES, LOGPIXELSX, LOGPIXELSY, HORZSIZE, VERTSIZE})
+        EXPECT_EQ(pl_get_device_caps(dc, cap), pl_printer_device_caps(dc, cap)) << cap;
+    // Nothing can be drawn outside a page.
+    EXPECT_EQ(pl_rectangle(dc, 0, 0, 10, 10), 0);
     EXPECT_EQ(pl_printer_copies(dc), 1);
     EXPECT_EQ(pl_printer_device_caps(nullptr, HORZRES), -1);
     // Pages only inside a document; one document at a time.
