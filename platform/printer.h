@@ -45,8 +45,8 @@ struct PL_PRINTOPTIONS {
 };
 // A DC for a printer: the drawing calls of the drawing layer draw on it
 // between pl_start_page and pl_end_page. Null when the printer does not
-// exist or cannot be used. Bitmaps cannot be selected into it or blitted
-// onto it. Release it with pl_delete_printer_dc (not pl_delete_dc), which
+// exist or cannot be used. No bitmap can be selected into it; bitmaps are
+// copied onto it with the copying raster operations. Release it with pl_delete_printer_dc (not pl_delete_dc), which
 // ends a document still open.
 HDC pl_create_printer_dc(const char *printer, const PL_PRINTOPTIONS *opt);
 int pl_delete_printer_dc(HDC printer_dc);

@@ -113,6 +113,14 @@ void draw_test_page(HDC dc, double s)
     pl_set_bk_mode(dc, TRANSPARENT);
     pl_set_text_align(dc, TA_LEFT | TA_BOTTOM);
     pl_text_out(dc, px(600), px(4000), "Roof section ROOF1", -1);
+    // A header bitmap: 8 x 8 black pixels stretched over a square inch.
+    HBITMAP bmp = pl_create_bitmap(8, 8, 1, 32, nullptr);
+    HDC src = pl_create_compatible_dc(nullptr);
+    HGDIOBJ oldbmp = pl_select_object(src, bmp);
+    pl_stretch_blt(dc, px(3600), px(600), px(600), px(600), src, 0, 0, 8, 8, SRCCOPY);
+    pl_select_object(src, oldbmp);
+    pl_delete_dc(src);
+    pl_delete_object(bmp);
     pl_select_object(dc, oldfont);
     pl_select_object(dc, oldpen);
     pl_select_object(dc, oldbrush);
@@ -173,6 +181,8 @@ void check_test_page(const std::string &pdf, int page, const std::string &dir, c
     EXPECT_LT(g.darkest(ix(1800), iy(1800)), 128);  // top
     EXPECT_LT(g.darkest(ix(1800), iy(3000)), 128);  // bottom
     EXPECT_GT(g.darkest(ix(1800), iy(2400), 20), 200);  // hollow
+    EXPECT_LT(g.at(ix(3900), iy(900)), 64);            // the bitmap
+    EXPECT_GT(g.darkest(ix(3900), iy(1300)), 200);     // and not below it
 }
 }  // namespace
 
