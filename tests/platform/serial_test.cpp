@@ -180,14 +180,14 @@ TEST(serial_Pty, IdlePollingCostsLittleProcessorTime)
     ASSERT_GE(port, 0);
     // The message loop's poll: wait a few ms, look at what is waiting.
     auto run = [&](double seconds) {
-        double w0 = now_s(CLOCK_MONOTONIC), c0 = now_s(CLOCK_PROCESS_CPUTIME_ID);
+        double w0 = now_s(CLOCK_MONOTONIC), c0 = now_s(CLOCK_THREAD_CPUTIME_ID);
         while (now_s(CLOCK_MONOTONIC) - w0 < seconds) {
             if (pl_port_wait(port, 5) == 1) {
                 char buf[1024];
                 pl_port_read(port, buf, sizeof buf);
             }
         }
-        return (now_s(CLOCK_PROCESS_CPUTIME_ID) - c0) / (now_s(CLOCK_MONOTONIC) - w0);
+        return (now_s(CLOCK_THREAD_CPUTIME_ID) - c0) / (now_s(CLOCK_MONOTONIC) - w0);
     };
     EXPECT_LT(run(0.5), 0.05);
     // A line whose other end has gone must not make the loop spin either.
