@@ -15,6 +15,15 @@ struct SURFACE {
     const uint32_t *bits;
     int64_t stride;
     int w, h;
+    const uchar *mono;     // one bit per pixel instead, most significant first
+    int64_t mono_stride;
+    uint32_t table[2];
+
+    uint32_t at(int64_t x, int64_t y) const
+    {
+        if (mono) return table[(mono[y * mono_stride + (x >> 3)] >> (7 - (x & 7))) & 1];
+        return bits[y * stride + x];
+    }
 };
 
 // holder keeps a converted copy when the source's pixels are not 32-bit.
@@ -22,6 +31,17 @@ bool source_surface(HDC src, SURFACE &s, QImage &holder)
 {
     if (!src || !src->image || src->image->isNull()) return false;
     const QImage *img = src->image;
+    s.mono = nullptr;
+    if (img->format() == QImage::Format_Mono && img->colorCount() == 2) {
+        s.mono = img->constBits();
+        s.mono_stride = img->bytesPerLine();
+        s.table[0] = img->color(0) | 0xFF000000u;
+        s.table[1] = img->color(1) | 0xFF000000u;
+        s.bits = nullptr;
+        s.w = img->width();
+        s.h = img->height();
+        return true;
+    }
     if (!raw_format(*img)) {
         holder = img->convertToFormat(QImage::Format_RGB32);
         img = &holder;
@@ -98,8 +118,7 @@ int blit_through_painter(HDC dst, int x, int y, int w, int h, HDC src, const SUR
         uint32_t *out = reinterpret_cast<uint32_t *>(part.scanLine(j));
         for (int i = 0; i < sw; i++) {
             int64_t px = int64_t(sx) + i, py = int64_t(sy) + j;
-            uint32_t v = (px >= 0 && px < s.w && py >= 0 && py < s.h) ? (s.bits[py * s.stride + px] | 0xFF000000u)
-                                                                      : 0xFFFFFFFFu;
+            uint32_t v = (px >= 0 && px < s.w && py >= 0 && py < s.h) ? (s.at(px, py) | 0xFF000000u) : 0xFFFFFFFFu;
             if (src->mono && !dst->mono) v = v == 0xFFFFFFFFu ? bg : fg;
             if (rop == NOTSRCCOPY) v = ~v | 0xFF000000u;
             out[i] = v;
@@ -122,7 +141,7 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
     if (w == 0 || h == 0) return 1;
     if (!dc_begin(dst)) return 0;
 
-    SURFACE s = {nullptr, 0, 0, 0};
+    SURFACE s = {};
     QImage holder;
     bool with_src = needs_source(rop);
     if (with_src) {
@@ -136,7 +155,7 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
 
     // The source read before anything is written when both are one image.
     std::vector<uint32_t> copy;
-    if (with_src && s.bits == dst->bits) {
+    if (with_src && s.bits && s.bits == dst->bits) {
         copy.assign(s.bits, s.bits + s.stride * s.h);
         s.bits = copy.data();
     }
@@ -190,10 +209,10 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
             bool any = false;
             for (int64_t sy2 = ylo; sy2 < yhi; sy2++) {
                 if (sy2 < 0 || sy2 >= s.h) continue;
-                const uint32_t *row = s.bits + sy2 * s.stride;
                 for (int64_t sx2 = xlo; sx2 < xhi; sx2++) {
                     if (sx2 < 0 || sx2 >= s.w) continue;
-                    v = or_mode ? (v | row[sx2]) : (v & row[sx2]);
+                    uint32_t p = s.at(sx2, sy2);
+                    v = or_mode ? (v | p) : (v & p);
                     any = true;
                 }
             }

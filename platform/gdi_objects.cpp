@@ -143,6 +143,12 @@ bool dc_open(HDC dc)
     if (!dc->device) return false;
     if (dc->image) {
         if (dc->image->isNull()) return false;
+        // A monochrome bitmap is drawn on in 32 bits from now on.
+        if (dc->kind == DC_MEMORY && dc->image->format() == QImage::Format_Mono) {
+            QImage wide = dc->image->convertToFormat(QImage::Format_RGB32);
+            if (wide.isNull()) return false;
+            *dc->image = wide;
+        }
         for (size_t i = 0; i < painting_dcs.size(); i++) {
             if (painting_dcs[i]->device == dc->device) {
                 dc_close(painting_dcs[i]);
