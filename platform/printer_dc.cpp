@@ -142,10 +142,10 @@ int pl_printer_device_caps(HDC dc, int index)
     case VERTSIZE: return (int)std::lround(h * 25.4 / d.dpi);
     case BITSPIXEL: return 24;
     case PLANES: return 1;
-    case PHYSICALWIDTH: return d.sheet.isNull() ? w : d.sheet.width();
-    case PHYSICALHEIGHT: return d.sheet.isNull() ? h : d.sheet.height();
-    case PHYSICALOFFSETX: return d.sheet.isNull() ? 0 : -d.sheet.left();
-    case PHYSICALOFFSETY: return d.sheet.isNull() ? 0 : -d.sheet.top();
+    case PL_PHYSICALWIDTH: return d.sheet.isNull() ? w : d.sheet.width();
+    case PL_PHYSICALHEIGHT: return d.sheet.isNull() ? h : d.sheet.height();
+    case PL_PHYSICALOFFSETX: return d.sheet.isNull() ? 0 : -d.sheet.left();
+    case PL_PHYSICALOFFSETY: return d.sheet.isNull() ? 0 : -d.sheet.top();
     }
     return 0;
 }

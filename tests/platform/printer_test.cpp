@@ -135,9 +135,9 @@ struct SHEET {
 };
 SHEET sheet_of(HDC dc)
 {
-    return {pl_printer_device_caps(dc, LOGPIXELSX), pl_printer_device_caps(dc, PHYSICALOFFSETX),
-            pl_printer_device_caps(dc, PHYSICALOFFSETY), pl_printer_device_caps(dc, PHYSICALWIDTH),
-            pl_printer_device_caps(dc, PHYSICALHEIGHT)};
+    return {pl_printer_device_caps(dc, LOGPIXELSX), pl_printer_device_caps(dc, PL_PHYSICALOFFSETX),
+            pl_printer_device_caps(dc, PL_PHYSICALOFFSETY), pl_printer_device_caps(dc, PL_PHYSICALWIDTH),
+            pl_printer_device_caps(dc, PL_PHYSICALHEIGHT)};
 }
 
 // Checks a printed page against what was drawn: pdftotext finds the text
