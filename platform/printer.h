@@ -53,7 +53,7 @@ int pl_delete_printer_dc(HDC printer_dc);
 // Device capabilities of a printer DC or a metafile DC: HORZRES/VERTRES the
 // printable area in pixels, HORZSIZE/VERTSIZE in millimetres, LOGPIXELSX/Y,
 // BITSPIXEL, PLANES, and for printers the whole sheet in pixels and where the
-// printable area starts on it (PHYSICAL*). -1 when dc is neither.
+// printable area starts on it (PL_PHYSICAL*). -1 when dc is neither.
 enum { PL_PHYSICALWIDTH = 110, PL_PHYSICALHEIGHT = 111, PL_PHYSICALOFFSETX = 112, PL_PHYSICALOFFSETY = 113 };
 int pl_printer_device_caps(HDC dc, int index);
 // The print job: start returns a positive job number, or 0 on failure
