@@ -198,3 +198,24 @@ TEST(serial_Pty, IdlePollingCostsLittleProcessorTime)
     EXPECT_LT(run(0.3), 0.05);
     pl_port_close(port);
 }
+
+TEST(serial_Lpt, ParallelPortTakesBytes)
+{
+    // A file stands in for the printer device.
+    std::string d = test_tempdir("lpt");
+    std::string dev = d + "/lp0";
+    std::ofstream(dev) << "";
+    setenv("PLNR_LPT1", dev.c_str(), 1);
+    int port = pl_port_open("LPT1");
+    ASSERT_GE(port, 0);
+    EXPECT_EQ(pl_port_open("LPT1"), -1);  // one user at a time
+    EXPECT_EQ(pl_port_write(port, "IN;SP1;", 7), 7);
+    EXPECT_EQ(pl_port_waiting(port), 0);
+    PL_PORTSTATE st = {9600, 8, PL_PARITY_NONE, 1};
+    EXPECT_EQ(pl_port_set_state(port, &st), 0);  // no line to set
+    pl_port_close(port);
+    EXPECT_EQ(read_file_bytes(dev), "IN;SP1;");
+    setenv("PLNR_LPT1", (d + "/missing/lp0").c_str(), 1);
+    EXPECT_EQ(pl_port_open("LPT1"), -1);
+    unsetenv("PLNR_LPT1");
+}
