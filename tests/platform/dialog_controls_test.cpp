@@ -307,3 +307,48 @@ TEST_F(DlgTest, ScrollBarControl)
     EXPECT_EQ(pl_get_scroll_pos(dlg, SB_VERT), 50);
     pl_destroy_window(dlg);
 }
+
+namespace {
+std::vector<std::string> scroll_log;
+LRESULT scroller_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_VSCROLL || msg == WM_HSCROLL)
+        scroll_log.push_back(std::string(msg == WM_VSCROLL ? "v" : "h") + std::to_string(LOWORD(wp)));
+    if (msg == WM_SIZE) scroll_log.push_back("size " + std::to_string(LOWORD(lp)) + "x" + std::to_string(HIWORD(lp)));
+    return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+// The bars of a window take room beside its client area, appear and go with
+// their range, and tell the window what the user pressed.
+TEST_F(DlgTest, WindowScrollBars)
+{
+    static const WNDCLASS wc{0, scroller_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:SCROLLER"};
+    pl_register_class(&wc);
+    HWND top = pl_create_window(0, "#32770", "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr);
+    HWND w = pl_create_window(0, "T:SCROLLER", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10, 10, 120, 100,
+                              top, (HMENU)5, nullptr);
+    ASSERT_TRUE(w);
+    int sx = pl_get_system_metrics(SM_CXVSCROLL), sy = pl_get_system_metrics(SM_CYHSCROLL);
+    RECT c;
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.right, 120 - sx);
+    EXPECT_EQ(c.bottom, 100 - sy);
+    scroll_log.clear();
+    pl_set_scroll_range(w, SB_HORZ, 0, 0, TRUE);  // nothing to scroll: the bar goes
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.bottom, 100);
+    EXPECT_EQ(scroll_log, (std::vector<std::string>{"size " + std::to_string(120 - sx) + "x100"}));
+    EXPECT_FALSE(td_window_scroll(w, SB_HORZ, SB_LINEDOWN));
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 50, 10, 5, 0};
+    pl_set_scroll_info(w, SB_VERT, &si, TRUE);
+    scroll_log.clear();
+    EXPECT_TRUE(td_window_scroll(w, SB_VERT, SB_PAGEDOWN));
+    EXPECT_TRUE(td_window_scroll(w, SB_VERT, SB_LINEUP));
+    EXPECT_EQ(scroll_log, (std::vector<std::string>{"v3", "v8", "v0", "v8"}));
+    EXPECT_EQ(pl_get_scroll_pos(w, SB_VERT), 5);
+    pl_show_scroll_bar(w, SB_VERT, FALSE);
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.right, 120);
+    pl_destroy_window(top);
+}
