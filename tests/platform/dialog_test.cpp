@@ -348,3 +348,30 @@ end
     EXPECT_EQ(pl_dialog_box("T_SAMPLE", nullptr, recording_dlg_proc, 0), 0);
     EXPECT_FALSE(read_file_bytes(path).empty());
 }
+
+namespace {
+int idle_count = 0;
+LRESULT idle_owner_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ENTERIDLE && wp == MSGF_DIALOGBOX) {
+        // one unit of work per idle; the third one finishes
+        if (++idle_count < 3) pl_post_message(h, WM_NULL, 0, 0);
+        else pl_post_message((HWND)lp, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+    return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+// A modal dialog's owner hears when the dialog's loop has nothing to do, and
+// may work then (a search that runs while its dialog stays responsive).
+TEST_F(DlgTest, OwnerWorksWhileTheModalLoopIsIdle)
+{
+    static const WNDCLASS wc{0, idle_owner_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:IDLEOWNER"};
+    pl_register_class(&wc);
+    HWND owner = pl_create_window(0, "T:IDLEOWNER", "o", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr);
+    idle_count = 0;
+    EXPECT_EQ(pl_dialog_box("T_INNER", owner, recording_dlg_proc, 0), IDOK);
+    EXPECT_EQ(idle_count, 3);
+    pl_destroy_window(owner);
+}
