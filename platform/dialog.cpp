@@ -351,6 +351,7 @@ intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
             quit_code = (int)m.wParam;
             break;
         }
+        if (r < 0) continue;
         idle_sent = false;
         // keys typed ahead go where the focus is now
         if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR && (m.hwnd == dlg || pl_is_child(dlg, m.hwnd))) {
