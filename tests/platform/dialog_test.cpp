@@ -5,6 +5,7 @@
 #include "tests/platform/dialog_support.h"
 #include "tests/support/testenv.h"
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 struct Ctx {
@@ -374,4 +375,33 @@ TEST_F(DlgTest, OwnerWorksWhileTheModalLoopIsIdle)
     EXPECT_EQ(pl_dialog_box("T_INNER", owner, recording_dlg_proc, 0), IDOK);
     EXPECT_EQ(idle_count, 3);
     pl_destroy_window(owner);
+}
+
+// On a real display with xdotool (PLNR_REAL_KEYS=1, QT_QPA_PLATFORM=xcb):
+// keys the display delivers to a control's widget take the same way as the
+// driver's: the edit gets the characters, Tab moves on, Enter presses OK.
+TEST_F(DlgTest, RealDisplayKeys)
+{
+    const char *env = std::getenv("PLNR_REAL_KEYS");
+    if (!env || !*env) GTEST_SKIP() << "set PLNR_REAL_KEYS=1 on an X display with xdotool";
+    static int waited;
+    waited = 0;
+    td_set_idle_hook([]() -> int {
+        // the display's events arrive while the loop waits
+        if (++waited > 300) return 0;
+        usleep(10000);
+        return 1;
+    });
+    td_dialog_queue_answer("T_OUTER", [](HWND dlg, int step, void *) -> int {
+        if (step == 0) {
+            pl_set_active_window(dlg);
+            EXPECT_EQ(std::system("sleep 0.3; xdotool type --delay 30 'ab'; xdotool key Tab Tab Return" " &"), 0);
+            return 0;
+        }
+        return 0;
+    });
+    intptr_t r = pl_dialog_box("T_OUTER", nullptr, recording_dlg_proc, 0);
+    td_set_idle_hook(nullptr);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(command_trail(), "100:256 100:768 100:768 100:512 1:0");
 }
