@@ -409,6 +409,10 @@ void pl_qt_sync_enabled(HWND w)
     if (!w->outer || !w->outer->isWindow()) return;
     // Qt keeps input away from a disabled window; the picture stays as drawn.
     w->outer->setEnabled(w->enabled);
+    // Qt passes the state on to the windows it holds as children (our owned
+    // windows, a modal dialog over its disabled owner): they keep their own.
+    for (HWND o : pl_all_windows())
+        if (o->alive && o->owner == w && o->outer && o->outer->isWindow()) pl_qt_sync_enabled(o);
 }
 
 void pl_qt_sync_title(HWND w)

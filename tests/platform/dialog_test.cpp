@@ -179,6 +179,8 @@ TEST_F(DlgTest, NestedModalAndOwnerState)
     td_dialog_queue_answer("T_OUTER", [](HWND dlg, int step, void *) -> int {
         if (step == 0) {
             EXPECT_FALSE(pl_is_window_enabled(ctx.owner));
+            EXPECT_FALSE(td_display_enabled(ctx.owner));
+            EXPECT_TRUE(td_display_enabled(dlg));  // the display lets the user in
             td_dlg_press(dlg, 200);  // opens the inner dialog, answered below
             EXPECT_EQ(ctx.inner, IDOK);
             EXPECT_TRUE(pl_is_window_enabled(dlg));
@@ -195,11 +197,14 @@ TEST_F(DlgTest, NestedModalAndOwnerState)
         EXPECT_TRUE(outer);
         EXPECT_FALSE(pl_is_window_enabled(outer));
         EXPECT_FALSE(pl_is_window_enabled(ctx.owner));
+        EXPECT_TRUE(td_display_enabled(dlg));
+        EXPECT_FALSE(td_display_enabled(outer));
         td_key(VK_RETURN);
         return 0;
     });
     EXPECT_EQ(pl_dialog_box("T_OUTER", owner, recording_dlg_proc, 0), IDCANCEL);
     EXPECT_TRUE(pl_is_window_enabled(owner));
+    EXPECT_TRUE(td_display_enabled(owner));
     EXPECT_EQ(pl_get_active_window(), owner);
     std::vector<std::string> want{"T_OUTER", "T_INNER"};
     EXPECT_EQ(td_dialog_log(), want);
