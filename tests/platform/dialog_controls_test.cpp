@@ -198,6 +198,14 @@ TEST_F(DlgTest, SimpleAndOwnerDrawnCombos)
     pl_get_window_text(simple, b, sizeof b);
     EXPECT_STREQ(b, "two");
     EXPECT_EQ(command_trail(), "110:3 110:1 110:1");
+    // a double click on the first item of the list below the edit
+    g_dlg.clear();
+    RECT er;
+    pl_get_window_rect(pl_get_dlg_item(simple, CB_EDIT_ID), &er);
+    int lh = (int)pl_send_message(simple, CB_GETITEMHEIGHT, 0, 0);
+    td_double_click(simple, 5, std::max(24, (int)(er.bottom - er.top)) + lh / 2 + 2);
+    td_run_until_idle();
+    EXPECT_NE(command_trail().find("110:2"), std::string::npos) << command_trail();
     HWND od = pl_get_dlg_item(dlg, 111);
     pl_send_message(od, CB_ADDSTRING, 0, (LPARAM)"red");
     pl_send_message(od, CB_SETITEMDATA, 0, 9);

@@ -238,6 +238,15 @@ TEST_F(DlgTest, ModelessDialogWithTheProgramsLoop)
     td_key(VK_RETURN);  // the focused push button, not the default one
     td_run_until_idle();
     EXPECT_EQ(command_trail(), "100:256 100:768 100:768 100:512 200:0");
+    // a click on a button presses it
+    g_dlg.clear();
+    pl_set_focus(pl_get_dlg_item(dlg, 100));
+    RECT r;
+    pl_get_client_rect(pl_get_dlg_item(dlg, IDCANCEL), &r);
+    td_click(pl_get_dlg_item(dlg, IDCANCEL), r.right / 2, r.bottom / 2);
+    td_run_until_idle();
+    EXPECT_EQ(command_trail(), "100:256 100:512 2:0");
+    EXPECT_FALSE(pl_is_window_visible(dlg));  // Cancel ended (hid) the modeless dialog
     td_set_pretranslate(nullptr);
     pl_destroy_window(dlg);
 }
