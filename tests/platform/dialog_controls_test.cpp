@@ -138,6 +138,7 @@ TEST_F(DlgTest, ComboBoxes)
     EXPECT_STREQ(b, "a");  // sorted
     pl_send_message(list, CB_GETLBTEXT, 2, (LPARAM)b);
     EXPECT_STREQ(b, "Polyiso");  // in order
+    EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), CB_ERR);  // nothing chosen yet
     pl_send_message(list, CB_SETITEMDATA, 1, 55);
     EXPECT_EQ(pl_send_message(list, CB_GETITEMDATA, 1, 0), 55);
     g_dlg.clear();
