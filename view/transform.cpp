@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/gdi.h"
+#include "shell/drawing.h"
 #include "shell/msgbox.h"
 #include "shell/scale.h"
 
@@ -140,4 +142,23 @@ int fixaspect(double *xmax, double *ymax, double *xmin, double *ymin)
         *ymax += d;
     }
     return 1;
+}
+
+void centertext(double *x, double *y, const char *text)
+{
+    if (draw_right == draw_left || draw_bottom == draw_top) {
+        error_box("ERROR(centertext): Divide By Zero.");
+        return;
+    }
+    // Measured on the window context; the back buffer carries the same font.
+    HDC dc = draw_hdc ? draw_hdc : back_hdc;
+    SIZE sz = {0, 0};
+    TEXTMETRIC tm = {};
+    if (dc) {
+        pl_get_text_extent(dc, text, -1, &sz);
+        pl_get_text_metrics(dc, &tm);
+    }
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    *x = *x + (sz.cx / 2.0) * (world.xmax - world.xmin) / (R - L);
+    *y = *y - (tm.tmHeight / 2.0) * (world.ymax - world.ymin) / (B - T);
 }
