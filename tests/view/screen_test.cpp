@@ -231,3 +231,38 @@ TEST_F(Screen, ClippedLineMissingTheViewDrawsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screen, TextGoesToBothContextsWithTheirSetters)
+{
+    SURFACE win = surface_make(W, H, RGB(255, 255, 255));
+    draw_hdc = win.dc;
+    pl_select_object(win.dc, ui_font);
+    pl_select_object(back_hdc, ui_font);
+    pl_set_text_color(win.dc, RGB(1, 1, 1));
+    EXPECT_EQ(scr_settextcolor(RGB(0, 0, 255)), RGB(1, 1, 1));
+    EXPECT_EQ(pl_get_text_color(back_hdc), RGB(0, 0, 255));
+    UINT old = scr_settextalign(TA_LEFT | TA_TOP);
+    EXPECT_EQ(scr_settextalign(old), UINT(TA_LEFT | TA_TOP));
+    // the answer comes from the window context, a fresh one here
+    EXPECT_EQ(scr_setbkmode(TRANSPARENT), OPAQUE);
+    EXPECT_EQ(pl_get_bk_mode(win.dc), TRANSPARENT);
+    scr_settextalign(TA_LEFT | TA_TOP);
+    scr_textout(20, 20, "SECTION A", 9);
+    scr_moveto(20, 120);
+    scr_textatpos("SECTION B");
+    auto w = pixels_of(win.dc, W, H);
+    EXPECT_EQ(w, back());
+    int blue = 0, blue_b = 0;
+    for (int y = 20; y < 40; y++)
+        for (int x = 20; x < 120; x++) blue += at(x, y) == RGB(0, 0, 255);
+    for (int y = 120; y < 140; y++)
+        for (int x = 20; x < 120; x++) blue_b += at(x, y) == RGB(0, 0, 255);
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(blue_b, 20);
+    draw_hdc = nullptr;
+    surface_free(win);
+}
+
+}  // namespace
