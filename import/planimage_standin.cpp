@@ -1,5 +1,9 @@
 #include "import/planimage_standin.h"
 
-int planimage_shown = 0;
+int plan_shown = 0;
 
-void draw_planimage(HDC hdc) { (void)hdc; }
+int draw_planimage(HDC hdc)
+{
+    (void)hdc;
+    return 0;
+}

@@ -2,7 +2,8 @@
 #pragma once
 #include "platform/gdi.h"
 
-extern int planimage_shown;  // 1 while the loaded plan image is drawn
+extern int plan_shown;  // 1 while the loaded plan image is drawn
 
-// Draws the visible part of the plan image; nothing is loaded here.
-void draw_planimage(HDC hdc);
+// Draws the visible part of the plan image into a view context; 0 when no
+// image is loaded, as here.
+int draw_planimage(HDC hdc);

@@ -168,7 +168,7 @@ void clear_view()
         if (!dc) continue;
         fill_background(dc);
         shade_drawinglimits(dc);
-        if (!border_mode && planimage_shown == 1) draw_planimage(dc);
+        if (!border_mode && plan_shown == 1) draw_planimage(dc);
         draw_drawinglimits(dc);
     }
 }

@@ -22,7 +22,7 @@ protected:
         surface_fill(back_hdc, W, H, OUTSIDE);
         proj_open = 1;
         border_mode = 0;
-        planimage_shown = 0;
+        plan_shown = 0;
         // about 22.6 world units per pixel; x = 15000 on column 143,
         // y = 10000 on row 271
         set_view(10, 5, 409, 304, 18000, 10750, 9000, 4000);
