@@ -1,6 +1,7 @@
 // Bitmaps: made from bits, compatible with a DC, or read from Windows
-// bitmap files. Every bitmap is held as a 32-bit image; a monochrome one
-// holds only black and white.
+// bitmap files. Colour bitmaps are 32-bit images. Monochrome ones keep one
+// bit per pixel (plan images are many of them) until something draws into
+// them, which turns them into 32-bit images of black and white.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,9 +16,14 @@ bool size_ok(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= 65535 && h <=
 HBITMAP new_bitmap(int w, int h, int mono)
 {
     if (!size_ok(w, h)) return nullptr;
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w, h, mono ? QImage::Format_Mono : QImage::Format_RGB32);
     if (img.isNull()) return nullptr;
-    img.fill(0xFF000000u);
+    if (mono) {
+        img.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+        img.fill(0);
+    } else {
+        img.fill(0xFF000000u);
+    }
     pl_gdiobj *o = pl_new_bitmap_obj();
     o->image = img;
     o->mono = mono;
@@ -106,14 +112,15 @@ HBITMAP pl_create_bitmap(int width, int height, int planes, int bpp, const void 
     int64_t stride = bpp == 32 ? int64_t(width) * 4 : ((int64_t(width) * bpp + 15) / 16) * 2;
     for (int y = 0; y < height; y++) {
         const unsigned char *row = src + stride * y;
+        if (bpp == 1) {
+            // Same bit order; only the row padding differs.
+            std::memcpy(bmp->image.scanLine(y), row, size_t(width + 7) / 8);
+            continue;
+        }
         uint32_t *out = reinterpret_cast<uint32_t *>(bmp->image.scanLine(y));
         for (int x = 0; x < width; x++) {
-            if (bpp == 1) {
-                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFFFFu : 0xFF000000u;
-            } else {
-                const unsigned char *px = row + x * (bpp / 8);
-                out[x] = 0xFF000000u | uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
-            }
+            const unsigned char *px = row + x * (bpp / 8);
+            out[x] = 0xFF000000u | uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
         }
     }
     return bmp;

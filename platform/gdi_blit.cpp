@@ -15,12 +15,37 @@ struct SURFACE {
     const uint32_t *bits;
     int64_t stride;
     int w, h;
+    const uchar *mono;     // one bit per pixel instead, most significant first
+    int64_t mono_stride;
+    uint32_t table[2];
+
+    uint32_t at(int64_t x, int64_t y) const
+    {
+        if (mono) return table[(mono[y * mono_stride + (x >> 3)] >> (7 - (x & 7))) & 1];
+        return bits[y * stride + x];
+    }
 };
 
-bool source_surface(HDC src, SURFACE &s)
+// holder keeps a converted copy when the source's pixels are not 32-bit.
+bool source_surface(HDC src, SURFACE &s, QImage &holder)
 {
     if (!src || !src->image || src->image->isNull()) return false;
     const QImage *img = src->image;
+    s.mono = nullptr;
+    if (img->format() == QImage::Format_Mono && img->colorCount() == 2) {
+        s.mono = img->constBits();
+        s.mono_stride = img->bytesPerLine();
+        s.table[0] = img->color(0) | 0xFF000000u;
+        s.table[1] = img->color(1) | 0xFF000000u;
+        s.bits = nullptr;
+        s.w = img->width();
+        s.h = img->height();
+        return true;
+    }
+    if (!raw_format(*img)) {
+        holder = img->convertToFormat(QImage::Format_RGB32);
+        img = &holder;
+    }
     s.bits = reinterpret_cast<const uint32_t *>(img->constBits());
     s.stride = img->bytesPerLine() / 4;
     s.w = img->width();
@@ -80,6 +105,31 @@ struct AXIS {
     }
 };
 
+// A destination without raw pixels (a printer, say): the source rectangle,
+// converted, handed to the painter to scale. Only the copying operations.
+int blit_through_painter(HDC dst, int x, int y, int w, int h, HDC src, const SURFACE &s, int sx, int sy, int sw,
+                         int sh, int flipx, int flipy, uint32_t rop)
+{
+    if (rop != SRCCOPY && rop != NOTSRCCOPY) return 0;
+    QImage part(sw, sh, QImage::Format_RGB32);
+    if (part.isNull()) return 0;
+    uint32_t fg = dc_argb(dst, dst->text_color), bg = dc_argb(dst, dst->bk_color);
+    for (int j = 0; j < sh; j++) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(part.scanLine(j));
+        for (int i = 0; i < sw; i++) {
+            int64_t px = int64_t(sx) + i, py = int64_t(sy) + j;
+            uint32_t v = (px >= 0 && px < s.w && py >= 0 && py < s.h) ? (s.at(px, py) | 0xFF000000u) : 0xFFFFFFFFu;
+            if (src->mono && !dst->mono) v = v == 0xFFFFFFFFu ? bg : fg;
+            if (rop == NOTSRCCOPY) v = ~v | 0xFF000000u;
+            out[i] = v;
+        }
+    }
+    if (flipx || flipy) part = part.mirrored(flipx, flipy);
+    dc_use_comp(dst, 1);
+    dst->painter.drawImage(QRect(x, y, w, h), part);
+    return 1;
+}
+
 int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, uint32_t rop)
 {
     if (!dst || !rop_known(rop)) return 0;
@@ -89,13 +139,15 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
     if (sw < 0) { sx += sw + 1; sw = -sw; flipx ^= 1; }
     if (sh < 0) { sy += sh + 1; sh = -sh; flipy ^= 1; }
     if (w == 0 || h == 0) return 1;
-    if (!dc_begin(dst) || !dst->bits) return 0;
+    if (!dc_begin(dst)) return 0;
 
-    SURFACE s = {nullptr, 0, 0, 0};
+    SURFACE s = {};
+    QImage holder;
     bool with_src = needs_source(rop);
     if (with_src) {
-        if (!source_surface(src, s) || sw == 0 || sh == 0) return 0;
+        if (!source_surface(src, s, holder) || sw == 0 || sh == 0) return 0;
     }
+    if (!dst->bits) return blit_through_painter(dst, x, y, w, h, src, s, sx, sy, sw, sh, flipx, flipy, rop);
     const RECT &bd = dst->bounds;
     int x0 = std::max(x, int(bd.left)), x1 = std::min(x + w, int(bd.right));
     int y0 = std::max(y, int(bd.top)), y1 = std::min(y + h, int(bd.bottom));
@@ -103,7 +155,7 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
 
     // The source read before anything is written when both are one image.
     std::vector<uint32_t> copy;
-    if (with_src && s.bits == dst->bits) {
+    if (with_src && s.bits && s.bits == dst->bits) {
         copy.assign(s.bits, s.bits + s.stride * s.h);
         s.bits = copy.data();
     }
@@ -157,10 +209,10 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
             bool any = false;
             for (int64_t sy2 = ylo; sy2 < yhi; sy2++) {
                 if (sy2 < 0 || sy2 >= s.h) continue;
-                const uint32_t *row = s.bits + sy2 * s.stride;
                 for (int64_t sx2 = xlo; sx2 < xhi; sx2++) {
                     if (sx2 < 0 || sx2 >= s.w) continue;
-                    v = or_mode ? (v | row[sx2]) : (v & row[sx2]);
+                    uint32_t p = s.at(sx2, sy2);
+                    v = or_mode ? (v | p) : (v & p);
                     any = true;
                 }
             }

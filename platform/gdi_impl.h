@@ -48,7 +48,8 @@ enum { PS_KEY_NONE = 0 };
 
 struct pl_dc {
     int kind;
-    QImage *image;         // the surface, or null for a DC without one
+    QPaintDevice *device;  // what the painter draws on, or null
+    QImage *image;         // the same device when it is an image: raw pixel access
     int mono;              // the surface is monochrome
     HGDIOBJ pen, brush, font, bitmap;
     COLORREF text_color, bk_color;
@@ -64,12 +65,13 @@ struct pl_dc {
     // Painter and raw access, open while the DC paints (see dc_begin).
     QPainter painter;
     int painting;
-    uint32_t *bits;
+    uint32_t *bits;        // null unless the image has 32-bit pixels
     int stride;            // in pixels
     RECT bounds;           // clip rectangle intersected with the surface
     uint64_t pen_key, brush_key;
     int comp;              // composition mode in effect, -1 unknown
-    QPainterPath scratch;
+    QPainterPath scratch;  // reused by arcs and polygons
+    QPolygon scratch_poly;
 };
 
 // Opens the painter on the DC's surface (closing another DC's painter on
@@ -95,4 +97,7 @@ QColor dc_qcolor(HDC dc, COLORREF c);
 void obj_release(HGDIOBJ obj);
 pl_gdiobj *pl_new_bitmap_obj();
 void font_realise(HGDIOBJ font, int dpi);
-int dc_dpi(HDC dc);
+// Images of these formats are read and written directly.
+bool raw_format(const QImage &img);
+// The device's own resolution, which the toolkit scales fonts by.
+int dc_font_dpi(HDC dc);

@@ -128,23 +128,45 @@ COLORREF mixed_color(HDC dc, COLORREF c)
 
 // ---- Painter management ----------------------------------------------------
 
+bool raw_format(const QImage &img)
+{
+    switch (img.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return true;
+    default: return false;
+    }
+}
+
 bool dc_open(HDC dc)
 {
-    if (!dc->image || dc->image->isNull()) return false;
-    for (size_t i = 0; i < painting_dcs.size(); i++) {
-        if (painting_dcs[i]->image == dc->image) {
-            dc_close(painting_dcs[i]);
-            break;
+    if (!dc->device) return false;
+    if (dc->image) {
+        if (dc->image->isNull()) return false;
+        // A monochrome bitmap is drawn on in 32 bits from now on.
+        if (dc->kind == DC_MEMORY && dc->image->format() == QImage::Format_Mono) {
+            QImage wide = dc->image->convertToFormat(QImage::Format_RGB32);
+            if (wide.isNull()) return false;
+            *dc->image = wide;
+        }
+        for (size_t i = 0; i < painting_dcs.size(); i++) {
+            if (painting_dcs[i]->device == dc->device) {
+                dc_close(painting_dcs[i]);
+                break;
+            }
         }
     }
-    if (!dc->painter.begin(dc->image)) return false;
+    if (!dc->painter.begin(dc->device)) return false;
     dc->painter.setRenderHint(QPainter::Antialiasing, false);
     dc->painter.setRenderHint(QPainter::TextAntialiasing, false);
     dc->painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The painter has detached the image if it had to: raw access must use
     // the same buffer from now on.
-    dc->bits = reinterpret_cast<uint32_t *>(dc->image->bits());
-    dc->stride = int(dc->image->bytesPerLine() / 4);
+    dc->bits = nullptr;
+    if (dc->image && raw_format(*dc->image)) {
+        dc->bits = reinterpret_cast<uint32_t *>(dc->image->bits());
+        dc->stride = int(dc->image->bytesPerLine() / 4);
+    }
     dc->painting = 1;
     dc->pen_key = 0;
     dc->brush_key = 0;
@@ -171,7 +193,7 @@ void dc_close(HDC dc)
 void dc_recompute_bounds(HDC dc)
 {
     RECT b = {0, 0, 0, 0};
-    if (dc->image) b = {0, 0, dc->image->width(), dc->image->height()};
+    if (dc->device) b = {0, 0, dc->device->width(), dc->device->height()};
     if (dc->has_clip) {
         b.left = std::max(b.left, dc->clip.left);
         b.top = std::max(b.top, dc->clip.top);
@@ -192,7 +214,7 @@ void dc_recompute_bounds(HDC dc)
 void pl_release_image(QImage *image)
 {
     for (size_t i = 0; i < painting_dcs.size(); i++) {
-        if (painting_dcs[i]->image == image) {
+        if (painting_dcs[i]->device == image) {
             dc_close(painting_dcs[i]);
             return;
         }
@@ -278,7 +300,7 @@ void dc_use_no_brush(HDC dc)
     dc->painter.setBrush(Qt::NoBrush);
 }
 
-int dc_dpi(HDC) { return 96; }
+int dc_font_dpi(HDC dc) { return dc->device ? dc->device->logicalDpiY() : 96; }
 
 // ---- Device contexts -------------------------------------------------------
 
@@ -287,6 +309,7 @@ HDC pl_dc_for_image(QImage *image)
     HDC dc = new pl_dc();
     dc_init(dc, DC_IMAGE);
     dc->image = image;
+    dc->device = image;
     dc_recompute_bounds(dc);
     return dc;
 }
@@ -299,6 +322,7 @@ HDC pl_create_compatible_dc(HDC)
     bmp->selected++;
     dc->bitmap = bmp;
     dc->image = &bmp->image;
+    dc->device = dc->image;
     dc->mono = bmp->mono;
     dc_recompute_bounds(dc);
     return dc;
@@ -349,13 +373,14 @@ HGDIOBJ pl_select_object(HDC dc, HGDIOBJ obj)
         if (prev->owner == dc) prev->owner = nullptr;
         if (!obj->stock) obj->owner = dc;
         dc->image = &obj->image;
+        dc->device = dc->image;
         dc->mono = obj->mono;
         dc_recompute_bounds(dc);
     }
     obj->selected++;
     *slot = obj;
-    // The caller now holds prev again; a deferred delete of it would be
-    // wrong while it is handed back, so only the count drops here.
+    // An object deleted while it was selected goes now that no DC holds
+    // it, and is not handed back.
     prev->selected--;
     if (prev->selected <= 0 && prev->delete_pending && !prev->stock) {
         delete prev;
@@ -378,20 +403,20 @@ HGDIOBJ pl_get_current_object(HDC dc, int kind)
 
 int pl_get_device_caps(HDC dc, int index)
 {
-    int w = 0, h = 0;
-    if (dc && dc->image) {
-        w = dc->image->width();
-        h = dc->image->height();
-    }
-    int dpi = dc_dpi(dc);
+    if (!dc || !dc->device) return 0;
+    QPaintDevice *d = dc->device;
+    // Images are taken as screen pixels at 96 per inch, whatever the
+    // toolkit's idea of their resolution.
+    bool image = dc->image != nullptr;
+    int dpi_x = image ? 96 : d->logicalDpiX(), dpi_y = image ? 96 : d->logicalDpiY();
     switch (index) {
-    case HORZRES: return w;
-    case VERTRES: return h;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
-    case HORZSIZE: return int(w * 254L / (dpi * 10L));
-    case VERTSIZE: return int(h * 254L / (dpi * 10L));
-    case BITSPIXEL: return dc && dc->mono ? 1 : 32;
+    case HORZRES: return d->width();
+    case VERTRES: return d->height();
+    case LOGPIXELSX: return dpi_x;
+    case LOGPIXELSY: return dpi_y;
+    case HORZSIZE: return image ? int(d->width() * 254L / (dpi_x * 10L)) : d->widthMM();
+    case VERTSIZE: return image ? int(d->height() * 254L / (dpi_y * 10L)) : d->heightMM();
+    case BITSPIXEL: return dc->mono ? 1 : image ? 32 : d->depth();
     case PLANES: return 1;
     }
     return 0;

@@ -5,8 +5,9 @@
 #include "platform/gdi.h"
 
 // A DC drawing into an image the caller owns (Format_RGB32 or
-// Format_ARGB32_Premultiplied). Release it with pl_delete_dc before the
-// image is destroyed or replaced.
+// Format_ARGB32_Premultiplied are drawn directly, other formats through the
+// painter only; device pixel ratio 1). Release it with pl_delete_dc before
+// the image is destroyed.
 HDC pl_dc_for_image(QImage *image);
 
 // Ends any painting still open on the image, so the caller may resize,

@@ -11,6 +11,11 @@
 
 namespace {
 
+// Coordinates handed to the painter stay within 27 bits, as the system
+// this layer stands in for keeps them; sizes then cannot overflow.
+const int coord_limit = 1 << 27;
+inline int clampc(int v) { return v < -coord_limit ? -coord_limit : v > coord_limit ? coord_limit : v; }
+
 // Every mixing mode as d = (d & and_mask) ^ xor_mask on 0xAARRGGBB pixels.
 struct MIX {
     uint32_t and_mask, xor_mask;
@@ -189,6 +194,7 @@ void fill_shape(HDC dc, HGDIOBJ brush, int copy, F draw)
 
 void fill_rect_with(HDC dc, RECT r, HGDIOBJ brush, int copy)
 {
+    r = {clampc(r.left), clampc(r.top), clampc(r.right), clampc(r.bottom)};
     if (!brush || brush->brush_style == BS_NULL || r.left >= r.right || r.top >= r.bottom) return;
     if (dc->bits && brush->brush_style == BS_SOLID) {
         COLORREF c = brush->color;
@@ -203,6 +209,8 @@ void fill_rect_with(HDC dc, RECT r, HGDIOBJ brush, int copy)
 
 void normalize(int &a, int &b)
 {
+    a = clampc(a);
+    b = clampc(b);
     if (b < a) std::swap(a, b);
 }
 }  // namespace
@@ -243,8 +251,9 @@ int pl_polyline(HDC dc, const POINT *pts, int count)
         dc_use_pen(dc);
         dc_use_no_brush(dc);
         dc_use_comp(dc, 0);
-        QPolygon poly(count);
-        for (int i = 0; i < count; i++) poly.setPoint(i, pts[i].x, pts[i].y);
+        QPolygon &poly = dc->scratch_poly;
+        poly.resize(count);
+        for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
         dc->painter.drawPolyline(poly);
     }
     dc->style_pos = saved;
@@ -255,8 +264,9 @@ int pl_polygon(HDC dc, const POINT *pts, int count)
 {
     if (!dc || !pts || count < 2) return 0;
     if (!dc_begin(dc)) return 0;
-    QPolygon poly(count);
-    for (int i = 0; i < count; i++) poly.setPoint(i, pts[i].x, pts[i].y);
+    QPolygon &poly = dc->scratch_poly;
+    poly.resize(count);
+    for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
     fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawPolygon(poly, Qt::OddEvenFill); });
     int saved = dc->style_pos;
     dc->style_pos = 0;
@@ -330,6 +340,14 @@ int pl_ellipse(HDC dc, int l, int t, int r, int b)
     normalize(t, b);
     if (r - l < 1 || b - t < 1) return 1;
     if (!dc_begin(dc)) return 0;
+    if ((r - l == 1 || b - t == 1) && dc->pen->pen_style != PS_NULL) {
+        // One pixel across: the painter would draw nothing; the pen
+        // covers the box.
+        HGDIOBJ brush = pl_create_solid_brush(dc->pen->color);
+        fill_rect_with(dc, RECT{l, t, r, b}, brush, 0);
+        pl_delete_object(brush);
+        return 1;
+    }
     QRect box(l, t, r - l - 1, b - t - 1);
     fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawEllipse(box); });
     if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {
@@ -394,8 +412,9 @@ COLORREF pl_set_pixel(HDC dc, int x, int y, COLORREF color)
 COLORREF pl_get_pixel(HDC dc, int x, int y)
 {
     if (!dc || !dc->image) return CLR_INVALID;
+    if (!dc->painting) dc_recompute_bounds(dc);
     const RECT &bd = dc->bounds;
     if (x < bd.left || x >= bd.right || y < bd.top || y >= bd.bottom) return CLR_INVALID;
-    QRgb v = dc->painting ? dc->bits[int64_t(y) * dc->stride + x] : dc->image->pixel(x, y);
+    QRgb v = dc->bits ? dc->bits[int64_t(y) * dc->stride + x] : dc->image->pixel(x, y);
     return RGB(qRed(v), qGreen(v), qBlue(v));
 }

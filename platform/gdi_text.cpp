@@ -85,11 +85,9 @@ double weighted_average_width(const QFontMetricsF &fm)
     return sum / 1000.0;
 }
 
-int font_dpi(HDC dc) { return dc->image ? dc->image->logicalDpiY() : 96; }
-
 const PL_FONT_REAL &real_font(HDC dc)
 {
-    int dpi = font_dpi(dc);
+    int dpi = dc_font_dpi(dc);
     if (dc->font->real.dpi != dpi) font_realise(dc->font, dpi);
     return dc->font->real;
 }
@@ -133,6 +131,9 @@ void font_realise(HGDIOBJ font, int dpi)
     if (lf.lfHeight > 0) em = lf.lfHeight / cell_per_em;
     else if (lf.lfHeight < 0) em = -double(lf.lfHeight);
     else em = 16.0 / cell_per_em;
+    // Far zoomed-in views ask for huge text; beyond this it would only cost
+    // time to render.
+    em = std::min(em, 4096.0);
     // Glyphs are rendered at a whole pixel size and scaled to the exact one.
     double em_whole = std::max(1.0, std::round(em));
     f.setPointSizeF(em_whole * 72.0 / dpi);
@@ -142,7 +143,7 @@ void font_realise(HGDIOBJ font, int dpi)
     r.qfont = f;
     r.em = em;
     double natural_avg = avg_per_em * em;
-    r.sx = (lf.lfWidth > 0 && natural_avg > 0) ? lf.lfWidth / natural_avg : 1.0;
+    r.sx = (lf.lfWidth > 0 && natural_avg > 0) ? std::min(lf.lfWidth / natural_avg, 64.0) : 1.0;
     r.sy = em / em_whole;
     r.sx *= r.sy;
     r.ascent = asc_per_em * em;

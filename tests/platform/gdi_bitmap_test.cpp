@@ -300,3 +300,34 @@ TEST(GdiBitmap, FilesWrittenByAnotherToolDecodeToTheirPattern)
         pl_delete_object(bmp);
     }
 }
+
+TEST(GdiBitmap, MonochromeBitmapsCanBeDrawnOnAndStayBlackAndWhite)
+{
+    ensure_gui_app();
+    HBITMAP bmp = pl_create_bitmap(10, 2, 1, 1, mono_bits);
+    MEM m = mem_with(bmp);
+    pl_select_object(m.dc, pl_get_stock_object(WHITE_PEN));
+    pl_move_to(m.dc, 0, 1, nullptr);
+    pl_line_to(m.dc, 3, 1);
+    HPEN grey = pl_create_pen(PS_SOLID, 1, RGB(100, 100, 100));
+    pl_select_object(m.dc, grey);
+    pl_line_to(m.dc, 10, 1);
+    for (int x = 0; x < 10; x++) {
+        EXPECT_EQ(pl_get_pixel(m.dc, x, 0), x % 2 == 0 ? WHITE : BLACK) << x;  // untouched
+        EXPECT_EQ(pl_get_pixel(m.dc, x, 1), x < 3 ? WHITE : BLACK) << x;
+    }
+    int bpp = 0;
+    pl_get_bitmap_size(bmp, nullptr, nullptr, &bpp);
+    EXPECT_EQ(bpp, 1);
+    // Still read as a monochrome source afterwards.
+    CANVAS c = canvas_make(10, 2);
+    pl_set_text_color(c.dc, RGB(255, 0, 0));
+    pl_bit_blt(c.dc, 0, 0, 10, 2, m.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(pl_get_pixel(c.dc, 5, 1), RGB(255, 0, 0));
+    EXPECT_EQ(pl_get_pixel(c.dc, 1, 1), WHITE);
+    canvas_free(c);
+    pl_select_object(m.dc, pl_get_stock_object(BLACK_PEN));
+    pl_delete_object(grey);
+    mem_free(m);
+    pl_delete_object(bmp);
+}

@@ -82,3 +82,20 @@ TEST(GdiObjects, DcStateSettersReturnThePreviousValue)
     EXPECT_EQ(prev.y, 2);
     canvas_free(c);
 }
+
+TEST(GdiObjects, TwoDcsTakeTurnsOnOneSurface)
+{
+    // New memory DCs share their initial 1 x 1 bitmap: drawing through one
+    // and then the other must see one picture.
+    ensure_gui_app();
+    HDC a = pl_create_compatible_dc(nullptr), b = pl_create_compatible_dc(nullptr);
+    pl_set_pixel(a, 0, 0, RGB(255, 255, 255));
+    EXPECT_EQ(pl_get_pixel(b, 0, 0), RGB(255, 255, 255));
+    RECT r = {0, 0, 1, 1};
+    pl_fill_rect(b, &r, pl_get_stock_object(BLACK_BRUSH));
+    EXPECT_EQ(pl_get_pixel(a, 0, 0), RGB(0, 0, 0));
+    pl_set_pixel(a, 0, 0, RGB(255, 255, 255));
+    pl_delete_dc(a);
+    EXPECT_EQ(pl_get_pixel(b, 0, 0), RGB(255, 255, 255));
+    pl_delete_dc(b);
+}

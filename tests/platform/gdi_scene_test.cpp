@@ -128,6 +128,19 @@ TEST(GdiScene, EllipseAndArcsStayInTheirBox)
     EXPECT_EQ(pl_get_pixel(c.dc, 12, 9), WHITE);  // outline only
     EXPECT_EQ(pl_get_pixel(c.dc, 2, 9), BLACK);
     EXPECT_EQ(pl_get_pixel(c.dc, 22, 9), BLACK);
+    // The smallest ellipses still show: one pixel, and two by two.
+    pl_ellipse(c.dc, 100, 50, 101, 51);
+    RECT dot = {99, 49, 103, 53};
+    int n = 0;
+    for (int y = dot.top; y < dot.bottom; y++)
+        for (int x = dot.left; x < dot.right; x++) n += pl_get_pixel(c.dc, x, y) == BLACK;
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(pl_get_pixel(c.dc, 100, 50), BLACK);
+    pl_ellipse(c.dc, 110, 50, 112, 52);
+    n = 0;
+    for (int y = 48; y < 55; y++)
+        for (int x = 108; x < 115; x++) n += pl_get_pixel(c.dc, x, y) == BLACK;
+    EXPECT_EQ(n, 4);
 
     // Quarter arc counter-clockwise from the right to the top: only the
     // upper right quarter of the box (20 x 20 circle at 40..61).
@@ -261,5 +274,29 @@ TEST(GdiScene, WidePenAndPolygonFill)
     EXPECT_EQ(pl_get_pixel(c.dc, 6, 30), WHITE);
     pl_select_object(c.dc, pl_get_stock_object(BLACK_PEN));
     pl_delete_object(wide);
+    canvas_free(c);
+}
+
+TEST(GdiScene, HugeShapesAreClippedNotOverflowed)
+{
+    CANVAS c = canvas_make(20, 20);
+    pl_select_object(c.dc, pl_get_stock_object(NULL_PEN));
+    pl_select_object(c.dc, pl_get_stock_object(BLACK_BRUSH));
+    pl_rectangle(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(pl_get_pixel(c.dc, 0, 0), BLACK);
+    EXPECT_EQ(pl_get_pixel(c.dc, 19, 19), BLACK);
+    pl_select_object(c.dc, pl_get_stock_object(WHITE_BRUSH));
+    pl_ellipse(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(pl_get_pixel(c.dc, 10, 10), WHITE);
+    POINT tri[] = {{-2000000000, -5}, {2000000000, -5}, {0, 2000000000}};
+    pl_select_object(c.dc, pl_get_stock_object(BLACK_BRUSH));
+    pl_polygon(c.dc, tri, 3);
+    EXPECT_EQ(pl_get_pixel(c.dc, 10, 10), BLACK);
+    pl_select_object(c.dc, pl_get_stock_object(WHITE_PEN));
+    pl_arc(c.dc, -2000000000, 10, 2000000000, 30, 0, 0, 0, 0);
+    RECT r = {-2147483647, 0, 2147483647, 5};
+    pl_fill_rect(c.dc, &r, pl_get_stock_object(WHITE_BRUSH));
+    EXPECT_EQ(pl_get_pixel(c.dc, 3, 3), WHITE);
+    EXPECT_EQ(pl_get_pixel(c.dc, 3, 6), BLACK);
     canvas_free(c);
 }

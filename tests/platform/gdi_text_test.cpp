@@ -170,3 +170,20 @@ TEST(GdiText, ErasingInTheBackgroundColourLeavesNoTrace)
     EXPECT_GE(ink.left, ink.right);
     text_free(t);
 }
+
+TEST(GdiText, TextIsWindows1252)
+{
+    // The euro sign is 0x80 in the program's strings, e-acute 0xE9; both
+    // are real glyphs, not blanks or the same box.
+    TEXTCASE t = text_case("Arial", 24, 0, "\x80");
+    SIZE euro, eacute, space;
+    pl_get_text_extent(t.c.dc, "\x80", 1, &euro);
+    pl_get_text_extent(t.c.dc, "\xE9", 1, &eacute);
+    pl_get_text_extent(t.c.dc, " ", 1, &space);
+    EXPECT_GT(euro.cx, space.cx);
+    EXPECT_GT(eacute.cx, space.cx);
+    pl_text_out(t.c.dc, 10, 10, "\x80", 1);
+    RECT ink = canvas_ink(t.c);
+    EXPECT_GT(ink.right - ink.left, euro.cx / 2);
+    text_free(t);
+}
