@@ -114,7 +114,6 @@ int load_cals(const char *path, PLANIMAGE *plan)
         size_t imagebytes = (size_t)(m * (uint64_t)h);
         image = (uint8_t *)malloc(imagebytes);
         if (!image) { report("Could not allocate memory for bitmap bytes."); break; }
-        memset(image, 0xFF, imagebytes);
         refline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
         if (!refline) { report("Could not allocate memory for reference line."); break; }
         codeline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
@@ -127,6 +126,7 @@ int load_cals(const char *path, PLANIMAGE *plan)
         if (!data) { report("Could not allocate memory for bitmap bytes."); break; }
         FAXSTATE st;
         fax_init(&st, image, w, h, PAINT_BLACK, refline, codeline);
+        st.initrows = 0;  // whitened as the rows are reached
         st.row = 0;
         st.newblock = 1;
         int r = FAX_OK;
@@ -135,6 +135,7 @@ int load_cals(const char *path, PLANIMAGE *plan)
             r = decode_g4_strip(data, n, &st);
         if (r == FAX_BADCODE) { report("Unrecognized huffman code."); break; }
         if (r == FAX_TOOLONG) { report("Run length is greater than ImageWidth."); break; }
+        fax_fillwhite(&st);
         free(refline);
         free(codeline);
         refline = codeline = nullptr;

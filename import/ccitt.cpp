@@ -9,6 +9,8 @@ HUFFNODE *mode_tree = nullptr;
 HUFFNODE *white_tree = nullptr;
 HUFFNODE *black_tree = nullptr;
 
+#define HOT inline __attribute__((always_inline))
+
 namespace {
 
 // ITU-T T.4 run-length codes, index = run length (terminating) or
@@ -101,13 +103,13 @@ int add_codes(const char *const *codes, int n, int tree, int kind, int first, in
 
 // Make-up lengths add up without bound on hostile data; any value past the
 // widest image fails the same way at the terminating code.
-inline int add_pending(int pending, int value)
+HOT int add_pending(int pending, int value)
 {
     pending += value;
     return pending > (1 << 20) ? (1 << 20) : pending;
 }
 
-void clear_bits(uint8_t *row, int start, int n)
+HOT void clear_bits(uint8_t *row, int start, int n)
 {
     uint8_t *p = row + (start >> 3);
     int b = start & 7;
@@ -135,23 +137,35 @@ struct BITREADER {
     int nbits;
 };
 
-inline void br_refill(BITREADER *br)
+HOT void br_refill(BITREADER *br)
 {
+    if (br->end - br->p >= 8) {
+        // eight bytes at once; bits past the whole bytes counted are the
+        // same data and are or-ed in again next time
+        uint64_t v;
+        memcpy(&v, br->p, 8);
+        v = __builtin_bswap64(v);
+        br->acc |= v >> br->nbits;
+        int take = (63 - br->nbits) >> 3;
+        br->p += take;
+        br->nbits += take * 8;
+        return;
+    }
     while (br->nbits <= 56 && br->p < br->end) {
         br->acc |= (uint64_t)*br->p++ << (56 - br->nbits);
         br->nbits += 8;
     }
 }
 
-inline void br_consume(BITREADER *br, int n)
+HOT void br_consume(BITREADER *br, int n)
 {
     br->acc <<= n;
     br->nbits -= n;
 }
 
-inline const HUFFNODE *colour_tree(int colour) { return colour ? black_tree : white_tree; }
+HOT const HUFFNODE *colour_tree(int colour) { return colour ? black_tree : white_tree; }
 
-inline const TABENTRY *table_for(const HUFFNODE *node, int *bits)
+HOT const TABENTRY *table_for(const HUFFNODE *node, int *bits)
 {
     if (node == mode_tree) {
         *bits = MODE_BITS;
@@ -161,6 +175,25 @@ inline const TABENTRY *table_for(const HUFFNODE *node, int *bits)
     if (node == white_tree) return white_tab;
     if (node == black_tree) return black_tab;
     return nullptr;
+}
+
+void whiten_rows(FAXSTATE *st, int upto)
+{
+    if (upto > st->height) upto = st->height;
+    if (upto <= st->initrows) return;
+    memset(st->buf + (size_t)st->initrows * (size_t)st->rowbytes, 0xFF,
+           (size_t)(upto - st->initrows) * (size_t)st->rowbytes);
+    st->initrows = upto;
+}
+
+HOT void paint(FAXSTATE *st, int run, int colour)
+{
+    if (run <= 0) return;
+    if (colour == st->ink && st->row >= 0 && st->row < st->height && st->a0 >= 0 && st->a0 + run <= st->width) {
+        if (st->row >= st->initrows) whiten_rows(st, st->row + 1);
+        clear_bits(st->buf + (size_t)st->row * (size_t)st->rowbytes, st->a0, run);
+    }
+    st->a0 += run;
 }
 
 }  // namespace
@@ -253,24 +286,22 @@ void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
     st->height = height;
     st->rowbytes = (width + 15) / 16 * 2;
     st->paint = paint;
+    st->ink = paint == PAINT_BLACK ? 1 : paint == PAINT_WHITE ? 0 : -1;
+    st->initrows = height;
     st->refline = refline;
     st->codeline = codeline;
     st->newblock = 1;
     st->node = white_tree;
 }
 
-void paint_run(FAXSTATE *st, int run, int colour)
-{
-    if (run <= 0) return;
-    int written = st->paint == PAINT_BLACK ? 1 : st->paint == PAINT_WHITE ? 0 : -1;
-    if (colour == written && st->row >= 0 && st->row < st->height && st->a0 >= 0 && st->a0 + run <= st->width)
-        clear_bits(st->buf + (size_t)st->row * (size_t)st->rowbytes, st->a0, run);
-    st->a0 += run;
-}
+void paint_run(FAXSTATE *st, int run, int colour) { paint(st, run, colour); }
 
-int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
+void fax_fillwhite(FAXSTATE *st) { whiten_rows(st, st->height); }
+
+namespace {
+
+HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
 {
-    if (!white_tree || !black_tree) return FAX_BADCODE;
     st->colour = 0;
     st->node = white_tree;
     st->a0 = 0;
@@ -307,7 +338,7 @@ int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
         if (kind == HUFF_TERM) {
             int run = value + st->pending;
             if (run > st->width - st->a0) return FAX_TOOLONG;
-            paint_run(st, run, st->colour);
+            paint(st, run, st->colour);
             st->colour ^= 1;
             st->pending = 0;
             if (st->a0 == st->width) {
@@ -323,6 +354,19 @@ int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
         }
         st->node = colour_tree(st->colour);
     }
+}
+
+}  // namespace
+
+// The state is worked on in a local copy: writes into the image buffer could
+// otherwise alias it and force every field back to memory.
+int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
+{
+    if (!white_tree || !black_tree) return FAX_BADCODE;
+    FAXSTATE s = *st;
+    int r = mh_run(&s, data, count);
+    *st = s;
+    return r;
 }
 
 namespace {
@@ -345,7 +389,7 @@ void g4_startblock(FAXSTATE *st)
     st->newblock = 0;
 }
 
-inline void g4_record(FAXSTATE *st, int run, int colour)
+HOT void g4_record(FAXSTATE *st, int run, int colour)
 {
     if (st->codecount == 0) {
         st->codeline[0] = 0;
@@ -356,12 +400,12 @@ inline void g4_record(FAXSTATE *st, int run, int colour)
     st->prevcolour = colour;
 }
 
-inline int g4_ref(const FAXSTATE *st, int i)
+HOT int g4_ref(const FAXSTATE *st, int i)
 {
     return i < st->refcount ? st->refline[i] : st->width + 1;
 }
 
-inline void g4_findb1(FAXSTATE *st, int *b1, int *b2)
+HOT void g4_findb1(FAXSTATE *st, int *b1, int *b2)
 {
     int j = st->j == 0 ? 1 : st->j - 1;
     int lim = st->a0 == 0 ? 0 : st->a0 + 1;
@@ -372,7 +416,7 @@ inline void g4_findb1(FAXSTATE *st, int *b1, int *b2)
 }
 
 // After a row-ending code: a0 = width closes the row.
-inline void g4_rowend(FAXSTATE *st)
+HOT void g4_rowend(FAXSTATE *st)
 {
     if (st->a0 != st->width) return;
     st->codeline[st->codecount++] = (int16_t)(st->width + 1);
@@ -389,13 +433,8 @@ inline void g4_rowend(FAXSTATE *st)
     if (++st->row >= st->height) st->done = 1;
 }
 
-}  // namespace
-
-int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
+HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
 {
-    if (!mode_tree || !white_tree || !black_tree) return FAX_BADCODE;
-    if (st->newblock) g4_startblock(st);
-    if (st->done) return FAX_OK;
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
@@ -432,7 +471,7 @@ int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
             if (run < 0) return FAX_BADCODE;
             if (run > st->width - st->a0) return FAX_TOOLONG;
             g4_record(st, run, st->colour);
-            paint_run(st, run, st->colour);
+            paint(st, run, st->colour);
             st->j--;
             g4_rowend(st);
             st->node = mode_tree;
@@ -445,7 +484,7 @@ int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
             if (run < 0) return FAX_BADCODE;  // a1 left of a0
             if (run > st->width - st->a0) return FAX_TOOLONG;
             g4_record(st, run, st->colour);
-            paint_run(st, run, st->colour);
+            paint(st, run, st->colour);
             st->colour ^= 1;
             g4_rowend(st);
             st->node = mode_tree;
@@ -463,7 +502,7 @@ int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
             int run = value + st->pending;
             if (run > st->width - st->a0) return FAX_TOOLONG;
             g4_record(st, run, st->colour);
-            paint_run(st, run, st->colour);
+            paint(st, run, st->colour);
             st->colour ^= 1;
             st->pending = 0;
             if (st->half == 0) {
@@ -485,4 +524,17 @@ int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
         }
         if (st->done) return FAX_OK;
     }
+}
+
+}  // namespace
+
+int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
+{
+    if (!mode_tree || !white_tree || !black_tree) return FAX_BADCODE;
+    if (st->newblock) g4_startblock(st);
+    if (st->done) return FAX_OK;
+    FAXSTATE s = *st;
+    int r = g4_run(&s, data, count);
+    *st = s;
+    return r;
 }

@@ -40,6 +40,8 @@ struct FAXSTATE {
     uint8_t *buf;
     int width, height, rowbytes;
     int paint;
+    int ink;            // colour written as 0 bits, -1 none (from paint)
+    int initrows;       // rows below this are already white; see fax_init
     int row;            // current output row
     int newblock;       // Group 4: 1 starts a block at the next call
     // Group 4 changing elements, width + 3 entries each
@@ -56,9 +58,13 @@ struct FAXSTATE {
     int done;               // end of block seen, or every row written
 };
 
-// Prepares a state over a buffer; row 0, white.
+// Prepares a state over a buffer already all white; row 0.
 void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
               int16_t *refline, int16_t *codeline);
+// A reader may instead hand over an uninitialised buffer (initrows = 0): rows
+// are then whitened just before they are first painted, while they are in
+// the cache, and fax_fillwhite whitens the rest at the end.
+void fax_fillwhite(FAXSTATE *st);
 // Writes a run at the current pixel of the current row by the paint rule.
 void paint_run(FAXSTATE *st, int run, int colour);
 // Decode count bytes; FAX_OK, FAX_BADCODE or FAX_TOOLONG.

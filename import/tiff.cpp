@@ -77,14 +77,14 @@ int read_values(FILE *f, IFDENTRY *e)
 {
     uint32_t n = e->count;
     switch (e->type) {
-    case TIFF_BYTE: {
+    case IFD_BYTE: {
         uint8_t *v = (uint8_t *)malloc(n ? n : 1);
         if (!v) return report("Could not allocate memory for IFD byte data."), 0;
         e->values = v;
         if (n && fread(v, 1, n, f) != n) return report("Could not read byte value."), 0;
         return 1;
     }
-    case TIFF_ASCII: {
+    case IFD_ASCII: {
         char *v = (char *)malloc((size_t)n + 1);
         if (!v) return report("Could not allocate memory for IFD ascii data."), 0;
         e->values = v;
@@ -92,7 +92,7 @@ int read_values(FILE *f, IFDENTRY *e)
         v[n] = 0;
         return 1;
     }
-    case TIFF_SHORT: {
+    case IFD_SHORT: {
         uint16_t *v = (uint16_t *)malloc(n ? (size_t)n * 2 : 1);
         if (!v) return report("Could not allocate memory for IFD short data."), 0;
         e->values = v;
@@ -100,7 +100,7 @@ int read_values(FILE *f, IFDENTRY *e)
             if (!read_u16(f, &v[i])) return report("Could not read short value."), 0;
         return 1;
     }
-    case TIFF_LONG: {
+    case IFD_LONG: {
         uint32_t *v = (uint32_t *)malloc(n ? (size_t)n * 4 : 1);
         if (!v) return report("Could not allocate memory for IFD long data."), 0;
         e->values = v;
@@ -127,10 +127,10 @@ int read_values(FILE *f, IFDENTRY *e)
 const char *short_read_message(int type)
 {
     switch (type) {
-    case TIFF_BYTE: return "Could not read byte value.";
-    case TIFF_ASCII: return "Could not read ascii value.";
-    case TIFF_SHORT: return "Could not read short value.";
-    case TIFF_LONG: return "Could not read long value.";
+    case IFD_BYTE: return "Could not read byte value.";
+    case IFD_ASCII: return "Could not read ascii value.";
+    case IFD_SHORT: return "Could not read short value.";
+    case IFD_LONG: return "Could not read long value.";
     default: return "Could not read rational numerator value.";
     }
 }
@@ -171,7 +171,7 @@ int read_ifd(FILE *f, uint64_t filelen, uint32_t off, uint32_t *nextoff)
         off_t here = ftello(f);
         if (here < 0) return report("Could not get current file position."), 0;
         off_t after = here + 4;
-        if (bytes > 4 || type == TIFF_RATIONAL) {
+        if (bytes > 4 || type == IFD_RATIONAL) {
             uint32_t voff;
             if (!read_u32(f, &voff)) return report("Could not read IFD offset."), 0;
             if (voff > filelen) return report("Could not go to offset."), 0;
@@ -219,10 +219,10 @@ int tiff_swap32(uint32_t *v)
 uint32_t ifd_value(const void *values, int type, uint32_t i)
 {
     switch (type) {
-    case TIFF_BYTE:
-    case TIFF_ASCII: return ((const uint8_t *)values)[i];
-    case TIFF_SHORT: return ((const uint16_t *)values)[i];
-    case TIFF_LONG: return ((const uint32_t *)values)[i];
+    case IFD_BYTE:
+    case IFD_ASCII: return ((const uint8_t *)values)[i];
+    case IFD_SHORT: return ((const uint16_t *)values)[i];
+    case IFD_LONG: return ((const uint32_t *)values)[i];
     default: {
         double d = ((const double *)values)[i];
         return d >= 4294967295.0 ? 4294967295u : (uint32_t)d;
@@ -250,7 +250,7 @@ int ifd_getreal(IFD *ifd, int tag, double *out, int has_default, double def)
         *out = def;
         return 1;
     }
-    *out = e->type == TIFF_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
+    *out = e->type == IFD_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
     return 1;
 }
 
@@ -357,7 +357,8 @@ int load_tiff(const char *path, PLANIMAGE *plan)
         size_t imagebytes = (size_t)(m * (uint64_t)h);
         image = (uint8_t *)malloc(imagebytes);
         if (!image) { report("Could not allocate memory for bitmap bytes."); break; }
-        memset(image, 0xFF, imagebytes);
+        int ccitt = compression == 2 || compression == 4;
+        if (!ccitt) memset(image, 0xFF, imagebytes);  // the decoders whiten as they go
 
         size_t databytes = (size_t)(w + 7) / 8;  // data bytes of a row
         int64_t bits = 1;
@@ -429,6 +430,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 if (!codeline) { report("Could not allocate memory for code line."); break; }
             }
             fax_init(&st, image, w, h, photometric == 0 ? PAINT_BLACK : PAINT_WHITE, refline, codeline);
+            st.initrows = 0;
             for (uint64_t s = 0; s < strips && !failed; s++) {
                 if (compression == 4 && s * (uint64_t)rps >= (uint64_t)h) break;
                 size_t len;
@@ -455,6 +457,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 }
             }
             if (failed) break;
+            fax_fillwhite(&st);
         } else if (compression == 3) {
             report("CCITT Group 3 (2d) Fax compression not supported.");
             break;

@@ -20,7 +20,7 @@ struct IFD {
     IFD *next;
 };
 
-enum { TIFF_BYTE = 1, TIFF_ASCII = 2, TIFF_SHORT = 3, TIFF_LONG = 4, TIFF_RATIONAL = 5 };
+enum { IFD_BYTE = 1, IFD_ASCII = 2, IFD_SHORT = 3, IFD_LONG = 4, IFD_RATIONAL = 5 };
 
 extern IFD *ifd_list;
 extern int tiff_byteorder;  // 1 "II", 0 "MM"
