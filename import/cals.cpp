@@ -68,10 +68,8 @@ int load_cals(const char *path, PLANIMAGE *plan)
         if (vend) *vend = 0;
         long v;
         if (!strcasecmp(p, "rtype") || !strcasecmp(p, "dtype")) {
-            if (parse_number(value, nullptr, &v)) {
-                type = v;
-                have_type = 1;
-            }
+            type = parse_number(value, nullptr, &v) ? v : 0;
+            have_type = 1;
         } else if (!strcasecmp(p, "rpelcnt")) {
             const char *e;
             long w2, h2;
@@ -85,10 +83,8 @@ int load_cals(const char *path, PLANIMAGE *plan)
                 }
             }
         } else if (!strcasecmp(p, "rdensty") || !strcasecmp(p, "rdensity")) {
-            if (parse_number(value, nullptr, &v)) {
-                density = v;
-                have_density = 1;
-            }
+            density = parse_number(value, nullptr, &v) ? v : 0;
+            have_density = 1;
         }
     }
     if (!have_type || !have_count || !have_density) {
@@ -108,6 +104,8 @@ int load_cals(const char *path, PLANIMAGE *plan)
         }
         if (type != 1) { report("Unknown CALS not supported."); break; }
         if (width <= 0 || height <= 0) { report("Invalid pixel count."); break; }
+        // the placement divides by it
+        if (density <= 0) { report("Invalid density."); break; }
         uint64_t m = plan_rowbytes(width > PLAN_MAXWIDTH ? PLAN_MAXWIDTH : (int)width);
         if (width > PLAN_MAXWIDTH || m * (uint64_t)height > PLAN_MAXBYTES) { report("Image is too large."); break; }
         int w = (int)width, h = (int)height;

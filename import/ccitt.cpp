@@ -163,34 +163,38 @@ HOT void br_consume(BITREADER *br, int n)
     br->nbits -= n;
 }
 
-HOT const HUFFNODE *colour_tree(int colour) { return colour ? black_tree : white_tree; }
+// The roots, copied into the decoder so that they stay in registers.
+struct ROOTS {
+    const HUFFNODE *mode, *white, *black;
+};
 
-HOT const TABENTRY *table_for(const HUFFNODE *node, int *bits)
+HOT const HUFFNODE *colour_tree(const ROOTS &r, int colour) { return colour ? r.black : r.white; }
+
+HOT const TABENTRY *table_for(const ROOTS &r, const HUFFNODE *node, int *bits)
 {
-    if (node == mode_tree) {
+    if (node == r.mode) {
         *bits = MODE_BITS;
         return mode_tab;
     }
     *bits = RUN_BITS;
-    if (node == white_tree) return white_tab;
-    if (node == black_tree) return black_tab;
+    if (node == r.white) return white_tab;
+    if (node == r.black) return black_tab;
     return nullptr;
 }
 
-void whiten_rows(FAXSTATE *st, int upto)
+// Whitens rows [from, upto) and returns upto; out of line, and without the
+// state's address, so that the state can live in registers.
+__attribute__((noinline)) int whiten_rows(uint8_t *buf, int rowbytes, int from, int upto)
 {
-    if (upto > st->height) upto = st->height;
-    if (upto <= st->initrows) return;
-    memset(st->buf + (size_t)st->initrows * (size_t)st->rowbytes, 0xFF,
-           (size_t)(upto - st->initrows) * (size_t)st->rowbytes);
-    st->initrows = upto;
+    memset(buf + (size_t)from * (size_t)rowbytes, 0xFF, (size_t)(upto - from) * (size_t)rowbytes);
+    return upto;
 }
 
 HOT void paint(FAXSTATE *st, int run, int colour)
 {
     if (run <= 0) return;
     if (colour == st->ink && st->row >= 0 && st->row < st->height && st->a0 >= 0 && st->a0 + run <= st->width) {
-        if (st->row >= st->initrows) whiten_rows(st, st->row + 1);
+        if (st->row >= st->initrows) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->row + 1);
         clear_bits(st->buf + (size_t)st->row * (size_t)st->rowbytes, st->a0, run);
     }
     st->a0 += run;
@@ -296,14 +300,18 @@ void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
 
 void paint_run(FAXSTATE *st, int run, int colour) { paint(st, run, colour); }
 
-void fax_fillwhite(FAXSTATE *st) { whiten_rows(st, st->height); }
+void fax_fillwhite(FAXSTATE *st)
+{
+    if (st->initrows < st->height) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->height);
+}
 
 namespace {
 
 HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
 {
+    const ROOTS roots = {mode_tree, white_tree, black_tree};
     st->colour = 0;
-    st->node = white_tree;
+    st->node = roots.white;
     st->a0 = 0;
     st->pending = 0;
     if (st->row >= st->height) return FAX_OK;
@@ -314,7 +322,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
         const HUFFNODE *node = st->node;
         int kind, value;
         int bits;
-        const TABENTRY *tab = table_for(node, &bits);
+        const TABENTRY *tab = table_for(roots, node, &bits);
         if (tab && br.nbits >= bits) {
             const TABENTRY &e = tab[br.acc >> (64 - bits)];
             if (e.kind == TAB_FAIL) return FAX_BADCODE;
@@ -352,7 +360,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
         } else {
             return FAX_BADCODE;  // no such code in the run trees
         }
-        st->node = colour_tree(st->colour);
+        st->node = colour_tree(roots, st->colour);
     }
 }
 
@@ -435,6 +443,7 @@ HOT void g4_rowend(FAXSTATE *st)
 
 HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
 {
+    const ROOTS roots = {mode_tree, white_tree, black_tree};
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
@@ -442,7 +451,7 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
         const HUFFNODE *node = st->node;
         int kind, value;
         int bits;
-        const TABENTRY *tab = table_for(node, &bits);
+        const TABENTRY *tab = table_for(roots, node, &bits);
         if (tab && br.nbits >= bits) {
             const TABENTRY &e = tab[br.acc >> (64 - bits)];
             if (e.kind == TAB_FAIL) return FAX_BADCODE;
@@ -474,7 +483,7 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             paint(st, run, st->colour);
             st->j--;
             g4_rowend(st);
-            st->node = mode_tree;
+            st->node = roots.mode;
             break;
         }
         case HUFF_VERT: {
@@ -487,13 +496,13 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             paint(st, run, st->colour);
             st->colour ^= 1;
             g4_rowend(st);
-            st->node = mode_tree;
+            st->node = roots.mode;
             break;
         }
         case HUFF_HORIZ:
             st->half = 0;
             st->pending = 0;
-            st->node = colour_tree(st->colour);
+            st->node = colour_tree(roots, st->colour);
             break;
         case HUFF_EOFB:
             st->done = 1;
@@ -507,17 +516,17 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             st->pending = 0;
             if (st->half == 0) {
                 st->half = 1;
-                st->node = colour_tree(st->colour);
+                st->node = colour_tree(roots, st->colour);
             } else {
                 st->half = 0;
                 g4_rowend(st);
-                st->node = mode_tree;
+                st->node = roots.mode;
             }
             break;
         }
         case HUFF_MAKEUP:
             st->pending = add_pending(st->pending, value);
-            st->node = colour_tree(st->colour);
+            st->node = colour_tree(roots, st->colour);
             break;
         default:
             return FAX_BADCODE;

@@ -94,6 +94,8 @@ TEST_F(CalsTest, RefusedHeaders)
         {"height -5", with_record(orig, pel, "rpelcnt: 1000,-5"), "Invalid pixel count."},
         {"width 32767", with_record(orig, pel, "rpelcnt: 32767,10"), "Image is too large."},
         {"past 512 MB", with_record(orig, pel, "rpelcnt: 32000,99999999"), "Image is too large."},
+        {"type not a number", with_record(orig, rtype, "rtype: NONE"), "Unknown CALS not supported."},
+        {"density 0", with_record(orig, record_of(orig, "rdensty"), "rdensty: 0000"), "Invalid density."},
         {"narrower than its data", with_record(orig, pel, "rpelcnt: 100,600"), "Run length is greater than ImageWidth."},
     };
     for (auto &c : cases) {
