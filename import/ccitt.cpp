@@ -190,10 +190,10 @@ __attribute__((noinline)) int whiten_rows(uint8_t *buf, int rowbytes, int from, 
     return upto;
 }
 
+// The decoders call this only with row < height and a0 + run <= width.
 HOT void paint(FAXSTATE *st, int run, int colour)
 {
-    if (run <= 0) return;
-    if (colour == st->ink && st->row >= 0 && st->row < st->height && st->a0 >= 0 && st->a0 + run <= st->width) {
+    if (run > 0 && colour == st->ink) {
         if (st->row >= st->initrows) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->row + 1);
         clear_bits(st->buf + (size_t)st->row * (size_t)st->rowbytes, st->a0, run);
     }
@@ -298,7 +298,14 @@ void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
     st->node = white_tree;
 }
 
-void paint_run(FAXSTATE *st, int run, int colour) { paint(st, run, colour); }
+void paint_run(FAXSTATE *st, int run, int colour)
+{
+    if (run <= 0) return;
+    if (st->row >= 0 && st->row < st->height && st->a0 >= 0 && st->a0 + run <= st->width)
+        paint(st, run, colour);
+    else
+        st->a0 += run;
+}
 
 void fax_fillwhite(FAXSTATE *st)
 {
@@ -318,7 +325,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
-        br_refill(&br);
+        if (br.nbits < 32) br_refill(&br);
         const HUFFNODE *node = st->node;
         int kind, value;
         int bits;
@@ -402,7 +409,7 @@ HOT void g4_record(FAXSTATE *st, int run, int colour)
     if (st->codecount == 0) {
         st->codeline[0] = 0;
         st->codecount = 1;
-    } else if (run > 0 && colour != st->prevcolour && st->codecount < st->width + 1) {
+    } else if (colour != st->prevcolour && run > 0 && st->codecount < st->width + 1) {
         st->codeline[st->codecount++] = (int16_t)(st->a0 + 1);
     }
     st->prevcolour = colour;
@@ -417,16 +424,18 @@ HOT void g4_findb1(FAXSTATE *st, int *b1, int *b2)
 {
     int j = st->j == 0 ? 1 : st->j - 1;
     int lim = st->a0 == 0 ? 0 : st->a0 + 1;
-    while (j < st->refcount && st->refline[j] <= lim) j += 2;
+    // the line ends in two entries of width + 1, above any lim (a0 < width)
+    while (st->refline[j] <= lim) j += 2;
     st->j = j;
     *b1 = g4_ref(st, j);
     *b2 = g4_ref(st, j + 1);
 }
 
-// After a row-ending code: a0 = width closes the row.
-HOT void g4_rowend(FAXSTATE *st)
+// After a row-ending code: a0 = width closes the row. 1 when every row is
+// written.
+HOT int g4_rowend(FAXSTATE *st)
 {
-    if (st->a0 != st->width) return;
+    if (st->a0 != st->width) return 0;
     st->codeline[st->codecount++] = (int16_t)(st->width + 1);
     st->codeline[st->codecount++] = (int16_t)(st->width + 1);
     int16_t *t = st->refline;
@@ -439,6 +448,7 @@ HOT void g4_rowend(FAXSTATE *st)
     st->colour = 0;
     st->a0 = 0;
     if (++st->row >= st->height) st->done = 1;
+    return st->done;
 }
 
 HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
@@ -447,7 +457,7 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
-        br_refill(&br);
+        if (br.nbits < 32) br_refill(&br);
         const HUFFNODE *node = st->node;
         int kind, value;
         int bits;
@@ -482,8 +492,8 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             g4_record(st, run, st->colour);
             paint(st, run, st->colour);
             st->j--;
-            g4_rowend(st);
             st->node = roots.mode;
+            if (g4_rowend(st)) return FAX_OK;
             break;
         }
         case HUFF_VERT: {
@@ -495,8 +505,8 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             g4_record(st, run, st->colour);
             paint(st, run, st->colour);
             st->colour ^= 1;
-            g4_rowend(st);
             st->node = roots.mode;
+            if (g4_rowend(st)) return FAX_OK;
             break;
         }
         case HUFF_HORIZ:
@@ -519,8 +529,8 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
                 st->node = colour_tree(roots, st->colour);
             } else {
                 st->half = 0;
-                g4_rowend(st);
                 st->node = roots.mode;
+                if (g4_rowend(st)) return FAX_OK;
             }
             break;
         }
@@ -531,7 +541,6 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
         default:
             return FAX_BADCODE;
         }
-        if (st->done) return FAX_OK;
     }
 }
 
