@@ -386,33 +386,37 @@ int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
 
 namespace {
 
+// A row's first run is always white and stores 0 as the line's first entry;
+// that entry is put in place when the row starts (see g4_newline).
+HOT void g4_record(FAXSTATE *st, int run, int colour)
+{
+    if (colour != st->prevcolour && run > 0 && st->codecount < st->width + 1)
+        st->codeline[st->codecount++] = (int16_t)(st->a0 + 1);
+    st->prevcolour = colour;
+}
+
+HOT void g4_newline(FAXSTATE *st)
+{
+    st->codeline[0] = 0;
+    st->codecount = 1;
+    st->prevcolour = 0;
+}
+
 void g4_startblock(FAXSTATE *st)
 {
     st->refline[0] = 0;
     st->refline[1] = (int16_t)(st->width + 1);
     st->refline[2] = (int16_t)(st->width + 1);
     st->refcount = 3;
-    st->codecount = 0;
+    g4_newline(st);
     st->colour = 0;
     st->a0 = 0;
     st->pending = 0;
     st->j = 0;
-    st->prevcolour = 1;
     st->half = 0;
     st->node = mode_tree;
     st->done = st->row >= st->height || st->row < 0;
     st->newblock = 0;
-}
-
-HOT void g4_record(FAXSTATE *st, int run, int colour)
-{
-    if (st->codecount == 0) {
-        st->codeline[0] = 0;
-        st->codecount = 1;
-    } else if (colour != st->prevcolour && run > 0 && st->codecount < st->width + 1) {
-        st->codeline[st->codecount++] = (int16_t)(st->a0 + 1);
-    }
-    st->prevcolour = colour;
 }
 
 HOT int g4_ref(const FAXSTATE *st, int i)
@@ -442,9 +446,8 @@ HOT int g4_rowend(FAXSTATE *st)
     st->refline = st->codeline;
     st->codeline = t;
     st->refcount = st->codecount;
-    st->codecount = 0;
+    g4_newline(st);
     st->j = 0;
-    st->prevcolour = 1;
     st->colour = 0;
     st->a0 = 0;
     if (++st->row >= st->height) st->done = 1;
@@ -455,17 +458,22 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
 {
     const ROOTS roots = {mode_tree, white_tree, black_tree};
 
+    // the walk's position, with the table of its tree while it is at a root
+    int bits;
+    const TABENTRY *tab = table_for(roots, st->node, &bits);
+#define TO_MODE() (st->node = roots.mode, tab = mode_tab, bits = MODE_BITS)
+#define TO_RUNS() (st->node = colour_tree(roots, st->colour), tab = st->colour ? black_tab : white_tab, bits = RUN_BITS)
+
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
         if (br.nbits < 32) br_refill(&br);
-        const HUFFNODE *node = st->node;
         int kind, value;
-        int bits;
-        const TABENTRY *tab = table_for(roots, node, &bits);
         if (tab && br.nbits >= bits) {
             const TABENTRY &e = tab[br.acc >> (64 - bits)];
-            if (e.kind == TAB_FAIL) return FAX_BADCODE;
-            if (e.kind == TAB_SLOW) goto slow;
+            if (__builtin_expect(e.kind >= TAB_FAIL, 0)) {
+                if (e.kind == TAB_FAIL) return FAX_BADCODE;
+                goto slow;
+            }
             br_consume(&br, e.len);
             kind = e.kind;
             value = e.value;
@@ -474,9 +482,10 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             if (br.nbits == 0) return FAX_OK;
             int bit = (int)(br.acc >> 63);
             br_consume(&br, 1);
-            node = bit ? node->one : node->zero;
+            const HUFFNODE *node = bit ? st->node->one : st->node->zero;
             if (!node) return FAX_BADCODE;
             st->node = node;
+            tab = nullptr;
             if (node->kind == HUFF_INNER || node->kind == HUFF_EOL) continue;
             kind = node->kind;
             value = node->value;
@@ -487,12 +496,12 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             int b1, b2;
             g4_findb1(st, &b1, &b2);
             int run = b2 - 1 - st->a0;
-            if (run < 0) return FAX_BADCODE;
-            if (run > st->width - st->a0) return FAX_TOOLONG;
+            if (__builtin_expect((unsigned)run > (unsigned)(st->width - st->a0), 0))
+                return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
             g4_record(st, run, st->colour);
             paint(st, run, st->colour);
             st->j--;
-            st->node = roots.mode;
+            TO_MODE();
             if (g4_rowend(st)) return FAX_OK;
             break;
         }
@@ -500,19 +509,20 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             int b1, b2;
             g4_findb1(st, &b1, &b2);
             int run = b1 - 1 + value - st->a0;
-            if (run < 0) return FAX_BADCODE;  // a1 left of a0
-            if (run > st->width - st->a0) return FAX_TOOLONG;
+            // a1 left of a0, or past the width
+            if (__builtin_expect((unsigned)run > (unsigned)(st->width - st->a0), 0))
+                return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
             g4_record(st, run, st->colour);
             paint(st, run, st->colour);
             st->colour ^= 1;
-            st->node = roots.mode;
+            TO_MODE();
             if (g4_rowend(st)) return FAX_OK;
             break;
         }
         case HUFF_HORIZ:
             st->half = 0;
             st->pending = 0;
-            st->node = colour_tree(roots, st->colour);
+            TO_RUNS();
             break;
         case HUFF_EOFB:
             st->done = 1;
@@ -526,23 +536,25 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             st->pending = 0;
             if (st->half == 0) {
                 st->half = 1;
-                st->node = colour_tree(roots, st->colour);
+                TO_RUNS();
             } else {
                 st->half = 0;
-                st->node = roots.mode;
+                TO_MODE();
                 if (g4_rowend(st)) return FAX_OK;
             }
             break;
         }
         case HUFF_MAKEUP:
             st->pending = add_pending(st->pending, value);
-            st->node = colour_tree(roots, st->colour);
+            TO_RUNS();
             break;
         default:
             return FAX_BADCODE;
         }
     }
 }
+#undef TO_MODE
+#undef TO_RUNS
 
 }  // namespace
 
