@@ -1,0 +1,3 @@
+#include "model/recent_standin.h"
+
+char recent_projects[5][260];

@@ -1,0 +1,385 @@
+#include "shell/ini.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/progdir.h"
+
+namespace {
+
+const char SETTINGS[] = "SETTINGS";
+int write_failures = 0;
+
+bool read_whole(const char *path, std::string &out)
+{
+    out.clear();
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    char buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+std::vector<std::string> split_lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        size_t len = end - pos;
+        if (len > 0 && text[pos + len - 1] == '\r') len--;
+        lines.push_back(text.substr(pos, len));
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string trimmed(const std::string &s, size_t from = 0, size_t to = std::string::npos)
+{
+    if (to > s.size()) to = s.size();
+    while (from < to && is_blank(s[from])) from++;
+    while (to > from && is_blank(s[to - 1])) to--;
+    return s.substr(from, to - from);
+}
+
+bool same_name(const std::string &a, const char *b)
+{
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A section header "[name]": true with the name, blanks trimmed.
+bool section_line(const std::string &line, std::string &name)
+{
+    std::string t = trimmed(line);
+    if (t.size() < 2 || t[0] != '[') return false;
+    size_t close = t.rfind(']');
+    if (close == std::string::npos || close == 0) return false;
+    name = trimmed(t, 1, close);
+    return true;
+}
+
+// A key line "key=value": true with the key and the raw value.
+bool key_line(const std::string &line, std::string &key, std::string &value)
+{
+    std::string t = trimmed(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) {
+        key = t;
+        value.clear();
+    } else {
+        key = trimmed(t, 0, eq);
+        value = trimmed(t, eq + 1);
+    }
+    return !key.empty();
+}
+
+// Index of the first line of key in the first section named section;
+// -1 when absent. first/end get the section's line range (-1 when the
+// section is missing).
+int find_key(const std::vector<std::string> &lines, const char *section, const char *key,
+              int &first, int &end)
+{
+    first = end = -1;
+    int n = (int)lines.size();
+    std::string name, k, v;
+    for (int i = 0; i < n; i++) {
+        if (section_line(lines[i], name) && same_name(name, section)) {
+            first = i + 1;
+            break;
+        }
+    }
+    if (first < 0) return -1;
+    end = first;
+    while (end < n && !section_line(lines[end], name)) end++;
+    for (int i = first; i < end; i++)
+        if (key_line(lines[i], k, v) && same_name(k, key)) return i;
+    return -1;
+}
+
+bool lookup(const char *path, const char *section, const char *key, std::string &value)
+{
+    std::string text;
+    if (!path || !section || !key || !read_whole(path, text)) return false;
+    std::vector<std::string> lines = split_lines(text);
+    int first, end;
+    int i = find_key(lines, section, key, first, end);
+    if (i < 0) return false;
+    std::string k;
+    key_line(lines[i], k, value);
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    return true;
+}
+
+// Text up to the first line break: a value must not start new lines.
+std::string one_line(const char *s)
+{
+    std::string r = s ? s : "";
+    size_t cut = r.find_first_of("\r\n");
+    if (cut != std::string::npos) r.erase(cut);
+    return r;
+}
+
+// Replaces the file by text through a temporary file in the same folder,
+// so a failed write leaves the old file whole. A read-only file counts as
+// not writable, as it would on the system the file format comes from.
+bool write_whole(const char *path, const std::string &text)
+{
+    struct stat st;
+    mode_t mode = 0644;
+    if (stat(path, &st) == 0) {
+        if (access(path, W_OK) != 0) return false;
+        mode = st.st_mode & 07777;
+    }
+    std::string tmpl = std::string(path) + ".XXXXXX";
+    std::vector<char> tmp(tmpl.begin(), tmpl.end());
+    tmp.push_back('\0');
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode) == 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += (size_t)w;
+    }
+    if (close(fd) != 0) ok = false;
+    if (ok && rename(tmp.data(), path) != 0) ok = false;
+    if (!ok) unlink(tmp.data());
+    return ok;
+}
+
+const char *settings_path(char *buf, int size)
+{
+    ini_path(buf, size);
+    return buf;
+}
+
+}  // namespace
+
+int profile_getstring(const char *path, const char *section, const char *key,
+                      const char *def, char *buf, int size)
+{
+    if (!buf || size <= 0) return 0;
+    std::string value;
+    if (!lookup(path, section, key, value)) value = def ? def : "";
+    size_t n = value.size();
+    if (n > (size_t)size - 1) n = (size_t)size - 1;
+    std::memcpy(buf, value.data(), n);
+    buf[n] = '\0';
+    return (int)n;
+}
+
+int profile_getint(const char *path, const char *section, const char *key, int def)
+{
+    std::string value;
+    if (!lookup(path, section, key, value) || value.empty()) return def;
+    const char *p = value.c_str();
+    while (is_blank(*p)) p++;
+    bool neg = false;
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
+    long long v = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (v <= (long long)INT_MAX + 1) v = v * 10 + (*p - '0');
+        p++;
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    return (int)v;
+}
+
+int profile_putstring(const char *path, const char *section, const char *key, const char *value)
+{
+    if (!path || !section || !key) return 0;
+    // Through a link to the file it points at, so the link stays.
+    char target[PATH_MAX];
+    struct stat lst;
+    if (lstat(path, &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(path, target)) path = target;
+    std::string text;
+    bool existed = read_whole(path, text);
+    // A file that is there but cannot be read must not be replaced by
+    // the one new line.
+    if (!existed && access(path, F_OK) == 0) return 0;
+    std::vector<std::string> lines = split_lines(text);
+    std::string k = one_line(key), v = one_line(value);
+    int first, end;
+    int i = find_key(lines, section, k.c_str(), first, end);
+    if (i >= 0) {
+        std::string oldkey, oldvalue;
+        key_line(lines[i], oldkey, oldvalue);
+        lines[i] = oldkey + "=" + v;
+    } else if (first >= 0) {
+        // After the section's last non-blank line, so a blank line that
+        // separates it from the next section stays where it is.
+        int at = end;
+        while (at > first && trimmed(lines[at - 1]).empty()) at--;
+        lines.insert(lines.begin() + at, k + "=" + v);
+    } else {
+        if (!lines.empty() && !trimmed(lines.back()).empty()) lines.push_back("");
+        lines.push_back("[" + one_line(section) + "]");
+        lines.push_back(k + "=" + v);
+    }
+    std::string out;
+    for (auto &l : lines) out += l + "\r\n";
+    if (existed && out == text) return 1;
+    return write_whole(path, out) ? 1 : 0;
+}
+
+void ini_path(char *buf, int size)
+{
+    if (!buf || size <= 0) return;
+    std::snprintf(buf, (size_t)size, "%sPLNR.INI", prog_dir);
+}
+
+int ini_getbool(const char *key, int def, int *out)
+{
+    int v = ini_getint(key, def ? 1 : 0, nullptr) ? 1 : 0;
+    if (out) *out = v;
+    return v;
+}
+
+int ini_getint(const char *key, int def, int *out)
+{
+    char path[512];
+    int v = profile_getint(settings_path(path, sizeof path), SETTINGS, key, def);
+    if (out) *out = v;
+    return v;
+}
+
+double ini_getreal(const char *key, const char *def, double *out)
+{
+    char text[81];
+    ini_getstr(key, def, sizeof text, text);
+    double v = ini_textreal(text);
+    if (out) *out = v;
+    return v;
+}
+
+int ini_getstr(const char *key, const char *def, int size, char *buf)
+{
+    return inisec_getstr(SETTINGS, key, def, size, buf);
+}
+
+int ini_putbool(const char *key, int value) { return ini_putint(key, value ? 1 : 0); }
+
+int ini_putint(const char *key, int value) { return inisec_putint(SETTINGS, key, value); }
+
+int ini_putreal(const char *key, double value)
+{
+    char text[64];
+    ini_realtext(value, text, sizeof text);
+    return ini_putstr(key, text);
+}
+
+int ini_putstr(const char *key, const char *text) { return inisec_putstr(SETTINGS, key, text); }
+
+int inisec_getint(const char *section, const char *key, int def)
+{
+    char path[512];
+    return profile_getint(settings_path(path, sizeof path), section, key, def);
+}
+
+int inisec_getstr(const char *section, const char *key, const char *def, int size, char *buf)
+{
+    char path[512];
+    return profile_getstring(settings_path(path, sizeof path), section, key, def, buf, size);
+}
+
+int inisec_putint(const char *section, const char *key, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return inisec_putstr(section, key, text);
+}
+
+int inisec_putstr(const char *section, const char *key, const char *text)
+{
+    char path[512];
+    int ok = profile_putstring(settings_path(path, sizeof path), section, key, text);
+    if (!ok) write_failures++;
+    return ok;
+}
+
+int ini_writefailures() { return write_failures; }
+void ini_clear_writefailures() { write_failures = 0; }
+
+double ini_textreal(const char *text)
+{
+    if (!text) return 0.0;
+    const char *p = text;
+    while (is_blank(*p)) p++;
+    bool neg = false;
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
+    // Only plain decimal notation: no hex, "inf" or "nan".
+    const char *q = p;
+    while (*q >= '0' && *q <= '9') q++;
+    bool digits = q > p;
+    if (*q == '.') {
+        const char *r = q + 1;
+        while (*r >= '0' && *r <= '9') r++;
+        digits = digits || r > q + 1;
+        q = r;
+    }
+    if (!digits) return 0.0;
+    if (*q == 'e' || *q == 'E') {
+        const char *r = q + 1;
+        if (*r == '+' || *r == '-') r++;
+        if (*r >= '0' && *r <= '9') {
+            while (*r >= '0' && *r <= '9') r++;
+            q = r;
+        }
+    }
+    std::string num(p, q);
+    if (num[0] == '.') num.insert(0, "0");
+    double v = 0.0;
+    std::from_chars(num.data(), num.data() + num.size(), v);
+    return neg ? -v : v;
+}
+
+void ini_realtext(double value, char *buf, int size)
+{
+    if (!buf || size <= 0) return;
+    // The reader takes at most 80 characters of a value.
+    size_t limit = size - 1 < 80 ? (size_t)size - 1 : 80;
+    char text[400];
+    // Four decimals as the file has always held; more only where four
+    // would change the value; the shortest exact form when that is long.
+    for (int prec = 4; prec <= 17; prec++) {
+        auto r = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, prec);
+        if (r.ec != std::errc() || (size_t)(r.ptr - text) > limit) break;
+        *r.ptr = '\0';
+        if (ini_textreal(text) == value) {
+            std::snprintf(buf, (size_t)size, "%s", text);
+            return;
+        }
+    }
+    auto r = std::to_chars(text, text + sizeof text - 1, value);
+    *r.ptr = '\0';
+    std::snprintf(buf, (size_t)size, "%s", text);
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/progdir.h"
+#include "shell/ini.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+void write_file(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string fresh_ini(const char *tag, const std::string &text)
+{
+    std::string dir = test_tempdir(tag);
+    std::string path = dir + "/PLNR.INI";
+    if (!text.empty()) write_file(path, text);
+    return path;
+}
+
+std::string get(const std::string &path, const char *section, const char *key)
+{
+    char buf[128];
+    profile_getstring(path.c_str(), section, key, "<default>", buf, sizeof buf);
+    return buf;
+}
+
+}  // namespace
+
+TEST(Profile, ReadingFollowsWindowsRules)
+{
+    std::string path = fresh_ini("ini-read",
+                                 "orphan=before any section\r\n"
+                                 "[Other]\r\n"
+                                 "shared=other section\r\n"
+                                 "[settings]\r\n"
+                                 "; a comment=not a key\r\n"
+                                 "Colour = 5 \r\n"
+                                 "colour=6\r\n"
+                                 "dq=\"quoted text\"\r\n"
+                                 "sq='single'\r\n"
+                                 "half=\"open\r\n"
+                                 "mixed=\"a'\r\n"
+                                 "empty=\r\n"
+                                 "spaced =  a b  \r\n"
+                                 "[SETTINGS]\r\n"
+                                 "late=second section of the same name\r\n"
+                                 "colour=7\r\n");
+    struct Case {
+        const char *section, *key, *want;
+    } cases[] = {
+        {"SETTINGS", "colour", "5"},        // case-insensitive key and section, first wins
+        {"Settings", "COLOUR", "5"},
+        {"SETTINGS", "dq", "quoted text"},  // matching quotes stripped
+        {"SETTINGS", "sq", "single"},
+        {"SETTINGS", "half", "\"open"},     // unmatched quote kept
+        {"SETTINGS", "mixed", "\"a'"},
+        {"SETTINGS", "empty", ""},
+        {"SETTINGS", "spaced", "a b"},      // blanks around key and value dropped
+        {"SETTINGS", "late", "<default>"},  // only the first section of a name counts
+        {"SETTINGS", "shared", "<default>"},
+        {"SETTINGS", "orphan", "<default>"},
+        {"SETTINGS", "; a comment", "<default>"},
+        {"OTHER", "shared", "other section"},
+        {"SETTINGS", "missing", "<default>"},
+        {"NOSECTION", "colour", "<default>"},
+    };
+    for (auto &c : cases) EXPECT_EQ(get(path, c.section, c.key), c.want) << c.section << "/" << c.key;
+}
+
+TEST(Profile, MissingFileGivesDefaults)
+{
+    std::string path = test_tempdir("ini-missing") + "/PLNR.INI";
+    EXPECT_EQ(get(path, "SETTINGS", "x"), "<default>");
+    EXPECT_EQ(profile_getint(path.c_str(), "SETTINGS", "x", 42), 42);
+}
+
+TEST(Profile, StringIsCutToBuffer)
+{
+    std::string path = fresh_ini("ini-cut", "[S]\r\nk=abcdefgh\r\n");
+    char buf[5];
+    EXPECT_EQ(profile_getstring(path.c_str(), "S", "k", "", buf, sizeof buf), 4);
+    EXPECT_STREQ(buf, "abcd");
+}
+
+TEST(Profile, IntegerValues)
+{
+    std::string path = fresh_ini("ini-int",
+                                 "[S]\r\na=12abc\r\nb=abc\r\nc=\r\nd= -7\r\ne=+3\r\n"
+                                 "f=99999999999\r\ng=-99999999999\r\nh=0x10\r\n");
+    struct Case {
+        const char *key;
+        int want;
+    } cases[] = {{"a", 12}, {"b", 0},          {"c", 55},         {"d", -7},      {"e", 3},
+                 {"f", 2147483647}, {"g", -2147483647 - 1}, {"h", 0}, {"missing", 55}};
+    for (auto &c : cases) EXPECT_EQ(profile_getint(path.c_str(), "S", c.key, 55), c.want) << c.key;
+}
+
+TEST(Profile, WriteReplacesFirstMatchAndKeepsOtherLines)
+{
+    std::string path = fresh_ini("ini-write",
+                                 "; settings of the program\n"
+                                 "[SETTINGS]\n"
+                                 "Screen=3\n"
+                                 "unknown_key=kept\n"
+                                 "screen=4\n"
+                                 "\n"
+                                 "[QUICKMENU]\n"
+                                 "qm_0=2000\n");
+    ASSERT_EQ(profile_putstring(path.c_str(), "settings", "SCREEN", "9"), 1);
+    ASSERT_EQ(profile_putstring(path.c_str(), "SETTINGS", "newkey", "new"), 1);
+    ASSERT_EQ(profile_putstring(path.c_str(), "TOOLBAR", "border_pos", "7"), 1);
+    EXPECT_EQ(read_file_bytes(path),
+              "; settings of the program\r\n"
+              "[SETTINGS]\r\n"
+              "Screen=9\r\n"
+              "unknown_key=kept\r\n"
+              "screen=4\r\n"
+              "newkey=new\r\n"
+              "\r\n"
+              "[QUICKMENU]\r\n"
+              "qm_0=2000\r\n"
+              "\r\n"
+              "[TOOLBAR]\r\n"
+              "border_pos=7\r\n");
+    EXPECT_EQ(get(path, "SETTINGS", "screen"), "9");
+}
+
+TEST(Profile, FirstWriteCreatesFile)
+{
+    std::string path = test_tempdir("ini-create") + "/PLNR.INI";
+    ASSERT_EQ(profile_putstring(path.c_str(), "SETTINGS", "a", "1"), 1);
+    ASSERT_EQ(profile_putstring(path.c_str(), "SETTINGS", "b", "2"), 1);
+    EXPECT_EQ(read_file_bytes(path), "[SETTINGS]\r\na=1\r\nb=2\r\n");
+}
+
+TEST(Profile, WritesThroughALink)
+{
+    std::string dir = test_tempdir("ini-link");
+    write_file(dir + "/real.ini", "[S]\r\nk=1\r\n");
+    ASSERT_EQ(symlink((dir + "/real.ini").c_str(), (dir + "/PLNR.INI").c_str()), 0);
+    ASSERT_EQ(profile_putstring((dir + "/PLNR.INI").c_str(), "S", "k", "2"), 1);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/PLNR.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file_bytes(dir + "/real.ini"), "[S]\r\nk=2\r\n");
+}
+
+TEST(Profile, ValueCannotStartNewLines)
+{
+    std::string path = test_tempdir("ini-inject") + "/PLNR.INI";
+    ASSERT_EQ(profile_putstring(path.c_str(), "S", "k", "v\r\n[S]\r\nother=1"), 1);
+    EXPECT_EQ(read_file_bytes(path), "[S]\r\nk=v\r\n");
+}
+
+TEST(Profile, UnwritableFolderFailsAndKeepsNothingHalfWritten)
+{
+    std::string dir = test_tempdir("ini-ro");
+    std::string path = dir + "/PLNR.INI";
+    write_file(path, "[S]\r\nk=old\r\n");
+    chmod(path.c_str(), 0444);
+    chmod(dir.c_str(), 0555);
+    bool root = access(dir.c_str(), W_OK) == 0;
+    if (root) {
+        // Permission bits do not stop root; a missing folder does.
+        EXPECT_EQ(profile_putstring((dir + "/none/PLNR.INI").c_str(), "S", "k", "new"), 0);
+    } else {
+        EXPECT_EQ(profile_putstring(path.c_str(), "S", "k", "new"), 0);
+        EXPECT_EQ(read_file_bytes(path), "[S]\r\nk=old\r\n");
+    }
+    chmod(dir.c_str(), 0755);
+    chmod(path.c_str(), 0644);
+}
+
+TEST(Ini, AccessorsUseSettingsSectionInProgramFolder)
+{
+    std::string dir = test_tempdir("ini-acc");
+    ASSERT_TRUE(set_programdir_to(dir.c_str()));
+    EXPECT_TRUE(ini_putint("n", -12));
+    EXPECT_TRUE(ini_putbool("b", 5));
+    EXPECT_TRUE(ini_putstr("s", "Courier New"));
+    EXPECT_TRUE(ini_putreal("r", 0.125));
+    EXPECT_EQ(read_file_bytes(dir + "/PLNR.INI"), "[SETTINGS]\r\nn=-12\r\nb=1\r\ns=Courier New\r\nr=0.1250\r\n");
+
+    int i = 0;
+    double r = 0;
+    char s[32];
+    EXPECT_EQ(ini_getint("n", 0, &i), -12);
+    EXPECT_EQ(i, -12);
+    EXPECT_EQ(ini_getbool("b", 0, &i), 1);
+    EXPECT_EQ(ini_getbool("missing", 7, &i), 1);
+    EXPECT_EQ(ini_getbool("n", 0, &i), 1);
+    EXPECT_EQ(ini_getreal("r", "9", &r), 0.125);
+    EXPECT_EQ(ini_getreal("missing", "0.5", &r), 0.5);
+    ini_getstr("s", "", sizeof s, s);
+    EXPECT_STREQ(s, "Courier New");
+}
+
+TEST(Ini, RealText)
+{
+    struct Case {
+        const char *text;
+        double want;
+    } cases[] = {{"0.1250", 0.125}, {"4", 4.0},     {"4.0000", 4.0}, {"  3.5xyz", 3.5},
+                 {"-.5", -0.5},     {"abc", 0.0},   {"", 0.0},       {"inf", 0.0},
+                 {"nan", 0.0},      {"0x10", 0.0},  {"1e3", 1000.0}, {"2e", 2.0},
+                 {"1,5", 1.0},      {"+7.25", 7.25}};
+    for (auto &c : cases) EXPECT_EQ(ini_textreal(c.text), c.want) << c.text;
+}
+
+TEST(Ini, RealsAreWrittenSoTheyReadBackEqual)
+{
+    struct Case {
+        double value;
+        const char *want;
+    } cases[] = {{0.125, "0.1250"}, {4.0, "4.0000"}, {-2.5, "-2.5000"}, {3.0 / 32.0, "0.09375"},
+                 {0.0, "0.0000"},   {1e-9, "0.000000001"}};
+    char buf[64];
+    for (auto &c : cases) {
+        ini_realtext(c.value, buf, sizeof buf);
+        EXPECT_STREQ(buf, c.want);
+    }
+    for (double v : {1.0 / 3.0, 0.1, 1.0 / 96.0, 123456.789, 1e-30, -1e300}) {
+        ini_realtext(v, buf, sizeof buf);
+        EXPECT_EQ(ini_textreal(buf), v) << buf;
+    }
+}
+
+TEST(Ini, NumbersIgnoreTheLocale)
+{
+    const char *old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma";
+    char buf[64];
+    ini_realtext(0.125, buf, sizeof buf);
+    EXPECT_STREQ(buf, "0.1250");
+    EXPECT_EQ(ini_textreal("2.75"), 2.75);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
