@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "import/planimage.h"
-#include "tests/fuzz/fuzz_common.h"
+#include "tests/fuzz/planimage_driver.h"
 
 // Width, rows and paint rule from the first bytes; the data is fed as one
 // block in pieces whose sizes come from the data, so that the walk is

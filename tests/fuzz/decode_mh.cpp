@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "import/planimage.h"
-#include "tests/fuzz/fuzz_common.h"
+#include "tests/fuzz/planimage_driver.h"
 
 // Width, rows and paint rule from the first bytes; the data is cut into
 // strips at every 0xFF 0x00 pair so that rows continue across calls.

@@ -1,5 +1,5 @@
 #include "import/tiff.h"
-#include "tests/fuzz/fuzz_common.h"
+#include "tests/fuzz/planimage_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
