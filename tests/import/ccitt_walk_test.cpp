@@ -4,6 +4,7 @@
 // fuzz targets). Every result and every failure must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
