@@ -21,11 +21,15 @@ void report(const char *fn, const char *text)
 // bitmap call is connected here; until then the tile keeps only its bits.
 int create_tilebitmap(PLANTILE *tile)
 {
-    tile->bitmap = nullptr;
-    return 1;
+    tile->bitmap = pl_create_bitmap(tile->x1 - tile->x0 + 1, tile->y1 - tile->y0 + 1, 1, 1, tile->bits);
+    return tile->bitmap != nullptr;
 }
 
-void delete_tilebitmap(PLANTILE *tile) { tile->bitmap = nullptr; }
+void delete_tilebitmap(PLANTILE *tile)
+{
+    if (tile->bitmap) pl_delete_object(tile->bitmap);
+    tile->bitmap = nullptr;
+}
 
 }  // namespace
 

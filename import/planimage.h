@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gdi.h"
+
 struct PLANTILE {
     int32_t first_in_band;  // 1 for the leftmost tile of a band
     int32_t x0, y0;         // top-left pixel in the image
     int32_t x1, y1;         // inclusive bottom-right pixel
     uint8_t *bits;          // rows of whole 16-bit words, msb leftmost, 1 = white
-    void *bitmap;           // monochrome bitmap made from bits (HBITMAP)
+    HBITMAP bitmap;         // monochrome bitmap made from bits
     PLANTILE *next;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "import/tiff.h"
+#include "platform/gdi.h"
 #include "model/opendlg.h"
 #include "tests/import/tiff_pbm.h"
 
@@ -305,6 +306,33 @@ TEST_F(TiffTest, TruncatedAndCorruptedFiles)
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The tiles' bitmaps, drawn into a memory DC, show the master's pixels.
+TEST_F(TiffTest, TileBitmapsShowTheImage)
+{
+    PBM small = read_pbm(fx("plan.pbm"));
+    ASSERT_EQ(load_tiff(fx("plan_g4.tif").c_str(), &plan), 1);
+    int tiles = 0;
+    for (PLANTILE *t = plan.tiles; t; t = t->next) {
+        ASSERT_NE(t->bitmap, nullptr);
+        HDC dc = pl_create_compatible_dc(nullptr);
+        HGDIOBJ old = pl_select_object(dc, t->bitmap);
+        for (int y = t->y0; y <= t->y1; y += 7)
+            for (int x = t->x0; x <= t->x1; x += 5) {
+                bool black = small.black(x, y);
+                EXPECT_EQ(pl_get_pixel(dc, x - t->x0, y - t->y0), black ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << x << "," << y;
+            }
+        pl_select_object(dc, old);
+        pl_delete_dc(dc);
+        tiles++;
+    }
+    EXPECT_EQ(tiles, 4);
 }
 
 }  // namespace
