@@ -12,6 +12,7 @@
 #include "model/records_standins.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "platform/cursor.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/pick_standins.h"
@@ -272,7 +273,7 @@ int find_pickobject(int px, int py, const int *kinds, int nk, SHPREC *r1, SHPREC
                     int others, int dxf, int help, int arcs, SHPREC *marker, SHPREC *centre)
 {
     static const int ALLKINDS[SHP_NLISTS] = {0, 1, 2, 3, 4};
-    int cursor = show_waitcursor();
+    HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     pnt min, max, p1, p2;
     calc_pickbox(px, py, &min, &max);
     SECREC cur;
@@ -310,7 +311,7 @@ int find_pickobject(int px, int py, const int *kinds, int nk, SHPREC *r1, SHPREC
             hit = 1;
         }
     }
-    restore_cursor(cursor);
+    pl_set_cursor(cursor);
     return hit;
 }
 

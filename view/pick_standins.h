@@ -1,6 +1,5 @@
 // Stand-ins for what picking calls before its neighbours exist: the help
-// lines, the help grid, the world map and the cursor shape. Each answers
-// "nothing there".
+// lines, the help grid and the world map. Each answers "nothing there".
 #pragma once
 #include <cstdint>
 
@@ -10,6 +9,3 @@ int find_helplinepnt(const pnt *min, const pnt *max, pnt *out, int mode, int16_t
 int pick_helpline(const pnt *min, const pnt *max, int *id, pnt *p1, pnt *p2);
 int pick_helpgrid(const pnt *min, const pnt *max, pnt *out1, pnt *out2, int lines);
 void enable_worldmap(int enable);
-// The wait cursor on; returns what to give restore_cursor.
-int show_waitcursor();
-void restore_cursor(int previous);

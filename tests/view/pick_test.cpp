@@ -13,6 +13,7 @@
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/hit.h"
 #include "view/pick.h"
@@ -47,6 +48,7 @@ struct Project {
 Project build(const char *tag)
 {
     Project p;
+    ensure_gui_app();
     sectfix_newproject(tag);
     pick_tol = 1.0;
     dpsqr = 10.0;
