@@ -20,8 +20,8 @@ void set_fullredraw(int flag);
 extern char cur_sectname[21];
 const char *giline_setsection(const char *name);
 
-// The main view's window in world units (the view transform's).
-#include "view/transform.h"
+// The main view's window in world units (defined by the view transform).
+extern double view_xmax, view_ymax, view_xmin, view_ymin;
 
 // Title-header file and letter-scheme file openers.
 int h_open(const char *path);
