@@ -33,10 +33,6 @@ const char *giline_setsection(const char *name)
 
 double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
 
-// The header file store is not built yet: nothing opens.
-int h_open(const char *) { return -1; }
-void h_cls() {}
-
 // Letter schemes are not built yet: nothing opens.
 int l_opn(const char *, int) { return -1; }
 void l_cls() {}

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "model/header.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
