@@ -111,12 +111,55 @@ void leave_project_state()
     cur_area = cur_cricket = -1;
 }
 
+// The folder spelled plainly: no "." or ".." steps, no doubled '/', one
+// trailing '/'. The same folder then gives the same recent entry.
+void plain_folder(char *dir, int size)
+{
+    std::vector<std::string> parts;
+    std::string d = dir, cur;
+    int absolute = !d.empty() && d[0] == '/';
+    d += '/';
+    for (char c : d) {
+        if (c != '/') {
+            cur += c;
+            continue;
+        }
+        if (cur == "..") {
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(cur);
+        } else if (!cur.empty() && cur != ".") {
+            parts.push_back(cur);
+        }
+        cur.clear();
+    }
+    std::string out = absolute ? "/" : "";
+    for (const std::string &p : parts) out += p + "/";
+    if ((int)out.size() < size) snprintf(dir, size, "%s", out.c_str());
+}
+
+// Why an existing project folder cannot be opened as it is; null when it can.
+const char *project_damage(const std::string &folder)
+{
+    long rsize = 0, ssize = 0, isize = 0;
+    int has_root = file_size(folder + "/FILE00.R80", &rsize);
+    int has_sec = file_size(folder + "/FILE00.S80", &ssize);
+    int has_inf = file_size(folder + "/FILE00.I80", &isize);
+    // A folder that lost only its root still holds a project: creating it
+    // anew would truncate its section list and roof properties.
+    if (!has_root && (has_sec || has_inf))
+        return "ERROR(openproj): Could not open FILE00.R80; the project was not opened.";
+    // Lists shorter than one record would be overwritten by the next edit.
+    if (has_root && (!has_inf || isize < INFREC_SIZE)) return "ERROR(openproj): Could not open INF file.";
+    if (has_root && (!has_sec || ssize < SECREC_SIZE)) return "ERROR(openproj): Could not open SEC file.";
+    return nullptr;
+}
+
 // Opens sel_dir/sel_name once the dialog or the recent list chose it.
 int open_selected(HWND owner)
 {
     char dir[260];
     snprintf(dir, sizeof dir, "%s", sel_dir);
-    set_trailslash(dir, sizeof dir, 1);
+    plain_folder(dir, sizeof dir);
     // An existing folder is named as it is; a new one upper case.
     std::string folder = folder_of(dir, sel_name);
     if (pl_folder_exists(folder) && folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".DIR") == 0) {
@@ -127,6 +170,12 @@ int open_selected(HWND owner)
         folder = folder_of(dir, sel_name);
     }
     if (is_oldproject(folder.c_str())) return 0;
+    // A damaged folder is refused before the open project is given up.
+    const char *damage = pl_folder_exists(folder) ? project_damage(folder) : nullptr;
+    if (damage) {
+        error_box(damage);
+        return 0;
+    }
     std::string open_folder = proj_open ? folder_of(proj_dir, proj_name) : std::string();
     int same = proj_open && same_folder(folder.c_str(), open_folder.c_str());
     int handle = -1;
@@ -211,24 +260,10 @@ int openproj(HWND owner)
     store_forget_reports();
 
     std::string folder = folder_of(proj_dir, proj_name);
-    long rsize = 0, ssize = 0, isize = 0;
-    int has_root = file_size(folder + "/FILE00.R80", &rsize);
-    int has_sec = file_size(folder + "/FILE00.S80", &ssize);
-    int has_inf = file_size(folder + "/FILE00.I80", &isize);
     int exists = pl_folder_exists(folder);
-    // A folder that lost only its root still holds a project: creating it
-    // anew would truncate its section list and roof properties.
-    if (exists && !has_root && (has_sec || has_inf)) {
-        fail_open("ERROR(openproj): Could not open FILE00.R80; the project was not opened.");
-        return 0;
-    }
-    // Lists shorter than one record would be overwritten by the next edit.
-    if (exists && has_root && (!has_inf || isize < INFREC_SIZE)) {
-        fail_open("ERROR(openproj): Could not open INF file.");
-        return 0;
-    }
-    if (exists && has_root && (!has_sec || ssize < SECREC_SIZE)) {
-        fail_open("ERROR(openproj): Could not open SEC file.");
+    const char *damage = project_damage(folder);
+    if (damage) {
+        fail_open(damage);
         return 0;
     }
     if (!exists && mkdir(folder.c_str(), 0700) != 0) {
@@ -317,7 +352,7 @@ int saveas_project(HWND owner, int ask)
     if (ask && opendlg_run(owner, OPENDLG_SAVEAS) != 1) return 0;
     char dir[260];
     snprintf(dir, sizeof dir, "%s", sel_dir);
-    set_trailslash(dir, sizeof dir, 1);
+    plain_folder(dir, sizeof dir);
     std::string src = folder_of(proj_dir, proj_name);
     std::string dst = folder_of(dir, sel_name);
     // The same folder under another spelling is the same project; one
@@ -379,7 +414,7 @@ int delete_project(HWND owner, int ask)
     if (ask && opendlg_run(owner, OPENDLG_DELETE) != 1) return 0;
     char dir[260], text[700];
     snprintf(dir, sizeof dir, "%s", sel_dir);
-    set_trailslash(dir, sizeof dir, 1);
+    plain_folder(dir, sizeof dir);
     snprintf(text, sizeof text, "About to Delete Project: %s%s", dir, upper_name(sel_name).c_str());
     if (pl_message_box(owner, text, "Delete Project", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
     std::string folder = folder_of(dir, sel_name);

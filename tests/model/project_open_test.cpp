@@ -90,6 +90,9 @@ TEST_F(ProjectOpen, ReopenKeepsLockAndReloads)
     // Another spelling of the same folder is the same project.
     ASSERT_EQ(proj_open_named(dir + "./", "roof1"), 1) << proj_messages();
     EXPECT_EQ(lock_handle, fd);
+    EXPECT_EQ(std::string(proj_dir), dir);
+    EXPECT_EQ(std::string(recent_projects[0]), dir + "ROOF1");
+    EXPECT_EQ(recent_projects[1][0], '\0');
     EXPECT_EQ(sec_count(), 1);
     EXPECT_EQ(inf_count(), 1);
 }
@@ -351,10 +354,12 @@ TEST_F(ProjectDamage, DamagedFoldersOpenWithMessageOrNotAtAllAndStayUnchanged)
         EXPECT_EQ(proj_open_named(dir, "ROOF1"), c.ok) << c.what;
         std::string msgs = proj_messages();
         EXPECT_EQ(msgs, c.msg[0] ? "Planora: " + std::string(c.msg) + "\n" : std::string()) << c.what;
-        EXPECT_EQ(proj_open, c.ok) << c.what;
+        EXPECT_EQ(proj_open, 1) << c.what;
         if (!c.ok) {
+            // Refused before the open project was given up.
             EXPECT_FALSE(file_exists(dir + "ROOF1.LOK")) << c.what;
-            EXPECT_FALSE(file_exists(dir + "GOOD.LOK")) << c.what;
+            EXPECT_TRUE(file_exists(dir + "GOOD.LOK")) << c.what;
+            EXPECT_STREQ(proj_name, "GOOD") << c.what;
         }
         proj_shutdown();
         EXPECT_EQ(folder_snapshot(p), before) << c.what;

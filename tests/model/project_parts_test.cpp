@@ -8,12 +8,14 @@
 #include "model/header.h"
 #include "model/header_standin.h"
 #include "model/project.h"
+#include "model/projfolder.h"
 #include "model/projopen.h"
 #include "model/projsettings.h"
 #include "model/section.h"
 #include "platform/menu.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/settings.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"
 
@@ -234,4 +236,24 @@ TEST_F(RecentMenu, ItemsSeparatorAndAmpersands)
     // Back to the menu as it was, separator included.
     EXPECT_EQ(pl_get_menu_item_count(file), 3) << tree;
     pl_destroy_window(w);
+}
+
+TEST_F(FolderList, ProjectsFolderFromSettings)
+{
+    std::string dir = proj_scratch("projectsdir");
+    mkdir((dir + "Jobs").c_str(), 0700);
+    struct { int use; std::string path, want; } cases[] = {
+        {1, dir + "Jobs", dir + "Jobs/"},
+        {1, dir + "JOBS/", dir + "Jobs/"},  // found whatever its case, kept as it is
+        {1, dir + "missing", std::string(prog_dir)},
+        {0, dir + "Jobs", std::string(prog_dir)},
+    };
+    for (auto &c : cases) {
+        projects_usepath = c.use;
+        snprintf(projects_path, sizeof projects_path, "%s", c.path.c_str());
+        set_projectsdir();
+        EXPECT_EQ(std::string(proj_dir), c.want) << c.path;
+    }
+    projects_usepath = 0;
+    projects_path[0] = '\0';
 }
