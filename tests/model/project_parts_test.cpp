@@ -257,3 +257,28 @@ TEST_F(FolderList, ProjectsFolderFromSettings)
     projects_usepath = 0;
     projects_path[0] = '\0';
 }
+
+TEST_F(FolderList, SaveAsCopiesOneLinkFileUnderTheNewName)
+{
+    std::string dir = proj_scratch("saveaslinks");
+    mkdir((dir + "A.DIR").c_str(), 0700);
+    mkdir((dir + "A.DIR/SUB").c_str(), 0700);
+    put_file(dir + "A.DIR/A.PLK", read_file_bytes(fixture_path("project/ROOF1.PLK")));
+    put_file(dir + "A.DIR/b.plk", "second");
+    put_file(dir + "A.DIR/FILE00.S80", std::string(300000, 'x'));
+    // An existing target is emptied first.
+    mkdir((dir + "NEW.DIR").c_str(), 0700);
+    put_file(dir + "NEW.DIR/STALE.TXT", "old");
+    ASSERT_EQ(saveas((dir + "A.DIR").c_str(), (dir + "NEW.DIR").c_str(), "NEW"), 1);
+    auto snap = folder_snapshot(dir + "NEW.DIR");
+    ASSERT_EQ(snap.size(), 2u);
+    EXPECT_EQ(snap["NEW.PLK"], read_file_bytes(fixture_path("project/ROOF1.PLK")));
+    EXPECT_EQ(snap["FILE00.S80"].size(), 300000u);
+    struct stat st;
+    EXPECT_NE(stat((dir + "NEW.DIR/SUB").c_str(), &st), 0);  // sub-folders are not copied
+    // The link file a new project gets is the same text.
+    ASSERT_EQ(create_linkfile(dir.c_str(), "NEW"), 1);
+    mkdir((dir + "C.DIR").c_str(), 0700);
+    ASSERT_EQ(create_linkfile(dir.c_str(), "C"), 1);
+    EXPECT_EQ(read_file_bytes(dir + "C.DIR/C.PLK"), read_file_bytes(fixture_path("project/ROOF1.PLK")));
+}
