@@ -1,5 +1,6 @@
 #include "model/header.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -102,6 +103,14 @@ int h_open(const char *path)
 {
     if (hdr_fd >= 0) h_cls();
     int fd = rec_open(path);
+    // Only a missing file is created: one that cannot be opened for writing
+    // would lose its records to the truncation.
+    if (fd < 0 && errno != ENOENT) {
+        char text[STORE_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(h_open): Could not open %s.", path);
+        error_box(text);
+        return -1;
+    }
     if (fd < 0) return h_crt(path);
     hdr_fd = fd;
     snprintf(hdr_path, sizeof hdr_path, "%s", path);

@@ -282,3 +282,13 @@ TEST_F(FolderList, SaveAsCopiesOneLinkFileUnderTheNewName)
     ASSERT_EQ(create_linkfile(dir.c_str(), "C"), 1);
     EXPECT_EQ(read_file_bytes(dir + "C.DIR/C.PLK"), read_file_bytes(fixture_path("project/ROOF1.PLK")));
 }
+
+TEST_F(HeaderFile, UnopenableFileIsNotRecreated)
+{
+    std::string dir = proj_scratch("hdrunopen");
+    // Something that exists but cannot be opened for writing.
+    mkdir((dir + "BUSY.H80").c_str(), 0700);
+    EXPECT_EQ(h_open((dir + "BUSY.H80").c_str()), -1);
+    EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "BUSY.H80.\n");
+    EXPECT_EQ(hdr_fd, -1);
+}
