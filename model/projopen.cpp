@@ -29,6 +29,7 @@
 #include "shell/ini.h"
 #include "shell/msgbox.h"
 #include "shell/runstate.h"
+#include "view/transform.h"
 
 char recent_projects[RECENT_COUNT][260];
 
@@ -135,6 +136,13 @@ void plain_folder(char *dir, int size)
     std::string out = absolute ? "/" : "";
     for (const std::string &p : parts) out += p + "/";
     if ((int)out.size() < size) snprintf(dir, size, "%s", out.c_str());
+}
+
+// Widens the view to the drawing rectangle once there is one: before the
+// main window has a size there is no ratio to match.
+void view_fixaspect()
+{
+    if (draw_right > draw_left && draw_bottom > draw_top) fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
 }
 
 // Why an existing project folder cannot be opened as it is; null when it can.
@@ -247,6 +255,7 @@ void set_defaultview()
     view_xmax = 0.9 * W;
     view_ymin = 0.1 * H;
     view_ymax = 0.9 * H;
+    view_fixaspect();
     f_put_view(0, view_xmax, view_ymax);
     f_put_view(1, view_xmin, view_ymin);
 }
@@ -324,6 +333,8 @@ int openproj(HWND owner)
         view_xmin = p[0];
         view_ymin = p[1];
     }
+    view_fixaspect();
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     double angle = 0.0;
     projset_getreal("projectangle", &angle, 0.0);
     set_workingangle(angle);

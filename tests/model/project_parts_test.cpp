@@ -16,6 +16,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/settings.h"
+#include "view/transform.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"
 
@@ -291,4 +292,27 @@ TEST_F(HeaderFile, UnopenableFileIsNotRecreated)
     EXPECT_EQ(h_open((dir + "BUSY.H80").c_str()), -1);
     EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "BUSY.H80.\n");
     EXPECT_EQ(hdr_fd, -1);
+}
+
+TEST_F(ProjectSettings, NewProjectViewMatchesTheDrawingRectangle)
+{
+    std::string dir = proj_scratch("projview");
+    int saved[4] = {draw_left, draw_top, draw_right, draw_bottom};
+    draw_left = draw_top = 0;
+    draw_right = 1200;
+    draw_bottom = 500;
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << proj_messages();
+    draw_left = saved[0], draw_top = saved[1], draw_right = saved[2], draw_bottom = saved[3];
+    EXPECT_EQ(proj_messages(), "");
+    EXPECT_NEAR((view_ymax - view_ymin) / (view_xmax - view_xmin), 500.0 / 1200.0, 1e-9);
+    EXPECT_GE(view_xmax - view_xmin, 0.8 * 3600 - 1e-9);
+    EXPECT_GE(view_ymax - view_ymin, 0.8 * 3000 - 1e-9);
+    // What is stored is what the view shows.
+    std::string r = read_file_bytes(dir + "ROOF1.DIR/FILE00.R80");
+    double v[4];
+    memcpy(v, r.data() + 256, sizeof v);
+    EXPECT_DOUBLE_EQ(v[0], view_xmax);
+    EXPECT_DOUBLE_EQ(v[1], view_ymax);
+    EXPECT_DOUBLE_EQ(v[2], view_xmin);
+    EXPECT_DOUBLE_EQ(v[3], view_ymin);
 }
