@@ -27,8 +27,10 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "shell/ini.h"
+#include "shell/drawing.h"
 #include "shell/msgbox.h"
 #include "shell/runstate.h"
+#include "view/clearview.h"
 #include "view/transform.h"
 
 char recent_projects[RECENT_COUNT][260];
@@ -440,6 +442,11 @@ int delete_project(HWND owner, int ask)
         leave_project_state();
         close_project();
         proj_name[0] = '\0';
+        if (owner) {
+            begin_drawing(owner);
+            clear_view();
+            end_drawing(owner);
+        }
     } else if (!lock_project(folder.c_str(), &handle, name, sizeof name)) {
         share_warning(owner, folder.c_str(), 1);
         return 0;
