@@ -31,9 +31,6 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-// The header file store is not built yet: nothing opens.
-int h_open(const char *) { return -1; }
-void h_cls() {}
 
 // Letter schemes are not built yet: nothing opens.
 int l_opn(const char *, int) { return -1; }

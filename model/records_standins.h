@@ -23,9 +23,7 @@ const char *giline_setsection(const char *name);
 // The main view's window in world units.
 #include "view/transform.h"
 
-// Title-header file and letter-scheme file openers.
-int h_open(const char *path);
-void h_cls();
+// Letter-scheme file opener.
 int l_opn(const char *name, int create);
 void l_cls();
 
