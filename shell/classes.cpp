@@ -74,3 +74,12 @@ int register_classes()
     register_propertyviewer();
     return 1;
 }
+
+void unregister_classes()
+{
+    static const char *const names[] = {
+        "PLNR:MAIN", "PLNR:CMDLINE", "PLNR:TOOLBAR", "PLNR:UPCOORD", "PLNR:LOWCOORD", "PLNR:GILINE",
+        "PLNR:SPREADSHEET", "PLNR:SMARTMOUSE", "PLNR:HSCROLLBACK", "PLNR:VSCROLLBACK", "PLNR:PREVIEW",
+        "PLNR:WORLDMAP", "PLNR:WORLDMAPBUTTONS", "PLNR:PLAN", "PLNR:CRIKHELP", "PLNR:PROPERTYVIEWER"};
+    for (const char *n : names) pl_unregister_class(n);
+}

@@ -110,6 +110,7 @@ int plnr_main(int argc, char **argv)
     }
     create_brushes();
     if (!register_classes()) {
+        unregister_classes();
         delete_brushes();
         release_instance_lock();
         return 0;
@@ -124,12 +125,14 @@ int plnr_main(int argc, char **argv)
     if (!main) {
         // A refused creation has shown its own message and cleaned up.
         if (pl_is_window(hwnd_main)) pl_destroy_window(hwnd_main);
+        unregister_classes();
         release_instance_lock();
         return 0;
     }
     if (!create_children()) {
         error_box("ERROR(WinMain): Could not create the main window.");
         pl_destroy_window(main);
+        unregister_classes();
         release_instance_lock();
         return 0;
     }
@@ -142,6 +145,7 @@ int plnr_main(int argc, char **argv)
     startup_done = 1;
     run_messageloop();
     destroy_shortcuts();
+    unregister_classes();
     release_instance_lock();
     return 0;
 }
