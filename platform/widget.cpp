@@ -231,6 +231,19 @@ void sync_from_qt(HWND w)
     w->frame_t = g.top() - fg.top();
     w->frame_r = fg.right() - g.right();
     w->frame_b = fg.bottom() - g.bottom();
+    if (!w->frame_known && (w->frame_l || w->frame_t || w->frame_r || w->frame_b)) {
+        // The window manager's frame is known at last: the window keeps the
+        // outer size it was given (saved placements would grow otherwise).
+        w->frame_known = true;
+        if (!w->outer->isMaximized() && !w->outer->isMinimized()) {
+            int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
+            int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
+            pl_window_resized(w, cw, ch, false);
+            pl_qt_sync_geometry(w);
+            if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
+            return;
+        }
+    }
     bool was_min = w->minimized;
     w->maximized = w->outer->isMaximized();
     w->minimized = w->outer->isMinimized();

@@ -472,7 +472,7 @@ int pl_set_window_pos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT fl
         wp.cx = hwnd->rect.right - hwnd->rect.left;
         wp.cy = hwnd->rect.bottom - hwnd->rect.top;
     }
-    if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) || (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
         pl_send_message(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
     if (!pl_alive(hwnd)) return 0;
     wp.cx = std::max(0, wp.cx);
@@ -481,14 +481,16 @@ int pl_set_window_pos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT fl
     RECT nr{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
     bool moved = nr.left != old.left || nr.top != old.top;
     bool sized = (nr.right - nr.left) != (old.right - old.left) || (nr.bottom - nr.top) != (old.bottom - old.top);
-    if (!(after == HWND_TOP && (flags & SWP_NOZORDER)) && !(flags & SWP_NOZORDER)) {
-        if (!(hwnd->style & WS_CHILD)) hwnd->z = next_z++;
+    if (!(flags & SWP_NOZORDER) && !(hwnd->style & WS_CHILD)) {
+        if (after == HWND_TOPMOST) hwnd->exstyle |= WS_EX_TOPMOST;
+        hwnd->z = next_z++;
     }
     if (moved || sized) {
         hwnd->rect = nr;
         if (is_child_style(hwnd) && hwnd->parent) {
             pl_invalidate_rect(hwnd->parent, &old, TRUE);
         }
+        compute_nonclient(hwnd);
         pl_qt_sync_geometry(hwnd);
         int cw, ch;
         client_size_from_rect(hwnd, &cw, &ch);
@@ -659,19 +661,16 @@ int pl_show_window(HWND hwnd, int cmd)
     if (show != was) pl_send_message(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
     if (!pl_alive(hwnd)) return 0;
     hwnd->visible = show;
-    bool max_changed = false;
     if (cmd == SW_MAXIMIZE) {
-        max_changed = !hwnd->maximized;
         hwnd->maximized = true;
         hwnd->minimized = false;
     } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
         hwnd->minimized = true;
     } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
-        max_changed = hwnd->maximized;
         hwnd->maximized = hwnd->minimized = false;
     }
-    if (show && !(hwnd->style & WS_CHILD) && !(cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE) ) hwnd->z = next_z++;
-    if (show && !(hwnd->style & WS_CHILD) && (cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE) && !was) hwnd->z = next_z++;
+    // A top-level comes to the top when activated or newly shown.
+    if (show && !(hwnd->style & WS_CHILD) && (activate || !was)) hwnd->z = next_z++;
     pl_qt_sync_visible(hwnd, activate);
     if (show && !was) pl_invalidate_rect(hwnd, nullptr, TRUE);
     if (!show && was) {
@@ -686,7 +685,6 @@ int pl_show_window(HWND hwnd, int cmd)
         }
     }
     if (show && activate && pl_alive(hwnd)) pl_set_active_window(hwnd);
-    (void)max_changed;
     return was ? 1 : 0;
 }
 

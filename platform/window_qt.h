@@ -48,6 +48,7 @@ struct pl_window {
     // Non-client widths inside rect (frame of the window manager, menu bar, border).
     int nc_left = 0, nc_top = 0, nc_right = 0, nc_bottom = 0;
     int frame_l = 0, frame_t = 0, frame_r = 0, frame_b = 0;  // window manager frame
+    bool frame_known = false;  // the frame is known only once the window is shown
     int bar_h = 0;
     QWidget *outer = nullptr;   // the whole window (top-level: without the WM frame)
     QWidget *client = nullptr;  // the client area; parent of the children's widgets
@@ -77,6 +78,7 @@ std::string pl_cp1252(const QString &s);
 void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);
 void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
 void pl_set_logical_cursor(POINT screen);
+void pl_cursor_confine(POINT *screen);
 POINT pl_logical_cursor();
 std::array<uint8_t, 256> &pl_async_keys();
 void pl_note_key_state(int vk, bool down);

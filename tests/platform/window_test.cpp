@@ -526,3 +526,45 @@ TEST_F(Queue, DialogLoopTellsTheOwnerWhenIdle)
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0].lp, (LPARAM)dlg);
 }
+
+TEST_F(Windows, PositionCanBePinnedWhileChanging)
+{
+    HWND w = top("pinned", 10, 10, 50, 20);
+    g_hook = [](HWND, UINT m, WPARAM, LPARAM lp, bool *) -> LRESULT {
+        auto *p = (WINDOWPOS *)lp;
+        if (m == WM_WINDOWPOSCHANGING && !(p->flags & SWP_NOMOVE)) {
+            p->x = 10;
+            p->y = 300;
+        }
+        return 0;
+    };
+    pl_move_window(w, 200, 200, 60, 20, TRUE);
+    RECT r;
+    pl_get_window_rect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right - r.left, 60);
+    pl_set_window_pos(w, nullptr, 0, 0, 80, 20, SWP_NOMOVE | SWP_NOZORDER);
+    pl_get_window_rect(w, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right - r.left, 80);
+}
+
+TEST_F(Input, ConfinedCursorStaysInItsRectangle)
+{
+    HWND w = top("confine", 100, 100, 200, 200);
+    td_run_until_idle();
+    RECT r{150, 150, 250, 250};  // screen coordinates
+    pl_clip_cursor(&r);
+    g_rec.clear();
+    td_mouse_move(w, 190, 10);  // screen 290, 110: beyond the right and above
+    td_run_until_idle();
+    pl_clip_cursor(nullptr);
+    auto m = recorded(WM_MOUSEMOVE, w);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].lp, MAKELPARAM(149, 50));
+    POINT p;
+    pl_get_cursor_pos(&p);
+    EXPECT_EQ(p.x, 249);
+    EXPECT_EQ(p.y, 150);
+}
