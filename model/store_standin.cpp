@@ -30,7 +30,6 @@ void register_previewwindow()
     pl_register_class(&wc);
 }
 
-char proj_dir[260], proj_name[260];
 int is_searchdlg(HWND) { return 0; }
 int ret_searching() { return 0; }
 void dosearch() {}

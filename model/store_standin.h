@@ -13,9 +13,6 @@ void close_project();
 void unlock_project();
 void open_commandline_project(HWND hwnd, const char *cmdline);
 void register_previewwindow();
-
-// The open project's folder and name.
-extern char proj_dir[260], proj_name[260];
 // The project search's dialog while it runs.
 int is_searchdlg(HWND dialog);
 int ret_searching();
