@@ -2,8 +2,7 @@
 // which dispatching consumes.
 #include "import/digitizer_standin.h"
 
-#include <unistd.h>
-
+#include "platform/serial.h"
 #include "shell/loop.h"
 #include "shell/standin_log.h"
 
@@ -17,7 +16,7 @@ void apply_commsettings()
 void close_digitizer()
 {
     standin_called("close_digitizer");
-    if (dig_handle != -1) close(dig_handle);
+    if (dig_handle != -1) pl_port_close(dig_handle);
     dig_handle = -1;
 }
 

@@ -1,10 +1,7 @@
 #include "shell/loop.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include "import/digitizer_standin.h"
+#include "platform/serial.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
@@ -15,19 +12,18 @@ int dig_inlen;
 
 void poll_digitizer(int wait_ms)
 {
-    pollfd p{dig_handle, POLLIN, 0};
-    if (poll(&p, 1, wait_ms) <= 0) return;
-    int waiting = 0;
-    if (ioctl(dig_handle, FIONREAD, &waiting) != 0 || waiting <= 0) {
-        // A hung-up or failed port reports ready at once with nothing to
-        // read; wait out the time instead of coming straight back.
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) usleep((useconds_t)wait_ms * 1000);
+    // Waiting on the port (a hung-up line waits the whole time too) keeps
+    // the loop from spinning while nothing comes.
+    if (pl_port_wait(dig_handle, wait_ms) <= 0) return;
+    int waiting = pl_port_waiting(dig_handle);
+    if (waiting <= 0) return;
+    unsigned char buf[DIG_BUFSIZE];
+    int got = pl_port_read(dig_handle, buf, waiting < DIG_BUFSIZE ? (size_t)waiting : sizeof buf);
+    if (got < 0) {
+        pl_port_clear_error(dig_handle);
         return;
     }
-    unsigned char buf[DIG_BUFSIZE];
-    ssize_t got = read(dig_handle, buf, waiting < DIG_BUFSIZE ? (size_t)waiting : sizeof buf);
-    if (got < 0) return;  // errors clear themselves on a descriptor; polling goes on
-    for (ssize_t i = 0; i < got && dig_inlen < DIG_BUFSIZE; i++) dig_inbuf[dig_inlen++] = buf[i];
+    for (int i = 0; i < got && dig_inlen < DIG_BUFSIZE; i++) dig_inbuf[dig_inlen++] = buf[i];
     if (dig_packetready()) pl_post_message(hwnd_main, WM_DIGITIZER, 0, 0);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/types.h"
 
-// Descriptor of the digitizer port, -1 while no port is open.
+// The digitizer port (platform/serial.h), -1 while none is open.
 extern int dig_handle;
 enum { DIG_BUFSIZE = 1024 };
 extern unsigned char dig_inbuf[DIG_BUFSIZE];

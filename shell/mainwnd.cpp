@@ -11,6 +11,7 @@
 #include "model/project.h"
 #include "model/store_standin.h"
 #include "output/bordermenu_standin.h"
+#include "platform/help.h"
 #include "shell/bars_standin.h"
 #include "shell/command_standin.h"
 #include "shell/drawing.h"
@@ -19,7 +20,6 @@
 #include "shell/quickmenu_standin.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/splash_help_standin.h"
 #include "view/transform.h"
 #include "view/viewwindows_standin.h"
 
@@ -131,7 +131,7 @@ void on_destroy(HWND hwnd)
     if (f1_hookhandle) pl_unhook(f1_hookhandle);
     f1_hookhandle = nullptr;
     close_digitizer();
-    winhelp_quit(hwnd, (std::string(prog_dir) + "plnr.hlp").c_str());
+    pl_help_quit(hwnd, (std::string(prog_dir) + "plnr.hlp").c_str());
     if (proj_open) {
         close_project();
         unlock_project();

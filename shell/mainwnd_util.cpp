@@ -7,12 +7,12 @@
 #include "model/progdir.h"
 #include "model/project.h"
 #include "model/store_standin.h"
+#include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "shell/bars_standin.h"
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
-#include "shell/splash_help_standin.h"
 
 int debug_mode;
 
@@ -106,9 +106,9 @@ LRESULT f1_hook(int code, WPARAM wp, LPARAM lp)
         if (help_context == 0 && toolbar_help()) return 1;
         std::string file = std::string(prog_dir) + "plnr.hlp";
         if (help_context == 0)
-            winhelp_contents(hwnd_main, file.c_str());
+            pl_help_contents(hwnd_main, file.c_str());
         else
-            winhelp_context(hwnd_main, (file + ">window1").c_str(), help_context);
+            pl_help_context(hwnd_main, (file + ">window1").c_str(), help_context);
         return 1;
     }
     return pl_call_next_hook(f1_hookhandle, code, wp, lp);

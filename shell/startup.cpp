@@ -1,12 +1,9 @@
 // The program's start: program folder, settings file, single instance,
 // window classes, the main window and its children, accelerators, the
 // command-line project, then the one message loop.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <string>
 
+#include "platform/files.h"
 #include "platform/window.h"
 #include "model/progdir.h"
 #include "model/store_standin.h"
@@ -33,22 +30,14 @@ int another_copy_runs()
 {
     if (pl_find_window("PLNR:MAIN", nullptr)) return 1;
     if (instance_lock != -1) return 0;
-    std::string path = std::string(prog_dir) + "PLNR.LCK";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd == -1) return 0;  // a read-only folder does not stop the program
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return 1;
-    }
-    instance_lock = fd;
-    return 0;
+    // A folder that cannot hold the lock file does not stop the program.
+    return pl_lock_file(std::string(prog_dir) + "PLNR.LCK", &instance_lock) == 0;
 }
 
 void release_instance_lock()
 {
-    if (instance_lock == -1) return;
-    flock(instance_lock, LOCK_UN);
-    close(instance_lock);
+    // The file stays: removing it could race with a copy starting now.
+    pl_unlock_file(instance_lock, std::string(prog_dir) + "PLNR.LCK", 0);
     instance_lock = -1;
 }
 

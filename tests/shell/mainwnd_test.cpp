@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -160,7 +161,7 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         // WinMain after the windows
         "open_commandline_project",
         // WM_DESTROY
-        "abort_mode", "close_digitizer", "winhelp_quit", "free_undolist", "unload_planimage", "free_scrolllist",
+        "abort_mode", "close_digitizer", "free_undolist", "unload_planimage", "free_scrolllist",
         "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage",
         "free_stditems", "free_plnrmat"};
     EXPECT_EQ(calls, want);
@@ -313,34 +314,34 @@ TEST(MainWindow, CtrlDAsksAndSwitchesDebugMode)
 TEST(MainWindow, F1OpensHelpForTheRunningCommand)
 {
     std::string dir = test_tempdir("help");
-    std::vector<std::string> seen;
-    auto last_help = [] {
-        std::vector<std::string> c = standin_calls();
-        for (auto it = c.rbegin(); it != c.rend(); ++it)
-            if (it->rfind("winhelp_", 0) == 0) return *it + "#" + std::to_string(c.size());
-        return std::string();
+    std::vector<std::string> pages;
+    auto shown = [] {
+        std::string page;
+        return pl_help_shown(&page) ? page : std::string("none");
     };
     run_plnr(dir, {[] { td_key(VK_F1); },
                    [&] {
-                       seen.push_back(last_help());
-                       help_context = 352;
+                       pages.push_back(shown());
+                       help_context = 601;
                        td_key(VK_F1);
                    },
                    [&] {
-                       seen.push_back(last_help());
+                       pages.push_back(shown());
+                       pl_help_quit(hwnd_main, "plnr.hlp");
                        help_context = 0;
                        pl_set_capture(hwnd_main);
-                       standin_clear();
                        td_key(VK_F1);
                    },
                    [&] {
-                       seen.push_back(last_help());
+                       pages.push_back(shown());
                        pl_release_capture();
-                   }});
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].substr(0, seen[0].find('#')), "winhelp_contents");
-    EXPECT_EQ(seen[1].substr(0, seen[1].find('#')), "winhelp_context");
-    EXPECT_EQ(seen[2], "");  // the mouse is captured: F1 is not help's
+                       td_key(VK_F1);
+                   },
+                   [&] { pages.push_back(shown()); }});
+    // Closing the main window closes the help window.
+    pages.push_back(shown());
+    EXPECT_EQ(pages, (std::vector<std::string>{"plnr/index.html", "plnr/program.html", "none",
+                                               "plnr/index.html", "none"}));
 }
 
 TEST(MainWindow, MousePositionsAreSigned)
