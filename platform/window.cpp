@@ -9,6 +9,7 @@
 
 #include "platform/gdi_qt.h"
 #include "platform/window_qt.h"
+#include "platform/controls.h"
 
 namespace {
 std::map<std::string, pl_class *> &classes()
@@ -179,6 +180,11 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
                       int w, int h, HWND parent, HMENU menu, void *params)
 {
     auto it = classes().find(upper(cls));
+    if (it == classes().end()) {
+        // the standard controls register on first use
+        pl_register_controls();
+        it = classes().find(upper(cls));
+    }
     if (it == classes().end()) return nullptr;
     if (parent && !pl_alive(parent)) return nullptr;
     if ((style & WS_CHILD) && !parent) return nullptr;
