@@ -1,4 +1,4 @@
-// Stand-in: only Exit and Debug Mode run; no mode ever starts.
+// Stand-in: only Exit, About and Debug Mode run; no mode ever starts.
 #include "shell/command_standin.h"
 
 #include "platform/window.h"
@@ -9,6 +9,7 @@ void do_command(HWND hwnd, WPARAM wp)
 {
     switch (LOWORD(wp)) {
     case 1600: pl_send_message(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case 9200: about_box(hwnd); break;
     case 11008: debugmode_cmd(); break;
     default: break;
     }

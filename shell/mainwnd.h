@@ -47,5 +47,11 @@ void center_dialog(HWND hwnd);
 
 // Ctrl+D: asks, then switches debug mode.
 void debugmode_cmd();
+// In debug mode only: shows title and text in "DebugModeDlg".
+void debug_message(const char *title, const char *text);
+// Help > About: "AboutDlg".
+void about_box(HWND owner);
+intptr_t AboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+intptr_t DebugModeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 LRESULT f1_hook(int code, WPARAM wp, LPARAM lp);
