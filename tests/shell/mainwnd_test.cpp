@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/help.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -352,4 +353,52 @@ TEST(MainWindow, MousePositionsAreSigned)
     p = split_lparam(MAKELPARAM(1200, 30000));
     EXPECT_EQ(p.x, 1200);
     EXPECT_EQ(p.y, 30000);
+}
+
+TEST(MainWindow, ExpandedMenuTitlesArePaddedAndTrimmedAgain)
+{
+    std::string dir = test_tempdir("expand");
+    write_ini(dir, {"[SETTINGS]", "expand_menu=1"});
+    std::vector<std::string> titles;
+    auto first_title = [] {
+        char buf[80];
+        pl_get_menu_string(pl_get_menu(hwnd_main), 0, buf, sizeof buf, MF_BYPOSITION);
+        return std::string(buf);
+    };
+    int greyed = -1;
+    run_plnr(dir, {[&] {
+        titles.push_back(first_title());
+        pad_menubar(0);
+        titles.push_back(first_title());
+        cur_mode = 40;
+        pad_menubar(1);
+        greyed = pl_get_menu_state(pl_get_menu(hwnd_main), 0, MF_BYPOSITION) & MF_GRAYED;
+        titles.push_back(first_title());
+        cur_mode = 0;
+        pad_menubar(0);
+    }});
+    EXPECT_EQ(titles, (std::vector<std::string>{"    &File    ", "&File", "    &File    "}));
+    EXPECT_TRUE(greyed);
+}
+
+TEST(MainWindow, MenusAreGreyedWhileACommandRunsAndTheTitleNamesTheVersion)
+{
+    std::string dir = test_tempdir("menus");
+    int grey_all = 0, enabled_all = 0, count = 0;
+    std::string title;
+    run_plnr(dir, {[&] {
+        char buf[80];
+        pl_get_window_text(hwnd_main, buf, sizeof buf);
+        title = buf;
+        HMENU bar = pl_get_menu(hwnd_main);
+        count = pl_get_menu_item_count(bar);
+        disable_menus();
+        for (int i = 0; i < count; i++) grey_all += (pl_get_menu_state(bar, i, MF_BYPOSITION) & MF_GRAYED) != 0;
+        enable_menus();
+        for (int i = 0; i < count; i++) enabled_all += (pl_get_menu_state(bar, i, MF_BYPOSITION) & MF_GRAYED) == 0;
+    }});
+    EXPECT_EQ(title, "PLANORA 1.2 (beta)");
+    EXPECT_GT(count, 5);
+    EXPECT_EQ(grey_all, count);
+    EXPECT_EQ(enabled_all, count);
 }
