@@ -1,6 +1,7 @@
 // The main window "PLNR:MAIN" and the handles of its child and popup windows.
 #pragma once
 #include "platform/window.h"
+#include "shell/debugmode.h"
 
 extern HWND hwnd_main;
 extern HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline, hwnd_smartmouse,
@@ -13,7 +14,6 @@ extern HACCEL accel_combined;
 extern HHOOK f1_hookhandle;
 extern int first_size;  // 1 until the first WM_SIZE opened the tool windows
 extern int os_isnt;     // 1 on the NT family of the original system
-extern int debug_mode;  // extra messages; each run starts outside it
 // 1 once start-up has finished; the settings are saved at exit only then,
 // so that defaults never overwrite keys that were not read.
 extern int startup_done;
@@ -45,10 +45,6 @@ POINT split_lparam(LPARAM lp);
 void clamp_toworkarea(int *x, int *y, int width, int height);
 void center_dialog(HWND hwnd);
 
-// Ctrl+D: asks, then switches debug mode.
-void debugmode_cmd();
-// In debug mode only: shows title and text in "DebugModeDlg".
-void debug_message(const char *title, const char *text);
 // Help > About: "AboutDlg".
 void about_box(HWND owner);
 intptr_t AboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
