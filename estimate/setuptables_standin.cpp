@@ -5,5 +5,9 @@
 
 void init_stditems() { standin_called("init_stditems"); }
 void free_stditems() { standin_called("free_stditems"); }
-void readin_plnrmat() { standin_called("readin_plnrmat"); }
+int readin_plnrmat()
+{
+    standin_called("readin_plnrmat");
+    return 1;
+}
 void free_plnrmat() { standin_called("free_plnrmat"); }

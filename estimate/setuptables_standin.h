@@ -4,5 +4,5 @@
 
 void init_stditems();
 void free_stditems();
-void readin_plnrmat();
+int readin_plnrmat();
 void free_plnrmat();
