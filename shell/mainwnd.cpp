@@ -222,9 +222,7 @@ void layout_mainwindow(HWND hwnd, int sizetype)
 
     if (proj_open) {
         pl_update_window(hwnd);
-        // The view follows the current section once the store gives its
-        // extents; until then the view window is kept.
-        if (sizetype != SIZE_MINIMIZED) fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+        reset_viewtosection(sizetype);
         if (cur_mode != 11 && !is_bordermode(cur_mode)) {
             update_scrollbars(1, 0);
             redraw_view(1);

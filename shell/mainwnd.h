@@ -33,6 +33,9 @@ void calc_mainlayout(int w, int h, int bar, int cyh, int cxv, MAINLAYOUT *out);
 int mainbar_height(HWND hwnd);
 void layout_mainwindow(HWND hwnd, int sizetype);
 void open_toolwindows(HWND hwnd);
+// With a project open: the view window around the current section (the
+// whole project from the root) with a margin of 3.2 feet.
+void reset_viewtosection(int sizetype);
 
 void set_titlebar();
 void disable_menus();
