@@ -28,7 +28,6 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-
 // The header file store is not built yet: nothing opens.
 int h_open(const char *) { return -1; }
 void h_cls() {}

@@ -71,6 +71,7 @@ void pl_ensure_app();
 
 // Text conversion between the program's Windows-1252 and Qt.
 QString pl_qstring(const char *cp1252);
+QString pl_qstring_n(const char *cp1252, int len);
 QString pl_qstring(const std::string &cp1252);
 std::string pl_cp1252(const QString &s);
 
