@@ -227,6 +227,9 @@ void create(pl_ctl *c, HWND h)
             cb->setLineEdit(le);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setCompleter(nullptr);
+            // the typed text never picks an item by itself
+            QObject::disconnect(le, &QLineEdit::editingFinished, cb, nullptr);
+            QObject::disconnect(le, &QLineEdit::returnPressed, cb, nullptr);
         }
         if (owner) cb->setItemDelegate(new OwnerDelegate(h, cb));
         QObject::connect(cb, &QComboBox::currentIndexChanged, [h](int) { selection_changed_by_user(h); });
@@ -246,9 +249,11 @@ int insert(pl_ctl *c, int at, const char *s)
     if (at < 0 || at > n) at = n;
     ++c->quiet;
     it.insert(at, pl_qstring(s ? s : ""));
-    if (it.cb() && it.cb()->isEditable() && n == 0) {
-        // an editable combo keeps its typed text when the first item comes
+    if (it.cb() && n == 0) {
+        // the first item is not selected by coming (an edit keeps its text)
+        QString keep = edit_of(c) ? edit_of(c)->text() : QString();
         it.cb()->setCurrentIndex(-1);
+        if (edit_of(c)) edit_of(c)->setText(keep);
     }
     --c->quiet;
     c->data.insert(c->data.begin() + at, 0);

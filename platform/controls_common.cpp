@@ -144,6 +144,7 @@ void pl_register_controls(void)
     register_one("LISTBOX", pl_listbox_proc, false);
     register_one("COMBOBOX", pl_combo_proc, false);
     register_one("SCROLLBAR", pl_scrollbar_proc, false);
+    pl_register_dialog_class();
 }
 
 pl_ctl *pl_ctl_of(HWND hwnd)

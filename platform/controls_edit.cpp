@@ -12,7 +12,8 @@ pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
 
 namespace {
 DWORD style_of(HWND h) { return (DWORD)pl_get_window_long(h, GWL_STYLE); }
-bool framed(HWND h) { return (style_of(h) & WS_BORDER) || (pl_get_window_long(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE); }
+// The sunken frame is the widget's; a plain WS_BORDER is the window's thin line.
+bool framed(HWND h) { return pl_get_window_long(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE; }
 QLineEdit *line(pl_ctl *c) { return qobject_cast<QLineEdit *>(c->w); }
 QPlainTextEdit *multi(pl_ctl *c) { return qobject_cast<QPlainTextEdit *>(c->w); }
 

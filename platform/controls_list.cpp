@@ -108,7 +108,7 @@ void create(pl_ctl *c, HWND h)
     l->setSelectionMode((s & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                         : (s & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                 : QAbstractItemView::SingleSelection);
-    l->setFrameStyle(((s & WS_BORDER) || (pl_get_window_long(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    l->setFrameStyle((pl_get_window_long(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
                          ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
     l->setVerticalScrollBarPolicy((s & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     l->setHorizontalScrollBarPolicy((s & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

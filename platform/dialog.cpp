@@ -50,12 +50,14 @@ LRESULT dialog_wndproc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return pl_def_dlg_proc(h, msg, wp, lp);
 }
 
-void register_dialog_class()
+}  // namespace
+
+// The dialog class "#32770" is one of the standard classes.
+void pl_register_dialog_class()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    pl_register_controls();
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_SAVEBITS;
     wc.lpfnWndProc = dialog_wndproc;
@@ -65,6 +67,9 @@ void register_dialog_class()
     wc.lpszClassName = DIALOG_CLASS;
     pl_register_class(&wc);
 }
+
+namespace {
+void register_dialog_class() { pl_register_controls(); }
 
 HFONT dialog_font(const char *face, int pointsize)
 {
@@ -351,6 +356,7 @@ intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
             quit_code = (int)m.wParam;
             break;
         }
+        if (r < 0) continue;
         idle_sent = false;
         // keys typed ahead go where the focus is now
         if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR && (m.hwnd == dlg || pl_is_child(dlg, m.hwnd))) {

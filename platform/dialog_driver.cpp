@@ -117,3 +117,5 @@ int td_save_window_png(HWND hwnd, const char *path)
     QPixmap p = hwnd->outer->grab();
     return p.save(QString::fromLocal8Bit(path), "PNG") ? 1 : 0;
 }
+
+int td_display_enabled(HWND hwnd) { return pl_alive(hwnd) && hwnd->outer && hwnd->outer->isEnabled() ? 1 : 0; }

@@ -28,5 +28,10 @@ std::string td_dlg_text(HWND dlg, int id);
 // Property sheets: the shown page, and a switch to page index as the tab would.
 HWND td_sheet_page(HWND sheet);
 int td_sheet_select(HWND sheet, int index);
+// Presses a window's own scroll bar (SB_VERT or SB_HORZ) with SB_LINEUP,
+// SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN; 0 when the bar is not shown.
+int td_window_scroll(HWND hwnd, int bar, int code);
+// Whether the display lets input reach the window (not disabled there).
+int td_display_enabled(HWND hwnd);
 // A picture of a top-level window as shown (the controls' widgets included).
 int td_save_window_png(HWND hwnd, const char *path);

@@ -68,6 +68,7 @@ struct pl_dialog {
     HWND last_focus = nullptr;
 };
 pl_dialog *pl_dialog_of(HWND hwnd);
+void pl_register_dialog_class();
 // Builds a dialog window from a template (hidden) and sends WM_INITDIALOG.
 HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM param, bool child);
 // Runs the modal loop of a created dialog; returns its result.

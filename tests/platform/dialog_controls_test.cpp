@@ -138,6 +138,7 @@ TEST_F(DlgTest, ComboBoxes)
     EXPECT_STREQ(b, "a");  // sorted
     pl_send_message(list, CB_GETLBTEXT, 2, (LPARAM)b);
     EXPECT_STREQ(b, "Polyiso");  // in order
+    EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), CB_ERR);  // nothing chosen yet
     pl_send_message(list, CB_SETITEMDATA, 1, 55);
     EXPECT_EQ(pl_send_message(list, CB_GETITEMDATA, 1, 0), 55);
     g_dlg.clear();
@@ -198,6 +199,14 @@ TEST_F(DlgTest, SimpleAndOwnerDrawnCombos)
     pl_get_window_text(simple, b, sizeof b);
     EXPECT_STREQ(b, "two");
     EXPECT_EQ(command_trail(), "110:3 110:1 110:1");
+    // a double click on the first item of the list below the edit
+    g_dlg.clear();
+    RECT er;
+    pl_get_window_rect(pl_get_dlg_item(simple, CB_EDIT_ID), &er);
+    int lh = (int)pl_send_message(simple, CB_GETITEMHEIGHT, 0, 0);
+    td_double_click(simple, 5, std::max(24, (int)(er.bottom - er.top)) + lh / 2 + 2);
+    td_run_until_idle();
+    EXPECT_NE(command_trail().find("110:2"), std::string::npos) << command_trail();
     HWND od = pl_get_dlg_item(dlg, 111);
     pl_send_message(od, CB_ADDSTRING, 0, (LPARAM)"red");
     pl_send_message(od, CB_SETITEMDATA, 0, 9);
@@ -306,4 +315,49 @@ TEST_F(DlgTest, ScrollBarControl)
     pl_set_scroll_pos(dlg, SB_VERT, 70, TRUE);
     EXPECT_EQ(pl_get_scroll_pos(dlg, SB_VERT), 50);
     pl_destroy_window(dlg);
+}
+
+namespace {
+std::vector<std::string> scroll_log;
+LRESULT scroller_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_VSCROLL || msg == WM_HSCROLL)
+        scroll_log.push_back(std::string(msg == WM_VSCROLL ? "v" : "h") + std::to_string(LOWORD(wp)));
+    if (msg == WM_SIZE) scroll_log.push_back("size " + std::to_string(LOWORD(lp)) + "x" + std::to_string(HIWORD(lp)));
+    return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+// The bars of a window take room beside its client area, appear and go with
+// their range, and tell the window what the user pressed.
+TEST_F(DlgTest, WindowScrollBars)
+{
+    static const WNDCLASS wc{0, scroller_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:SCROLLER"};
+    pl_register_class(&wc);
+    HWND top = pl_create_window(0, "#32770", "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr);
+    HWND w = pl_create_window(0, "T:SCROLLER", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10, 10, 120, 100,
+                              top, (HMENU)5, nullptr);
+    ASSERT_TRUE(w);
+    int sx = pl_get_system_metrics(SM_CXVSCROLL), sy = pl_get_system_metrics(SM_CYHSCROLL);
+    RECT c;
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.right, 120 - sx);
+    EXPECT_EQ(c.bottom, 100 - sy);
+    scroll_log.clear();
+    pl_set_scroll_range(w, SB_HORZ, 0, 0, TRUE);  // nothing to scroll: the bar goes
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.bottom, 100);
+    EXPECT_EQ(scroll_log, (std::vector<std::string>{"size " + std::to_string(120 - sx) + "x100"}));
+    EXPECT_FALSE(td_window_scroll(w, SB_HORZ, SB_LINEDOWN));
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 50, 10, 5, 0};
+    pl_set_scroll_info(w, SB_VERT, &si, TRUE);
+    scroll_log.clear();
+    EXPECT_TRUE(td_window_scroll(w, SB_VERT, SB_PAGEDOWN));
+    EXPECT_TRUE(td_window_scroll(w, SB_VERT, SB_LINEUP));
+    EXPECT_EQ(scroll_log, (std::vector<std::string>{"v3", "v8", "v0", "v8"}));
+    EXPECT_EQ(pl_get_scroll_pos(w, SB_VERT), 5);
+    pl_show_scroll_bar(w, SB_VERT, FALSE);
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.right, 120);
+    pl_destroy_window(top);
 }

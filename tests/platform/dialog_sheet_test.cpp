@@ -1,5 +1,6 @@
 // Property sheets: page notifications in order, Apply, Cancel leaving the
 // data as it was, a page refusing to be left, and the pre-create callback.
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/platform/dialog_support.h"
@@ -204,7 +205,8 @@ TEST_F(SheetTest, TabTitlesAndGeometry)
         int bx, by;
         pl_dialog_base_units("MS Sans Serif", 8, &bx, &by);
         EXPECT_EQ(pr.right - pr.left, 150 * bx / 4);
-        std::string path = test_tempdir("sheet") + "/sheet.png";
+        const char *env = std::getenv("PLNR_SHEET_SHOT");
+        std::string path = env && *env ? env : test_tempdir("sheet") + "/sheet.png";
         EXPECT_TRUE(td_save_window_png(sheet, path.c_str()));
         td_dlg_press(sheet, IDCANCEL);
         return 0;

@@ -5,6 +5,7 @@
 #include "tests/platform/dialog_support.h"
 #include "tests/support/testenv.h"
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 struct Ctx {
@@ -178,6 +179,8 @@ TEST_F(DlgTest, NestedModalAndOwnerState)
     td_dialog_queue_answer("T_OUTER", [](HWND dlg, int step, void *) -> int {
         if (step == 0) {
             EXPECT_FALSE(pl_is_window_enabled(ctx.owner));
+            EXPECT_FALSE(td_display_enabled(ctx.owner));
+            EXPECT_TRUE(td_display_enabled(dlg));  // the display lets the user in
             td_dlg_press(dlg, 200);  // opens the inner dialog, answered below
             EXPECT_EQ(ctx.inner, IDOK);
             EXPECT_TRUE(pl_is_window_enabled(dlg));
@@ -194,11 +197,14 @@ TEST_F(DlgTest, NestedModalAndOwnerState)
         EXPECT_TRUE(outer);
         EXPECT_FALSE(pl_is_window_enabled(outer));
         EXPECT_FALSE(pl_is_window_enabled(ctx.owner));
+        EXPECT_TRUE(td_display_enabled(dlg));
+        EXPECT_FALSE(td_display_enabled(outer));
         td_key(VK_RETURN);
         return 0;
     });
     EXPECT_EQ(pl_dialog_box("T_OUTER", owner, recording_dlg_proc, 0), IDCANCEL);
     EXPECT_TRUE(pl_is_window_enabled(owner));
+    EXPECT_TRUE(td_display_enabled(owner));
     EXPECT_EQ(pl_get_active_window(), owner);
     std::vector<std::string> want{"T_OUTER", "T_INNER"};
     EXPECT_EQ(td_dialog_log(), want);
@@ -232,6 +238,15 @@ TEST_F(DlgTest, ModelessDialogWithTheProgramsLoop)
     td_key(VK_RETURN);  // the focused push button, not the default one
     td_run_until_idle();
     EXPECT_EQ(command_trail(), "100:256 100:768 100:768 100:512 200:0");
+    // a click on a button presses it
+    g_dlg.clear();
+    pl_set_focus(pl_get_dlg_item(dlg, 100));
+    RECT r;
+    pl_get_client_rect(pl_get_dlg_item(dlg, IDCANCEL), &r);
+    td_click(pl_get_dlg_item(dlg, IDCANCEL), r.right / 2, r.bottom / 2);
+    td_run_until_idle();
+    EXPECT_EQ(command_trail(), "100:256 100:512 2:0");
+    EXPECT_FALSE(pl_is_window_visible(dlg));  // Cancel ended (hid) the modeless dialog
     td_set_pretranslate(nullptr);
     pl_destroy_window(dlg);
 }
@@ -347,4 +362,60 @@ end
     };
     EXPECT_EQ(pl_dialog_box("T_SAMPLE", nullptr, recording_dlg_proc, 0), 0);
     EXPECT_FALSE(read_file_bytes(path).empty());
+}
+
+namespace {
+int idle_count = 0;
+LRESULT idle_owner_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ENTERIDLE && wp == MSGF_DIALOGBOX) {
+        // one unit of work per idle; the third one finishes
+        if (++idle_count < 3) pl_post_message(h, WM_NULL, 0, 0);
+        else pl_post_message((HWND)lp, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+    return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+// A modal dialog's owner hears when the dialog's loop has nothing to do, and
+// may work then (a search that runs while its dialog stays responsive).
+TEST_F(DlgTest, OwnerWorksWhileTheModalLoopIsIdle)
+{
+    static const WNDCLASS wc{0, idle_owner_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:IDLEOWNER"};
+    pl_register_class(&wc);
+    HWND owner = pl_create_window(0, "T:IDLEOWNER", "o", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr);
+    idle_count = 0;
+    EXPECT_EQ(pl_dialog_box("T_INNER", owner, recording_dlg_proc, 0), IDOK);
+    EXPECT_EQ(idle_count, 3);
+    pl_destroy_window(owner);
+}
+
+// On a real display with xdotool (PLNR_REAL_KEYS=1, QT_QPA_PLATFORM=xcb):
+// keys the display delivers to a control's widget take the same way as the
+// driver's: the edit gets the characters, Tab moves on, Enter presses OK.
+TEST_F(DlgTest, RealDisplayKeys)
+{
+    const char *env = std::getenv("PLNR_REAL_KEYS");
+    if (!env || !*env) GTEST_SKIP() << "set PLNR_REAL_KEYS=1 on an X display with xdotool";
+    static int waited;
+    waited = 0;
+    td_set_idle_hook([]() -> int {
+        // the display's events arrive while the loop waits
+        if (++waited > 300) return 0;
+        usleep(10000);
+        return 1;
+    });
+    td_dialog_queue_answer("T_OUTER", [](HWND dlg, int step, void *) -> int {
+        if (step == 0) {
+            pl_set_active_window(dlg);
+            EXPECT_EQ(std::system("sleep 0.3; xdotool type --delay 30 'ab'; xdotool key Tab Tab Return" " &"), 0);
+            return 0;
+        }
+        return 0;
+    });
+    intptr_t r = pl_dialog_box("T_OUTER", nullptr, recording_dlg_proc, 0);
+    td_set_idle_hook(nullptr);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(command_trail(), "100:256 100:768 100:768 100:512 1:0");
 }
