@@ -27,4 +27,3 @@ void register_planwindow()
 
 void create_planwindow() { standin_called("create_planwindow"); }
 void destroy_planwindow() { standin_called("destroy_planwindow"); }
-void enable_planwindow(int) {}

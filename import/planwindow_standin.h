@@ -7,4 +7,3 @@ void free_planimage();
 void register_planwindow();
 void create_planwindow();
 void destroy_planwindow();
-void enable_planwindow(int enable);

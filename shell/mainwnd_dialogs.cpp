@@ -6,6 +6,8 @@
 #include "import/planwindow_standin.h"
 #include "platform/dialog.h"
 #include "shell/mainwnd.h"
+#include "import/dxfsnap_standin.h"
+#include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 
 namespace {

@@ -36,7 +36,6 @@ void register_propertyviewer()
     register_plain("PLNR:PROPERTYVIEWER", palette_brush[14]);
 }
 
-void enable_worldmap(int) {}
 void update_scrollbars(int, int) { standin_called("update_scrollbars"); }
 void redraw_view(int) { standin_called("redraw_view"); }
 void free_scrolllist() { standin_called("free_scrolllist"); }

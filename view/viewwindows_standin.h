@@ -8,7 +8,6 @@ LRESULT VScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT WorldMapWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void register_worldmapbuttons();
 void register_propertyviewer();
-void enable_worldmap(int enable);
 void update_scrollbars(int reset, int redraw);
 void redraw_view(int full);
 void free_scrolllist();
