@@ -5,9 +5,6 @@
 
 #include "model/section.h"
 
-// Debug mode is never on until the shell's debug dialog exists.
-void debug_message(const char *, const char *) {}
-
 char prompt_text[101];
 
 // Keeps the text; the prompt line window is the shell's.

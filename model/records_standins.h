@@ -6,8 +6,7 @@
 #include "model/records.h"
 #include "platform/types.h"
 
-// Debug-mode notice; debug mode is off here, so nothing is shown.
-void debug_message(const char *title, const char *text);
+#include "shell/debugmode.h"  // debug_message
 
 // Prompt line: keeps the text.
 extern char prompt_text[101];
