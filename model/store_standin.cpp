@@ -1,4 +1,4 @@
-// Stand-in: no project is ever open, so nothing is closed or unlocked.
+// Stand-in: the undo folder, the preview window and the project search.
 #include "model/store_standin.h"
 
 #include "platform/cursor.h"
@@ -9,15 +9,10 @@ namespace {
 LRESULT preview_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
 }  // namespace
 
-void set_projectsdir() { standin_called("set_projectsdir"); }
-void build_recentmenu(HWND) { standin_called("build_recentmenu"); }
 void init_undodir() { standin_called("init_undodir"); }
 void free_undolist() { standin_called("free_undolist"); }
 void remove_undodir() { standin_called("remove_undodir"); }
 void update_undomenu(HMENU, LPARAM) {}
-void close_project() { standin_called("close_project"); }
-void unlock_project() { standin_called("unlock_project"); }
-void open_commandline_project(HWND, const char *) { standin_called("open_commandline_project"); }
 
 void register_previewwindow()
 {

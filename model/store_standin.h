@@ -1,17 +1,15 @@
-// Stand-in: what the main window needs of the project store until project
-// open and close, the undo list and the preview exist.
+// Stand-in: what the main window needs of the project store until the undo
+// list, the preview and the project search exist.
 #pragma once
 #include "platform/types.h"
+#include "model/lock.h"
+#include "model/projfolder.h"
+#include "model/projopen.h"
 
-void set_projectsdir();
-void build_recentmenu(HWND hwnd);
 void init_undodir();
 void free_undolist();
 void remove_undodir();
 void update_undomenu(HMENU menu, LPARAM pos);
-void close_project();
-void unlock_project();
-void open_commandline_project(HWND hwnd, const char *cmdline);
 void register_previewwindow();
 // The project search's dialog while it runs.
 int is_searchdlg(HWND dialog);

@@ -134,7 +134,7 @@ void on_destroy(HWND hwnd)
     pl_help_quit(hwnd, (std::string(prog_dir) + "plnr.hlp").c_str());
     if (proj_open) {
         close_project();
-        unlock_project();
+        unlock_project(&lock_handle, lock_name);
     }
     if (back_bitmap) pl_delete_object(back_bitmap);
     back_bitmap = nullptr;

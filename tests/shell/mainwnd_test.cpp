@@ -155,12 +155,10 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         "show_splash", "register_previewwindow", "register_worldmapbuttons", "register_planwindow",
         "register_crikhelp_class", "register_propertyviewer",
         // WM_CREATE
-        "set_projectsdir", "apply_commsettings", "close_digitizer", "build_recentmenu", "label_bordermenu",
+        "apply_commsettings", "close_digitizer", "label_bordermenu",
         "init_undodir", "build_quickmenu", "init_planimage", "init_stditems", "readin_plnrmat",
         // first WM_SIZE
         "create_planwindow", "create_crikhelp_window",
-        // WinMain after the windows
-        "open_commandline_project",
         // WM_DESTROY
         "abort_mode", "close_digitizer", "free_undolist", "unload_planimage", "free_scrolllist",
         "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage",
