@@ -8,15 +8,6 @@
 // Debug mode is never on until the shell's debug dialog exists.
 void debug_message(const char *, const char *) {}
 
-char prompt_text[101];
-
-// Keeps the text; the prompt line window is the shell's.
-void prompt_set(const char *text)
-{
-    strncpy(prompt_text, text ? text : "", 100);
-    prompt_text[100] = '\0';
-}
-
 // No display list yet: nothing to mark.
 void set_fullredraw(int) {}
 
@@ -30,8 +21,6 @@ const char *giline_setsection(const char *name)
     cur_sectname[i] = '\0';
     return cur_sectname;
 }
-
-double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
 
 // The header file store is not built yet: nothing opens.
 int h_open(const char *) { return -1; }

@@ -9,9 +9,8 @@
 // Debug-mode notice; debug mode is off here, so nothing is shown.
 void debug_message(const char *title, const char *text);
 
-// Prompt line: keeps the text.
-extern char prompt_text[101];
-void prompt_set(const char *text);
+// Prompt line: the shell's.
+#include "shell/prompt.h"
 
 // Marks the display list stale for the next redraw.
 void set_fullredraw(int flag);

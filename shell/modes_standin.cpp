@@ -1,0 +1,73 @@
+#include "shell/modes_standin.h"
+
+#include "model/project.h"
+#include "platform/message.h"
+#include "platform/resource.h"
+#include "shell/command.h"
+#include "shell/giline_standin.h"
+#include "shell/msgbox.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/shellmain_standin.h"
+#include "shell/standin_log.h"
+#include "shell/toolbarops_standin.h"
+
+int standin_mode = -1, standin_sub = -1;
+const char *standin_modename = "";
+
+static int running_sub[MODE_COUNT];
+
+static void finish(int mode)
+{
+    CMDINFO ci;
+    int cmd = command_for_mode(mode, running_sub[mode]);
+    if (cmd && command_info(cmd, &ci) && ci.page == 1)
+        mode_finish(0, ci.button);
+    else if (cmd && command_info(cmd, &ci) && ci.page == 0)
+        mode_finish(-2, ci.button);
+    else
+        mode_finish(-1, 0);
+}
+
+int mp_standin(const char *name, HWND, UINT msg, WPARAM wp, LPARAM)
+{
+    int mode = cur_mode;
+    if (mode < 0 || mode >= MODE_COUNT) return 0;
+    switch (msg) {
+    case WM_STARTMODE: {
+        standin_called(name);
+        standin_modename = name;
+        standin_mode = mode;
+        standin_sub = running_sub[mode] = HIWORD(wp);
+        if (!proj_open) {
+            error_box("No Project is Currently Open.");
+            mode_end();
+            return 0;
+        }
+        disable_menus();
+        giline_disable();
+        toolbar_setbusy(0, 0, 0, 0);
+        set_drawcursor(4);
+        char text[81] = "";
+        pl_load_string(command_for_mode(mode, running_sub[mode]), text, sizeof text);
+        prompt_set(text);
+        return 1;
+    }
+    case WM_RBUTTONDOWN:
+        mode_end();
+        return 0;
+    case WM_KEYDOWN:
+        if (wp == 'R')
+            mode_start(MODE_REFPNT, 0);
+        else if (wp == VK_ESCAPE)
+            mode_end();
+        return 0;
+    case WM_RESUMEMODE:
+        set_drawcursor(4);
+        return 0;
+    case WM_ENDMODE:
+        finish(mode);
+        return 0;
+    }
+    return 0;
+}
