@@ -1,11 +1,11 @@
 // The command table: help ids, toolbar feedback and the mode of every
 // command number. Ranges step the help id and the button by one, and the
-// sub-kind or (with MODESTEP) the mode.
+// sub-kind or (with MODESTEP) the mode; ONEHELP keeps one help id.
 #include "shell/command.h"
 
 namespace {
 
-enum { L = 1, T = 2, MAPONLY = 4, MODESTEP = 8 };
+enum { L = 1, T = 2, MAPONLY = 4, MODESTEP = 8, ONEHELP = 16 };
 
 struct ROW {
     int first, last;
@@ -24,7 +24,7 @@ const ROW rows[] = {
     {1450, 1450, 0, 58, -1, -1, 0, -1, 0},
     {1500, 1500, 0, 57, -1, -1, 0, -1, 0},
     {1600, 1600, MAPONLY, 55, -1, -1, 0, -1, 0},
-    {1601, 1605, MAPONLY, 56, -1, -1, 0, -1, 0},
+    {1601, 1605, MAPONLY | ONEHELP, 56, -1, -1, 0, -1, 0},
     {2000, 2000, L, 100, -1, 0, 0, 40, 0},
     {2100, 2103, L, 120, 0, 1, 0, 18, 0},
     {2104, 2104, L, 124, 0, 1, 5, 35, 0},
@@ -158,7 +158,7 @@ void expand(const ROW &r, int cmd, CMDINFO *out)
 {
     int k = cmd - r.first;
     out->last = (r.flags & L) != 0;
-    out->help = r.help ? r.help + k : 0;
+    out->help = r.help ? r.help + ((r.flags & ONEHELP) ? 0 : k) : 0;
     out->helpmap = (r.flags & MAPONLY) != 0;
     out->group = r.group;
     out->page = r.page;
