@@ -18,13 +18,15 @@ int lowhigh_alledges(HWND, int)
 int adduserdefineditem_fn(HWND)
 {
     standin_called("adduserdefineditem_fn");
-    return 0;
+    return adduseritem_standin_result;
 }
+
+int copyroof_standin_result, adduseritem_standin_result;
 
 int copy_roof(HWND, int, const char *, const char *)
 {
     standin_called("copy_roof");
-    return 0;
+    return copyroof_standin_result;
 }
 
 int rename_roof(HWND)

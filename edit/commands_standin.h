@@ -6,6 +6,8 @@
 int low_alldrains(HWND hwnd);
 int lowhigh_alledges(HWND hwnd, int list);
 int adduserdefineditem_fn(HWND hwnd);
+// Results of the next copy and user-defined item (for the tests).
+extern int copyroof_standin_result, adduseritem_standin_result;
 int copy_roof(HWND hwnd, int flag, const char *from, const char *to);
 int rename_roof(HWND hwnd);
 int rooftype_fn(HWND hwnd);

@@ -2,10 +2,12 @@
 
 #include "shell/standin_log.h"
 
+int roofprops_standin_result;
+
 int roofprops_fn(HWND, int)
 {
     standin_called("roofprops_fn");
-    return 0;
+    return roofprops_standin_result;
 }
 
 int copyroofprops_fn(HWND)

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/types.h"
 
+// Result of the next roof-properties sheet (for the tests).
+extern int roofprops_standin_result;
 int roofprops_fn(HWND hwnd, int flag);
 int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);

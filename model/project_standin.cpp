@@ -3,10 +3,12 @@
 #include "shell/standin_log.h"
 
 int newproject_flag;
+int openproject_standin_new;
 
 int open_project(HWND, int)
 {
     standin_called("open_project");
+    if (openproject_standin_new) newproject_flag = 1;
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 // Set to 1 by an open that created a new project.
 extern int newproject_flag;
+// What the next open does: 1 creates a new project (for the tests).
+extern int openproject_standin_new;
 
 int open_project(HWND hwnd, int flag);
 int saveas_project(HWND hwnd);

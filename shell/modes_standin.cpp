@@ -16,15 +16,29 @@ int standin_mode = -1, standin_sub = -1;
 const char *standin_modename = "";
 
 static int running_sub[MODE_COUNT];
+static int running_page[MODE_COUNT], running_button[MODE_COUNT];
 
-static void finish(int mode)
+// The button the starting command pressed: its row's, or for a mode that
+// a body starts (a follow-on), the one pressed last.
+static void note_button(int mode)
 {
     CMDINFO ci;
     int cmd = command_for_mode(mode, running_sub[mode]);
-    if (cmd && command_info(cmd, &ci) && ci.page == 1)
-        mode_finish(0, ci.button);
-    else if (cmd && command_info(cmd, &ci) && ci.page == 0)
-        mode_finish(-2, ci.button);
+    if (cmd && command_info(cmd, &ci)) {
+        running_page[mode] = ci.page;
+        running_button[mode] = ci.button;
+    } else {
+        running_page[mode] = toolbar_lastpage;
+        running_button[mode] = toolbar_lastbutton;
+    }
+}
+
+static void finish(int mode)
+{
+    if (running_page[mode] == 1)
+        mode_finish(0, running_button[mode]);
+    else if (running_page[mode] == 0)
+        mode_finish(-2, running_button[mode]);
     else
         mode_finish(-1, 0);
 }
@@ -39,6 +53,7 @@ int mp_standin(const char *name, HWND, UINT msg, WPARAM wp, LPARAM)
         standin_modename = name;
         standin_mode = mode;
         standin_sub = running_sub[mode] = HIWORD(wp);
+        note_button(mode);
         if (!proj_open) {
             error_box("No Project is Currently Open.");
             mode_end();

@@ -6,6 +6,7 @@
 int toolbar_group;
 int toolbar_busy;
 std::vector<std::string> toolbar_events;
+int toolbar_lastpage = -1, toolbar_lastbutton;
 
 static std::vector<std::pair<int, int>> pressed;
 
@@ -23,6 +24,8 @@ void toolbar_selectgroup(int group)
 void toolbar_press(int page, int button)
 {
     note("press", page, button);
+    toolbar_lastpage = page;
+    toolbar_lastbutton = button;
     if (!toolbar_ispressed(page, button) && pressed.size() < 10) pressed.push_back({page, button});
 }
 

@@ -16,5 +16,7 @@ void toolbar_release(int page, int button);
 void toolbar_setbusy(int grey1, int grey3, int grey2, int grey5);
 void toolbar_clearbusy();
 void toolbar_repaintgroup();
+// The button pressed last.
+extern int toolbar_lastpage, toolbar_lastbutton;
 // 1 while that button is pressed.
 int toolbar_ispressed(int page, int button);
