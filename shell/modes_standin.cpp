@@ -14,6 +14,7 @@
 
 int standin_mode = -1, standin_sub = -1;
 const char *standin_modename = "";
+int standin_resumes, standin_redraws, standin_redrawmode;
 
 static int running_sub[MODE_COUNT];
 static int running_page[MODE_COUNT], running_button[MODE_COUNT];
@@ -78,7 +79,12 @@ int mp_standin(const char *name, HWND, UINT msg, WPARAM wp, LPARAM)
             mode_end();
         return 0;
     case WM_RESUMEMODE:
+        standin_resumes++;
         set_drawcursor(4);
+        return 0;
+    case WM_REDRAWMODE:
+        standin_redraws++;
+        standin_redrawmode = mode;
         return 0;
     case WM_ENDMODE:
         finish(mode);

@@ -12,6 +12,8 @@ int mp_standin(const char *name, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Mode and sub-kind of the last stand-in start, and its name.
 extern int standin_mode, standin_sub;
 extern const char *standin_modename;
+// WM_RESUMEMODE and WM_REDRAWMODE received, with the mode they came in.
+extern int standin_resumes, standin_redraws, standin_redrawmode;
 
 #define MP_STANDIN(name) \
     int name(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return mp_standin(#name, hwnd, msg, wp, lp); }
