@@ -1,5 +1,6 @@
 // Windows-1252 <-> Qt strings: the program keeps its texts 8-bit.
 #include <QString>
+#include <cstring>
 #include <string>
 
 #include "platform/window_qt.h"
@@ -12,17 +13,18 @@ const char16_t high[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
-QString pl_qstring(const char *s)
+QString pl_qstring_n(const char *s, int len)
 {
-    QString r;
-    if (!s) return r;
-    for (; *s; ++s) {
-        unsigned char c = (unsigned char)*s;
-        if (c >= 0x80 && c < 0xA0) r.append(QChar(high[c - 0x80] ? high[c - 0x80] : (char16_t)c));
-        else r.append(QChar((char16_t)c));
+    QString r(len, Qt::Uninitialized);
+    QChar *out = r.data();
+    for (int i = 0; i < len; ++i) {
+        unsigned char c = (unsigned char)s[i];
+        out[i] = c >= 0x80 && c < 0xA0 && high[c - 0x80] ? QChar(high[c - 0x80]) : QChar((char16_t)c);
     }
     return r;
 }
+
+QString pl_qstring(const char *s) { return s ? pl_qstring_n(s, (int)std::strlen(s)) : QString(); }
 
 QString pl_qstring(const std::string &s) { return pl_qstring(s.c_str()); }
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstring>
 #include <map>
@@ -123,6 +124,12 @@ HCURSOR pl_set_cursor(HCURSOR c)
     current = c;
     // Each window's widget keeps the shape it was last given: set it every time.
     pl_qt_apply_cursor(c);
+    QString name = QGuiApplication::platformName();
+    if (c != old && name != "offscreen" && name != "minimal") {
+        // A wait cursor must show before the long work that follows, which
+        // does not pump the display.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return old;
 }
 
@@ -169,6 +176,18 @@ int pl_set_cursor_pos(int x, int y)
     pl_input_mouse(target, WM_MOUSEMOVE, pt, true);
     pl_set_logical_cursor(pt);
     return 1;
+}
+
+// Keeps a mouse position inside the confinement; on a display the pointer is
+// put back as well.
+void pl_cursor_confine(POINT *p)
+{
+    if (!clipping || clip.right <= clip.left || clip.bottom <= clip.top) return;
+    POINT c{std::max(clip.left, std::min(p->x, clip.right - 1)), std::max(clip.top, std::min(p->y, clip.bottom - 1))};
+    if (c.x == p->x && c.y == p->y) return;
+    *p = c;
+    QString name = QGuiApplication::platformName();
+    if (name != "offscreen" && name != "minimal" && !pl_is_driver_mode()) QCursor::setPos(c.x, c.y);
 }
 
 int pl_clip_cursor(const RECT *r)

@@ -18,5 +18,6 @@ HCURSOR pl_get_cursor(void);
 // WM_MOUSEMOVE as from the display.
 int pl_get_cursor_pos(POINT *pt);
 int pl_set_cursor_pos(int x, int y);
-// Keeps the cursor inside r (screen coordinates); null frees it.
+// Keeps the mouse inside r (screen coordinates; mouse messages report the
+// nearest point inside, and on a display the pointer is put back); null frees it.
 int pl_clip_cursor(const RECT *r);

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "platform/restable.h"
 #include "platform/testdrv.h"
@@ -331,6 +330,7 @@ HMENU pl_get_sub_menu(HMENU m, int pos)
 
 namespace {
 const char *kMenuProp = "plmenu";
+bool returning_command = false;
 
 void connect_popup(QMenu *qm, HMENU sub, HWND owner, HMENU parent, int pos)
 {
@@ -368,8 +368,11 @@ void pl_menu_fill_qmenu(QMenu *qm, HMENU m, HWND owner)
         } else {
             a = qm->addAction(pl_qstring(it.text));
             UINT id = it.id;
+            a->setData(id);
             QObject::connect(a, &QAction::triggered, a, [owner, id]() {
-                if (pl_alive(owner)) pl_post_message(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+                // A pop-up tracked for its command only posts nothing.
+                if (pl_alive(owner) && !returning_command)
+                    pl_post_message(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
             });
         }
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
@@ -420,6 +423,8 @@ void pl_menu_rebuild_bar(HWND w)
 
 void pl_qt_menu_key(int ch)
 {
+    // Headless tests work menus through td_menu_choose; no Qt menu opens there.
+    if (pl_is_driver_mode()) return;
     HWND w = pl_get_active_window();
     if (!pl_alive(w) || !w->bar || !menu_ok(w->menu)) return;
     char up = (char)std::toupper(ch & 0xFF);
@@ -476,30 +481,13 @@ int pl_track_popup_menu(HMENU menu, UINT flags, int x, int y, HWND hwnd)
     pl_menu_fill_qmenu(&qm, menu, hwnd);
     // Chosen items post their WM_COMMAND from the action; with TPM_RETURNCMD
     // the command is returned and nothing is posted.
-    int chosen = 0;
-    QObject::connect(&qm, &QMenu::triggered, &qm, [&chosen](QAction *) {});
+    bool outer = returning_command;
+    returning_command = (flags & TPM_RETURNCMD) != 0;
     QAction *a = qm.exec(QPoint(x, y));
-    pl_send_message(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    if (!a) return 0;
-    // Find the id of the chosen action by its position among menu records.
-    std::function<int(QMenu *, HMENU)> find = [&](QMenu *q, HMENU m) -> int {
-        auto acts = q->actions();
-        for (int i = 0, j = 0; i < acts.size() && (size_t)j < m->items.size(); ++i, ++j) {
-            if (acts[i] == a) return m->items[(size_t)j].sub ? 0 : (int)m->items[(size_t)j].id;
-            if (acts[i]->menu() && m->items[(size_t)j].sub) {
-                int r = find(acts[i]->menu(), m->items[(size_t)j].sub);
-                if (r) return r;
-            }
-        }
-        return 0;
-    };
-    chosen = find(&qm, menu);
-    if (flags & TPM_RETURNCMD) {
-        // The action already posted WM_COMMAND; take it back out.
-        MSG msg;
-        pl_peek_message(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE);
-        return chosen;
-    }
+    returning_command = outer;
+    if (pl_alive(hwnd)) pl_send_message(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    int chosen = a && !a->menu() ? (int)a->data().toUInt() : 0;
+    if (flags & TPM_RETURNCMD) return chosen;
     return chosen ? 1 : 0;
 }
 

@@ -433,6 +433,12 @@ LRESULT pl_call_next_hook(HHOOK hook, int code, WPARAM wp, LPARAM lp)
 
 void pl_input_mouse(HWND target, UINT m, POINT screen, bool on_client)
 {
+    POINT want = screen;
+    pl_cursor_confine(&screen);
+    if ((want.x != screen.x || want.y != screen.y) && !pl_get_capture()) {
+        HWND t = pl_window_from_point(screen);
+        if (t) target = t;
+    }
     cursor_pt = screen;
     switch (m) {
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: async_keys[VK_LBUTTON] = 0x80; break;

@@ -490,6 +490,7 @@ int pl_set_window_pos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT fl
         if (is_child_style(hwnd) && hwnd->parent) {
             pl_invalidate_rect(hwnd->parent, &old, TRUE);
         }
+        compute_nonclient(hwnd);
         pl_qt_sync_geometry(hwnd);
         int cw, ch;
         client_size_from_rect(hwnd, &cw, &ch);

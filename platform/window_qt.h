@@ -71,6 +71,7 @@ void pl_ensure_app();
 
 // Text conversion between the program's Windows-1252 and Qt.
 QString pl_qstring(const char *cp1252);
+QString pl_qstring_n(const char *cp1252, int len);
 QString pl_qstring(const std::string &cp1252);
 std::string pl_cp1252(const QString &s);
 
@@ -78,6 +79,7 @@ std::string pl_cp1252(const QString &s);
 void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);
 void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
 void pl_set_logical_cursor(POINT screen);
+void pl_cursor_confine(POINT *screen);
 POINT pl_logical_cursor();
 std::array<uint8_t, 256> &pl_async_keys();
 void pl_note_key_state(int vk, bool down);

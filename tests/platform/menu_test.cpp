@@ -255,3 +255,29 @@ TEST_F(Menus, EnterPostedWhileTheMenuIsIdleChoosesAndEscCancels)
     td_run_until_idle();
     EXPECT_TRUE(recorded(WM_COMMAND, w).empty());
 }
+
+TEST_F(Menus, MenuBarSetLaterTakesRoomFromTheClient)
+{
+    HWND w = top("late", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    td_run_until_idle();
+    RECT before, after;
+    pl_get_client_rect(w, &before);
+    POINT o0{0, 0};
+    pl_client_to_screen(w, &o0);
+    g_rec.clear();
+    HMENU bar = pl_create_menu();
+    HMENU file = pl_create_popup_menu();
+    pl_append_menu(file, MF_STRING, 1600, "E&xit");
+    pl_append_menu(bar, MF_POPUP, (uintptr_t)file, "&File");
+    ASSERT_TRUE(pl_set_menu(w, bar));
+    pl_get_client_rect(w, &after);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_LT(after.bottom, before.bottom);
+    auto s = recorded(WM_SIZE, w);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(HIWORD(s[0].lp), after.bottom);
+    POINT o{0, 0};
+    pl_client_to_screen(w, &o);
+    EXPECT_EQ(o.y - o0.y, before.bottom - after.bottom) << "the client moved down under the bar";
+    EXPECT_TRUE(td_menu_choose(w, 1600));
+}

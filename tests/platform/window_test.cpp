@@ -549,3 +549,22 @@ TEST_F(Windows, PositionCanBePinnedWhileChanging)
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.right - r.left, 80);
 }
+
+TEST_F(Input, ConfinedCursorStaysInItsRectangle)
+{
+    HWND w = top("confine", 100, 100, 200, 200);
+    td_run_until_idle();
+    RECT r{150, 150, 250, 250};  // screen coordinates
+    pl_clip_cursor(&r);
+    g_rec.clear();
+    td_mouse_move(w, 190, 10);  // screen 290, 110: beyond the right and above
+    td_run_until_idle();
+    pl_clip_cursor(nullptr);
+    auto m = recorded(WM_MOUSEMOVE, w);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].lp, MAKELPARAM(149, 50));
+    POINT p;
+    pl_get_cursor_pos(&p);
+    EXPECT_EQ(p.x, 249);
+    EXPECT_EQ(p.y, 150);
+}

@@ -26,7 +26,8 @@ wait_window() {
 run_once() {  # keys to close the window...
   (cd "$(dirname "$plnr")" && exec ./plnr) & pid=$!
   w=$(wait_window) || { echo "no window PLANORA"; kill $pid; return 1; }
-  xdotool windowfocus "$w"; sleep 0.3
+  # Without a window manager keys go where the pointer is (or to the focus).
+  xdotool mousemove 300 300; xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
   for k in "$@"; do xdotool key "$k"; sleep 0.3; done
   for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "plnr still running after $*"; kill $pid; return 1; fi
