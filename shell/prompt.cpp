@@ -114,6 +114,11 @@ void prompt_menuselect(UINT item, UINT flags, HMENU menu)
     if (prompt_menutext(item, flags, menu, text, sizeof text)) prompt_set(text);
 }
 
+void prompt_menuselect(WPARAM wp, LPARAM lp)
+{
+    prompt_menuselect((UINT)LOWORD(wp), (UINT)HIWORD(wp), (HMENU)lp);
+}
+
 static void paint_text(HWND hwnd, HDC hdc)
 {
     RECT rc;

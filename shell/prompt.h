@@ -17,6 +17,8 @@ void prompt_save();
 void prompt_restore();
 // WM_MENUSELECT of the main window: the status text of the item.
 void prompt_menuselect(UINT item, UINT flags, HMENU menu);
+// The same from the message: item and flags in wp, the menu in lp.
+void prompt_menuselect(WPARAM wp, LPARAM lp);
 // The text prompt_menuselect shows (without setting it); 0 leaves the
 // prompt as it is.
 int prompt_menutext(UINT item, UINT flags, HMENU menu, char *buf, int size);

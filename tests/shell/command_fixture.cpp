@@ -20,6 +20,8 @@
 #include "shell/toolbarops_standin.h"
 #include "view/transform.h"
 
+std::vector<std::string> menu_prompts;
+
 namespace {
 
 HACCEL accel;
@@ -31,7 +33,8 @@ LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         do_command(hwnd, wp, lp);
         return 0;
     case WM_MENUSELECT:
-        if (cur_mode == 0) prompt_menuselect(LOWORD(wp), HIWORD(wp), (HMENU)lp);
+        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        menu_prompts.push_back(prompt_text);
         return 0;
     case WM_KEYDOWN:
         if (wp != VK_F1) mode_dispatch(hwnd, msg, wp, lp);
@@ -108,6 +111,7 @@ void ShellWindow::SetUp()
     td_run_until_idle();
     toolbar_events.clear();
     standin_clear();
+    menu_prompts.clear();
 }
 
 void ShellWindow::TearDown()

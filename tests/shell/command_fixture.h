@@ -19,6 +19,9 @@ protected:
     HWND main = nullptr;
 };
 
+// The prompt after each WM_MENUSELECT of the main window.
+extern std::vector<std::string> menu_prompts;
+
 // Names the stand-ins logged since the last clear.
 std::vector<std::string> standin_names();
 bool standin_seen(const char *name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/recent_standin.h"
 #include "platform/menu.h"
@@ -141,4 +142,15 @@ TEST(StatusTexts, EveryMenuCommandHasOne)
     walk(m);
     pl_destroy_menu(m);
     EXPECT_EQ(missing, 0);
+}
+
+TEST_F(ShellWindow, HoveringTheWayToAnItemShowsItsText)
+{
+    ASSERT_TRUE(td_menu_choose(main, 2814));
+    td_reset_queue();  // the command itself is not wanted here
+    std::vector<std::string> want = {"Add Objects to the Current Section", "Add Items to the Current Section",
+                                     "Add a Unit on Curb"};
+    ASSERT_GE(menu_prompts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(menu_prompts.begin(), menu_prompts.begin() + 3), want);
+    EXPECT_EQ(menu_prompts.back(), "");  // the menus closed
 }
