@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/project.h"
 #include "output/drawclass_standin.h"
@@ -261,4 +262,22 @@ TEST(DrawCursor, NamesFollowTypeAndSettings)
     selectboxsize = keep[1];
     screen = keep[2];
     dichromatic_cursor = keep[3];
+}
+
+TEST_F(ShellWindow, AbortAtExitEndsTheReferencePointAndTheInterruptedCommand)
+{
+    proj_open = 1;
+    command(2000);
+    td_key('R', TD_CTRL);
+    td_run_until_idle();
+    ASSERT_EQ(cur_mode, 15);
+    toolbar_events.clear();
+    abort_mode(main);
+    EXPECT_EQ(refmode_on, 0);
+    EXPECT_EQ(cur_mode, 40);  // the program is ending: the mode is not reset
+    std::vector<std::string> releases;
+    for (const std::string &e : toolbar_events)
+        if (e.rfind("release", 0) == 0) releases.push_back(e);
+    EXPECT_EQ(releases, (std::vector<std::string>{"release 0 5", "release 0 0"}));
+    cur_mode = 0;
 }
