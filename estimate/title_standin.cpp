@@ -4,6 +4,7 @@
 #include "shell/ini.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "shell/standin_log.h"
 
 #include <cstdio>
 
@@ -12,6 +13,7 @@ char newproj_scale[32] = "0.125";
 // No dialog yet: a new project takes the default scale and template.
 int title_fn(HWND, int existing)
 {
+    standin_called("title_fn");
     if (existing) {
         if (!proj_open) error_box("No Project is Currently Open.");
         return 0;

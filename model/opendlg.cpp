@@ -1,5 +1,7 @@
 #include "model/opendlg.h"
 
+#include "shell/standin_log.h"
+
 #include <cstdio>
 #include <strings.h>
 
@@ -13,9 +15,15 @@ double import_planfactor = 1.0;
 char sel_dir[260];
 char sel_name[260];
 
-// The dialog procedure comes with the dialog layer; until then nothing is
-// chosen and every caller ends as if cancelled.
-int opendlg_run(HWND, int) { return 0; }
+// Stand-in until the dialog procedure is built: nothing is chosen and every
+// caller ends as if cancelled, unless a test asks for OK with sel_dir and
+// sel_name set.
+int opendlg_standin_result = 0;
+int opendlg_run(HWND, int)
+{
+    standin_called("opendlg_run");
+    return opendlg_standin_result;
+}
 
 namespace {
 struct PLANTYPE {

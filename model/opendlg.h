@@ -14,6 +14,7 @@ enum { OPENDLG_OPEN = 0, OPENDLG_SAVEAS = 1, OPENDLG_DELETE = 2, OPENDLG_DXF = 3
 
 // Runs the open dialog in a mode; 1 with sel_dir and sel_name set, else 0.
 int opendlg_run(HWND owner, int mode);
+extern int opendlg_standin_result;  // what the stand-in dialog answers
 
 // Plan file types of the type box: entry 0-6 with its text, the value of
 // "plan_extension" it stands for, and the extension listed (without dot).

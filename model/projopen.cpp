@@ -34,6 +34,7 @@
 #include "view/transform.h"
 
 char recent_projects[RECENT_COUNT][260];
+int newproject_flag;
 
 namespace {
 
@@ -292,6 +293,7 @@ int openproj(HWND owner)
         return 0;
     }
     if (newroot_flag) {
+        newproject_flag = 1;
         title_fn(owner, 0);
         if (!i_crt() || !s_crt()) {
             fail_open(nullptr);

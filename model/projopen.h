@@ -13,6 +13,8 @@ extern char recent_projects[RECENT_COUNT][260];
 // Opens sel_dir/sel_name (ask 1: chosen through the open dialog first).
 // 1 when the project is open afterwards.
 int open_project(HWND owner, int ask);
+// Set to 1 by an open that created a new project (the caller clears it).
+extern int newproject_flag;
 // Loads proj_dir/proj_name, creating a new project when its folder has
 // none of the store files. 0 when it could not be opened (after a message;
 // the project is then closed).

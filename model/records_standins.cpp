@@ -5,15 +5,6 @@
 
 #include "model/section.h"
 
-char prompt_text[101];
-
-// Keeps the text; the prompt line window is the shell's.
-void prompt_set(const char *text)
-{
-    strncpy(prompt_text, text ? text : "", 100);
-    prompt_text[100] = '\0';
-}
-
 // No display list yet: nothing to mark.
 void set_fullredraw(int) {}
 
@@ -27,7 +18,6 @@ const char *giline_setsection(const char *name)
     cur_sectname[i] = '\0';
     return cur_sectname;
 }
-
 
 // Letter schemes are not built yet: nothing opens.
 int l_opn(const char *, int) { return -1; }

@@ -8,9 +8,8 @@
 
 #include "shell/debugmode.h"  // debug_message
 
-// Prompt line: keeps the text.
-extern char prompt_text[101];
-void prompt_set(const char *text);
+// Prompt line: the shell's.
+#include "shell/prompt.h"
 
 // Marks the display list stale for the next redraw.
 void set_fullredraw(int flag);

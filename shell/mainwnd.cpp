@@ -13,7 +13,8 @@
 #include "output/bordermenu_standin.h"
 #include "platform/help.h"
 #include "shell/bars_standin.h"
-#include "shell/command_standin.h"
+#include "shell/command.h"
+#include "shell/modes.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/messages.h"
@@ -24,8 +25,8 @@
 #include "view/viewwindows_standin.h"
 
 HWND hwnd_main;
-HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline, hwnd_smartmouse, hwnd_hscrollback,
-    hwnd_vscrollback;
+// hwnd_cmdline, hwnd_upcoord and hwnd_lowcoord belong to the prompt line and the panes.
+HWND hwnd_toolbar, hwnd_giline, hwnd_smartmouse, hwnd_hscrollback, hwnd_vscrollback;
 HHOOK f1_hookhandle;
 int first_size = 1;
 int os_isnt;

@@ -1,11 +1,31 @@
-// Drawing scale and snapping: drawing units per foot, the pick tolerance
-// and the snap step.
+// Drawing scale and snapping: drawing units per foot, the pick tolerance,
+// the snap step and the reference point.
 #pragma once
 
-#include "shell/settings.h"  // snapval
+#include "model/geometry.h"  // pnt
+#include "shell/settings.h"  // snapval, show_refpnt
 
 extern double dpsqr;    // drawing units per foot (100 / project scale)
 extern double pick_tol; // pick tolerance in drawing units (8 / project scale)
+extern pnt refpnt;      // reference point; x -1.0 while unset
 
-// value rounded to the snap step, halves away from zero
+// From the scale of information record 0; a zero scale is reported and
+// changes nothing.
+void set_dpsqr();
+double unscl_num(double feet);
+double scl_num(double units);
+
+// value rounded to the snap step, halves away from zero; a snap step of 0
+// or less leaves it alone
 double snapto(double value);
+void snapto_rel(double *x, double *y, pnt origin);
+// Snaps the point in the frame turned by angle about origin; along and
+// across receive the snapped distances.
+void snapto_angle(double *x, double *y, pnt origin, double angle, double *along, double *across);
+
+// XOR marker of the reference point; a second call erases it. Inside
+// begin_drawing / end_drawing.
+void draw_refpnt();
+// Default place for the current section; 0 without an open project.
+int reset_refpnt();
+void set_refpnt(double x, double y);

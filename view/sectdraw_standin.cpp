@@ -9,4 +9,3 @@ int draw_sectiontree(int slot, int, int, int, int, int, int)
     return 0;
 }
 
-void draw_refpnt() {}

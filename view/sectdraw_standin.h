@@ -8,4 +8,4 @@
 int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e);
 
 // The reference-point marker in XOR: nothing is drawn here.
-void draw_refpnt();
+#include "shell/scale.h"  // draw_refpnt

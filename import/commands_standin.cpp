@@ -1,0 +1,25 @@
+#include "import/commands_standin.h"
+
+#include "shell/modes_standin.h"
+#include "shell/standin_log.h"
+
+int import_dxfimage(HWND)
+{
+    standin_called("import_dxfimage");
+    return 0;
+}
+
+int open_tiff(HWND)
+{
+    standin_called("open_tiff");
+    return 0;
+}
+
+void track_planwindow(double, double)
+{
+    standin_called("track_planwindow");
+}
+
+MP_STANDIN(mp_movedxf)
+MP_STANDIN(mp_moveplan)
+MP_STANDIN(mp_scaleplan)

@@ -1,0 +1,19 @@
+#include "model/project_standin.h"
+
+#include "shell/standin_log.h"
+
+int search_project(HWND)
+{
+    standin_called("search_project");
+    return 0;
+}
+
+void undo_cmd()
+{
+    standin_called("undo_cmd");
+}
+
+void redo_cmd()
+{
+    standin_called("redo_cmd");
+}

@@ -1,0 +1,17 @@
+// Stand-in: the plot, printer, header and border commands until they exist.
+#pragma once
+#include "platform/types.h"
+#include "shell/modes.h"
+
+int printersetup_fn(HWND hwnd, int flag);
+int hdrval_fn(HWND hwnd, int flag);
+int hdrlayout_fn(HWND hwnd, int dflt, int element);
+int reset_projheader(HWND hwnd);
+int hdrnotes_fn(HWND hwnd, int dflt);
+int plot_fn();
+int currentborder_fn(HWND hwnd);
+int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_delborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_moveborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_moveheader(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,0 +1,98 @@
+// The procedures of modes 0 (no command) and 1 (any click ends).
+#include <strings.h>
+
+#include "model/project.h"
+#include "model/records_standins.h"
+#include "model/workangle.h"
+#include "model/workanglecmd_standin.h"
+#include "platform/cursor.h"
+#include "platform/message.h"
+#include "shell/drawing.h"
+#include "shell/giline_standin.h"
+#include "shell/modes.h"
+#include "shell/quickshow_standin.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "view/picking_standin.h"
+#include "view/redraw_standin.h"
+#include "view/transform.h"
+#include "import/commands_standin.h"
+
+static void idle_move(LPARAM lp)
+{
+    double x, y;
+    screentoworld(LOWORD(lp), HIWORD(lp), &x, &y);
+    pnt origin;
+    if (refpnt.x != -1.0)
+        origin = refpnt;
+    else
+        screentoworld(draw_left, draw_bottom, &origin.x, &origin.y);
+    wa_snappnt(&x, &y, origin.x, origin.y);
+    track_planwindow(x, y);
+    show_wacomponents(pnt{x, y}, origin, 0);
+}
+
+static void idle_doubleclick(HWND hwnd, LPARAM lp)
+{
+    HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+    double x, y;
+    screentoworld(LOWORD(lp), HIWORD(lp), &x, &y);
+    char name[64] = "";
+    if (find_picksection(x, y, 0, name)) {
+        if (strcasecmp(name, cur_sectname) != 0) {
+            giline_setsection(name);
+            giline_gotosection(cur_sectname);
+            giline_fillitems();
+            giline_fillcrickets();
+            giline_selsection();
+            giline_selitem();
+            giline_selcricket();
+            begin_drawing(hwnd);
+            draw_refpnt();
+            reset_refpnt();
+            draw_refpnt();
+            end_drawing(hwnd);
+            request_redraw(0, 0);
+        } else if (strcasecmp(name, "PROJECT") != 0) {
+            int item = find_pickitem(x, y, 2);
+            if (item >= 0 && item != cur_area) {
+                cur_area = item;
+                giline_selitem();
+            } else {
+                int crik = find_pickitem(x, y, 4);
+                if (crik >= 0 && crik != cur_cricket) {
+                    cur_cricket = crik;
+                    giline_selcricket();
+                }
+            }
+        }
+    }
+    pl_set_cursor(old);
+}
+
+int mp_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_KEYDOWN:
+        scroll_bykey((int)wp);
+        break;
+    case WM_MOUSEMOVE:
+        if (proj_open) idle_move(lp);
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (proj_open) idle_doubleclick(hwnd, lp);
+        break;
+    case WM_RBUTTONDOWN: {
+        POINT pt{(int)LOWORD(lp), (int)HIWORD(lp)};
+        show_quickmenu(hwnd, pt);
+        break;
+    }
+    }
+    return 0;
+}
+
+int mp_anyclick(HWND, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) mode_end();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "shell/panel.h"
+
+#include <cstring>
+
+#include "platform/message.h"
+#include "shell/gdiobjs.h"
+#include "shell/giline_standin.h"
+#include "shell/modes.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
+#include "shell/toolbarops_standin.h"
+
+void draw_panel_text(HDC hdc, int width, int height, const char *text, int x)
+{
+    if (!hdc) return;
+    RECT clip{5, 3, width - 5, height - 3};
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+    HGDIOBJ oldfont = ui_font ? pl_select_object(hdc, ui_font) : nullptr;
+    HBRUSH grey = pl_create_solid_brush(RGB(192, 192, 192));
+    pl_fill_rect(hdc, &clip, grey);
+    pl_delete_object(grey);
+    TEXTMETRIC tm{};
+    pl_get_text_metrics(hdc, &tm);
+    int len = (int)strlen(text);
+    if (x < 0) {
+        SIZE sz{};
+        pl_get_text_extent(hdc, text, len, &sz);
+        x = (width - sz.cx) / 2;
+    }
+    pl_select_clip_rect(hdc, &clip);
+    pl_set_bk_color(hdc, RGB(192, 192, 192));
+    pl_set_bk_mode(hdc, OPAQUE);
+    pl_set_text_color(hdc, RGB(0, 0, 0));
+    pl_text_out(hdc, x, (height - tm.tmHeight) / 2, text, len);
+    pl_select_clip_rect(hdc, nullptr);
+    if (oldfont) pl_select_object(hdc, oldfont);
+}
+
+void panel_mousemove(HWND hwnd, LPARAM lp)
+{
+    if (hwnd_smartmouse) pl_send_message(hwnd_smartmouse, WM_SHOWTIP, (WPARAM)hwnd, lp);
+    if (hwnd_toolbar) pl_send_message(hwnd_toolbar, WM_CLEARHINT, 0, 0);
+    if (hwnd_giline) pl_send_message(hwnd_giline, WM_CLEARHINT, 0, 0);
+}

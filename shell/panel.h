@@ -1,0 +1,10 @@
+// What the prompt line and the two status panes share: the text on the
+// sunken panel and the mouse-move notices to the tip and the bars.
+#pragma once
+#include "platform/gdi.h"
+
+// Light-grey opaque text clipped to the client shrunk by 5 and 3 pixels,
+// vertically centred; at x, or centred across when x is negative.
+void draw_panel_text(HDC hdc, int width, int height, const char *text, int x);
+// WM_SHOWTIP to the tip window, WM_CLEARHINT to the toolbar and selector bar.
+void panel_mousemove(HWND hwnd, LPARAM lp);

@@ -1,0 +1,153 @@
+#include "shell/panes.h"
+
+#include <cstdio>
+
+#include "output/drawclass_standin.h"
+#include "platform/cursor.h"
+#include "platform/gdi.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "shell/gdiobjs.h"
+#include "shell/giline_standin.h"
+#include "shell/modes.h"
+#include "shell/panel.h"
+#include "shell/settings.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
+
+HWND hwnd_upcoord, hwnd_lowcoord;
+
+struct PANEVAL {
+    int mode;
+    double a, b;
+};
+static PANEVAL up_val, low_val;
+
+int pane_decimals()
+{
+    if (border_mode) return 0;
+    return cb_accuracy >= 0 && cb_accuracy <= 3 ? cb_accuracy : 4;
+}
+
+void upcoord_text(int mode, double a, double b, char *buf, int size)
+{
+    int n = pane_decimals();
+    if (mode == 0)
+        snprintf(buf, size, "X: %.*f Y: %.*f", n, a, n, b);
+    else if (mode == 3)
+        snprintf(buf, size, "%.*f @ %.0f\xB0", n, a, b);
+    else
+        snprintf(buf, size, "Wid: %.*f Ht: %.*f", n, a, n, b);
+}
+
+void lowcoord_text(int mode, double a, double b, char *buf, int size)
+{
+    int n = pane_decimals();
+    switch (mode) {
+    case 0: snprintf(buf, size, "X: %.*f Y: %.*f", n, a, n, b); break;
+    case 1: snprintf(buf, size, "Distance: %.*f", n, a); break;
+    case 2: snprintf(buf, size, "Angle: %.0f\xB0", a); break;
+    case 4: snprintf(buf, size, "Angle: %.4f\xB0", a); break;
+    default: snprintf(buf, size, "%.*f @ %.0f\xB0", n, a, b); break;
+    }
+}
+
+void upcoord_current(char *buf, int size)
+{
+    upcoord_text(up_val.mode, up_val.a, up_val.b, buf, size);
+}
+
+void lowcoord_current(char *buf, int size)
+{
+    lowcoord_text(low_val.mode, low_val.a, low_val.b, buf, size);
+}
+
+void set_upcoord(int mode, double a, double b)
+{
+    up_val = {mode, a, b};
+    if (hwnd_upcoord) pl_send_message(hwnd_upcoord, WM_REPAINTCOORD, 0, 0);
+}
+
+void set_lowcoord(int mode, double a, double b)
+{
+    low_val = {mode, a, b};
+    if (hwnd_lowcoord) pl_send_message(hwnd_lowcoord, WM_REPAINTCOORD, 0, 0);
+}
+
+static void pane_text(HWND hwnd, HDC hdc, int upper)
+{
+    char text[128];
+    if (upper)
+        upcoord_current(text, sizeof text);
+    else
+        lowcoord_current(text, sizeof text);
+    RECT rc;
+    pl_get_client_rect(hwnd, &rc);
+    draw_panel_text(hdc, rc.right, rc.bottom, text, -1);
+}
+
+static LRESULT pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int upper)
+{
+    HWND *handle = upper ? &hwnd_upcoord : &hwnd_lowcoord;
+    switch (msg) {
+    case WM_CREATE:
+        *handle = hwnd;
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = pl_begin_paint(hwnd, &ps);
+        RECT rc;
+        pl_get_client_rect(hwnd, &rc);
+        draw_3dsunken(hdc, -1, -1, rc.right, rc.bottom, 5, 3);
+        pane_text(hwnd, hdc, upper);
+        pl_end_paint(hwnd, &ps);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        panel_mousemove(hwnd, lp);
+        return 0;
+    case WM_LBUTTONDOWN:
+        giline_endedit(0);
+        return 0;
+    case WM_RBUTTONDOWN:
+        giline_endedit(1);
+        return 0;
+    case WM_REPAINTCOORD: {
+        HDC hdc = pl_get_dc(hwnd);
+        pane_text(hwnd, hdc, upper);
+        pl_release_dc(hwnd, hdc);
+        return 1;
+    }
+    case WM_DESTROY:
+        if (*handle == hwnd) *handle = nullptr;
+        return 0;
+    }
+    return pl_def_window_proc(hwnd, msg, wp, lp);
+}
+
+LRESULT UpcoordWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pane_proc(hwnd, msg, wp, lp, 1);
+}
+
+LRESULT LowcoordWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pane_proc(hwnd, msg, wp, lp, 0);
+}
+
+int register_pane_classes()
+{
+    WNDCLASS wc{};
+    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
+    wc.lpfnWndProc = UpcoordWndProc;
+    wc.lpszClassName = "PLNR:UPCOORD";
+    int ok = pl_register_class(&wc);
+    wc.lpfnWndProc = LowcoordWndProc;
+    wc.lpszClassName = "PLNR:LOWCOORD";
+    return pl_register_class(&wc) && ok;
+}

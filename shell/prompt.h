@@ -1,0 +1,28 @@
+// The prompt line "PLNR:CMDLINE": one text that the running command (or
+// the highlighted menu item) shows the user.
+#pragma once
+#include "platform/types.h"
+
+enum { PROMPT_LEN = 100 };
+
+extern char prompt_text[PROMPT_LEN + 1];
+extern HWND hwnd_cmdline;
+
+// At most 100 characters, repainted at once; nothing while the view draws
+// into the back buffer only (then that flag is returned).
+int prompt_set(const char *text);
+// fmt has one %s: "HIGH" for list 3, "LOW" otherwise.
+int prompt_setfmt(const char *fmt, int listkind);
+void prompt_save();
+void prompt_restore();
+// WM_MENUSELECT of the main window: the status text of the item.
+void prompt_menuselect(UINT item, UINT flags, HMENU menu);
+// The same from the message: item and flags in wp, the menu in lp.
+void prompt_menuselect(WPARAM wp, LPARAM lp);
+// The text prompt_menuselect shows (without setting it); 0 leaves the
+// prompt as it is.
+int prompt_menutext(UINT item, UINT flags, HMENU menu, char *buf, int size);
+
+LRESULT CmdlineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Registers the class "PLNR:CMDLINE".
+int register_cmdline_class();

@@ -1,0 +1,152 @@
+#include "tests/shell/command_fixture.h"
+
+#include <cstring>
+
+#include "model/project.h"
+#include "output/drawclass_standin.h"
+#include "platform/cursor.h"
+#include "platform/menu.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/command.h"
+#include "shell/modes.h"
+#include "shell/panes.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
+#include "shell/standin_log.h"
+#include "shell/toolbarops_standin.h"
+#include "view/transform.h"
+
+std::vector<std::string> menu_prompts;
+
+namespace {
+
+HACCEL accel;
+
+LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        do_command(hwnd, wp, lp);
+        return 0;
+    case WM_MENUSELECT:
+        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        menu_prompts.push_back(prompt_text);
+        return 0;
+    case WM_KEYDOWN:
+        if (wp != VK_F1) mode_dispatch(hwnd, msg, wp, lp);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_STARTMODE:
+    case WM_ENDMODE:
+    case WM_RESUMEMODE:
+    case WM_STARTSELECT:
+    case WM_SELECTDONE:
+    case WM_STARTSELECTCUR:
+    case WM_SELECTCURDONE:
+    case WM_SELECTLISTDONE:
+    case WM_REDRAWMODE:
+        return mode_dispatch(hwnd, msg, wp, lp);
+    }
+    return pl_def_window_proc(hwnd, msg, wp, lp);
+}
+
+int pretranslate(MSG *msg)
+{
+    return hwnd_main && accel && pl_translate_accelerator(hwnd_main, accel, msg);
+}
+
+void register_classes()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = main_proc;
+    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
+    wc.lpszMenuName = "MainMenu";
+    wc.lpszClassName = "T:PLNRMAIN";
+    ASSERT_TRUE(pl_register_class(&wc));
+    ASSERT_TRUE(register_cmdline_class());
+    ASSERT_TRUE(register_pane_classes());
+    accel = pl_load_accelerators("AccelTable");
+}
+
+}  // namespace
+
+void ShellWindow::SetUp()
+{
+    td_init();
+    register_classes();
+    td_reset_queue();
+    td_msgbox_autoanswer(1);
+    td_msgbox_clear();
+    reset_runstate();
+    saved_mode = selectcur_on = 0;
+    proj_open = 0;
+    border_mode = 0;
+    refpnt = {-1.0, -1.0};
+    prompt_text[0] = '\0';
+    main = pl_create_window(0, "T:PLNRMAIN", "PLANORA", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 640, 480,
+                            nullptr, nullptr, nullptr);
+    ASSERT_TRUE(main);
+    hwnd_main = main;
+    pl_create_window(0, "PLNR:CMDLINE", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 24, main, nullptr, nullptr);
+    pl_create_window(0, "PLNR:UPCOORD", "", WS_CHILD | WS_VISIBLE, 400, 0, 200, 24, main, nullptr, nullptr);
+    pl_create_window(0, "PLNR:LOWCOORD", "", WS_CHILD | WS_VISIBLE, 400, 24, 200, 24, main, nullptr,
+                     nullptr);
+    draw_left = 0;
+    draw_top = 50;
+    draw_right = 600;
+    draw_bottom = 400;
+    td_set_pretranslate(pretranslate);
+    td_run_until_idle();
+    toolbar_events.clear();
+    standin_clear();
+    menu_prompts.clear();
+}
+
+void ShellWindow::TearDown()
+{
+    td_set_pretranslate(nullptr);
+    if (pl_is_window(main)) pl_destroy_window(main);
+    hwnd_main = nullptr;
+    td_run_until_idle();
+    td_reset_queue();
+    reset_runstate();
+    saved_mode = selectcur_on = 0;
+    proj_open = 0;
+}
+
+void ShellWindow::command(int cmd)
+{
+    pl_send_message(main, WM_COMMAND, MAKEWPARAM(cmd, 1), 0);
+}
+
+std::vector<std::string> standin_names()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < standin_count(); i++) out.push_back(standin_name(i));
+    return out;
+}
+
+bool standin_seen(const char *name)
+{
+    for (int i = 0; i < standin_count(); i++)
+        if (strcmp(standin_name(i), name) == 0) return true;
+    return false;
+}

@@ -1,0 +1,353 @@
+// Every row of the command table: what do_command records and starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/project.h"
+#include "shell/command.h"
+#include "shell/modes.h"
+#include "shell/modes_standin.h"
+#include "shell/runstate.h"
+#include "shell/standin_log.h"
+#include "shell/toolbarops_standin.h"
+#include "tests/shell/command_fixture.h"
+
+namespace {
+
+struct Expect {
+    int cmd, last, help, maponly, group, page, button, mode, sub, toolwins;
+    const char *body;
+};
+
+// One line per command number, transcribed from the command table.
+const Expect table[] = {
+    {1000, 0, 50, 0, -1, -1, 0, -1, 0, 0, "opendlg_run"},
+    {1100, 0, 51, 0, -1, -1, 0, -1, 0, 0, "save_cmd"},
+    {1200, 0, 52, 0, -1, -1, 0, -1, 0, 0, ""},
+    {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, "opendlg_run"},
+    {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, "backup_project"},
+    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
+    {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, "printersetup_fn"},
+    {1600, 0, 55, 1, -1, -1, 0, -1, 0, 0, ""},
+    {1601, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
+    {1602, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
+    {1603, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
+    {1604, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
+    {1605, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
+    {2000, 1, 100, 0, -1, 0, 0, 40, 0, 0, ""},
+    {2100, 1, 120, 0, 0, 1, 0, 18, 0, 0, ""},
+    {2101, 1, 121, 0, 0, 1, 1, 18, 1, 0, ""},
+    {2102, 1, 122, 0, 0, 1, 2, 18, 2, 0, ""},
+    {2103, 1, 123, 0, 0, 1, 3, 18, 3, 0, ""},
+    {2104, 1, 124, 0, 0, 1, 5, 35, 0, 0, ""},
+    {2105, 1, 125, 0, 0, 1, 8, 18, 20, 0, ""},
+    {2106, 1, 126, 0, 0, 1, 4, 18, 4, 0, ""},
+    {2200, 1, 130, 0, 4, 1, 0, 18, 10, 0, ""},
+    {2201, 1, 131, 0, 4, 1, 1, 18, 11, 0, ""},
+    {2202, 1, 132, 0, 4, 1, 2, 18, 12, 0, ""},
+    {2203, 1, 133, 0, 4, 1, 3, 18, 13, 0, ""},
+    {2204, 1, 134, 0, 4, 1, 5, 35, 1, 0, ""},
+    {2205, 1, 135, 0, 4, 1, 4, 18, 14, 0, ""},
+    {2300, 1, 103, 0, -1, 0, 666, 20, 0, 0, ""},
+    {2400, 1, 140, 0, 1, 1, 0, 36, 0, 0, ""},
+    {2401, 1, 141, 0, 1, 1, 1, 36, 1, 0, ""},
+    {2402, 1, 142, 0, 1, 1, 2, 36, 2, 0, ""},
+    {2403, 1, 143, 0, 1, 1, 3, 36, 3, 0, ""},
+    {2404, 1, 144, 0, 1, 1, 4, 36, 4, 0, ""},
+    {2405, 1, 145, 0, 1, 1, 5, 36, 5, 0, ""},
+    {2406, 1, 146, 0, 1, 1, 6, 36, 6, 0, ""},
+    {2407, 1, 147, 0, 1, 1, 7, 36, 7, 0, ""},
+    {2408, 1, 148, 0, 1, 1, 8, 42, 0, 0, ""},
+    {2409, 1, 149, 0, 1, 1, 9, 43, 0, 0, ""},
+    {2410, 1, 150, 0, 1, 1, 10, 44, 0, 0, ""},
+    {2411, 1, 151, 0, 1, 1, 11, 45, 0, 0, ""},
+    {2412, 1, 152, 0, 1, 1, 12, -1, 0, 0, "do_fullseq"},
+    {2500, 1, 105, 0, 0, 1, 6, -1, 0, 0, "low_alldrains"},
+    {2600, 1, 106, 0, 0, 1, 7, -1, 0, 0, "lowhigh_alledges"},
+    {2700, 1, 107, 0, 4, 1, 6, -1, 0, 0, "lowhigh_alledges"},
+    {2800, 1, 700, 0, 0, 1, 0, 20, 2, 0, ""},
+    {2801, 1, 701, 0, 0, 1, 1, 20, 3, 0, ""},
+    {2802, 1, 702, 0, 0, 1, 2, 20, 4, 0, ""},
+    {2803, 1, 703, 0, 0, 1, 3, 20, 5, 0, ""},
+    {2804, 1, 704, 0, 0, 1, 4, 20, 6, 0, ""},
+    {2805, 1, 705, 0, 0, 1, 5, 20, 7, 0, ""},
+    {2806, 1, 706, 0, 0, 1, 6, 20, 8, 0, ""},
+    {2807, 1, 707, 0, 0, 1, 7, 20, 9, 0, ""},
+    {2808, 1, 708, 0, 0, 1, 8, 20, 10, 0, ""},
+    {2809, 1, 709, 0, 0, 1, 9, 20, 11, 0, ""},
+    {2810, 1, 710, 0, 0, 1, 10, 20, 12, 0, ""},
+    {2811, 1, 711, 0, 0, 1, 11, 20, 13, 0, ""},
+    {2812, 1, 712, 0, 0, 1, 12, 20, 14, 0, ""},
+    {2813, 1, 713, 0, 0, 1, 13, 20, 15, 0, ""},
+    {2814, 1, 714, 0, 1, 1, 0, 35, 16, 0, ""},
+    {2815, 1, 715, 0, 1, 1, 1, 35, 17, 0, ""},
+    {2816, 1, 716, 0, 1, 1, 2, 35, 18, 0, ""},
+    {2817, 1, 717, 0, 1, 1, 3, 35, 19, 0, ""},
+    {2818, 1, 718, 0, 1, 1, 4, 35, 20, 0, ""},
+    {2819, 1, 719, 0, 1, 1, 5, 35, 21, 0, ""},
+    {2820, 1, 720, 0, 1, 1, 6, 35, 22, 0, ""},
+    {2821, 1, 721, 0, 1, 1, 7, 35, 23, 0, ""},
+    {2822, 1, 722, 0, 1, 1, 8, 35, 24, 0, ""},
+    {2823, 1, 723, 0, 1, 1, 9, 35, 25, 0, ""},
+    {2824, 1, 724, 0, 1, 1, 10, 35, 26, 0, ""},
+    {2900, 1, 725, 0, 1, 1, 11, -1, 0, 0, "adduserdefineditem_fn"},
+    {3000, 1, 220, 0, 4, 1, 0, 13, 0, 0, ""},
+    {3001, 1, 221, 0, 4, 1, 1, 23, 0, 0, ""},
+    {3002, 1, 222, 0, 4, 1, 2, 21, 0, 0, ""},
+    {3003, 1, 223, 0, 4, 1, 4, 24, 0, 0, ""},
+    {3004, 1, 224, 0, 4, 1, 5, 61, 0, 0, ""},
+    {3005, 1, 225, 0, 4, 1, 6, 33, 0, 0, ""},
+    {3008, 1, 228, 0, 4, 1, 7, -1, 0, 0, "copy_roof"},
+    {3009, 1, 229, 0, 4, 1, 8, 34, 0, 0, ""},
+    {3010, 1, 230, 0, 4, 1, 9, -1, 0, 0, "rename_roof"},
+    {3011, 1, 231, 0, 4, 1, 10, -1, 0, 0, "rooftype_fn"},
+    {3012, 1, 232, 0, 4, 1, 11, -1, 0, 0, "multrooftype_fn"},
+    {3013, 1, 233, 0, 4, 1, 12, 65, 0, 0, ""},
+    {3100, 1, 240, 0, 5, 1, 0, 13, 2, 0, ""},
+    {3101, 1, 241, 0, 5, 1, 6, 27, 0, 0, ""},
+    {3102, 1, 242, 0, 5, 1, 7, 29, 0, 0, ""},
+    {3103, 1, 243, 0, 5, 1, 8, 29, 1, 0, ""},
+    {3104, 1, 244, 0, 5, 1, 3, 25, 0, 0, ""},
+    {3105, 1, 245, 0, 5, 1, 9, 22, 0, 0, ""},
+    {3106, 1, 246, 0, 5, 1, 10, -1, 0, 0, "explow"},
+    {3107, 1, 247, 0, 5, 1, 1, 23, 1, 0, ""},
+    {3108, 1, 248, 0, 5, 1, 2, 21, 1, 0, ""},
+    {3109, 1, 249, 0, 5, 1, 11, 30, 0, 0, ""},
+    {3110, 1, 250, 0, 5, 1, 4, 31, 0, 0, ""},
+    {3111, 1, 251, 0, 5, 1, 12, 28, 0, 0, ""},
+    {3112, 1, 252, 0, 5, 1, 13, 60, 0, 0, ""},
+    {3113, 1, 253, 0, 5, 1, 14, 62, 0, 0, ""},
+    {3200, 1, 202, 0, -1, 0, 667, 13, 1, 0, ""},
+    {3300, 1, 260, 0, 7, 1, 0, 13, 3, 0, ""},
+    {3301, 1, 261, 0, 7, 1, 1, 17, 0, 0, ""},
+    {3302, 1, 262, 0, 7, 1, 2, 26, 0, 0, ""},
+    {3303, 1, 263, 0, 7, 1, 3, 16, 0, 0, ""},
+    {3304, 1, 264, 0, 7, 1, 4, 49, 0, 0, ""},
+    {3305, 1, 265, 0, 7, 1, 5, 50, 0, 0, ""},
+    {3306, 1, 266, 0, 7, 1, 6, 51, 0, 0, ""},
+    {3307, 1, 267, 0, 7, 1, 7, 63, 0, 0, ""},
+    {3308, 1, 268, 0, 7, 1, 8, -1, 0, 0, "multwacrik_fn"},
+    {3400, 1, 204, 0, 4, 1, 13, 41, 0, 0, ""},
+    {3500, 0, 270, 0, -1, -1, 0, -1, 0, 0, "undo_cmd"},
+    {3600, 0, 271, 0, -1, -1, 0, -1, 0, 0, "redo_cmd"},
+    {3700, 1, 234, 0, 4, 1, 3, 72, 0, 0, ""},
+    {4000, 1, 300, 0, 6, 1, 0, -1, 0, 0, "erase_currentroof"},
+    {4100, 1, 301, 0, 6, 1, 2, 19, 0, 0, ""},
+    {4200, 1, 302, 0, 6, 1, 4, 19, 2, 0, ""},
+    {4300, 1, 303, 0, 6, 1, 5, 19, 1, 0, ""},
+    {4400, 1, 304, 0, 6, 1, 3, -1, 0, 0, "eraseall_fn"},
+    {4500, 1, 305, 0, 6, 1, 1, -1, 0, 0, "erasems_fn"},
+    {5000, 0, 350, 0, -1, -1, 0, -1, 0, 0, "title_fn"},
+    {5100, 0, 370, 0, -1, -1, 0, -1, 0, 0, "hdrval_fn"},
+    {5101, 0, 371, 0, -1, -1, 0, -1, 0, 1, "hdrlayout_fn"},
+    {5102, 0, 372, 0, -1, -1, 0, -1, 0, 0, "reset_projheader"},
+    {5103, 0, 373, 0, -1, -1, 0, -1, 0, 1, "hdrnotes_fn"},
+    {5200, 1, 352, 0, -1, -1, 0, -1, 0, 1, "roofprops_fn"},
+    {5300, 0, 353, 0, -1, -1, 0, -1, 0, 0, "copyroofprops_fn"},
+    {5400, 0, 354, 0, -1, -1, 0, -1, 0, 1, "secsumm_fn"},
+    {5600, 0, 356, 0, -1, -1, 0, -1, 0, 0, "listroof_fn"},
+    {6000, 0, 400, 0, -1, 0, 4, -1, 0, 0, "drawoptions_cmd"},
+    {6100, 0, 401, 0, -1, 0, 6, 12, 0, 0, ""},
+    {6200, 0, 402, 0, -1, 0, 7, -1, 0, 0, "zoom_current"},
+    {6300, 0, 403, 0, -1, 0, 9, -1, 0, 0, "unzoom_cmd"},
+    {6400, 1, 420, 0, 3, 1, 0, 10, 0, 0, ""},
+    {6401, 1, 421, 0, 3, 1, 8, 10, 1, 0, ""},
+    {6402, 1, 422, 0, 3, 1, 1, 10, 2, 0, ""},
+    {6403, 1, 423, 0, 3, 1, 9, 10, 3, 0, ""},
+    {6404, 1, 424, 0, 3, 1, 3, 53, 0, 0, ""},
+    {6500, 1, 430, 0, 2, 1, 0, 37, 0, 0, ""},
+    {6501, 1, 431, 0, 2, 1, 1, 37, 1, 0, ""},
+    {6502, 1, 432, 0, 2, 1, 2, 37, 2, 0, ""},
+    {6503, 1, 433, 0, 2, 1, 4, 38, 0, 0, ""},
+    {6504, 1, 434, 0, 2, 1, 5, 39, 0, 0, ""},
+    {6505, 1, 435, 0, 2, 1, 3, -1, 0, 0, "auto_dimension"},
+    {6600, 1, 440, 0, 2, 1, 6, 46, 0, 0, ""},
+    {6601, 1, 441, 0, 2, 1, 7, 47, 0, 0, ""},
+    {6602, 1, 442, 0, 2, 1, 8, 48, 0, 0, ""},
+    {6650, 1, 445, 0, 3, 1, 4, 52, 0, 0, ""},
+    {6651, 1, 446, 0, 3, 1, 5, 54, 0, 0, ""},
+    {6700, 0, 407, 0, -1, 0, 8, 11, 0, 0, ""},
+    {6800, 0, 408, 0, -1, -1, 0, -1, 0, 0, "settings_fn"},
+    {6900, 0, 1011, 0, -1, 0, 668, -1, 0, 0, "estimate_redraw"},
+    {6910, 0, 409, 0, -1, -1, 0, -1, 0, 0, "import_dxfimage"},
+    {6911, 0, 411, 0, -1, -1, 0, 64, 0, 0, ""},
+    {6912, 0, 412, 0, -1, -1, 0, -1, 0, 0, "open_tiff"},
+    {6913, 0, 413, 0, -1, -1, 0, 67, 0, 0, ""},
+    {6914, 0, 414, 0, -1, -1, 0, 66, 0, 0, ""},
+    {6915, 1, 443, 0, 2, 1, 9, 68, 0, 0, ""},
+    {6916, 1, 444, 0, 2, 1, 10, 69, 0, 0, ""},
+    {6917, 0, 447, 0, 3, 1, 6, 70, 0, 0, ""},
+    {6918, 0, 448, 0, 3, 1, 7, 71, 0, 0, ""},
+    {6919, 1, 425, 0, 3, 1, 2, 73, 0, 0, ""},
+    {7000, 0, 450, 0, -1, -1, 0, -1, 0, 0, "viewreports_fn"},
+    {7100, 0, 500, 0, -1, -1, 0, -1, 0, 0, "plot_fn"},
+    {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
+    {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, "letterscheme_fn"},
+    {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, "setupmaterials_fn"},
+    {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, "import_materials"},
+    {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, "export_materials"},
+    {8150, 0, 580, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
+    {8151, 0, 581, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
+    {8152, 0, 582, 0, -1, -1, 0, -1, 0, 0, "setupedgetypes_fn"},
+    {8153, 0, 583, 0, -1, -1, 0, -1, 0, 0, "setupedgeprops_fn"},
+    {8200, 0, 567, 0, -1, -1, 0, -1, 0, 1, "hdrlayout_fn"},
+    {8201, 0, 559, 0, -1, -1, 0, -1, 0, 1, "hdrnotes_fn"},
+    {8300, 0, 553, 0, -1, -1, 0, -1, 0, 0, "templates_fn"},
+    {8400, 0, 554, 0, -1, -1, 0, -1, 0, 1, ""},
+    {8500, 0, 555, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
+    {8600, 0, 556, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
+    {8700, 0, 561, 0, 7, 1, 0, -1, 0, 0, "currentborder_fn"},
+    {8701, 1, 562, 0, 7, 1, 1, 55, 0, 0, ""},
+    {8702, 1, 563, 0, 7, 1, 2, 56, 0, 0, ""},
+    {8703, 1, 564, 0, 7, 1, 3, 57, 0, 0, ""},
+    {8704, 1, 565, 0, 7, 1, 4, 58, 0, 0, ""},
+    {8705, 1, 566, 0, 7, 1, 5, 59, 0, 0, ""},
+    {9000, 0, 602, 1, -1, -1, 0, -1, 0, 0, "prog_dir"},
+    {9100, 0, 600, 1, -1, -1, 0, -1, 0, 0, "smartmouse_on"},
+    {9200, 0, 601, 0, -1, -1, 0, -1, 0, 1, ""},
+    {11000, 0, 0, 0, -1, -1, 0, -1, 0, 0, "giline_setfocus"},
+    {11001, 0, 0, 0, -1, -1, 0, -1, 0, 0, "giline_setfocus"},
+    {11003, 0, 408, 0, -1, -1, 0, -1, 0, 0, "settings_fn"},
+    {11004, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_pointsnap"},
+    {11009, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_pointsnap"},
+    {11005, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_ortho"},
+    {11010, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_ortho"},
+    {11006, 0, 1003, 0, -1, 0, 2, -1, 0, 0, "snapvalue_fn"},
+    {11007, 0, 0, 0, -1, 0, 5, -1, 0, 0, "refmode_on"},
+    {11008, 0, 0, 0, -1, -1, 0, -1, 0, 0, "debugmode_cmd"},
+};
+
+bool has_event(const std::string &e)
+{
+    return std::find(toolbar_events.begin(), toolbar_events.end(), e) != toolbar_events.end();
+}
+
+std::string ev(const char *what, int a, int b)
+{
+    return std::string(what) + " " + std::to_string(a) + " " + std::to_string(b);
+}
+
+int index_of(const std::vector<std::string> &v, const std::string &s)
+{
+    auto it = std::find(v.begin(), v.end(), s);
+    return it == v.end() ? -1 : (int)(it - v.begin());
+}
+
+// Bodies with paths of their own, tested one by one elsewhere.
+bool special(int cmd)
+{
+    return cmd == 1600 || cmd == 7500 || cmd == 9000 || cmd == 9100 || cmd >= 11000;
+}
+
+}  // namespace
+
+TEST(CommandTable, EveryRowAsListed)
+{
+    for (const Expect &e : table) {
+        SCOPED_TRACE(e.cmd);
+        CMDINFO ci;
+        ASSERT_TRUE(command_info(e.cmd, &ci));
+        EXPECT_EQ(ci.last, e.last);
+        EXPECT_EQ(ci.help, e.help);
+        EXPECT_EQ(ci.helpmap, e.maponly);
+        EXPECT_EQ(ci.group, e.group);
+        EXPECT_EQ(ci.page, e.page);
+        if (e.page >= 0) {
+            EXPECT_EQ(ci.button, e.button);
+        }
+        EXPECT_EQ(ci.mode, e.mode);
+        if (e.mode >= 0) {
+            EXPECT_EQ(ci.sub, e.sub);
+        }
+        EXPECT_EQ(ci.toolwins, e.toolwins);
+    }
+}
+
+TEST(CommandTable, UnlistedNumbersAreNotCommands)
+{
+    CMDINFO ci;
+    for (int cmd : {0, 999, 1606, 2001, 2413, 2825, 3006, 3007, 3114, 4600, 6406, 7200, 9300, 11002, 11011})
+        EXPECT_FALSE(command_info(cmd, &ci)) << cmd;
+}
+
+TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
+{
+    proj_open = 1;
+    int modes = 0;
+    for (const Expect &e : table) {
+        if (e.mode < 0) continue;
+        SCOPED_TRACE(e.cmd);
+        modes++;
+        last_cmdid = 666;
+        toolbar_events.clear();
+        standin_mode = standin_sub = -1;
+        command(e.cmd);
+        EXPECT_EQ(cur_mode, e.mode);
+        EXPECT_EQ(standin_mode, e.mode);
+        EXPECT_EQ(standin_sub, e.sub);
+        EXPECT_EQ(help_context, e.help);
+        EXPECT_EQ(last_cmdid, e.last ? e.cmd : 666);
+        if (e.group >= 0) {
+            EXPECT_TRUE(has_event("group " + std::to_string(e.group)));
+        }
+        if (e.page >= 0) {
+            EXPECT_TRUE(has_event(ev("press", e.page, e.button)));
+        }
+        EXPECT_TRUE(toolbar_busy);
+        mode_end();
+        EXPECT_EQ(cur_mode, 0);
+        EXPECT_EQ(help_context, 0);
+        EXPECT_FALSE(toolbar_busy);
+        if (e.page >= 0)
+            EXPECT_EQ(toolbar_events.back(), ev("release", e.page, e.button));
+        else
+            EXPECT_EQ(std::count_if(toolbar_events.begin(), toolbar_events.end(),
+                                    [](const std::string &s) { return s.rfind("release", 0) == 0; }),
+                      0);
+    }
+    EXPECT_EQ(modes, 117);
+}
+
+TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
+{
+    for (const Expect &e : table) {
+        if (e.mode >= 0 || special(e.cmd)) continue;
+        SCOPED_TRACE(e.cmd);
+        last_cmdid = 666;
+        toolbar_events.clear();
+        standin_clear();
+        command(e.cmd);
+        EXPECT_EQ(cur_mode, 0);
+        EXPECT_EQ(help_context, 0);
+        EXPECT_EQ(last_cmdid, e.last ? e.cmd : 666);
+        std::vector<std::string> log = standin_names();
+        int body = e.body[0] ? index_of(log, e.body) : -1;
+        if (e.body[0]) {
+            EXPECT_GE(body, 0) << e.body;
+        }
+        if (e.group >= 0) {
+            EXPECT_EQ(toolbar_events.front(), "group " + std::to_string(e.group));
+        }
+        if (e.page >= 0) {
+            EXPECT_TRUE(has_event(ev("press", e.page, e.button)));
+            EXPECT_TRUE(has_event(ev("release", e.page, e.button)));
+        } else {
+            EXPECT_TRUE(toolbar_events.empty());
+        }
+        if (e.toolwins) {
+            // The plan-window half of the bracket has its own tests; the
+            // world map's shows where the tool windows are switched.
+            int off = index_of(log, "enable_worldmap(0)"), on = index_of(log, "enable_worldmap(1)");
+            ASSERT_GE(off, 0);
+            ASSERT_GE(on, 0);
+            if (body >= 0) {
+                EXPECT_LT(off, body);
+                EXPECT_GT(on, body);
+            }
+        } else if (e.cmd != 1000) {
+            EXPECT_EQ(index_of(log, "enable_worldmap(0)"), -1);
+        }
+    }
+}

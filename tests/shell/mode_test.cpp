@@ -1,0 +1,283 @@
+// The mode protocol: start and end, the reference-point interruption, the
+// idle procedures and the drawing cursor.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/project.h"
+#include "output/drawclass_standin.h"
+#include "platform/cursor.h"
+#include "platform/menu.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/command.h"
+#include "shell/giline_standin.h"
+#include "shell/modes.h"
+#include "shell/modes_standin.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "shell/settings.h"
+#include "shell/standin_log.h"
+#include "shell/toolbarops_standin.h"
+#include "tests/shell/command_fixture.h"
+
+namespace {
+
+bool bar_greyed(HWND hwnd)
+{
+    HMENU bar = pl_get_menu(hwnd);
+    int n = pl_get_menu_item_count(bar);
+    for (int i = 0; i < n; i++)
+        if (!(pl_get_menu_state(bar, i, MF_BYPOSITION) & MF_GRAYED)) return false;
+    return n > 0;
+}
+
+HCURSOR class_cursor(HWND hwnd)
+{
+    return (HCURSOR)pl_get_class_long(hwnd, GCLP_HCURSOR);
+}
+
+}  // namespace
+
+TEST_F(ShellWindow, AddRoofStartsItsModeGreyingMenusAndEndsBackToIdle)
+{
+    proj_open = 1;
+    command(2000);
+    EXPECT_EQ(cur_mode, 40);
+    EXPECT_STREQ(standin_modename, "mp_addroof");
+    EXPECT_EQ(help_context, 100);
+    EXPECT_EQ(last_cmdid, 2000);
+    EXPECT_TRUE(bar_greyed(main));
+    EXPECT_EQ(giline_disabled, 1);
+    EXPECT_STREQ(prompt_text, "Add a Roof Section to the Current Section");
+    EXPECT_EQ(td_menu_choose(main, 1000), 0);  // the menus are greyed
+    standin_clear();
+    td_right_click(main, 300, 200);
+    td_run_until_idle();
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_EQ(help_context, 0);
+    EXPECT_FALSE(bar_greyed(main));
+    EXPECT_EQ(giline_disabled, 0);
+    EXPECT_STREQ(prompt_text, "");
+    EXPECT_EQ(toolbar_events.back(), "release 0 0");
+    EXPECT_TRUE(standin_seen("request_redraw"));
+}
+
+TEST_F(ShellWindow, CtrlRInterruptsAddRoofAndResumesIt)
+{
+    proj_open = 1;
+    selectboxsize = 3;
+    screen = 1;
+    dichromatic_cursor = 0;
+    command(2000);
+    ASSERT_EQ(cur_mode, 40);
+    HCURSOR mode_cursor = class_cursor(main);
+    standin_resumes = 0;
+    toolbar_events.clear();
+
+    td_key('R', TD_CTRL);
+    td_run_until_idle();
+    EXPECT_EQ(cur_mode, 15);
+    EXPECT_EQ(help_context, 1004);
+    EXPECT_EQ(refmode_on, 1);
+    EXPECT_EQ(saved_mode, 40);
+    EXPECT_STREQ(prompt_text, "SELECT REFERENCE POINT (F2 to walk thru list)");
+    EXPECT_EQ(class_cursor(main), pl_load_cursor("SelectCursor3"));
+    EXPECT_EQ(toolbar_events.front(), "press 0 5");
+
+    // a repaint meanwhile lets the interrupted command draw its band
+    standin_redraws = 0;
+    mode_redrawband(main);
+    EXPECT_EQ(standin_redraws, 1);
+    EXPECT_EQ(standin_redrawmode, 40);
+    EXPECT_EQ(cur_mode, 15);
+
+    standin_clear();
+    td_click(main, 300, 200);  // the reference point is taken
+    td_run_until_idle();
+    EXPECT_EQ(cur_mode, 40);
+    EXPECT_EQ(refmode_on, 0);
+    EXPECT_EQ(help_context, 100);
+    EXPECT_STREQ(prompt_text, "Add a Roof Section to the Current Section");
+    EXPECT_EQ(class_cursor(main), mode_cursor);
+    EXPECT_EQ(standin_resumes, 1);
+    EXPECT_TRUE(bar_greyed(main));  // the command still runs
+    EXPECT_NE(refpnt.x, -1.0);
+    EXPECT_FALSE(standin_seen("request_redraw"));
+    EXPECT_EQ(toolbar_events.back(), "release 0 5");
+
+    mode_end();
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_EQ(help_context, 0);
+}
+
+TEST_F(ShellWindow, CtrlRWithNothingRunningReturnsToIdleWithoutRedraw)
+{
+    proj_open = 1;
+    td_key('R', TD_CTRL);
+    td_run_until_idle();
+    EXPECT_EQ(cur_mode, 15);
+    EXPECT_EQ(saved_mode, 0);
+    EXPECT_EQ(help_context, 1004);
+    standin_clear();
+    td_right_click(main, 300, 200);
+    td_run_until_idle();
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_EQ(help_context, 0);
+    EXPECT_EQ(refmode_on, 0);
+    EXPECT_FALSE(bar_greyed(main));
+    EXPECT_FALSE(standin_seen("request_redraw"));
+    EXPECT_FALSE(standin_seen("redraw_view"));
+}
+
+TEST_F(ShellWindow, FailedReferencePointStartResumesTheInterruptedCommand)
+{
+    proj_open = 1;
+    command(2000);
+    proj_open = 0;  // the reference-point mode now refuses to start
+    standin_resumes = 0;
+    td_msgbox_clear();
+    td_key('R', TD_CTRL);
+    td_run_until_idle();
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "No Project is Currently Open.");
+    EXPECT_EQ(cur_mode, 40);
+    EXPECT_EQ(help_context, 100);
+    EXPECT_EQ(refmode_on, 0);
+    EXPECT_EQ(standin_resumes, 1);
+    EXPECT_STREQ(prompt_text, "Add a Roof Section to the Current Section");
+}
+
+TEST_F(ShellWindow, ModeWithoutAProjectEndsWithTheMessageAndResetsHelp)
+{
+    td_msgbox_clear();
+    command(6400);
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "No Project is Currently Open.");
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_EQ(help_context, 0);
+    EXPECT_EQ(toolbar_events.back(), "release 1 0");
+    EXPECT_FALSE(bar_greyed(main));
+}
+
+TEST_F(ShellWindow, EndingABorderModeRedrawsTheWholeView)
+{
+    proj_open = 1;
+    command(8703);
+    ASSERT_EQ(cur_mode, 57);
+    standin_clear();
+    mode_end();
+    EXPECT_TRUE(standin_seen("redraw_view"));
+    EXPECT_FALSE(standin_seen("request_redraw"));
+}
+
+TEST_F(ShellWindow, DoubleClicksReachModesAsSinglePresses)
+{
+    mode_start(1, 0);
+    ASSERT_EQ(cur_mode, 1);
+    pl_send_message(main, WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 60));
+    EXPECT_EQ(cur_mode, 0);  // mp_anyclick saw a press
+    mode_start(1, 0);
+    pl_send_message(main, WM_RBUTTONDBLCLK, 0, MAKELPARAM(10, 60));
+    EXPECT_EQ(cur_mode, 0);
+}
+
+TEST_F(ShellWindow, IdleDoubleClickLooksForASectionAndRightClickOpensTheQuickMenu)
+{
+    proj_open = 1;
+    pl_send_message(main, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 100));
+    EXPECT_TRUE(standin_seen("find_picksection"));
+    td_right_click(main, 100, 100);
+    td_run_until_idle();
+    EXPECT_TRUE(standin_seen("show_quickmenu"));
+}
+
+TEST_F(ShellWindow, MessagesForModesWithoutAProcedureAreDropped)
+{
+    EXPECT_EQ(mode_start(5, 0), 0);
+    EXPECT_EQ(cur_mode, 5);
+    pl_send_message(main, WM_LBUTTONDOWN, 0, 0);
+    mode_end();
+    EXPECT_EQ(cur_mode, 0);
+}
+
+TEST_F(ShellWindow, ModeFinishReleasesByPage)
+{
+    struct Case {
+        int page, button;
+        const char *event;
+    } cases[] = {{0, 3, "release 1 3"}, {-2, 5, "release 0 5"}, {-3, 1, ""}, {7, 1, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        toolbar_events.clear();
+        standin_clear();
+        prompt_set("X");
+        mode_finish(c.page, c.button);
+        EXPECT_STREQ(prompt_text, "");
+        EXPECT_EQ(toolbar_events.front(), "idle");
+        if (c.event[0])
+            EXPECT_EQ(toolbar_events.back(), c.event);
+        else
+            EXPECT_EQ(toolbar_events.size(), 1u);
+        EXPECT_EQ(standin_seen("giline_releasebutton"), c.page == -3);
+    }
+}
+
+TEST(DrawCursor, NamesFollowTypeAndSettings)
+{
+    struct Case {
+        int type, snap, box, scr, dich;
+        const char *name;
+    } cases[] = {
+        {1, 0, 3, 1, 0, ""},
+        {2, 0, 3, 1, 0, "CrossCursor"},
+        {4, 0, 3, 1, 0, "CrossCursor"},
+        {4, 1, 2, 1, 0, "SelectCursor2"},
+        {3, 0, 7, 1, 0, "SelectCursor3"},
+        {3, 0, -1, 0, 1, "SelectCursor3_+"},
+        {2, 0, 0, 0, 0, "CrossCursor_"},
+        {2, 0, 0, 1, 1, "CrossCursor+"},
+        {5, 0, 0, 0, 1, "HandCursor"},
+        {6, 0, 0, 0, 1, "SmartCursor"},
+        {9, 0, 0, 0, 1, ""},
+    };
+    int keep[4] = {pointsnap_on, selectboxsize, screen, dichromatic_cursor};
+    for (const Case &c : cases) {
+        pointsnap_on = c.snap;
+        selectboxsize = c.box;
+        screen = c.scr;
+        dichromatic_cursor = c.dich;
+        char name[40];
+        drawcursor_name(c.type, name, sizeof name);
+        EXPECT_STREQ(name, c.name) << c.type;
+        if (c.name[0]) {
+            EXPECT_TRUE(pl_load_cursor(c.name)) << c.name;
+        }
+    }
+    pointsnap_on = keep[0];
+    selectboxsize = keep[1];
+    screen = keep[2];
+    dichromatic_cursor = keep[3];
+}
+
+TEST_F(ShellWindow, AbortAtExitEndsTheReferencePointAndTheInterruptedCommand)
+{
+    proj_open = 1;
+    command(2000);
+    td_key('R', TD_CTRL);
+    td_run_until_idle();
+    ASSERT_EQ(cur_mode, 15);
+    toolbar_events.clear();
+    abort_mode(main);
+    EXPECT_EQ(refmode_on, 0);
+    EXPECT_EQ(cur_mode, 40);  // the program is ending: the mode is not reset
+    std::vector<std::string> releases;
+    for (const std::string &e : toolbar_events)
+        if (e.rfind("release", 0) == 0) releases.push_back(e);
+    EXPECT_EQ(releases, (std::vector<std::string>{"release 0 5", "release 0 0"}));
+    cur_mode = 0;
+}

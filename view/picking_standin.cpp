@@ -1,0 +1,80 @@
+#include "view/picking_standin.h"
+
+#include "shell/modes_standin.h"
+#include "model/project.h"
+#include "platform/message.h"
+#include "shell/drawing.h"
+#include "shell/giline_standin.h"
+#include "shell/msgbox.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
+#include "shell/standin_log.h"
+#include "shell/toolbarops_standin.h"
+#include "view/transform.h"
+
+int find_picksection(double, double, int, char *)
+{
+    standin_called("find_picksection");
+    return 0;
+}
+
+int find_pickitem(double, double, int)
+{
+    standin_called("find_pickitem");
+    return -1;
+}
+
+MP_STANDIN(mp_giselect)
+
+int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_STARTMODE:
+        standin_called("mp_selectrefpnt");
+        if (!proj_open) {
+            error_box("No Project is Currently Open.");
+            mode_end();
+            return 0;
+        }
+        disable_menus();
+        giline_disable();
+        toolbar_setbusy(0, 0, 0, 0);
+        set_drawcursor(3);
+        prompt_set("SELECT REFERENCE POINT (F2 to walk thru list)");
+        return 1;
+    case WM_LBUTTONDOWN: {
+        double x, y;
+        screentoworld(LOWORD(lp), HIWORD(lp), &x, &y);
+        begin_drawing(hwnd);
+        set_refpnt(x, y);
+        end_drawing(hwnd);
+        mode_end();
+        return 0;
+    }
+    case WM_RBUTTONDOWN:
+        mode_end();
+        return 0;
+    case WM_KEYDOWN:
+        if (wp == VK_ESCAPE) mode_end();
+        return 0;
+    case WM_ENDMODE:
+        if (!(refmode_on && saved_mode != 0)) {
+            enable_menus();
+            giline_enable();
+            toolbar_clearbusy();
+        }
+        set_drawcursor(1);
+        prompt_set("");
+        toolbar_release(0, 5);
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "view/redraw_standin.h"
+
+#include "shell/standin_log.h"
+
+void request_redraw(int, int)
+{
+    standin_called("request_redraw");
+}
+
+void zoom_current(HWND)
+{
+    standin_called("zoom_current");
+}
+
+void auto_dimension(HWND)
+{
+    standin_called("auto_dimension");
+}
+
+void repaint_worldmap()
+{
+    standin_called("repaint_worldmap");
+}
+
+void scroll_bykey(int)
+{
+    standin_called("scroll_bykey");
+}

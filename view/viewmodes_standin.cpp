@@ -1,0 +1,21 @@
+#include "view/viewmodes_standin.h"
+
+#include "shell/modes_standin.h"
+#include "shell/standin_log.h"
+
+MP_STANDIN(mp_inspect)
+MP_STANDIN(mp_winadj)
+MP_STANDIN(mp_zoom)
+MP_STANDIN(mp_adddimen)
+MP_STANDIN(mp_deldimen)
+MP_STANDIN(mp_chngdimen)
+MP_STANDIN(mp_addnote)
+MP_STANDIN(mp_delnote)
+MP_STANDIN(mp_chngnote)
+MP_STANDIN(mp_addhelpline)
+MP_STANDIN(mp_measuredist)
+MP_STANDIN(mp_delhelpline)
+MP_STANDIN(mp_addarrow)
+MP_STANDIN(mp_delarrow)
+MP_STANDIN(mp_helpgridprops)
+MP_STANDIN(mp_inspectedgeprops)

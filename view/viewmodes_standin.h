@@ -1,0 +1,22 @@
+// Stand-in: the interactive commands of the view, annotations and drawing aids
+// until they exist.
+#pragma once
+#include "platform/types.h"
+#include "shell/modes.h"
+
+int mp_inspect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_winadj(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_zoom(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_deldimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_delnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_chngnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_addhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_measuredist(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_delhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_addarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_delarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_helpgridprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_inspectedgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
