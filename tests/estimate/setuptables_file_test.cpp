@@ -126,6 +126,19 @@ TEST(PlnrMat, FoundWhateverItsCase)
     EXPECT_EQ(read_file_bytes(dir + "/plnr.mat").size(), FX_SIZE + 7 * 54);
 }
 
+TEST(PlnrMat, LinkIsWrittenThrough)
+{
+    std::string dir = st_fresh_progdir("mat-link");
+    std::string shared = test_tempdir("mat-link-target") + "/SHARED.MAT";
+    st_write_bytes(shared, fixture());
+    ASSERT_EQ(symlink(shared.c_str(), (dir + "/PLNR.MAT").c_str()), 0);
+    ASSERT_EQ(readin_plnrmat(), 1);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/PLNR.MAT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file_bytes(shared).size(), FX_SIZE + 7 * 54);
+}
+
 TEST(PlnrMat, DamagedFilesKeepWholeRecordsWarnOnceAndAreBackedUp)
 {
     std::string orig = fixture();
