@@ -1,6 +1,12 @@
 // "PLNR.MAT" comes from disk and may be anything: decoding any bytes must
 // keep the tables consistent, and what is kept must write and read back
 // unchanged.
+//   cmake -S . -B build-fuzz -G Ninja -DPLNR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+//   ninja -C build-fuzz fuzz_plnrmat
+//   mkdir corpus && cp tests/fixtures/setuptables/*.mat corpus/
+//   UBSAN_OPTIONS=halt_on_error=1 build-fuzz/fuzz/fuzz_plnrmat -max_len=4096 -max_total_time=300 corpus
+// A crashing input becomes a fixture in tests/fixtures/setuptables/ and a
+// case of the damaged-file test of tests/estimate/setuptables_file_test.cpp.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
