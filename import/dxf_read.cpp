@@ -1,0 +1,289 @@
+// The ENTITIES section of a DXF file turned into entity nodes and outlines.
+#include <cstring>
+
+#include "import/dxf.h"
+#include "shell/settings.h"
+#include "model/opendlg.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+enum { P_NONE, P_LINE, P_POINT, P_CIRCLE, P_ARC, P_TEXT, P_LWPOLY, P_POLY };
+
+struct READSTATE {
+    int preview;
+    int truncated;
+    int stop;            // a node could not be stored: reading ends
+    int pending;         // entity being collected
+    int closed;          // polyline flag 70 bit 1
+    int vertexflag;      // a VERTEX of the pending POLYLINE has begun
+    int nx, ny;          // polyline x and y values kept
+    int lastx_kept;      // the latest vertex x was kept (its bulge may follow)
+    double xs[DXF_MAXVERTS + 1], ys[DXF_MAXVERTS + 1], bulges[DXF_MAXVERTS + 1];
+    char text[DXF_LINEMAX + 1];
+    char layer[DXF_LINEMAX + 1];
+};
+
+int on_shapelayer(const READSTATE *s)
+{
+    if (s->preview || !import_autoshape) return 0;
+    if (import_ignoreshape) return 1;
+    return dxf_sameword(s->layer, static_cast<int>(strlen(s->layer)), import_shapelayer);
+}
+
+// A closed outline of two vertices is a section only when an arc gives it area.
+int outline_qualifies(const READSTATE *s, int n)
+{
+    int verts = n - 1;
+    if (verts >= 3) return 1;
+    if (verts != 2) return 0;
+    return s->bulges[0] != 0.0 || s->bulges[1] != 0.0;
+}
+
+void complete_polyline(READSTATE *s)
+{
+    int n = s->nx < s->ny ? s->nx : s->ny;
+    int closed = 0;
+    if (s->closed && n >= 1) {
+        s->xs[n] = s->xs[0];
+        s->ys[n] = s->ys[0];
+        s->bulges[n] = 0.0;
+        n++;
+        closed = 1;
+    } else if (n >= 2 && s->xs[n - 1] == s->xs[0] && s->ys[n - 1] == s->ys[0]) {
+        closed = 1;
+    }
+    if (!addto_dxflist(DXF_LINE, s->xs, s->ys, n, s->bulges, nullptr)) {
+        s->stop = 1;
+        return;
+    }
+    if (closed && on_shapelayer(s) && outline_qualifies(s, n)) addto_dxf_sections(s->xs, s->ys, n, s->bulges);
+}
+
+void complete_circle(READSTATE *s)
+{
+    if (!addto_dxflist(DXF_CIRCLE, s->xs, s->ys, 1, nullptr, nullptr)) {
+        s->stop = 1;
+        return;
+    }
+    double cx = s->xs[0], cy = s->ys[0], r = s->xs[1];
+    if (!on_shapelayer(s) || !(2.0 * r / import_scale > 1.0)) return;
+    // Two half circles, in raw drawing units like every other outline.
+    const double xs[3] = {cx - r, cx + r, cx - r};
+    const double ys[3] = {cy, cy, cy};
+    const double bulges[3] = {-1.0, -1.0, 0.0};
+    addto_dxf_sections(xs, ys, 3, bulges);
+}
+
+void complete_pending(READSTATE *s)
+{
+    int ok = 1;
+    switch (s->pending) {
+    case P_LINE: ok = addto_dxflist(DXF_LINE, s->xs, s->ys, 2, s->bulges, nullptr); break;
+    case P_POINT: ok = addto_dxflist(DXF_POINT, s->xs, s->ys, 1, nullptr, nullptr); break;
+    case P_CIRCLE: complete_circle(s); break;
+    case P_ARC: ok = addto_dxflist(DXF_ARC, s->xs, s->ys, 1, nullptr, nullptr); break;
+    case P_TEXT: ok = addto_dxflist(DXF_TEXT, s->xs, s->ys, 1, nullptr, s->text); break;
+    case P_LWPOLY:
+    case P_POLY: complete_polyline(s); break;
+    default: break;
+    }
+    if (!ok) s->stop = 1;
+    s->pending = P_NONE;
+}
+
+void start_entity(READSTATE *s, int type)
+{
+    s->pending = type;
+    // Codes a file leaves out take the DXF default of 0, never a value of the
+    // entity before.
+    for (int i = 0; i < 3; i++) s->xs[i] = s->ys[i] = s->bulges[i] = 0.0;
+    s->text[0] = '\0';
+    s->nx = s->ny = 0;
+    s->closed = 0;
+    s->vertexflag = 0;
+    s->lastx_kept = 0;
+}
+
+int entity_type(const READSTATE *s, const char *v, int len)
+{
+    switch (len) {
+    case 3:
+        if (dxf_sameword(v, len, "ARC")) return P_ARC;
+        break;
+    case 4:
+        if (dxf_sameword(v, len, "LINE")) return P_LINE;
+        if (dxf_sameword(v, len, "TEXT")) return (s->preview || import_ignoretext) ? P_NONE : P_TEXT;
+        break;
+    case 5:
+        if (dxf_sameword(v, len, "POINT")) return P_POINT;
+        break;
+    case 6:
+        if (dxf_sameword(v, len, "CIRCLE")) return P_CIRCLE;
+        break;
+    case 8:
+        if (dxf_sameword(v, len, "POLYLINE")) return P_POLY;
+        break;
+    case 10:
+        if (dxf_sameword(v, len, "LWPOLYLINE")) return P_LWPOLY;
+        break;
+    }
+    return P_NONE;
+}
+
+// A code 0 pair inside the ENTITIES section.
+void entity_start(READSTATE *s, const char *v, int len)
+{
+    if (s->pending != P_POLY) complete_pending(s);
+    if (s->stop) return;
+    if (len == 6 && dxf_sameword(v, len, "VERTEX")) {
+        if (s->pending == P_POLY) s->vertexflag = 1;
+        return;
+    }
+    if (len == 6 && dxf_sameword(v, len, "SEQEND")) {
+        if (s->pending == P_POLY) complete_pending(s);
+        return;
+    }
+    int type = entity_type(s, v, len);
+    if (type == P_NONE) return;  // unsupported: its values go nowhere
+    // A POLYLINE that lost its SEQEND still ends where the next entity begins.
+    if (s->pending == P_POLY) complete_pending(s);
+    if (s->stop) return;
+    start_entity(s, type);
+}
+
+void add_vertex_x(READSTATE *s, double v)
+{
+    if (s->nx >= DXF_MAXVERTS) {
+        s->truncated = 1;
+        s->lastx_kept = 0;
+        return;
+    }
+    s->xs[s->nx] = v;
+    s->bulges[s->nx] = 0.0;
+    s->nx++;
+    s->lastx_kept = 1;
+}
+
+void add_vertex_y(READSTATE *s, double v)
+{
+    if (s->ny >= DXF_MAXVERTS) {
+        s->truncated = 1;
+        return;
+    }
+    s->ys[s->ny++] = v;
+}
+
+// A bulge belongs to the vertex whose x came last; none before the first, and
+// none for a vertex that was dropped.
+void set_bulge(READSTATE *s, double v)
+{
+    if (s->lastx_kept) s->bulges[s->nx - 1] = v;
+}
+
+void polyline_value(READSTATE *s, int code, const char *v)
+{
+    switch (code) {
+    case 10: add_vertex_x(s, dxf_toreal(v)); break;
+    case 20: add_vertex_y(s, dxf_toreal(v)); break;
+    case 42: set_bulge(s, dxf_toreal(v)); break;
+    }
+}
+
+void entity_value(READSTATE *s, int code, const char *v, int len)
+{
+    switch (s->pending) {
+    case P_LINE:
+        switch (code) {
+        case 10: s->xs[0] = dxf_toreal(v); s->bulges[0] = 0.0; break;
+        case 20: s->ys[0] = dxf_toreal(v); break;
+        case 11: s->xs[1] = dxf_toreal(v); break;
+        case 21: s->ys[1] = dxf_toreal(v); break;
+        }
+        break;
+    case P_POINT:
+    case P_CIRCLE:
+    case P_ARC:
+    case P_TEXT:
+        switch (code) {
+        case 10: s->xs[0] = dxf_toreal(v); break;
+        case 20: s->ys[0] = dxf_toreal(v); break;
+        case 40:
+            if (s->pending != P_POINT) s->xs[1] = dxf_toreal(v);
+            break;
+        case 50:
+            if (s->pending == P_ARC) s->xs[2] = dxf_toreal(v);
+            else if (s->pending == P_TEXT) s->ys[1] = dxf_toreal(v);
+            break;
+        case 51:
+            if (s->pending == P_ARC) s->ys[2] = dxf_toreal(v);
+            break;
+        case 1:
+            if (s->pending == P_TEXT) memcpy(s->text, v, static_cast<size_t>(len) + 1);
+            break;
+        }
+        break;
+    case P_LWPOLY:
+        if (code == 70) s->closed = dxf_toint(v) & 1;
+        else polyline_value(s, code, v);
+        break;
+    case P_POLY:
+        if (s->vertexflag) polyline_value(s, code, v);
+        else if (code == 70) s->closed = dxf_toint(v) & 1;
+        break;
+    }
+}
+
+}  // namespace
+
+int readin_dxffile(const char *path, int preview, int *truncated)
+{
+    if (truncated) *truncated = 0;
+    DXFTAGS tags;
+    READSTATE st;
+    DXFTAGS *t = &tags;
+    if (!dxf_opentags(t, path)) {
+        error_box("ERROR(readin_dxffile): Couldn't open DXF file.");
+        return 0;
+    }
+    READSTATE *s = &st;
+    memset(s, 0, sizeof *s);
+    s->preview = preview;
+    int armed = 0, inside = 0;
+    while (!s->stop && dxf_nexttag(t)) {
+        int code = t->code;
+        const char *v = t->value;
+        int len = t->vlen;
+        if (code == 0 && len == 7 && dxf_sameword(v, len, "SECTION")) {
+            // A section that begins closes one left open.
+            if (inside) complete_pending(s);
+            inside = 0;
+            armed = 1;
+            continue;
+        }
+        if (armed) {
+            armed = 0;
+            if (code == 2 && len == 8 && dxf_sameword(v, len, "ENTITIES")) {
+                inside = 1;
+                s->pending = P_NONE;
+                continue;
+            }
+        }
+        if (!inside) continue;
+        if (code == 0) {
+            if (len == 6 && dxf_sameword(v, len, "ENDSEC")) {
+                complete_pending(s);
+                inside = 0;
+            } else {
+                entity_start(s, v, len);
+            }
+        } else if (code == 8) {
+            memcpy(s->layer, v, static_cast<size_t>(len) + 1);
+        } else {
+            entity_value(s, code, v, len);
+        }
+    }
+    dxf_closetags(t);
+    if (truncated) *truncated = s->truncated;
+    return 1;
+}

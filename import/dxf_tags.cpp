@@ -1,0 +1,114 @@
+// Group codes and values of a DXF file, read through one buffer per file.
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "import/dxf.h"
+
+int dxf_opentags(DXFTAGS *t, const char *path)
+{
+    t->fp = fopen(path, "rb");
+    t->pos = t->len = 0;
+    t->code = 0;
+    t->vlen = 0;
+    t->value[0] = t->line[0] = '\0';
+    return t->fp != nullptr;
+}
+
+void dxf_closetags(DXFTAGS *t)
+{
+    if (t->fp) fclose(t->fp);
+    t->fp = nullptr;
+}
+
+static int refill(DXFTAGS *t)
+{
+    if (!t->fp) return 0;
+    t->pos = 0;
+    t->len = fread(t->buf, 1, sizeof t->buf, t->fp);
+    return t->len > 0;
+}
+
+int dxf_readline(DXFTAGS *t, char *out)
+{
+    if (t->pos >= t->len && !refill(t)) return -1;
+    size_t kept = 0, total = 0;
+    for (;;) {
+        const char *start = t->buf + t->pos;
+        size_t avail = t->len - t->pos;
+        const char *nl = static_cast<const char *>(memchr(start, '\n', avail));
+        size_t chunk = nl ? static_cast<size_t>(nl - start) : avail;
+        if (kept < DXF_LINEMAX) {
+            size_t take = chunk < DXF_LINEMAX - kept ? chunk : DXF_LINEMAX - kept;
+            memcpy(out + kept, start, take);
+            kept += take;
+        }
+        total += chunk;
+        if (nl) {
+            t->pos += chunk + 1;
+            break;
+        }
+        // A long line or one split by the buffer: go on to its end.
+        t->pos = t->len;
+        if (!refill(t)) break;
+    }
+    // CR LF reads as LF; a CR beyond the kept part went with the rest.
+    if (kept == total && kept > 0 && out[kept - 1] == '\r') kept--;
+    out[kept] = '\0';
+    return static_cast<int>(kept);
+}
+
+int dxf_nexttag(DXFTAGS *t)
+{
+    if (dxf_readline(t, t->line) < 0) return 0;
+    int n = dxf_readline(t, t->value);
+    if (n < 0) return 0;
+    t->code = dxf_toint(t->line);
+    t->vlen = n;
+    return 1;
+}
+
+static const char *skip_blanks(const char *s)
+{
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f') s++;
+    return s;
+}
+
+int dxf_toint(const char *s)
+{
+    s = skip_blanks(s);
+    int neg = 0;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    long long v = 0;
+    while (*s >= '0' && *s <= '9') {
+        if (v <= INT_MAX) v = v * 10 + (*s - '0');
+        s++;
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+double dxf_toreal(const char *s)
+{
+    // from_chars ignores the locale, which a GUI program may have changed.
+    s = skip_blanks(s);
+    if (*s == '+' && s[1] != '-' && s[1] != '+') s++;
+    double v = 0.0;
+    auto r = std::from_chars(s, s + strlen(s), v, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
+    return v;
+}
+
+static inline int fold(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+int dxf_sameword(const char *a, int alen, const char *b)
+{
+    for (int i = 0; i < alen; i++) {
+        if (!b[i] || fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return 0;
+    }
+    return b[alen] == '\0';
+}

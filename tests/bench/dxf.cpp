@@ -1,0 +1,125 @@
+// Reading speed of the DXF reader, against a bare fgets + strtod pass over
+// the same file. Run: build/bench/bench_dxf [--benchmark_repetitions=N]
+// The file is made by make_dxf_bench.py (python3-ezdxf) into the temporary
+// folder on the first run and reused; PLNR_DXF_BENCH_FILE names another.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "import/dxf.h"
+#include "shell/settings.h"
+#include "model/opendlg.h"
+#include "platform/testdrv.h"
+#include "shell/scale.h"
+
+namespace {
+
+const int kEntities = 100000;
+
+std::string bench_file()
+{
+    static std::string path;
+    if (!path.empty()) return path;
+    if (const char *env = getenv("PLNR_DXF_BENCH_FILE")) return path = env;
+    namespace fs = std::filesystem;
+    fs::path p = fs::temp_directory_path() / "plnr-bench-dxf-100000.dxf";
+    std::error_code ec;
+    if (!fs::exists(p) || fs::file_size(p, ec) == 0) {
+        std::string cmd = std::string("/usr/bin/python3 ") + PLNR_SOURCE_DIR + "/tests/bench/make_dxf_bench.py " +
+                          p.string() + ".tmp " + std::to_string(kEntities);
+        fprintf(stderr, "making %s (about a minute)\n", p.string().c_str());
+        if (std::system(cmd.c_str()) != 0) {
+            fprintf(stderr, "could not make the benchmark file: %s\n", cmd.c_str());
+            exit(1);
+        }
+        fs::rename(p.string() + ".tmp", p);
+    }
+    return path = p.string();
+}
+
+// What any reader of the file must at least do: every line read and converted.
+double bare_pass(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "r");
+    if (!f) return 0.0;
+    char line[256];
+    double sum = 0.0;
+    while (fgets(line, sizeof line, f)) sum += strtod(line, nullptr);
+    fclose(f);
+    return sum;
+}
+
+double seconds_of(void (*fn)(const std::string &), const std::string &path, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; i++) {
+        auto t0 = std::chrono::steady_clock::now();
+        fn(path);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+void run_bare(const std::string &path) { benchmark::DoNotOptimize(bare_pass(path)); }
+
+void run_reader(const std::string &path)
+{
+    free_dxflist();
+    free_dxfsections();
+    int truncated = 0;
+    readin_dxffile(path.c_str(), 0, &truncated);
+    benchmark::DoNotOptimize(dxf_list.tail);
+}
+
+void setup_import()
+{
+    td_msgbox_autoanswer(1);
+    dpsqr = 12.5;
+    import_scale = 0.125;
+    import_autoshape = 1;  // outlines collected too, as an import with sections does
+    import_ignoreshape = 0;
+    import_ignoretext = 0;
+}
+
+void BM_bare_fgets_strtod(benchmark::State &state)
+{
+    std::string path = bench_file();
+    for (auto _ : state) run_bare(path);
+    state.SetItemsProcessed(state.iterations() * kEntities);
+    state.SetLabel("entities/s of the same file");
+}
+
+void BM_readin_dxffile(benchmark::State &state)
+{
+    std::string path = bench_file();
+    setup_import();
+    run_reader(path);  // warm the page cache and the allocator
+    double bare = seconds_of(run_bare, path, 3);
+    double ours = 1e30;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        run_reader(path);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s < ours) ours = s;
+    }
+    state.SetItemsProcessed(state.iterations() * kEntities);
+    // Anchors as fractions of the bare pass: dime 0.26, dxflib 0.16.
+    state.counters["fraction_of_bare"] = bare / ours;
+    state.counters["bare_entities_per_s"] = kEntities / bare;
+    state.counters["nodes"] = 0;
+    int nodes = 0;
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) nodes++;
+    state.counters["nodes"] = nodes;
+    free_dxflist();
+    free_dxfsections();
+}
+
+}  // namespace
+
+BENCHMARK(BM_bare_fgets_strtod)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_readin_dxffile)->Unit(benchmark::kMillisecond)->MinTime(2.0);

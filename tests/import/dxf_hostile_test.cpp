@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "import/dxf.h"
+#include "platform/testdrv.h"
+#include "tests/import/dxf_testutil.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+const std::string head = "  0\nSECTION\n  2\nENTITIES\n";
+const std::string tail = "  0\nENDSEC\n  0\nEOF\n";
+
+// Every number in both lists is finite, whatever the file held.
+void expect_all_finite()
+{
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) {
+        ASSERT_TRUE(std::isfinite(e->x1) && std::isfinite(e->y1) && std::isfinite(e->x2) && std::isfinite(e->y2) &&
+                    std::isfinite(e->angle1) && std::isfinite(e->angle2))
+            << "node of type " << e->type;
+        ASSERT_TRUE(e->type >= DXF_LINE && e->type <= DXF_TEXT);
+        ASSERT_EQ(e->type == DXF_TEXT, e->text != nullptr);
+    }
+    for (const DXFOUTLINE *o = dxf_sections.head; o; o = o->next)
+        for (int i = 0; i < o->count; i++)
+            ASSERT_TRUE(std::isfinite(o->points[i].x) && std::isfinite(o->points[i].y));
+    double b[4] = {0, 0, 0, 0};
+    if (calc_dxfextents(&b[0], &b[1], &b[2], &b[3])) {
+        for (double v : b) ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+class DxfHostile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DXFTESTSET set;
+        set.dpsqr = 12.5;
+        set.import_scale = 0.125;
+        set.ignoreshape = 1;
+        dxf_setup(set);
+    }
+    void TearDown() override
+    {
+        free_dxflist();
+        free_dxfsections();
+    }
+    int read(const std::string &bytes, int *truncated = nullptr)
+    {
+        return dxf_read(dxf_writetemp("hostile.dxf", bytes), 0, truncated);
+    }
+};
+
+TEST_F(DxfHostile, FileEndingInsideAPair)
+{
+    const std::string cut[] = {
+        head + "  0\nLINE\n 10\n1\n 20\n2\n 11\n",      // a code without its value
+        head + "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21", // the last line has no end
+        head + "  0\nPOLYLINE\n 70\n1\n  0\nVERTEX\n 10\n",
+        "  0\nSECTION\n  2\n",
+        "  0\n",
+        "",
+        "\n",
+    };
+    for (const auto &bytes : cut) {
+        EXPECT_EQ(read(bytes), 1);
+        EXPECT_EQ(dxf_listcount(), 0);
+        expect_all_finite();
+    }
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(DxfHostile, HugeAndNonFiniteNumbers)
+{
+    std::string body;
+    const char *values[] = {"1e308", "-1.7976931348623157e308", "nan", "inf", "-inf", "1e400", "1e-320", "0", "4"};
+    for (const char *a : values)
+        for (const char *b : values) {
+            body += std::string("  0\nLINE\n 10\n") + a + "\n 20\n" + b + "\n 11\n" + b + "\n 21\n" + a + "\n";
+            body += std::string("  0\nCIRCLE\n 10\n") + a + "\n 20\n1\n 40\n" + b + "\n";
+            body += std::string("  0\nARC\n 10\n1\n 20\n") + a + "\n 40\n" + b + "\n 50\n" + a + "\n 51\n" + b + "\n";
+            body += std::string("  0\nTEXT\n 10\n") + a + "\n 20\n1\n 40\n" + b + "\n 50\n" + a + "\n  1\nWIDE TEXT\n";
+            body += std::string("  0\nLWPOLYLINE\n 70\n1\n 10\n0\n 20\n0\n 42\n") + a + "\n 10\n" + b + "\n 20\n" + a +
+                    "\n 42\n" + b + "\n 10\n5\n 20\n" + b + "\n 42\n" + a + "\n";
+        }
+    EXPECT_EQ(read(head + body + tail), 1);
+    EXPECT_GT(dxf_listcount(), 400);
+    EXPECT_GT(dxf_dumpsections().size(), 0u);
+    expect_all_finite();
+}
+
+TEST_F(DxfHostile, ExtremeBulgesOnOrdinaryChords)
+{
+    std::string body;
+    for (const char *b : {"1e308", "-1e308", "1e-300", "-1e-300", "1e-15", "0.9999999999999999", "1e16", "-1"})
+        body += std::string("  0\nLWPOLYLINE\n 10\n0\n 20\n0\n 42\n") + b + "\n 10\n3\n 20\n4\n";
+    EXPECT_EQ(read(head + body + tail), 1);
+    EXPECT_EQ(dxf_listcount(), 8);
+    expect_all_finite();
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(DxfHostile, TenMegabyteLines)
+{
+    std::string big(10 * 1024 * 1024, 'W');
+    // A value line and a code line far beyond the line limit.
+    std::string bytes = head + "  0\nTEXT\n 10\n1\n 20\n2\n 40\n1\n  1\n" + big + "\n" + "  0\nLINE\n  10" +
+                        std::string(10 * 1024 * 1024, ' ') + "\n1\n 20\n2\n 11\n3\n 21\n4\n" + tail;
+    EXPECT_EQ(read(bytes), 1);
+    EXPECT_EQ(dxf_dumplist(), std::vector<std::string>({"T '" + std::string(255, 'W') + "' -100 -200 100 0",
+                                                        "L -100 -200 -300 -400"}));
+}
+
+TEST_F(DxfHostile, BinaryJunk)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 4; round++) {
+        std::string bytes = round % 2 ? head : "";
+        for (int i = 0; i < 256 * 1024; i++) {
+            uint32_t r = next() >> 24;
+            // Sprinkle line ends, digits and keywords among the bytes.
+            if (round >= 2 && r < 40) bytes += (r < 20) ? "\n  0\nLWPOLYLINE\n 10\n" : "\n 42\n9e9\n";
+            else bytes += static_cast<char>(r);
+        }
+        EXPECT_EQ(read(bytes), 1);
+        expect_all_finite();
+    }
+}
+
+TEST_F(DxfHostile, AMillionVertices)
+{
+    std::string lw = head + "  0\nLWPOLYLINE\n  8\nSHAPE\n 70\n1\n";
+    std::string poly = head + "  0\nPOLYLINE\n  8\nSHAPE\n 66\n1\n 70\n1\n";
+    for (int i = 0; i < 1000000; i++) {
+        std::string xy = " 10\n" + std::to_string(i % 1000) + "\n 20\n" + std::to_string(i / 1000) + "\n";
+        lw += xy + " 42\n0.5\n";
+        poly += "  0\nVERTEX\n" + xy;
+    }
+    poly += "  0\nSEQEND\n";
+    for (const std::string *bytes : {&lw, &poly}) {
+        auto t0 = std::chrono::steady_clock::now();
+        int truncated = 0;
+        EXPECT_EQ(read(*bytes + tail, &truncated), 1);
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(secs, 20.0);
+        EXPECT_EQ(truncated, 1);
+        EXPECT_EQ(dxf_listcount(), 199);  // 199 kept and the closing segment
+        ASSERT_EQ(dxf_dumpsections().size(), 1u);
+        expect_all_finite();
+    }
+}
+
+TEST_F(DxfHostile, SectionsLeftOpenAndNested)
+{
+    // ENTITIES without ENDSEC, then BLOCKS: nothing of the block is read.
+    std::string bytes = head + "  0\nLINE\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n" +
+                        "  0\nSECTION\n  2\nBLOCKS\n  0\nLINE\n 10\n5\n 20\n5\n 11\n6\n 21\n6\n  0\nENDSEC\n";
+    EXPECT_EQ(read(bytes), 1);
+    EXPECT_EQ(dxf_dumplist(), std::vector<std::string>({"L -100 -100 -200 -200"}));
+    // A POLYLINE that never sees SEQEND still ends at the next entity.
+    bytes = head + "  0\nPOLYLINE\n 70\n0\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n1\n 20\n0\n" +
+            "  0\nPOINT\n 10\n3\n 20\n3\n" + tail;
+    EXPECT_EQ(read(bytes), 1);
+    EXPECT_EQ(dxf_dumplist(), std::vector<std::string>({"L 0 0 -100 0", "P -300 -300"}));
+    // VERTEX and SEQEND with no POLYLINE are ignored.
+    bytes = head + "  0\nVERTEX\n 10\n1\n 20\n1\n  0\nSEQEND\n  0\nLINE\n 11\n1\n" + tail;
+    EXPECT_EQ(read(bytes), 1);
+    EXPECT_EQ(dxf_dumplist(), std::vector<std::string>({"L 0 0 -100 0"}));
+}
+
+// Inputs that once broke the reader, kept as they were found.
+TEST_F(DxfHostile, RegressionInputs)
+{
+    std::string dir = fixture_path("dxf/regress");
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no regression inputs";
+    int n = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().string());
+        for (int preview = 0; preview < 2; preview++) {
+            EXPECT_EQ(dxf_read(entry.path().string(), preview, nullptr), 1);
+            expect_all_finite();
+        }
+        n++;
+    }
+    EXPECT_GT(n, 0);
+}
+
+}  // namespace

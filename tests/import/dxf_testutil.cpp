@@ -1,0 +1,94 @@
+#include "tests/import/dxf_testutil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "shell/settings.h"
+#include "model/opendlg.h"
+#include "platform/testdrv.h"
+#include "shell/scale.h"
+#include "tests/support/testenv.h"
+
+void dxf_setup(const DXFTESTSET &set)
+{
+    td_msgbox_autoanswer(1);
+    td_msgbox_clear();
+    dpsqr = set.dpsqr;
+    import_scale = set.import_scale;
+    import_autoshape = set.autoshape;
+    import_ignoreshape = set.ignoreshape;
+    snprintf(import_shapelayer, sizeof import_shapelayer, "%s", set.shapelayer);
+    import_ignoretext = set.ignoretext;
+}
+
+int dxf_read(const std::string &path, int preview, int *truncated)
+{
+    free_dxflist();
+    free_dxfsections();
+    int t = -1;
+    int r = readin_dxffile(path.c_str(), preview, &t);
+    if (truncated) *truncated = t;
+    return r;
+}
+
+static std::string num(double v)
+{
+    char buf[40];
+    if (std::fabs(v) < 5e-7) v = 0.0;
+    snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+std::vector<std::string> dxf_dumplist()
+{
+    std::vector<std::string> out;
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) {
+        switch (e->type) {
+        case DXF_LINE: out.push_back("L " + num(e->x1) + " " + num(e->y1) + " " + num(e->x2) + " " + num(e->y2)); break;
+        case DXF_POINT: out.push_back("P " + num(e->x1) + " " + num(e->y1)); break;
+        case DXF_CIRCLE: out.push_back("C " + num(e->x1) + " " + num(e->y1) + " " + num(e->x2)); break;
+        case DXF_ARC:
+            out.push_back("A " + num(e->x1) + " " + num(e->y1) + " " + num(e->x2) + " " + num(e->angle1) + " " +
+                          num(e->angle2));
+            break;
+        case DXF_TEXT:
+            out.push_back("T '" + std::string(e->text) + "' " + num(e->x1) + " " + num(e->y1) + " " + num(e->x2) +
+                          " " + num(e->y2));
+            break;
+        default: out.push_back("?"); break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> dxf_dumpsections()
+{
+    std::vector<std::string> out;
+    for (const DXFOUTLINE *o = dxf_sections.head; o; o = o->next) {
+        std::string s;
+        for (int i = 0; i < o->count; i++) {
+            if (i) s += " ";
+            s += num(o->points[i].x) + "," + num(o->points[i].y);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+int dxf_listcount()
+{
+    int n = 0;
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) n++;
+    return n;
+}
+
+std::string dxf_writetemp(const std::string &name, const std::string &bytes)
+{
+    static std::string dir = test_tempdir("dxf");
+    std::string path = dir + "/" + name;
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+    return path;
+}

@@ -1,0 +1,28 @@
+// Shared helpers of the DXF reader tests.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "import/dxf.h"
+
+// Settings and scale of a test, applied by dxf_setup.
+struct DXFTESTSET {
+    double dpsqr = 1.0;
+    double import_scale = 1.0;
+    int autoshape = 1;
+    int ignoreshape = 0;
+    const char *shapelayer = "SHAPE";
+    int ignoretext = 0;
+};
+
+void dxf_setup(const DXFTESTSET &set);
+// Empties both lists and reads a file; returns the reader's result.
+int dxf_read(const std::string &path, int preview, int *truncated);
+// The lists as short texts: "L x1 y1 x2 y2", "P x y", "C x y r",
+// "A x y r a1 a2", "T 'text' x y h rot", numbers rounded to 6 digits.
+std::vector<std::string> dxf_dumplist();
+// One text per outline: its entries "x,y" joined by blanks.
+std::vector<std::string> dxf_dumpsections();
+int dxf_listcount();
+// Writes bytes to a fresh file of the test's temporary folder.
+std::string dxf_writetemp(const std::string &name, const std::string &bytes);
