@@ -1,4 +1,10 @@
-// The open project.
+// The open project: its folder and name.
 #pragma once
 
-extern int proj_open;  // 1 while a project is open
+#include "model/progdir.h"  // prog_dir
+
+enum { PROJ_PATHLEN = 260 };
+
+extern int proj_open;                // 1 while a project is open
+extern char proj_dir[PROJ_PATHLEN];  // projects folder of the open project, trailing '/'
+extern char proj_name[PROJ_PATHLEN]; // name of the open project

@@ -14,3 +14,33 @@ typedef uint32_t COLORREF;
 #define GetRValue(c) ((uint8_t)((c)&0xFF))
 #define GetGValue(c) ((uint8_t)(((c) >> 8) & 0xFF))
 #define GetBValue(c) ((uint8_t)(((c) >> 16) & 0xFF))
+
+typedef struct pl_menu *HMENU;
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int BOOL;
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+// Rectangles keep the exclusive right/bottom edge: width = right - left.
+struct RECT {
+    int left, top, right, bottom;
+};
+struct POINT {
+    int x, y;
+};
+struct SIZE {
+    int cx, cy;
+};
+
+#define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xFFFF))
+#define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xFFFF))
+#define MAKELONG(lo, hi) ((LPARAM)(int32_t)(((uint32_t)(WORD)(lo)) | (((uint32_t)(WORD)(hi)) << 16)))
+#define MAKEWPARAM(lo, hi) ((WPARAM)(uint32_t)(((uint32_t)(WORD)(lo)) | (((uint32_t)(WORD)(hi)) << 16)))
+#define MAKELPARAM(lo, hi) MAKELONG(lo, hi)
+// Mouse coordinates in lParam are signed 16-bit (negative outside the window under capture).
+#define GET_X_LPARAM(lp) ((int)(int16_t)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(int16_t)HIWORD(lp))

@@ -5,10 +5,10 @@ set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build ccache pkg-config
             qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-            fonts-liberation2)
+            fonts-liberation2 xdg-utils)
 test_pkgs=(python3 python3-ezdxf python3-shapely libtiff-tools libtiff-dev netpbm imagemagick
            poppler-utils socat util-linux desktop-file-utils xvfb xdotool x11-apps
-           cups-client clang locales)
+           cups-client cups-daemon clang locales)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then want+=("${test_pkgs[@]}"); fi

@@ -55,7 +55,9 @@ extern int plot_frame[2][5][4];      // plottable-area frame of the preview
 // Work buffers of the outline caches.
 extern unsigned char *sh_abv;
 extern unsigned char *cr_abv;
-enum { SH_ABV_SIZE = 21008000, CR_ABV_SIZE = 112 };
+// The cricket cache holds one 112-byte row per cricket of a section (250 at
+// most); a single row would be overrun by the second cricket.
+enum { SH_ABV_SIZE = 21008000, CR_ABV_ROW = 112, CR_ABV_SIZE = 250 * CR_ABV_ROW };
 void free_globvar_buffers();
 
 // Application shell.

@@ -1,0 +1,378 @@
+#include "model/records.h"
+
+#include <cstring>
+
+namespace {
+
+void put_i16(unsigned char *p, int16_t v)
+{
+    uint16_t u = (uint16_t)v;
+    p[0] = (unsigned char)(u & 0xFF);
+    p[1] = (unsigned char)(u >> 8);
+}
+
+int16_t get_i16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
+
+void put_u32(unsigned char *p, uint32_t u)
+{
+    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
+}
+
+uint32_t get_u32(const unsigned char *p)
+{
+    uint32_t u = 0;
+    for (int i = 0; i < 4; i++) u |= (uint32_t)p[i] << (8 * i);
+    return u;
+}
+
+void put_f32(unsigned char *p, float v)
+{
+    uint32_t u;
+    memcpy(&u, &v, 4);
+    put_u32(p, u);
+}
+
+float get_f32(const unsigned char *p)
+{
+    uint32_t u = get_u32(p);
+    float v;
+    memcpy(&v, &u, 4);
+    return v;
+}
+
+void put_f64(unsigned char *p, double v)
+{
+    uint64_t u;
+    memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; i++) p[i] = (unsigned char)(u >> (8 * i));
+}
+
+double get_f64(const unsigned char *p)
+{
+    uint64_t u = 0;
+    for (int i = 0; i < 8; i++) u |= (uint64_t)p[i] << (8 * i);
+    double v;
+    memcpy(&v, &u, 8);
+    return v;
+}
+
+// Copies a NUL-terminated text into a fixed field, zero-filled; the last
+// byte of the field stays 0.
+void put_text(unsigned char *p, const char *s, int width)
+{
+    memset(p, 0, width);
+    for (int i = 0; i < width - 1 && s[i]; i++) p[i] = (unsigned char)s[i];
+}
+
+// Reads a fixed text field; the copy always ends in a NUL whatever the file holds.
+void get_text(const unsigned char *p, char *s, int width)
+{
+    memcpy(s, p, width);
+    s[width - 1] = '\0';
+}
+
+void layer_encode(const INFLAYER *l, unsigned char *p)
+{
+    put_f32(p + 0, l->thick);
+    put_i16(p + 4, l->mat);
+    put_f32(p + 8, l->width);
+    put_f32(p + 12, l->length);
+    put_f32(p + 16, l->maxthick);
+    p[20] = l->opts;
+}
+
+void layer_decode(const unsigned char *p, INFLAYER *l)
+{
+    l->thick = get_f32(p + 0);
+    l->mat = get_i16(p + 4);
+    l->width = get_f32(p + 8);
+    l->length = get_f32(p + 12);
+    l->maxthick = get_f32(p + 16);
+    l->opts = p[20];
+}
+
+void layer_default(INFLAYER *l)
+{
+    l->thick = 0.0f;
+    l->mat = 0;
+    l->width = 4.0f;
+    l->length = 4.0f;
+    l->maxthick = 1.0f;
+    l->opts = 0;
+}
+
+const int ins_mat_off[3] = {702, 714, 730};
+const int ins_thick_off[3] = {704, 720, 736};
+const int ins_flags_off[3] = {712, 728, 744};
+
+}  // namespace
+
+void secrec_encode(const SECREC *r, unsigned char *p)
+{
+    memset(p, 0, SECREC_SIZE);
+    put_i16(p + 0, r->index);
+    put_i16(p + 2, r->infindex);
+    put_i16(p + 4, r->next);
+    put_i16(p + 6, r->child);
+    put_f64(p + 8, r->xmin);
+    put_f64(p + 16, r->ymin);
+    put_f64(p + 24, r->xmax);
+    put_f64(p + 32, r->ymax);
+    p[40] = (unsigned char)r->kind;
+    p[41] = r->flags;
+    put_text(p + 42, r->name, 21);
+    put_text(p + 63, r->file, 21);
+}
+
+void secrec_decode(const unsigned char *p, SECREC *r)
+{
+    r->index = get_i16(p + 0);
+    r->infindex = get_i16(p + 2);
+    r->next = get_i16(p + 4);
+    r->child = get_i16(p + 6);
+    r->xmin = get_f64(p + 8);
+    r->ymin = get_f64(p + 16);
+    r->xmax = get_f64(p + 24);
+    r->ymax = get_f64(p + 32);
+    r->kind = (char)p[40];
+    r->flags = p[41];
+    get_text(p + 42, r->name, 21);
+    get_text(p + 63, r->file, 21);
+}
+
+void edgeside_encode(const EDGESIDE *s, unsigned char *p)
+{
+    memset(p, 0, EDGESIDE_SIZE);
+    put_i16(p + 0, s->edgetype);
+    put_f64(p + 8, s->height);
+    int n = s->nprops < 0 ? 0 : (s->nprops > (int)EDGE_MAXPROPS ? (int)EDGE_MAXPROPS : (int)s->nprops);
+    put_i16(p + 16, (int16_t)n);
+    for (int i = 0; i < EDGE_MAXPROPS; i++) put_i16(p + 18 + 2 * i, s->props[i]);
+    put_text(p + 58, s->restext, 22);
+    put_f64(p + 80, s->resval1);
+    put_f64(p + 88, s->resval2);
+}
+
+void edgeside_decode(const unsigned char *p, EDGESIDE *s)
+{
+    s->edgetype = get_i16(p + 0);
+    s->height = get_f64(p + 8);
+    int n = get_i16(p + 16);
+    // A count outside 0..20 would send readers past the id array.
+    s->nprops = (int16_t)(n < 0 ? 0 : (n > EDGE_MAXPROPS ? EDGE_MAXPROPS : n));
+    for (int i = 0; i < EDGE_MAXPROPS; i++) s->props[i] = get_i16(p + 18 + 2 * i);
+    get_text(p + 58, s->restext, 22);
+    s->resval1 = get_f64(p + 80);
+    s->resval2 = get_f64(p + 88);
+}
+
+void edgeprops_encode(const EDGEPROPS *e, unsigned char *p)
+{
+    edgeside_encode(&e->upper, p);
+    edgeside_encode(&e->lower, p + EDGESIDE_SIZE);
+}
+
+void edgeprops_decode(const unsigned char *p, EDGEPROPS *e)
+{
+    edgeside_decode(p, &e->upper);
+    edgeside_decode(p + EDGESIDE_SIZE, &e->lower);
+}
+
+void infrec_encode(const INFREC *r, unsigned char *p)
+{
+    memset(p, 0, INFREC_SIZE);
+    put_f32(p + 0, r->scale);
+    put_f32(p + 4, r->tap_thick);
+    put_i16(p + 8, r->tap_mat);
+    put_text(p + 10, r->tap_ltr, 256);
+    p[266] = r->tap_opts;
+    put_i16(p + 268, r->fill_mat);
+    put_f32(p + 272, r->fill_wid);
+    put_f32(p + 276, r->fill_len);
+    put_f32(p + 280, r->max_fill);
+    p[284] = r->fill_opts;
+    put_f32(p + 288, r->crik_thick);
+    put_i16(p + 292, r->crik_mat);
+    put_text(p + 294, r->crik_ltr, 256);
+    p[550] = r->crik_opts;
+    put_i16(p + 552, r->crfill_mat);
+    put_f32(p + 556, r->crfill_wid);
+    put_f32(p + 560, r->crfill_len);
+    put_f32(p + 564, r->crmax_fill);
+    p[568] = r->crfill_opts;
+    put_f32(p + 572, r->edge_wid);
+    put_f32(p + 576, r->edge_len);
+    put_i16(p + 580, r->edge_mat);
+    put_f32(p + 584, r->area_depth);
+    put_i16(p + 588, r->area_mat);
+    put_f32(p + 592, r->area_wid);
+    put_f32(p + 596, r->area_len);
+    put_f32(p + 600, r->area_maxfill);
+    p[604] = r->area_opts;
+    layer_encode(&r->base, p + 608);
+    layer_encode(&r->ovly, p + 632);
+    layer_encode(&r->thml, p + 656);
+    put_i16(p + 678, r->extra678);
+    put_i16(p + 680, r->extra680);
+    put_f32(p + 684, r->slope);
+    memcpy(p + 688, r->extra688, 4);
+    p[692] = r->extra692;
+    p[693] = r->extra693;
+    put_i16(p + 694, r->extra694);
+    put_i16(p + 696, r->sys_mat);
+    put_i16(p + 698, r->deck_mat);
+    put_i16(p + 700, r->subst_mat);
+    for (int i = 0; i < 3; i++) {
+        put_i16(p + ins_mat_off[i], r->ins[i].mat);
+        put_f64(p + ins_thick_off[i], r->ins[i].thick);
+        p[ins_flags_off[i]] = r->ins[i].flags;
+    }
+    edgeprops_encode(&r->defedge, p + 752);
+}
+
+void infrec_decode(const unsigned char *p, INFREC *r)
+{
+    r->scale = get_f32(p + 0);
+    r->tap_thick = get_f32(p + 4);
+    r->tap_mat = get_i16(p + 8);
+    get_text(p + 10, r->tap_ltr, 256);
+    r->tap_opts = p[266];
+    r->fill_mat = get_i16(p + 268);
+    r->fill_wid = get_f32(p + 272);
+    r->fill_len = get_f32(p + 276);
+    r->max_fill = get_f32(p + 280);
+    r->fill_opts = p[284];
+    r->crik_thick = get_f32(p + 288);
+    r->crik_mat = get_i16(p + 292);
+    get_text(p + 294, r->crik_ltr, 256);
+    r->crik_opts = p[550];
+    r->crfill_mat = get_i16(p + 552);
+    r->crfill_wid = get_f32(p + 556);
+    r->crfill_len = get_f32(p + 560);
+    r->crmax_fill = get_f32(p + 564);
+    r->crfill_opts = p[568];
+    r->edge_wid = get_f32(p + 572);
+    r->edge_len = get_f32(p + 576);
+    r->edge_mat = get_i16(p + 580);
+    r->area_depth = get_f32(p + 584);
+    r->area_mat = get_i16(p + 588);
+    r->area_wid = get_f32(p + 592);
+    r->area_len = get_f32(p + 596);
+    r->area_maxfill = get_f32(p + 600);
+    r->area_opts = p[604];
+    layer_decode(p + 608, &r->base);
+    layer_decode(p + 632, &r->ovly);
+    layer_decode(p + 656, &r->thml);
+    r->extra678 = get_i16(p + 678);
+    r->extra680 = get_i16(p + 680);
+    r->slope = get_f32(p + 684);
+    memcpy(r->extra688, p + 688, 4);
+    r->extra692 = p[692];
+    r->extra693 = p[693];
+    r->extra694 = get_i16(p + 694);
+    r->sys_mat = get_i16(p + 696);
+    r->deck_mat = get_i16(p + 698);
+    r->subst_mat = get_i16(p + 700);
+    for (int i = 0; i < 3; i++) {
+        r->ins[i].mat = get_i16(p + ins_mat_off[i]);
+        r->ins[i].thick = get_f64(p + ins_thick_off[i]);
+        r->ins[i].flags = p[ins_flags_off[i]];
+    }
+    edgeprops_decode(p + 752, &r->defedge);
+}
+
+void shphdr_encode(const SHPHDR *h, unsigned char *p)
+{
+    memset(p, 0, SHPHDR_SIZE);
+    put_i16(p + 0, h->count);
+    for (int i = 0; i < SHP_NLISTS; i++) put_i16(p + 2 + 2 * i, h->head[i]);
+    put_f64(p + 256, h->view[0][0]);
+    put_f64(p + 264, h->view[0][1]);
+    put_f64(p + 272, h->view[1][0]);
+    put_f64(p + 280, h->view[1][1]);
+}
+
+void shphdr_decode(const unsigned char *p, SHPHDR *h)
+{
+    h->count = get_i16(p + 0);
+    for (int i = 0; i < SHP_NLISTS; i++) h->head[i] = get_i16(p + 2 + 2 * i);
+    h->view[0][0] = get_f64(p + 256);
+    h->view[0][1] = get_f64(p + 264);
+    h->view[1][0] = get_f64(p + 272);
+    h->view[1][1] = get_f64(p + 280);
+}
+
+void shprec_encode(const SHPREC *r, unsigned char *p)
+{
+    memset(p, 0, SHPREC_SIZE);
+    put_i16(p + 0, r->index);
+    put_f64(p + 8, r->x);
+    put_f64(p + 16, r->y);
+    put_i16(p + 24, r->attr);
+    edgeprops_encode(&r->edge, p + 32);
+    put_i16(p + 224, r->next);
+    put_i16(p + 226, r->prev);
+}
+
+void shprec_decode(const unsigned char *p, SHPREC *r)
+{
+    r->index = get_i16(p + 0);
+    r->x = get_f64(p + 8);
+    r->y = get_f64(p + 16);
+    r->attr = get_i16(p + 24);
+    edgeprops_decode(p + 32, &r->edge);
+    r->next = get_i16(p + 224);
+    r->prev = get_i16(p + 226);
+}
+
+void edgeprops_resetreserved(EDGEPROPS *e)
+{
+    EDGESIDE *sides[2] = {&e->upper, &e->lower};
+    for (EDGESIDE *s : sides) {
+        memset(s->restext, 0, sizeof s->restext);
+        s->resval1 = EDGE_RESVAL;
+        s->resval2 = EDGE_RESVAL;
+    }
+}
+
+void edgeprops_default(EDGEPROPS *e)
+{
+    memset(e, 0, sizeof *e);
+    e->upper.edgetype = -1;
+    e->lower.edgetype = -1;
+    edgeprops_resetreserved(e);
+}
+
+void infrec_default(INFREC *r)
+{
+    memset(r, 0, sizeof *r);
+    r->scale = 8.0f;
+    r->fill_wid = 4.0f;
+    r->fill_len = 4.0f;
+    r->max_fill = 1.0f;
+    r->fill_opts = 0x01;
+    r->crfill_wid = 4.0f;
+    r->crfill_len = 4.0f;
+    r->crmax_fill = 1.0f;
+    r->crfill_opts = 0x05;
+    r->edge_len = 1.0f;
+    r->area_wid = 4.0f;
+    r->area_len = 4.0f;
+    r->area_maxfill = 1.0f;
+    r->area_opts = 0x01;
+    layer_default(&r->base);
+    layer_default(&r->ovly);
+    layer_default(&r->thml);
+    r->extra694 = 1;
+    r->sys_mat = -1;
+    r->deck_mat = -1;
+    r->subst_mat = -1;
+    for (int i = 0; i < 3; i++) r->ins[i].mat = -1;
+    edgeprops_default(&r->defedge);
+}
+
+int marker_dir(double y)
+{
+    if (!(y > -2147483648.0 && y < 2147483648.0)) return 0;
+    return (int)y;
+}

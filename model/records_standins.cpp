@@ -1,0 +1,59 @@
+#include "model/records_standins.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "model/section.h"
+
+// Debug mode is never on until the shell's debug dialog exists.
+void debug_message(const char *, const char *) {}
+
+char prompt_text[101];
+
+// Keeps the text; the prompt line window is the shell's.
+void prompt_set(const char *text)
+{
+    strncpy(prompt_text, text ? text : "", 100);
+    prompt_text[100] = '\0';
+}
+
+// No display list yet: nothing to mark.
+void set_fullredraw(int) {}
+
+char cur_sectname[21];
+
+// Stores the name upper-cased as the current display name.
+const char *giline_setsection(const char *name)
+{
+    int i = 0;
+    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
+    cur_sectname[i] = '\0';
+    return cur_sectname;
+}
+
+double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
+
+// The header file store is not built yet: nothing opens.
+int h_open(const char *) { return -1; }
+void h_cls() {}
+
+// Letter schemes are not built yet: nothing opens.
+int l_opn(const char *, int) { return -1; }
+void l_cls() {}
+
+char cur_template[256] = "DEFAULT";
+
+// No dialog yet: as if cancelled.
+int roofnamedlg_run(HWND, char *, int) { return 0; }
+
+// No enclosing-section search yet: the project root.
+int choose_enclosing(const SECREC *, SECREC *parent) { return s_get_rec(0, parent) == SECREC_SIZE; }
+
+// The built-in kinds of the standard items; user items count as points.
+int find_itemgeom(int16_t type)
+{
+    if (type >= 16 && type <= 21) return 2;
+    if (type == 22 || type == 23 || type == 26) return 3;
+    if (type == 24 || type == 25) return 1;
+    return 0;
+}

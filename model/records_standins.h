@@ -1,0 +1,43 @@
+// Least stand-ins for neighbours of the store that are built elsewhere.
+// Each does only what the store needs of it until the real one lands.
+#pragma once
+#include <cstdint>
+
+#include "model/records.h"
+#include "platform/types.h"
+
+// Debug-mode notice; debug mode is off here, so nothing is shown.
+void debug_message(const char *title, const char *text);
+
+// Prompt line: keeps the text.
+extern char prompt_text[101];
+void prompt_set(const char *text);
+
+// Marks the display list stale for the next redraw.
+void set_fullredraw(int flag);
+
+// Selector bar: the current section's display name.
+extern char cur_sectname[21];
+const char *giline_setsection(const char *name);
+
+// The main view's window in world units.
+extern double view_xmax, view_ymax, view_xmin, view_ymin;
+
+// Title-header file and letter-scheme file openers.
+int h_open(const char *path);
+void h_cls();
+int l_opn(const char *name, int create);
+void l_cls();
+
+// The template a new project starts from.
+extern char cur_template[256];
+
+// "RoofNameDlg": asks for a new section's name; 0 when cancelled.
+int roofnamedlg_run(HWND owner, char *name, int size);
+
+// Parent of a staged void or interior: chosen in "RoofListDlg" among the
+// sections enclosing it. Fills parent and returns 1.
+int choose_enclosing(const SECREC *rec, SECREC *parent);
+
+// Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
+int find_itemgeom(int16_t type);

@@ -1,0 +1,190 @@
+#include "model/secinfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "model/recfile.h"
+#include "model/records_standins.h"
+#include "shell/msgbox.h"
+
+INF_LIST *inf_list = nullptr;
+
+namespace {
+
+INF_LIST *inf_tail = nullptr;
+int inf_n = 0;
+
+INF_LIST *inf_node(int index)
+{
+    if (index < 0 || index >= inf_n) return nullptr;
+    INF_LIST *n = inf_list;
+    for (int i = 0; i < index && n; i++) n = n->next;
+    return n;
+}
+
+}  // namespace
+
+int inf_count() { return inf_n; }
+
+int addto_inflist(const INFREC *rec)
+{
+    if (inf_n >= MAX_STORE_RECORDS) return -1;
+    INF_LIST *n = (INF_LIST *)malloc(sizeof(INF_LIST));
+    if (!n) return -1;
+    n->rec = *rec;
+    n->next = nullptr;
+    if (inf_tail) inf_tail->next = n;
+    else inf_list = n;
+    inf_tail = n;
+    return inf_n++;
+}
+
+void inf_droplast()
+{
+    if (!inf_list) return;
+    if (inf_list == inf_tail) {
+        free(inf_list);
+        inf_list = inf_tail = nullptr;
+        inf_n = 0;
+        return;
+    }
+    INF_LIST *n = inf_list;
+    while (n->next != inf_tail) n = n->next;
+    free(inf_tail);
+    n->next = nullptr;
+    inf_tail = n;
+    inf_n--;
+}
+
+void free_inflist()
+{
+    INF_LIST *n = inf_list;
+    while (n) {
+        INF_LIST *nx = n->next;
+        free(n);
+        n = nx;
+    }
+    inf_list = inf_tail = nullptr;
+    inf_n = 0;
+}
+
+int crt_defaultinf(const char *name)
+{
+    char file[300], path[STORE_PATHLEN], text[400];
+    snprintf(file, sizeof file, "%.255s.I80", name);
+    int fd = prog_filepath(file, path, sizeof path) ? rec_create(path) : -1;
+    INFREC rec;
+    infrec_default(&rec);
+    unsigned char buf[INFREC_SIZE];
+    infrec_encode(&rec, buf);
+    if (fd >= 0 && (!rec_write_at(fd, 0, buf, INFREC_SIZE) || lseek(fd, INFREC_SIZE, SEEK_SET) != INFREC_SIZE)) {
+        rec_close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        snprintf(text, sizeof text, "ERROR(crt_defaultinf): Can't create %.255s.I80.", name);
+        error_box(text);
+        return -1;
+    }
+    return fd;
+}
+
+int i_open()
+{
+    char path[STORE_PATHLEN];
+    if (!proj_filepath("FILE00.I80", path, sizeof path)) return -1;
+    return rec_open(path);
+}
+
+int i_crt()
+{
+    free_inflist();
+    char path[STORE_PATHLEN], file[300], tpath[STORE_PATHLEN];
+    int fd = proj_filepath("FILE00.I80", path, sizeof path) ? rec_create(path) : -1;
+    if (fd < 0) {
+        error_box("ERROR(i_crt): Could not create INF file.");
+        return 0;
+    }
+    snprintf(file, sizeof file, "%.255s.I80", cur_template);
+    int tfd = prog_filepath(file, tpath, sizeof tpath) ? rec_open(tpath) : -1;
+    if (tfd < 0) tfd = crt_defaultinf("DEFAULT");
+    INFREC rec;
+    unsigned char buf[INFREC_SIZE];
+    // A template too short to hold a whole record gives the built-in defaults.
+    if (tfd >= 0 && rec_read_at(tfd, 0, buf, INFREC_SIZE) == INFREC_SIZE) infrec_decode(buf, &rec);
+    else infrec_default(&rec);
+    if (tfd >= 0) rec_close(tfd);
+    infrec_encode(&rec, buf);
+    int ok = rec_write_at(fd, 0, buf, INFREC_SIZE);
+    if (ok) ok = readin_inf(fd);
+    if (!rec_close(fd)) ok = 0;
+    if (!ok) {
+        error_box("ERROR(i_crt): Could not create INF file.");
+        return 0;
+    }
+    return 1;
+}
+
+int readin_inf(int fd)
+{
+    free_inflist();
+    if (fd < 0) return 0;
+    unsigned char buf[INFREC_SIZE];
+    int damaged = 0;
+    for (long i = 0;; i++) {
+        int got = rec_read_at(fd, i * INFREC_SIZE, buf, INFREC_SIZE);
+        if (got != INFREC_SIZE) {
+            if (got != 0) damaged = 1;
+            break;
+        }
+        if (i >= MAX_STORE_RECORDS) {
+            damaged = 1;
+            break;
+        }
+        INFREC rec;
+        infrec_decode(buf, &rec);
+        if (addto_inflist(&rec) < 0) {
+            error_box("ERROR(readin_inf): Could not allocate memory!");
+            return 0;
+        }
+    }
+    if (damaged) error_box("ERROR(readin_inf): INF file is damaged.");
+    return 1;
+}
+
+int i_get_rec(int index, INFREC *out)
+{
+    INF_LIST *n = inf_node(index);
+    if (!n) return -1;
+    *out = n->rec;
+    return INFREC_SIZE;
+}
+
+int i_put_rec(int index, const INFREC *rec)
+{
+    if (index == -1) return -1;
+    INF_LIST *n = inf_node(index);
+    if (!n) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(i_put_rec): Record %d is outside the INF file.", index);
+        error_box(text);
+        return -1;
+    }
+    n->rec = *rec;
+    int fd = i_open();
+    if (fd < 0) {
+        error_box("ERROR(i_put_rec): Could not open INF file.");
+        return -1;
+    }
+    unsigned char buf[INFREC_SIZE];
+    infrec_encode(rec, buf);
+    int ok = rec_write_at(fd, (long)index * INFREC_SIZE, buf, INFREC_SIZE);
+    if (!rec_close(fd)) ok = 0;
+    if (!ok) {
+        error_box("ERROR(i_put_rec): Could not write INF file.");
+        return -1;
+    }
+    return INFREC_SIZE;
+}

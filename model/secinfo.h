@@ -1,0 +1,22 @@
+// Section-information records: "FILE00.I80" and the templates "*.I80".
+#pragma once
+#include "model/records.h"
+
+struct INF_LIST {
+    INFREC rec;
+    INF_LIST *next;
+};
+extern INF_LIST *inf_list;
+
+int crt_defaultinf(const char *name);
+int i_crt();
+int i_open();
+int readin_inf(int fd);
+void free_inflist();
+int i_get_rec(int index, INFREC *out);
+int i_put_rec(int index, const INFREC *rec);
+// Appends a node; its index, or -1 when memory ran out.
+int addto_inflist(const INFREC *rec);
+// Drops the last node (undoing an append whose write failed).
+void inf_droplast();
+int inf_count();

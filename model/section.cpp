@@ -1,0 +1,674 @@
+#include "model/section.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+#include <vector>
+
+#include "model/project.h"
+#include "model/recfile.h"
+#include "model/records_standins.h"
+#include "model/secinfo.h"
+#include "model/shapefile.h"
+#include "shell/msgbox.h"
+
+char cur_section[SEC_NAMELEN + 1] = "FILE00";
+int sect_stack_top = -1;
+int crik_cache_valid = 0;
+SEC_LIST *sec_list = nullptr;
+
+namespace {
+
+char sect_stack[SECT_STACKSIZE][SEC_NAMELEN + 1];
+SEC_LIST *sec_tail = nullptr;
+int sec_n = 0;
+
+void copy_name(char *dst, const char *src)
+{
+    snprintf(dst, SEC_NAMELEN + 1, "%s", src ? src : "");
+}
+
+SEC_LIST *sec_node(int index)
+{
+    if (index < 0 || index >= sec_n) return nullptr;
+    SEC_LIST *n = sec_list;
+    for (int i = 0; i < index && n; i++) n = n->next;
+    return n;
+}
+
+SEC_LIST *sec_append(const SECREC *rec)
+{
+    SEC_LIST *n = (SEC_LIST *)malloc(sizeof(SEC_LIST));
+    if (!n) return nullptr;
+    n->rec = *rec;
+    n->next = nullptr;
+    if (sec_tail) sec_tail->next = n;
+    else sec_list = n;
+    sec_tail = n;
+    sec_n++;
+    return n;
+}
+
+void sec_droplast()
+{
+    if (!sec_list) return;
+    if (sec_list == sec_tail) {
+        free(sec_list);
+        sec_list = sec_tail = nullptr;
+        sec_n = 0;
+        return;
+    }
+    SEC_LIST *n = sec_list;
+    while (n->next != sec_tail) n = n->next;
+    free(sec_tail);
+    n->next = nullptr;
+    sec_tail = n;
+    sec_n--;
+}
+
+bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
+
+// Cuts, in memory only, every tree link that leaves the list or would let
+// a walk meet a record twice; 1 when something was cut.
+int check_links(std::vector<SEC_LIST *> &nodes)
+{
+    int n = (int)nodes.size(), cut = 0;
+    for (SEC_LIST *p : nodes) {
+        if (p->rec.next < -1 || p->rec.next >= n) p->rec.next = -1, cut = 1;
+        if (p->rec.child < -1 || p->rec.child >= n) p->rec.child = -1, cut = 1;
+    }
+    if (n == 0) return cut;
+    // From the root every record is met at most once. Records the root does
+    // not reach (deleted ones keep old links) may point into the tree but
+    // not at each other twice.
+    std::vector<int> seen(n, 0);
+    std::vector<int> todo;
+    int pass = 1;
+    for (int start = 0; start < n; start++) {
+        if (seen[start]) continue;
+        seen[start] = pass;
+        todo.push_back(start);
+        while (!todo.empty()) {
+            int i = todo.back();
+            todo.pop_back();
+            int16_t *links[2] = {&nodes[i]->rec.child, &nodes[i]->rec.next};
+            for (int16_t *l : links) {
+                if (*l < 0) continue;
+                if (seen[*l] == pass || (pass == 1 && seen[*l])) {
+                    *l = -1;
+                    cut = 1;
+                } else if (!seen[*l]) {
+                    seen[*l] = pass;
+                    todo.push_back(*l);
+                }
+            }
+        }
+        pass++;
+    }
+    return cut;
+}
+
+int sec_write(const char *func, int fd, int index, const SECREC *rec)
+{
+    unsigned char buf[SECREC_SIZE];
+    secrec_encode(rec, buf);
+    if (rec_write_at(fd, (long)index * SECREC_SIZE, buf, SECREC_SIZE)) return 1;
+    char text[128];
+    snprintf(text, sizeof text, "ERROR(%s): Could not write SEC file.", func);
+    error_box(text);
+    return 0;
+}
+
+// Links child as the last child of parent (both written).
+int append_child(SECREC *parent, SECREC *child)
+{
+    SEC_LIST *p = sec_node(parent->index);
+    if (!p) return 0;
+    if (p->rec.child == -1) {
+        p->rec.child = child->index;
+        *parent = p->rec;
+        return s_put_rec(parent->index, parent) == SECREC_SIZE;
+    }
+    SEC_LIST *last = sec_node(p->rec.child);
+    for (int steps = 0; last && last->rec.next != -1 && steps < sec_n; steps++) last = sec_node(last->rec.next);
+    if (!last) return 0;
+    last->rec.next = child->index;
+    SECREC r = last->rec;
+    return s_put_rec(r.index, &r) == SECREC_SIZE;
+}
+
+// Links rec as the last sibling of anchor.
+int append_sibling(SECREC *anchor, SECREC *rec)
+{
+    SEC_LIST *a = sec_node(anchor->index);
+    if (!a) return 0;
+    SEC_LIST *last = a;
+    for (int steps = 0; last->rec.next != -1 && steps < sec_n; steps++) {
+        SEC_LIST *nx = sec_node(last->rec.next);
+        if (!nx) break;
+        last = nx;
+    }
+    last->rec.next = rec->index;
+    SECREC r = last->rec;
+    int ok = s_put_rec(r.index, &r) == SECREC_SIZE;
+    if (last == a) *anchor = a->rec;
+    return ok;
+}
+
+}  // namespace
+
+int sec_count() { return sec_n; }
+
+// ---- The current section and its stack ----
+
+int open_storefile(const char *name, int type, int mode)
+{
+    char fname[64], path[STORE_PATHLEN];
+    // Section and letter-scheme names come from the project's files: one
+    // that names another folder opens nothing.
+    if ((type == 0 || type == 5) && strpbrk(name, "/\\")) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(open_storefile): Bad file name %.40s.", name);
+        error_box(text);
+        return -1;
+    }
+    switch (type) {
+    case 0:
+        // Names the program creates are upper case.
+        snprintf(fname, sizeof fname, "%.20s.R80", name);
+        for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
+        return f_open(fname, strcasecmp(name, "FILE00") == 0 ? 1 : -1);
+    case 4:
+        if (strcasecmp(name, "DEFMULT") == 0) {
+            if (!prog_filepath("DEFMULT.H80", path, sizeof path)) return -1;
+        } else if (!proj_filepath("MULT.H80", path, sizeof path)) {
+            return -1;
+        }
+        return h_open(path);
+    case 5:
+        snprintf(fname, sizeof fname, "%.50s.L80", name);
+        return l_opn(fname, mode);
+    default:
+        return -1;
+    }
+}
+
+void close_storefile(int type)
+{
+    if (type == 0) f_cls();
+    else if (type == 4) h_cls();
+    else if (type == 5) l_cls();
+}
+
+int fd_push(const char *name)
+{
+    if (sect_stack_top < 0) sect_stack_top = -1;
+    if (sect_stack_top + 1 >= SECT_STACKSIZE) {
+        error_box("ERROR(fd_push): No room on stack!");
+        return 0;
+    }
+    sect_stack_top++;
+    copy_name(sect_stack[sect_stack_top], name);
+    return 1;
+}
+
+int fd_pop(char *out)
+{
+    if (sect_stack_top >= SECT_STACKSIZE) sect_stack_top = SECT_STACKSIZE - 1;
+    if (sect_stack_top < 0) {
+        error_box("ERROR(fd_pop): Stack is empty!");
+        return 0;
+    }
+    copy_name(out, sect_stack[sect_stack_top]);
+    sect_stack_top--;
+    return 1;
+}
+
+int enter_sect(int nopush, const char *name)
+{
+    SECREC rec;
+    char target[SEC_NAMELEN + 1];
+    copy_name(target, name);
+    // Only the root or a section of the list has a shape file to open.
+    if (!find_sect(target, &rec, 1) && strcasecmp(target, "FILE00") != 0) return 0;
+    crik_cache_valid = 0;
+    if (!nopush && !fd_push(cur_section)) return 0;
+    close_storefile(0);
+    copy_name(cur_section, target);
+    open_storefile(cur_section, 0, 0);
+    return 1;
+}
+
+int leave_sect(int nopop)
+{
+    close_storefile(0);
+    crik_cache_valid = 0;
+    if (!nopop) {
+        char name[SEC_NAMELEN + 1];
+        if (fd_pop(name)) {
+            copy_name(cur_section, name);
+            open_storefile(cur_section, 0, 0);
+        }
+    }
+    return 0;
+}
+
+int reopen_cursect(int value)
+{
+    if (!proj_open) return value;
+    char name[SEC_NAMELEN + 1];
+    copy_name(name, cur_section);
+    return enter_sect(1, name);
+}
+
+// ---- The section list ----
+
+int s_open()
+{
+    char path[STORE_PATHLEN];
+    if (!proj_filepath("FILE00.S80", path, sizeof path)) return -1;
+    return rec_open(path);
+}
+
+int s_crt()
+{
+    char path[STORE_PATHLEN];
+    int fd = proj_filepath("FILE00.S80", path, sizeof path) ? rec_create(path) : -1;
+    if (fd < 0 || !rec_close(fd)) {
+        error_box("ERROR(s_crt): Could not create SEC file.");
+        return 0;
+    }
+    // The file is new and empty: so is its mirror.
+    free_seclist();
+    SECREC root;
+    memset(&root, 0, sizeof root);
+    root.kind = SECT_REGULAR;
+    copy_name(root.name, "PROJECT");
+    copy_name(root.file, cur_section);
+    return s_add_rec(nullptr, 2, &root) == 0;
+}
+
+int readin_sec(int fd)
+{
+    free_seclist();
+    store_forget_reports();
+    if (fd < 0) return 0;
+    unsigned char buf[SECREC_SIZE];
+    int damaged = 0;
+    std::vector<SEC_LIST *> nodes;
+    for (long i = 0;; i++) {
+        int got = rec_read_at(fd, i * SECREC_SIZE, buf, SECREC_SIZE);
+        if (got != SECREC_SIZE) {
+            if (got != 0) damaged = 1; // a torn last record or a read error
+            break;
+        }
+        if (i >= MAX_STORE_RECORDS) {
+            damaged = 1;
+            break;
+        }
+        SECREC rec;
+        secrec_decode(buf, &rec);
+        if (rec.index != i) {
+            // The own index is where the record is written back.
+            rec.index = (int16_t)i;
+            damaged = 1;
+        }
+        SEC_LIST *n = sec_append(&rec);
+        if (!n) {
+            error_box("ERROR(readin_sec): Could not allocate memory!");
+            return 0;
+        }
+        nodes.push_back(n);
+    }
+    if (check_links(nodes)) damaged = 1;
+    if (damaged) error_box("ERROR(readin_sec): SEC file is damaged.");
+    return 1;
+}
+
+void free_seclist()
+{
+    SEC_LIST *n = sec_list;
+    while (n) {
+        SEC_LIST *nx = n->next;
+        free(n);
+        n = nx;
+    }
+    sec_list = sec_tail = nullptr;
+    sec_n = 0;
+}
+
+namespace {
+int add_rec(SECREC *anchor, int mode, SECREC *rec, int keepinf)
+{
+    if (sec_n >= MAX_STORE_RECORDS) {
+        error_box("ERROR(s_add_rec): SEC file is full.");
+        return 1;
+    }
+    int n = sec_n;
+    rec->index = (int16_t)n;
+    rec->next = -1;
+    rec->child = -1;
+    rec->xmin = rec->ymin = rec->xmax = rec->ymax = -1.0;
+    rec->flags = SEC_CHANGED;
+    int infindex = rec->infindex;
+    rec->infindex = 0;
+    if (mode == 2) rec->kind = SECT_REGULAR;
+    if (!sec_append(rec)) {
+        error_box("ERROR(s_add_rec): Couldn't allocate memory for SEC_LIST!");
+        return 1;
+    }
+    if (keepinf) {
+        rec->infindex = (int16_t)infindex;
+    } else if (mode != 2) {
+        // Every new section starts with the project's roof properties.
+        INFREC inf;
+        if (i_get_rec(0, &inf) != INFREC_SIZE) infrec_default(&inf);
+        int k = addto_inflist(&inf);
+        if (k < 0) {
+            error_box("ERROR(s_add_rec): Couldn't allocate memory for INF list!");
+            sec_droplast();
+            return 1;
+        }
+        if (i_put_rec(k, &inf) != INFREC_SIZE) {
+            inf_droplast();
+            sec_droplast();
+            return 1;
+        }
+        rec->infindex = (int16_t)k;
+    }
+    if (s_put_rec(n, rec) != SECREC_SIZE) {
+        if (mode != 2 && !keepinf) inf_droplast();
+        sec_droplast();
+        return 1;
+    }
+    int ok = 1;
+    if (mode == 0) ok = append_child(anchor, rec);
+    else if (mode == 1) ok = append_sibling(anchor, rec);
+    return ok ? 0 : 1;
+}
+}  // namespace
+
+int s_add_rec(SECREC *anchor, int mode, SECREC *rec) { return add_rec(anchor, mode, rec, 0); }
+
+int s_restage_rec(SECREC *rec)
+{
+    SECREC root;
+    if (s_get_rec(0, &root) != SECREC_SIZE) return 1;
+    return add_rec(&root, 1, rec, 1);
+}
+
+int s_put_rec(int index, const SECREC *rec)
+{
+    if (index == -1) return -1;
+    SEC_LIST *n = sec_node(index);
+    if (!n) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(s_put_rec): Record %d is outside the SEC file.", index);
+        error_box(text);
+        return -1;
+    }
+    n->rec = *rec;
+    int fd = s_open();
+    if (fd < 0) {
+        error_box("ERROR(s_put_rec): Could not open SEC file.");
+        return -1;
+    }
+    int ok = sec_write("s_put_rec", fd, index, rec);
+    if (!rec_close(fd) && ok) {
+        error_box("ERROR(s_put_rec): Could not write SEC file.");
+        ok = 0;
+    }
+    return ok ? SECREC_SIZE : -1;
+}
+
+int s_get_rec(int index, SECREC *out)
+{
+    SEC_LIST *n = sec_node(index);
+    if (!n) return -1;
+    *out = n->rec;
+    return SECREC_SIZE;
+}
+
+int s_first_rec(SECREC *out)
+{
+    for (SEC_LIST *n = sec_list; n; n = n->next)
+        if (is_live(&n->rec)) {
+            *out = n->rec;
+            return 1;
+        }
+    return -1;
+}
+
+int s_next_rec(SECREC *rec)
+{
+    SEC_LIST *n = sec_node(rec->index);
+    if (!n) return -1;
+    for (n = n->next; n; n = n->next)
+        if (is_live(&n->rec)) {
+            *rec = n->rec;
+            return 0;
+        }
+    return -1;
+}
+
+namespace {
+// From link, the first live record along next links (deleted ones passed over).
+int live_along(int link, SECREC *rec)
+{
+    for (int steps = 0; link != -1 && steps <= sec_n; steps++) {
+        SEC_LIST *n = sec_node(link);
+        if (!n) return -1;
+        if (is_live(&n->rec)) {
+            *rec = n->rec;
+            return SECREC_SIZE;
+        }
+        link = n->rec.next;
+    }
+    return -1;
+}
+}  // namespace
+
+int s_next_sibling(SECREC *rec) { return live_along(rec->next, rec); }
+
+int s_first_child(SECREC *rec) { return live_along(rec->child, rec); }
+
+int s_find_parent(int index, SECREC *out)
+{
+    if (index < 0) return -1;
+    for (SEC_LIST *n = sec_list; n; n = n->next)
+        if (is_live(&n->rec) && n->rec.child == index) {
+            *out = n->rec;
+            return 0;
+        }
+    for (SEC_LIST *n = sec_list; n; n = n->next)
+        if (is_live(&n->rec) && n->rec.next == index) {
+            *out = n->rec;
+            return 1;
+        }
+    return -1;
+}
+
+int s_del_rec(const char *file)
+{
+    SECREC rec;
+    if (!find_sect(file, &rec, 0)) return 0;
+    rec.flags |= SEC_DELETED;
+    return s_put_rec(rec.index, &rec) == SECREC_SIZE;
+}
+
+int ret_sect(const char *name, SECREC *out)
+{
+    for (SEC_LIST *n = sec_list; n; n = n->next)
+        if (is_live(&n->rec) && strcasecmp(n->rec.name, name) == 0) {
+            *out = n->rec;
+            return 1;
+        }
+    char text[128];
+    snprintf(text, sizeof text, "ERROR(ret_sect): Section %.40s does not exist.", name);
+    error_box(text);
+    return 0;
+}
+
+int find_sect(const char *file, SECREC *out, int report)
+{
+    for (SEC_LIST *n = sec_list; n; n = n->next)
+        if (is_live(&n->rec) && strcasecmp(n->rec.file, file) == 0) {
+            *out = n->rec;
+            return 1;
+        }
+    if (report == 1) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(find_sect): Section %.40s does not exist.", file);
+        error_box(text);
+    }
+    return 0;
+}
+
+int place_sect(SECREC *rec)
+{
+    SECREC root, parent;
+    if (s_get_rec(0, &root) != SECREC_SIZE) return 0;
+    if (root.child == -1) {
+        // The project's first section is always a regular one.
+        rec->kind = SECT_REGULAR;
+        if (s_put_rec(rec->index, rec) != SECREC_SIZE) return 0;
+        root.child = rec->index;
+        return s_put_rec(0, &root) == SECREC_SIZE;
+    }
+    if (rec->kind == SECT_REGULAR) parent = root;
+    else if (!choose_enclosing(rec, &parent)) return 0;
+    return append_child(&parent, rec);
+}
+
+void mark_sect_changed(int on)
+{
+    SECREC rec;
+    if (!find_sect(cur_section, &rec, 0)) return;
+    if (on == 1) {
+        rec.flags |= SEC_CHANGED;
+        set_fullredraw(1);
+    } else {
+        rec.flags &= (uint8_t)~SEC_CHANGED;
+    }
+    s_put_rec(rec.index, &rec);
+}
+
+void mark_parent_changed()
+{
+    set_fullredraw(1);
+    SECREC rec, up;
+    if (!find_sect(cur_section, &rec, 0) || rec.kind == SECT_REGULAR) return;
+    int index = rec.index;
+    for (int steps = 0; steps <= sec_n; steps++) {
+        int r = s_find_parent(index, &up);
+        if (r < 0) return;
+        if (r == 0) {
+            up.flags |= SEC_CHANGED;
+            s_put_rec(up.index, &up);
+            return;
+        }
+        index = up.index;
+    }
+}
+
+// ---- New sections ----
+
+namespace {
+void sectfile_name(int n, char *out)
+{
+    if (n < 10) snprintf(out, SEC_NAMELEN + 1, "FILE0%d", n);
+    else snprintf(out, SEC_NAMELEN + 1, "FILE%d", n);
+}
+}  // namespace
+
+int next_sectfile(char *out)
+{
+    enum { MAXSECT = 499 };
+    bool taken[MAXSECT + 1] = {};
+    taken[0] = true;
+    char dirpath[STORE_PATHLEN];
+    if (proj_filepath("", dirpath, sizeof dirpath)) {
+        if (DIR *d = opendir(dirpath)) {
+            while (struct dirent *e = readdir(d)) {
+                size_t len = strlen(e->d_name);
+                if ((len != 10 && len != 11) || strcasecmp(e->d_name + len - 4, ".R80") != 0) continue;
+                char digits[4] = {};
+                memcpy(digits, e->d_name + 4, len - 8);
+                int n = atoi(digits);
+                if (n >= 1 && n <= MAXSECT) taken[n] = true;
+            }
+            closedir(d);
+        }
+    }
+    for (int n = 1; n <= MAXSECT; n++) {
+        if (taken[n]) continue;
+        char name[SEC_NAMELEN + 1];
+        sectfile_name(n, name);
+        // A live or staged section keeps its name even while its file is missing.
+        SECREC rec;
+        if (find_sect(name, &rec, 0)) continue;
+        copy_name(out, name);
+        return 1;
+    }
+    return 0;
+}
+
+int create_section(const char *name, int kind, int quiet)
+{
+    char text[128];
+    if (!quiet) {
+        snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
+        prompt_set(text);
+    }
+    SECREC rec;
+    memset(&rec, 0, sizeof rec);
+    if (!next_sectfile(rec.file)) {
+        error_box("ERROR(create_section): Did not create valid filename!");
+        return 0;
+    }
+    giline_setsection(name);
+    copy_name(rec.name, name);
+    rec.kind = kind == '1' ? SECT_VOID : ((kind == 'I' || kind == 'i') ? SECT_INTERIOR : SECT_REGULAR);
+    SECREC root;
+    if (s_get_rec(0, &root) != SECREC_SIZE) {
+        error_box("ERROR(create_section): Section PROJECT does not exist.");
+        return 0;
+    }
+    if (s_add_rec(&root, 1, &rec) != 0) return 0;
+
+    // The new file starts with the saved view of the section open now.
+    double saved[4] = {view_xmax, view_ymax, view_xmin, view_ymin};
+    double p0[2], p1[2];
+    if (f_get_view(0, p0) && f_get_view(1, p1)) {
+        view_xmax = p0[0];
+        view_ymax = p0[1];
+        view_xmin = p1[0];
+        view_ymin = p1[1];
+    }
+    int ok = enter_sect(1, rec.file);
+    view_xmax = saved[0];
+    view_ymax = saved[1];
+    view_xmin = saved[2];
+    view_ymin = saved[3];
+    return ok && shp_fd >= 0;
+}
+
+int make_file(HWND owner, int given, const char *name)
+{
+    char entered[SEC_NAMELEN + 1];
+    if (given != 1) {
+        if (!roofnamedlg_run(owner, entered, sizeof entered)) return 33;
+        name = entered;
+    }
+    for (SEC_LIST *n = sec_list; n; n = n->next)
+        if (is_live(&n->rec) && strcasecmp(n->rec.name, name) == 0) {
+            char text[128];
+            snprintf(text, sizeof text, "ERROR(make_file): Section %.40s already exists.", name);
+            error_box(text);
+            return 33;
+        }
+    return create_section(name, '0', 0) ? 0 : 33;
+}

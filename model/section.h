@@ -1,0 +1,59 @@
+// The section list "FILE00.S80", the section tree, the current section and
+// its stack, and the creation of new sections.
+#pragma once
+#include "model/records.h"
+#include "platform/types.h"
+
+// In-memory mirror of "FILE00.S80", one node per record in file order.
+struct SEC_LIST {
+    SECREC rec;
+    SEC_LIST *next;
+};
+extern SEC_LIST *sec_list;
+
+enum { SECT_STACKSIZE = 50 };
+
+extern char cur_section[SEC_NAMELEN + 1]; // file name of the current section
+extern int sect_stack_top;                // -1 when empty
+extern int crik_cache_valid;              // cricket cache matches the current section
+
+// Store files by type: 0 shape file, 4 title-header file, 5 letter scheme.
+int open_storefile(const char *name, int type, int mode);
+void close_storefile(int type);
+
+int fd_push(const char *name);
+int fd_pop(char *out);
+int enter_sect(int nopush, const char *name);
+int leave_sect(int nopop);
+int reopen_cursect(int value);
+
+int s_open();
+int s_crt();
+int readin_sec(int fd);
+void free_seclist();
+int s_add_rec(SECREC *anchor, int mode, SECREC *rec);
+// Appends rec again as the last sibling of the root, keeping its own
+// roof-properties record; 0 done, 1 failed.
+int s_restage_rec(SECREC *rec);
+int s_put_rec(int index, const SECREC *rec);
+int s_get_rec(int index, SECREC *out);
+int s_first_rec(SECREC *out);
+int s_next_rec(SECREC *rec);
+int s_next_sibling(SECREC *rec);
+int s_first_child(SECREC *rec);
+int s_find_parent(int index, SECREC *out);
+int s_del_rec(const char *file);
+int ret_sect(const char *name, SECREC *out);
+int find_sect(const char *file, SECREC *out, int report);
+int place_sect(SECREC *rec);
+void mark_sect_changed(int on);
+void mark_parent_changed();
+// Number of records in the section list, deleted ones included.
+int sec_count();
+
+// New section: the next free file name, its records and its shape file.
+// 1 done (the section is current), 0 when nothing was created.
+int create_section(const char *name, int kind, int quiet);
+int make_file(HWND owner, int given, const char *name);
+// The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
+int next_sectfile(char *out);

@@ -1,0 +1,324 @@
+#include "model/shapefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "model/recfile.h"
+#include "model/records_standins.h"
+#include "shell/msgbox.h"
+
+int shp_fd = -1;
+int shp_count = 0;
+int list_cursor[SHP_NLISTS][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+int newroot_flag = 0;
+
+namespace {
+
+char shp_name[64];     // file name of the open shape file
+char shp_path[STORE_PATHLEN];
+int shp_dirty = 0;     // records were appended since the open
+int list_steps[SHP_NLISTS]; // steps walked since the last f_get_rec of each list
+
+long rec_offset(int index) { return (long)SHPHDR_SIZE + (long)SHPREC_SIZE * index; }
+
+void report_damage(const char *func, const char *what)
+{
+    char key[STORE_PATHLEN + 64], text[256];
+    snprintf(key, sizeof key, "%s|%s|%s", func, what, shp_path);
+    snprintf(text, sizeof text, "ERROR(%s): %s of shape file %s is damaged.", func, what, shp_name);
+    store_report_once(key, text);
+}
+
+void write_failed(const char *func)
+{
+    char text[256];
+    snprintf(text, sizeof text, "ERROR(%s): Could not write %s.", func, shp_name);
+    error_box(text);
+}
+
+int need_open(const char *func)
+{
+    if (shp_fd >= 0) return 1;
+    char text[128];
+    snprintf(text, sizeof text, "ERROR(%s): No shape file is open.", func);
+    error_box(text);
+    return 0;
+}
+
+// Reads record index without touching the walk counters.
+int read_rec(int list, int index, SHPREC *rec)
+{
+    if (index < 0) return -1;
+    if (index >= shp_count) {
+        report_damage("f_get_rec", "A record link");
+        return -1;
+    }
+    unsigned char buf[SHPREC_SIZE];
+    if (rec_read_at(shp_fd, rec_offset(index), buf, SHPREC_SIZE) != SHPREC_SIZE) return -1;
+    shprec_decode(buf, rec);
+    if (rec->index != index) {
+        // The own index decides where callers write the record back.
+        report_damage("f_get_rec", "A record index");
+        rec->index = (int16_t)index;
+    }
+    if (list >= 0 && list < SHP_NLISTS) {
+        list_cursor[list][0] = rec->next;
+        list_cursor[list][1] = rec->prev;
+    }
+    return index;
+}
+
+// One step of a walk along the cursor; a damaged list with a loop ends
+// once the walk has met as many records as the file holds.
+int step_rec(int list, int which, SHPREC *rec)
+{
+    if (list < 0 || list >= SHP_NLISTS || shp_fd < 0) return -1;
+    int index = list_cursor[list][which];
+    if (index < 0) return -1;
+    if (++list_steps[list] >= shp_count) {
+        report_damage(which == 0 ? "f_next_rec" : "f_prev_rec", "A list");
+        return -1;
+    }
+    return read_rec(list, index, rec);
+}
+
+}  // namespace
+
+const char *f_curname() { return shp_name; }
+
+int f_open(const char *fname, int cmode)
+{
+    newroot_flag = 0;
+    if (shp_fd >= 0) f_cls();
+    char path[STORE_PATHLEN];
+    if (!proj_filepath(fname, path, sizeof path)) {
+        char text[STORE_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(f_open): Path too long for %s.", fname);
+        error_box(text);
+        return -1;
+    }
+    debug_message("About to open file:", path);
+    int fd = rec_open(path);
+    if (fd < 0) return f_crt(fname, cmode);
+
+    shp_fd = fd;
+    shp_dirty = 0;
+    snprintf(shp_name, sizeof shp_name, "%s", fname);
+    snprintf(shp_path, sizeof shp_path, "%s", path);
+    memset(list_steps, 0, sizeof list_steps);
+
+    // The count is what the file holds; a header word beyond that is damage
+    // and a word below it is an append that did not reach its count.
+    long size = rec_filesize(fd);
+    long held = size < SHPHDR_SIZE ? 0 : (size - SHPHDR_SIZE) / SHPREC_SIZE;
+    if (held > MAX_STORE_RECORDS) held = MAX_STORE_RECORDS;
+    unsigned char word[2];
+    int word_count = -1;
+    if (rec_read_at(fd, 0, word, 2) == 2) word_count = (int16_t)(uint16_t)(word[0] | (word[1] << 8));
+    if (size < SHPHDR_SIZE || word_count < 0 || word_count > held) report_damage("f_open", "The header");
+    shp_count = (int)held;
+    return fd;
+}
+
+int f_crt(const char *fname, int cmode)
+{
+    char path[STORE_PATHLEN], text[STORE_PATHLEN + 64];
+    shp_fd = -1;
+    int fd = proj_filepath(fname, path, sizeof path) ? rec_create(path) : -1;
+    if (fd < 0) {
+        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s.", fname);
+        error_box(text);
+        return -1;
+    }
+    int ok = rec_close(fd);
+    fd = ok ? rec_open(path) : -1;
+    SHPHDR hdr;
+    memset(&hdr, 0, sizeof hdr);
+    hdr.count = 0;
+    for (int i = 0; i < SHP_NLISTS; i++) hdr.head[i] = -1;
+    hdr.view[0][0] = view_xmax;
+    hdr.view[0][1] = view_ymax;
+    hdr.view[1][0] = view_xmin;
+    hdr.view[1][1] = view_ymin;
+    unsigned char buf[SHPHDR_SIZE];
+    shphdr_encode(&hdr, buf);
+    if (fd < 0 || !rec_write_at(fd, 0, buf, SHPHDR_SIZE)) {
+        if (fd >= 0) rec_close(fd);
+        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s.", fname);
+        error_box(text);
+        return -1;
+    }
+    shp_fd = fd;
+    shp_count = 0;
+    shp_dirty = 0;
+    snprintf(shp_name, sizeof shp_name, "%s", fname);
+    snprintf(shp_path, sizeof shp_path, "%s", path);
+    memset(list_steps, 0, sizeof list_steps);
+    if (cmode == 1) newroot_flag = 1;
+    return fd;
+}
+
+void f_cls()
+{
+    if (shp_fd < 0) return;
+    char text[256];
+    int fd = shp_fd;
+    shp_fd = -1;
+    // Only a file that grew has a count to write: closing a file that was
+    // only read leaves it as it was.
+    if (shp_dirty && !f_put_count(fd, (int16_t)shp_count)) {
+        snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno ? errno : EIO));
+        error_box(text);
+    }
+    shp_dirty = 0;
+    if (!rec_close(fd)) {
+        snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno));
+        error_box(text);
+    }
+}
+
+int f_get_view(int i, double out[2])
+{
+    if (i < 0 || i > 1 || shp_fd < 0) return 0;
+    unsigned char buf[16];
+    if (rec_read_at(shp_fd, 256 + 16 * i, buf, 16) != 16) return 0;
+    unsigned char hdr[SHPHDR_SIZE] = {};
+    memcpy(hdr + 256 + 16 * i, buf, 16);
+    SHPHDR h;
+    shphdr_decode(hdr, &h);
+    out[0] = h.view[i][0];
+    out[1] = h.view[i][1];
+    return 1;
+}
+
+int f_put_view(int i, double x, double y)
+{
+    if (i < 0 || i > 1 || !need_open("f_put_view")) return 0;
+    SHPHDR h;
+    memset(&h, 0, sizeof h);
+    h.view[i][0] = x;
+    h.view[i][1] = y;
+    unsigned char hdr[SHPHDR_SIZE];
+    shphdr_encode(&h, hdr);
+    if (!rec_write_at(shp_fd, 256 + 16 * i, hdr + 256 + 16 * i, 16)) {
+        write_failed("f_put_view");
+        return 0;
+    }
+    return 1;
+}
+
+int f_get_rec(int list, int index, SHPREC *rec)
+{
+    if (index < 0 || shp_fd < 0) return -1;
+    if (list >= 0 && list < SHP_NLISTS) list_steps[list] = 0;
+    return read_rec(list, index, rec);
+}
+
+int f_next_rec(int list, SHPREC *rec) { return step_rec(list, 0, rec); }
+
+int f_prev_rec(int list, SHPREC *rec) { return step_rec(list, 1, rec); }
+
+int f_put_rec(int, int index, const SHPREC *rec)
+{
+    if (!need_open("f_put_rec")) return 0;
+    if (index < 0 || index >= shp_count) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(f_put_rec): Record %d is outside %s.", index, shp_name);
+        error_box(text);
+        return 0;
+    }
+    unsigned char buf[SHPREC_SIZE];
+    shprec_encode(rec, buf);
+    if (!rec_write_at(shp_fd, rec_offset(index), buf, SHPREC_SIZE)) {
+        write_failed("f_put_rec");
+        return 0;
+    }
+    return 1;
+}
+
+int f_get_heads(int16_t heads[SHP_NLISTS])
+{
+    unsigned char buf[SHPHDR_SIZE] = {};
+    for (int i = 0; i < SHP_NLISTS; i++) heads[i] = -1;
+    if (shp_fd < 0 || rec_read_at(shp_fd, 2, buf + 2, 2 * SHP_NLISTS) != 2 * SHP_NLISTS) return 0;
+    SHPHDR h;
+    shphdr_decode(buf, &h);
+    for (int i = 0; i < SHP_NLISTS; i++) heads[i] = h.head[i] < 0 ? -1 : h.head[i];
+    return 1;
+}
+
+int f_ret_head(int list)
+{
+    int16_t heads[SHP_NLISTS];
+    f_get_heads(heads);
+    if (list < 0 || list > 3) list = 4;
+    return heads[list];
+}
+
+int f_put_heads(const int16_t heads[SHP_NLISTS])
+{
+    if (!need_open("f_put_heads")) return 0;
+    SHPHDR h;
+    memset(&h, 0, sizeof h);
+    for (int i = 0; i < SHP_NLISTS; i++) h.head[i] = heads[i];
+    unsigned char buf[SHPHDR_SIZE];
+    shphdr_encode(&h, buf);
+    if (!rec_write_at(shp_fd, 2, buf + 2, 2 * SHP_NLISTS)) {
+        write_failed("f_put_heads");
+        return 0;
+    }
+    return 1;
+}
+
+int f_put_count(int fd, int16_t value)
+{
+    unsigned char buf[2] = {(unsigned char)((uint16_t)value & 0xFF), (unsigned char)((uint16_t)value >> 8)};
+    return rec_write_at(fd, 0, buf, 2);
+}
+
+int f_append_rec(SHPREC *rec)
+{
+    if (!need_open("f_append_rec")) return -1;
+    if (shp_count >= MAX_STORE_RECORDS) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(f_append_rec): %s is full.", shp_name);
+        error_box(text);
+        return -1;
+    }
+    int n = shp_count;
+    rec->index = (int16_t)n;
+    unsigned char buf[SHPREC_SIZE];
+    shprec_encode(rec, buf);
+    if (!rec_write_at(shp_fd, rec_offset(n), buf, SHPREC_SIZE)) {
+        write_failed("f_append_rec");
+        return -1;
+    }
+    // The header carries the true count at once, so a crash after this
+    // point cannot let a later append overwrite the record.
+    shp_count = n + 1;
+    shp_dirty = 1;
+    if (!f_put_count(shp_fd, (int16_t)shp_count)) {
+        write_failed("f_append_rec");
+        return -1;
+    }
+    return n;
+}
+
+int f_commit()
+{
+    if (shp_fd < 0) return 0;
+    if (!rec_sync(shp_fd)) {
+        write_failed("f_commit");
+        return 0;
+    }
+    return 1;
+}
+
+void grow_sectbox(SECREC *rec, double x, double y)
+{
+    if (x < rec->xmin) rec->xmin = x;
+    if (x > rec->xmax) rec->xmax = x;
+    if (y < rec->ymin) rec->ymin = y;
+    if (y > rec->ymax) rec->ymax = y;
+}

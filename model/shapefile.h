@@ -1,0 +1,31 @@
+// The record layer of the section shape files: one file open at a time.
+#pragma once
+#include "model/records.h"
+
+extern int shp_fd;                     // descriptor of the open shape file, -1 none
+extern int shp_count;                  // its record count
+extern int list_cursor[SHP_NLISTS][2]; // per list: next, previous of the last read
+extern int newroot_flag;               // the last open created "FILE00.R80"
+
+int f_open(const char *fname, int cmode);
+int f_crt(const char *fname, int cmode);
+void f_cls();
+int f_get_view(int i, double out[2]);
+int f_put_view(int i, double x, double y);
+int f_get_rec(int list, int index, SHPREC *rec);
+int f_next_rec(int list, SHPREC *rec);
+int f_prev_rec(int list, SHPREC *rec);
+int f_put_rec(int list, int index, const SHPREC *rec);
+int f_ret_head(int list);
+int f_get_heads(int16_t heads[SHP_NLISTS]);
+int f_put_heads(const int16_t heads[SHP_NLISTS]);
+int f_put_count(int fd, int16_t value);
+void grow_sectbox(SECREC *rec, double x, double y);
+
+// Writes rec as a new record at the end of the file and the new count into
+// the header; its index, or -1 after a message.
+int f_append_rec(SHPREC *rec);
+// Forces the open file's data to disk; 0 after a message when that failed.
+int f_commit();
+// File name of the open shape file (for messages).
+const char *f_curname();

@@ -1,0 +1,86 @@
+// Files and folders: the program folder, case-insensitive lookup, listings,
+// temporary names, the project lock, safe replacement, volumes and network
+// paths. Paths use '/'. Every function reports failure to its caller.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Folder of the running executable, with a trailing '/'; "" when unknown.
+std::string pl_program_dir();
+
+// Finds an existing file or folder whatever the case of each path component.
+// An exact match wins; among several case variants the first in byte order.
+// 1 with *found set to the path as it exists. 0 when some component is
+// missing; *found then holds the existing part resolved and the rest as
+// given, which is the right name for a file about to be created.
+int pl_find_path(const std::string &path, std::string *found);
+// 1 when pl_find_path finds it and it is a folder.
+int pl_folder_exists(const std::string &path);
+// 1 when pl_find_path finds it and it is not a folder.
+int pl_file_exists(const std::string &path);
+
+struct PL_DIRENT {
+    std::string name;   // as stored, without the folder
+    int is_dir;
+    int hidden;         // name begins with '.'
+    int64_t size;
+    int64_t mtime;      // seconds since 1970
+    int32_t mtime_ns;
+};
+
+// Lists the entries of a folder (found case-insensitively) whose names match
+// pattern without regard to case: '*' any run, '?' one character; "*.*" and
+// "*" match every name. "." and ".." are never listed. Sorted by name.
+// 1, or 0 when the folder cannot be read (out then empty).
+int pl_list_dir(const std::string &dir, const char *pattern, std::vector<PL_DIRENT> *out);
+// The same match test on one name.
+int pl_name_matches(const char *pattern, const char *name);
+
+// Creates a new empty file "<PREFIX><hex>.TMP" in dir, atomically (never an
+// existing one). prefix: up to three characters, made upper case. 1 with
+// *name set to the file name without the folder; 0 when none can be made.
+int pl_temp_file(const std::string &dir, const char *prefix, std::string *name);
+
+// Exclusive lock held through an open file. 1 locked, with *fd set; 0 when
+// another process holds it; -1 when the file cannot be opened or created.
+// The file is created when missing. Waits for nothing.
+int pl_lock_file(const std::string &path, int *fd);
+// Releases a lock taken by pl_lock_file: the file is removed (when remove is
+// 1 and it is still the locked one) and closed. fd -1 does nothing.
+void pl_unlock_file(int fd, const std::string &path, int remove);
+
+// Writes all n bytes (retrying short writes). 1, or 0 with errno set.
+int pl_write_all(int fd, const void *data, size_t n);
+// Flushes an open file, or a file or folder by path, to the disk. 1 or 0.
+int pl_flush_fd(int fd);
+int pl_flush_path(const std::string &path);
+// Replaces path with the given bytes so that a reader sees either the whole
+// old file or the whole new one: a temporary beside it, flushed, renamed over
+// it, folder flushed. Keeps the permissions of an existing file. 1, or 0 with
+// *error (when given) saying why (for example a full disk); the old file is
+// then untouched and no temporary remains.
+int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr);
+
+// Volumes offered as "drives": the root folder, the home folder, then every
+// mounted real file system (disks, removable media, network shares).
+enum { PL_VOL_FIXED = 1, PL_VOL_REMOVABLE = 2, PL_VOL_NETWORK = 3, PL_VOL_CDROM = 4 };
+struct PL_VOLUME {
+    std::string root;   // mount point with a trailing '/'
+    std::string label;  // volume label, share name or folder name; may be ""
+    int kind;
+};
+// 1 with at least the root in *out.
+int pl_list_volumes(std::vector<PL_VOLUME> *out);
+// The same from a given mount table (the text of /proc/self/mountinfo).
+int pl_list_volumes_from(const std::string &mountinfo, std::vector<PL_VOLUME> *out);
+
+// 1 when path is a network path: "\\server\share..." or "//server/share...".
+int pl_is_network_path(const std::string &path);
+// Maps a network path to the local folder where its share is mounted (CIFS/SMB
+// or NFS), the rest of the path appended with '/'. 1 with *local set; 0 when
+// it is not a network path or no mount serves it.
+int pl_map_network_path(const std::string &path, std::string *local);
+// The same against a given mount table (text of /proc/self/mountinfo).
+int pl_map_network_path_from(const std::string &mountinfo, const std::string &path, std::string *local);

@@ -1,0 +1,103 @@
+// Records behind the drawing layer's handles, shared by platform/gdi_*.cpp.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdint>
+
+#include "platform/gdi_qt.h"
+
+enum { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+
+// A font realised for one device resolution.
+struct PL_FONT_REAL {
+    int dpi;           // 0: not realised yet
+    QFont qfont;
+    double em;         // character height in pixels
+    double sx, sy;     // scale from the rendered glyphs to the asked size and width
+    double ascent, descent, leading, avg_width, max_width;
+};
+
+struct pl_gdiobj {
+    int type;              // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP
+    int stock;             // stock objects are never freed
+    int selected;          // number of DCs holding it
+    int delete_pending;    // deleted while selected: freed when released
+    uint64_t serial;       // identity for painter state caches
+    // pen
+    int pen_style;
+    int pen_width;
+    // pen and brush
+    COLORREF color;
+    int brush_style;
+    int hatch;
+    // font
+    LOGFONT lf;
+    PL_FONT_REAL real;
+    // bitmap
+    QImage image;          // Format_RGB32; monochrome bitmaps hold black and white only
+    int mono;
+    HDC owner;             // the memory DC it is selected into
+};
+
+enum { DC_IMAGE = 1, DC_MEMORY = 2 };
+
+// Which painter state is in effect, to skip redundant changes.
+enum { PS_KEY_NONE = 0 };
+
+struct pl_dc {
+    int kind;
+    QPaintDevice *device;  // what the painter draws on, or null
+    QImage *image;         // the same device when it is an image: raw pixel access
+    int mono;              // the surface is monochrome
+    HGDIOBJ pen, brush, font, bitmap;
+    COLORREF text_color, bk_color;
+    int bk_mode;
+    UINT align;
+    int rop2;
+    POINT cur;
+    int has_clip;
+    RECT clip;             // device pixels, exclusive right/bottom
+    int style_pos;         // position in the dash pattern, carried from line to line
+    int stretch_mode;
+
+    // Painter and raw access, open while the DC paints (see dc_begin).
+    QPainter painter;
+    int painting;
+    uint32_t *bits;        // null unless the image has 32-bit pixels
+    int stride;            // in pixels
+    RECT bounds;           // clip rectangle intersected with the surface
+    uint64_t pen_key, brush_key;
+    int comp;              // composition mode in effect, -1 unknown
+    QPainterPath scratch;  // reused by arcs and polygons
+    QPolygon scratch_poly;
+};
+
+// Opens the painter on the DC's surface (closing another DC's painter on
+// the same image first); false without a surface.
+bool dc_open(HDC dc);
+inline bool dc_begin(HDC dc) { return dc->painting || dc_open(dc); }
+void dc_close(HDC dc);
+void dc_recompute_bounds(HDC dc);
+
+// Painter state for shapes: outline pen and fill brush of the DC (or the
+// given brush), mixed by the DC's mode; copy forces plain copying.
+void dc_use_pen(HDC dc, int paint_ends = 0);
+void dc_use_no_pen(HDC dc);
+void dc_use_brush(HDC dc, HGDIOBJ brush);
+void dc_use_no_brush(HDC dc);
+void dc_use_comp(HDC dc, int copy);
+
+// 0xAARRGGBB of a COLORREF on the DC's surface (black or white when it is
+// monochrome).
+uint32_t dc_argb(HDC dc, COLORREF c);
+QColor dc_qcolor(HDC dc, COLORREF c);
+
+void obj_release(HGDIOBJ obj);
+pl_gdiobj *pl_new_bitmap_obj();
+void font_realise(HGDIOBJ font, int dpi);
+// Images of these formats are read and written directly.
+bool raw_format(const QImage &img);
+// The device's own resolution, which the toolkit scales fonts by.
+int dc_font_dpi(HDC dc);

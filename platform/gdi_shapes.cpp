@@ -1,0 +1,420 @@
+// Lines, shapes, fills and pixels.
+//
+// One-pixel lines on images are rasterised here rather than by the painter:
+// the painter orders a line's ends by itself, so it could not leave out the
+// last pixel of a line drawn right to left, and the dash pattern has to run
+// on from one line to the next. Everything else goes through the painter.
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/gdi_impl.h"
+
+namespace {
+
+// Coordinates handed to the painter stay within 27 bits, as the system
+// this layer stands in for keeps them; sizes then cannot overflow.
+const int coord_limit = 1 << 27;
+inline int clampc(int v) { return v < -coord_limit ? -coord_limit : v > coord_limit ? coord_limit : v; }
+
+// Every mixing mode as d = (d & and_mask) ^ xor_mask on 0xAARRGGBB pixels.
+struct MIX {
+    uint32_t and_mask, xor_mask;
+    int skip;
+};
+
+MIX mix_of(HDC dc, uint32_t c, int copy)
+{
+    int rop = copy ? R2_COPYPEN : dc->rop2;
+    switch (rop) {
+    case R2_BLACK: return {0, 0xFF000000u, 0};
+    case R2_WHITE: return {0, 0xFFFFFFFFu, 0};
+    case R2_NOTCOPYPEN: return {0, ~c | 0xFF000000u, 0};
+    case R2_NOT: return {0xFFFFFFFFu, 0x00FFFFFFu, 0};
+    case R2_XORPEN: return {0xFFFFFFFFu, c & 0x00FFFFFFu, 0};
+    case R2_NOTXORPEN: return {0xFFFFFFFFu, (c ^ 0x00FFFFFFu) & 0x00FFFFFFu, 0};
+    case R2_MASKPEN: return {c, 0, 0};
+    case R2_MERGEPEN: return {~c, c, 0};
+    case R2_NOP: return {0xFFFFFFFFu, 0, 1};
+    default: return {0, c, 0};
+    }
+}
+
+// Dash patterns of one-pixel pens, in pixels: on, off, on, off...
+struct DASHES {
+    int n;
+    int len[6];
+    int period;
+};
+const DASHES dash_table[] = {
+    {0, {0}, 0},                    // PS_SOLID
+    {2, {18, 6}, 24},               // PS_DASH
+    {2, {3, 3}, 6},                 // PS_DOT
+    {4, {9, 6, 3, 6}, 24},          // PS_DASHDOT
+    {6, {9, 3, 3, 3, 3, 3}, 24},    // PS_DASHDOTDOT
+};
+
+inline bool dash_on(const DASHES &d, int pos)
+{
+    pos %= d.period;
+    for (int k = 0; k < d.n; k++) {
+        if (pos < d.len[k]) return (k & 1) == 0;
+        pos -= d.len[k];
+    }
+    return false;
+}
+
+bool thin_raster_pen(HDC dc)
+{
+    return dc->bits && dc->pen->pen_width <= 1;
+}
+
+// The segment's pixels from (x0, y0), leaving out (x1, y1), clipped to the
+// DC's bounds. The minor coordinate of step i is rounded from i * m / M.
+void raster_line(HDC dc, int x0, int y0, int x1, int y1)
+{
+    pl_gdiobj *pen = dc->pen;
+    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    bool xmajor = adx >= ady;
+    int64_t M = xmajor ? adx : ady, m = xmajor ? ady : adx;
+    if (M == 0) return;
+    int sa = (xmajor ? dx : dy) < 0 ? -1 : 1;
+    int sb = (xmajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t a0 = xmajor ? x0 : y0, b0 = xmajor ? y0 : x0;
+    const RECT &bd = dc->bounds;
+    int64_t amin = xmajor ? bd.left : bd.top, amax = xmajor ? bd.right : bd.bottom;
+    int64_t bmin = xmajor ? bd.top : bd.left, bmax = xmajor ? bd.bottom : bd.right;
+
+    int style_start = dc->style_pos;
+    const DASHES &dashes = dash_table[pen->pen_style <= PS_DASHDOTDOT ? pen->pen_style : 0];
+    if (dashes.n) dc->style_pos = int((dc->style_pos + M) % dashes.period);
+
+    int64_t i0, i1;
+    if (sa > 0) {
+        i0 = std::max<int64_t>(0, amin - a0);
+        i1 = std::min<int64_t>(M, amax - a0);
+    } else {
+        i0 = std::max<int64_t>(0, a0 - amax + 1);
+        i1 = std::min<int64_t>(M, a0 - amin + 1);
+    }
+    if (i0 >= i1) return;
+
+    MIX mix = mix_of(dc, dc_argb(dc, pen->color), 0);
+    if (mix.skip) return;
+    MIX gap = {0, 0, 1};
+    if (dashes.n && dc->bk_mode == OPAQUE) gap = mix_of(dc, dc_argb(dc, dc->bk_color), 0);
+
+    int64_t M2 = 2 * M, num = 2 * i0 * m + M;
+    int64_t q = num / M2, r = num % M2;
+    uint32_t *bits = dc->bits;
+    int64_t stride = dc->stride;
+    int64_t step_a = xmajor ? sa : sa * stride, step_b = xmajor ? sb * stride : sb;
+    int64_t a = a0 + sa * i0, b = b0 + sb * q;
+    int64_t m2 = 2 * m;
+    int64_t pos = (xmajor ? b * stride + a : a * stride + b);
+    if (!dashes.n) {
+        for (int64_t i = i0; i < i1; i++) {
+            if (b >= bmin && b < bmax) bits[pos] = (bits[pos] & mix.and_mask) ^ mix.xor_mask;
+            pos += step_a;
+            r += m2;
+            if (r >= M2) {
+                r -= M2;
+                b += sb;
+                pos += step_b;
+            }
+        }
+        return;
+    }
+    for (int64_t i = i0; i < i1; i++) {
+        if (b >= bmin && b < bmax) {
+            const MIX &x = dash_on(dashes, int((style_start + i) % dashes.period)) ? mix : gap;
+            if (!x.skip) bits[pos] = (bits[pos] & x.and_mask) ^ x.xor_mask;
+        }
+        pos += step_a;
+        r += m2;
+        if (r >= M2) {
+            r -= M2;
+            b += sb;
+            pos += step_b;
+        }
+    }
+}
+
+// A segment with the DC's pen: rasterised here for one-pixel pens on
+// images, by the painter otherwise.
+void segment(HDC dc, int x0, int y0, int x1, int y1)
+{
+    if (thin_raster_pen(dc)) {
+        if (dc->pen->pen_style != PS_NULL) raster_line(dc, x0, y0, x1, y1);
+        return;
+    }
+    if (dc->rop2 == R2_NOP || dc->pen->pen_style == PS_NULL) return;
+    if (x0 == x1 && y0 == y1) return;
+    dc_use_pen(dc);
+    dc_use_comp(dc, 0);
+    dc->painter.drawLine(QLine(x0, y0, x1, y1));
+}
+
+void fill_solid_raw(HDC dc, RECT r, const MIX &mix)
+{
+    r.left = std::max(r.left, dc->bounds.left);
+    r.top = std::max(r.top, dc->bounds.top);
+    r.right = std::min(r.right, dc->bounds.right);
+    r.bottom = std::min(r.bottom, dc->bounds.bottom);
+    if (mix.skip || r.left >= r.right || r.top >= r.bottom) return;
+    for (int y = r.top; y < r.bottom; y++) {
+        uint32_t *p = dc->bits + int64_t(y) * dc->stride + r.left;
+        uint32_t *end = p + (r.right - r.left);
+        if (mix.and_mask == 0) {
+            for (; p < end; p++) *p = mix.xor_mask;
+        } else {
+            for (; p < end; p++) *p = (*p & mix.and_mask) ^ mix.xor_mask;
+        }
+    }
+}
+
+// Fills a shape with a brush; draw() paints the shape with the painter's
+// brush and no pen. Hatches on an opaque background get the background
+// colour in their gaps first.
+template <class F>
+void fill_shape(HDC dc, HGDIOBJ brush, int copy, F draw)
+{
+    if (!brush || brush->brush_style == BS_NULL) return;
+    if (!copy && dc->rop2 == R2_NOP) return;
+    dc_use_no_pen(dc);
+    dc_use_comp(dc, copy);
+    if (brush->brush_style == BS_HATCHED && dc->bk_mode == OPAQUE) {
+        dc->painter.setBrush(dc_qcolor(dc, dc->bk_color));
+        dc->brush_key = 0;
+        draw();
+    }
+    dc_use_brush(dc, brush);
+    draw();
+}
+
+void fill_rect_with(HDC dc, RECT r, HGDIOBJ brush, int copy)
+{
+    r = {clampc(r.left), clampc(r.top), clampc(r.right), clampc(r.bottom)};
+    if (!brush || brush->brush_style == BS_NULL || r.left >= r.right || r.top >= r.bottom) return;
+    if (dc->bits && brush->brush_style == BS_SOLID) {
+        COLORREF c = brush->color;
+        if (!copy && dc->rop2 == R2_BLACK) c = RGB(0, 0, 0);
+        if (!copy && dc->rop2 == R2_WHITE) c = RGB(255, 255, 255);
+        fill_solid_raw(dc, r, mix_of(dc, dc_argb(dc, c), copy));
+        return;
+    }
+    QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    fill_shape(dc, brush, copy, [&] { dc->painter.drawRect(q); });
+}
+
+void normalize(int &a, int &b)
+{
+    a = clampc(a);
+    b = clampc(b);
+    if (b < a) std::swap(a, b);
+}
+}  // namespace
+
+int pl_move_to(HDC dc, int x, int y, POINT *previous)
+{
+    if (!dc) return 0;
+    if (previous) *previous = dc->cur;
+    dc->cur = {x, y};
+    dc->style_pos = 0;
+    return 1;
+}
+
+int pl_get_current_position(HDC dc, POINT *pos)
+{
+    if (!dc || !pos) return 0;
+    *pos = dc->cur;
+    return 1;
+}
+
+int pl_line_to(HDC dc, int x, int y)
+{
+    if (!dc) return 0;
+    if (dc_begin(dc)) segment(dc, dc->cur.x, dc->cur.y, x, y);
+    dc->cur = {x, y};
+    return 1;
+}
+
+int pl_polyline(HDC dc, const POINT *pts, int count)
+{
+    if (!dc || !pts || count < 2) return 0;
+    if (!dc_begin(dc)) return 0;
+    int saved = dc->style_pos;
+    dc->style_pos = 0;
+    if (thin_raster_pen(dc)) {
+        for (int i = 1; i < count; i++) segment(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+    } else if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {
+        dc_use_pen(dc);
+        dc_use_no_brush(dc);
+        dc_use_comp(dc, 0);
+        QPolygon &poly = dc->scratch_poly;
+        poly.resize(count);
+        for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
+        dc->painter.drawPolyline(poly);
+    }
+    dc->style_pos = saved;
+    return 1;
+}
+
+int pl_polygon(HDC dc, const POINT *pts, int count)
+{
+    if (!dc || !pts || count < 2) return 0;
+    if (!dc_begin(dc)) return 0;
+    QPolygon &poly = dc->scratch_poly;
+    poly.resize(count);
+    for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
+    fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawPolygon(poly, Qt::OddEvenFill); });
+    int saved = dc->style_pos;
+    dc->style_pos = 0;
+    if (thin_raster_pen(dc)) {
+        for (int i = 0; i < count; i++) {
+            const POINT &a = pts[i], &b = pts[(i + 1) % count];
+            segment(dc, a.x, a.y, b.x, b.y);
+        }
+    } else if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {
+        dc_use_pen(dc);
+        dc_use_no_brush(dc);
+        dc_use_comp(dc, 0);
+        dc->painter.drawPolygon(poly);
+    }
+    dc->style_pos = saved;
+    return 1;
+}
+
+int pl_rectangle(HDC dc, int l, int t, int r, int b)
+{
+    if (!dc) return 0;
+    normalize(l, r);
+    normalize(t, b);
+    if (!dc_begin(dc)) return 0;
+    bool null_pen = dc->pen->pen_style == PS_NULL;
+    if (null_pen) {
+        // Without a pen the filled area is one pixel smaller, as in the
+        // system this layer stands in for.
+        fill_rect_with(dc, RECT{l, t, r - 1, b - 1}, dc->brush, 0);
+        return 1;
+    }
+    if (r - l < 1 || b - t < 1) return 1;
+    if (!thin_raster_pen(dc)) {
+        fill_rect_with(dc, RECT{l + 1, t + 1, r - 1, b - 1}, dc->brush, 0);
+        if (dc->rop2 == R2_NOP) return 1;
+        dc_use_pen(dc);
+        dc_use_no_brush(dc);
+        dc_use_comp(dc, 0);
+        dc->painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        return 1;
+    }
+    fill_rect_with(dc, RECT{l + 1, t + 1, r - 1, b - 1}, dc->brush, 0);
+    int saved = dc->style_pos;
+    dc->style_pos = 0;
+    if (r - l == 1 || b - t == 1) {
+        // One pixel thick: every pixel once.
+        if (r - l == 1) raster_line(dc, l, t, l, b);
+        else raster_line(dc, l, t, r, t);
+    } else {
+        raster_line(dc, l, t, r - 1, t);
+        raster_line(dc, r - 1, t, r - 1, b - 1);
+        raster_line(dc, r - 1, b - 1, l, b - 1);
+        raster_line(dc, l, b - 1, l, t);
+    }
+    dc->style_pos = saved;
+    return 1;
+}
+
+int pl_fill_rect(HDC dc, const RECT *rect, HBRUSH brush)
+{
+    if (!dc || !rect || !brush || brush->type != OBJ_BRUSH) return 0;
+    if (!dc_begin(dc)) return 0;
+    fill_rect_with(dc, *rect, brush, 1);
+    return 1;
+}
+
+int pl_ellipse(HDC dc, int l, int t, int r, int b)
+{
+    if (!dc) return 0;
+    normalize(l, r);
+    normalize(t, b);
+    if (r - l < 1 || b - t < 1) return 1;
+    if (!dc_begin(dc)) return 0;
+    if ((r - l == 1 || b - t == 1) && dc->pen->pen_style != PS_NULL) {
+        // One pixel across: the painter would draw nothing; the pen
+        // covers the box.
+        HGDIOBJ brush = pl_create_solid_brush(dc->pen->color);
+        fill_rect_with(dc, RECT{l, t, r, b}, brush, 0);
+        pl_delete_object(brush);
+        return 1;
+    }
+    QRect box(l, t, r - l - 1, b - t - 1);
+    fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawEllipse(box); });
+    if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {
+        dc_use_pen(dc);
+        dc_use_no_brush(dc);
+        dc_use_comp(dc, 0);
+        dc->painter.drawEllipse(box);
+    }
+    return 1;
+}
+
+int pl_arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+{
+    if (!dc) return 0;
+    normalize(l, r);
+    normalize(t, b);
+    if (r - l < 1 || b - t < 1) return 1;
+    if (!dc_begin(dc)) return 0;
+    if (dc->pen->pen_style == PS_NULL || dc->rop2 == R2_NOP) return 1;
+    // Twice the centre keeps the ray arithmetic in integers.
+    int64_t cx2 = int64_t(l) + r - 1, cy2 = int64_t(t) + b - 1;
+    int64_t sx = 2 * int64_t(xs) - cx2, sy = 2 * int64_t(ys) - cy2;
+    int64_t ex = 2 * int64_t(xe) - cx2, ey = 2 * int64_t(ye) - cy2;
+    double w = r - l - 1, h = b - t - 1;
+    // Angles on the ellipse's own parameter, which is what the painter's
+    // arcs take; y grows downwards on the device.
+    double a1 = std::atan2(-double(sy) * w, double(sx) * h) * 180.0 / M_PI;
+    double a2 = std::atan2(-double(ey) * w, double(ex) * h) * 180.0 / M_PI;
+    double sweep = a2 - a1;
+    bool same_ray = sx * ey - sy * ex == 0 && sx * ex + sy * ey >= 0;
+    if (same_ray) sweep = 360.0;
+    else if (sweep <= 0) sweep += 360.0;
+    QRectF box(l, t, w, h);
+    dc->scratch.clear();
+    dc->scratch.arcMoveTo(box, a1);
+    dc->scratch.arcTo(box, a1, sweep);
+    // The painter would leave out one end of an open arc, depending on
+    // where it lies: both ends are painted, so arcs meet the lines that
+    // continue an outline.
+    dc_use_pen(dc, !same_ray);
+    dc_use_no_brush(dc);
+    dc_use_comp(dc, 0);
+    dc->painter.drawPath(dc->scratch);
+    return 1;
+}
+
+COLORREF pl_set_pixel(HDC dc, int x, int y, COLORREF color)
+{
+    if (!dc || !dc_begin(dc)) return CLR_INVALID;
+    const RECT &bd = dc->bounds;
+    if (x < bd.left || x >= bd.right || y < bd.top || y >= bd.bottom) return CLR_INVALID;
+    uint32_t v = dc_argb(dc, color);
+    if (dc->bits) {
+        dc->bits[int64_t(y) * dc->stride + x] = v;
+    } else {
+        dc_use_comp(dc, 1);
+        dc->painter.fillRect(QRect(x, y, 1, 1), QColor::fromRgb(v));
+    }
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+COLORREF pl_get_pixel(HDC dc, int x, int y)
+{
+    if (!dc || !dc->image) return CLR_INVALID;
+    if (!dc->painting) dc_recompute_bounds(dc);
+    const RECT &bd = dc->bounds;
+    if (x < bd.left || x >= bd.right || y < bd.top || y >= bd.bottom) return CLR_INVALID;
+    QRgb v = dc->bits ? dc->bits[int64_t(y) * dc->stride + x] : dc->image->pixel(x, y);
+    return RGB(qRed(v), qGreen(v), qBlue(v));
+}

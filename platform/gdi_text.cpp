@@ -1,0 +1,240 @@
+// Fonts and text.
+//
+// The faces the program names are mapped to their metric twins. The asked
+// average width is reached by scaling horizontally, so text keeps the
+// proportions the program computed with. Glyphs are not antialiased: text
+// erased by drawing it again in the background colour leaves no fringe.
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QTransform>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi_impl.h"
+
+namespace {
+
+QString family_for_face(const char *face)
+{
+    static const struct {
+        const char *face, *family;
+    } twins[] = {
+        {"", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"system", "Liberation Sans"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+    };
+    QString f = QString::fromLatin1(face).trimmed();
+    QString lower = f.toLower();
+    for (const auto &t : twins)
+        if (lower == QLatin1String(t.face)) return QString::fromLatin1(t.family);
+    if (QFontDatabase::hasFamily(f)) return f;
+    return QStringLiteral("Liberation Sans");
+}
+
+// Device used for measuring: the pixel sizes asked are those of the
+// device drawn on, so measure on one of the same resolution.
+const QImage &measure_device(int dpi)
+{
+    static QImage img;
+    if (img.isNull() || img.logicalDpiY() != dpi) {
+        img = QImage(1, 1, QImage::Format_RGB32);
+        int dpm = int(std::lround(dpi / 0.0254));
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+    }
+    return img;
+}
+
+QString text_from_cp1252(const char *text, int len)
+{
+    // 0x80..0x9F of Windows-1252; the rest is Latin-1.
+    static const uint16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString s(len, Qt::Uninitialized);
+    QChar *out = s.data();
+    for (int i = 0; i < len; i++) {
+        unsigned char c = (unsigned char)text[i];
+        out[i] = QChar(c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
+    }
+    return s;
+}
+
+// The average character width the program's fonts were chosen by: lower
+// case letters and space weighted by their frequency in English text. The
+// metric twins have the same advances, so this matches the original faces
+// where a face's own average field would not.
+double weighted_average_width(const QFontMetricsF &fm)
+{
+    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                    56, 17, 4,  49, 56,  71, 31, 10, 18, 3,  18, 2, 166};
+    double sum = 0;
+    for (int k = 0; k < 27; k++) {
+        QChar ch = k < 26 ? QChar('a' + k) : QChar(' ');
+        sum += fm.horizontalAdvance(ch) * weights[k];
+    }
+    return sum / 1000.0;
+}
+
+const PL_FONT_REAL &real_font(HDC dc)
+{
+    int dpi = dc_font_dpi(dc);
+    if (dc->font->real.dpi != dpi) font_realise(dc->font, dpi);
+    return dc->font->real;
+}
+
+int cell_height(const PL_FONT_REAL &r) { return int(std::lround(r.ascent + r.descent)); }
+
+int text_len(const char *text, int len)
+{
+    if (!text) return 0;
+    return len < 0 ? int(std::strlen(text)) : len;
+}
+}  // namespace
+
+void font_realise(HGDIOBJ font, int dpi)
+{
+    const LOGFONT &lf = font->lf;
+    QFont f(family_for_face(lf.lfFaceName));
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+    f.setKerning(false);
+    // Advances unrounded, so widths follow the asked average width.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    const QImage &dev = measure_device(dpi);
+
+    // Proportions from the face's design, measured large so that rounding
+    // of the metrics does not show: cell height (ascent plus descent), and
+    // average width, per pixel of character height.
+    const double probe_px = 1000.0;
+    f.setPointSizeF(probe_px * 72.0 / dpi);
+    QFontMetricsF probe(f, &dev);
+    double asc_per_em = probe.ascent() / probe_px, desc_per_em = probe.descent() / probe_px;
+    double cell_per_em = asc_per_em + desc_per_em;
+    if (cell_per_em <= 0) cell_per_em = 1.0, asc_per_em = 0.8, desc_per_em = 0.2;
+    double avg_per_em = weighted_average_width(probe) / probe_px;
+    double max_per_em = probe.maxWidth() / probe_px;
+    double leading_per_em = probe.leading() / probe_px;
+    double em;
+    if (lf.lfHeight > 0) em = lf.lfHeight / cell_per_em;
+    else if (lf.lfHeight < 0) em = -double(lf.lfHeight);
+    else em = 16.0 / cell_per_em;
+    // Far zoomed-in views ask for huge text; beyond this it would only cost
+    // time to render.
+    em = std::min(em, 4096.0);
+    // Glyphs are rendered at a whole pixel size and scaled to the exact one.
+    double em_whole = std::max(1.0, std::round(em));
+    f.setPointSizeF(em_whole * 72.0 / dpi);
+
+    PL_FONT_REAL &r = font->real;
+    r.dpi = dpi;
+    r.qfont = f;
+    r.em = em;
+    double natural_avg = avg_per_em * em;
+    r.sx = (lf.lfWidth > 0 && natural_avg > 0) ? std::min(lf.lfWidth / natural_avg, 64.0) : 1.0;
+    r.sy = em / em_whole;
+    r.sx *= r.sy;
+    r.ascent = asc_per_em * em;
+    r.descent = desc_per_em * em;
+    r.leading = leading_per_em * em;
+    r.avg_width = lf.lfWidth > 0 ? lf.lfWidth : natural_avg;
+    r.max_width = max_per_em * em_whole * r.sx;
+}
+
+int pl_get_text_metrics(HDC dc, TEXTMETRIC *tm)
+{
+    if (!dc || !tm) return 0;
+    const PL_FONT_REAL &r = real_font(dc);
+    std::memset(tm, 0, sizeof *tm);
+    tm->tmHeight = cell_height(r);
+    tm->tmAscent = int(std::lround(r.ascent));
+    tm->tmDescent = tm->tmHeight - tm->tmAscent;
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - int(std::lround(r.em)));
+    tm->tmExternalLeading = std::max(0, int(std::lround(r.leading)));
+    tm->tmAveCharWidth = int(std::lround(r.avg_width));
+    tm->tmMaxCharWidth = int(std::lround(r.max_width));
+    tm->tmWeight = dc->font->lf.lfWeight ? dc->font->lf.lfWeight : FW_NORMAL;
+    tm->tmItalic = dc->font->lf.lfItalic;
+    return 1;
+}
+
+int pl_get_text_extent(HDC dc, const char *text, int len, SIZE *size)
+{
+    if (!dc || !size) return 0;
+    len = text_len(text, len);
+    const PL_FONT_REAL &r = real_font(dc);
+    QFontMetricsF fm(r.qfont, &measure_device(r.dpi));
+    double w = len ? fm.horizontalAdvance(text_from_cp1252(text, len)) : 0.0;
+    size->cx = int(std::lround(w * r.sx));
+    size->cy = cell_height(r);
+    return 1;
+}
+
+int pl_text_out(HDC dc, int x, int y, const char *text, int len)
+{
+    if (!dc) return 0;
+    len = text_len(text, len);
+    if (dc->align & TA_UPDATECP) {
+        x = dc->cur.x;
+        y = dc->cur.y;
+    }
+    SIZE ext;
+    pl_get_text_extent(dc, text, len, &ext);
+    const PL_FONT_REAL &r = real_font(dc);
+    int asc = int(std::lround(r.ascent));
+    int desc = ext.cy - asc;
+
+    int ox = 0;
+    switch (dc->align & 6) {
+    case TA_RIGHT: ox = -ext.cx; break;
+    case TA_CENTER: ox = -ext.cx / 2; break;
+    }
+    int baseline = asc;
+    switch (dc->align & 24) {
+    case TA_BASELINE: baseline = 0; break;
+    case TA_BOTTOM: baseline = -desc; break;
+    }
+    double angle = dc->font->lf.lfEscapement / 10.0;
+
+    if (dc->align & TA_UPDATECP) {
+        int advance = (dc->align & 6) == TA_LEFT ? ext.cx : (dc->align & 6) == TA_RIGHT ? -ext.cx : 0;
+        double rad = angle * M_PI / 180.0;
+        dc->cur.x = x + int(std::lround(advance * std::cos(rad)));
+        dc->cur.y = y - int(std::lround(advance * std::sin(rad)));
+    }
+    if (!len || !dc_begin(dc)) return len ? 0 : 1;
+
+    QPainter &p = dc->painter;
+    dc_use_comp(dc, 1);
+    QTransform t;
+    t.translate(x, y);
+    if (angle != 0.0) t.rotate(-angle);
+    p.setTransform(t);
+    if (dc->bk_mode == OPAQUE) {
+        p.fillRect(QRect(ox, baseline - asc, ext.cx, ext.cy), dc_qcolor(dc, dc->bk_color));
+    }
+    p.setFont(r.qfont);
+    p.setPen(dc_qcolor(dc, dc->text_color));
+    dc->pen_key = 0;
+    if (r.sx != 1.0 || r.sy != 1.0) {
+        t.scale(r.sx, r.sy);
+        p.setTransform(t);
+        p.drawText(QPointF(ox / r.sx, baseline / r.sy), text_from_cp1252(text, len));
+    } else {
+        p.drawText(QPoint(ox, baseline), text_from_cp1252(text, len));
+    }
+    p.resetTransform();
+    return 1;
+}

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "platform/files.h"
+#include "tests/support/testenv.h"
+
+namespace {
+void touch(const std::string &path, const std::string &text = "")
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+int sh(const std::string &cmd) { return std::system(cmd.c_str()); }
+}  // namespace
+
+TEST(files_ProgramDir, IsTheFolderOfTheRunningExecutable)
+{
+    std::string dir = pl_program_dir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(exists(dir + "test_platform"));
+}
+
+TEST(files_FindPath, FindsEveryComponentWhateverItsCase)
+{
+    std::string d = test_tempdir("find");
+    mkdir((d + "/Jobs").c_str(), 0755);
+    mkdir((d + "/Jobs/Roof1.DIR").c_str(), 0755);
+    touch(d + "/Jobs/Roof1.DIR/File00.S80");
+    std::string found;
+    EXPECT_EQ(pl_find_path(d + "/JOBS/ROOF1.DIR/FILE00.S80", &found), 1);
+    EXPECT_EQ(found, d + "/Jobs/Roof1.DIR/File00.S80");
+    EXPECT_EQ(pl_find_path(d + "/jobs/roof1.dir/", &found), 1);
+    EXPECT_EQ(found, d + "/Jobs/Roof1.DIR/");
+    // A missing file: the folders are resolved, the new name kept as given.
+    EXPECT_EQ(pl_find_path(d + "/JOBS/ROOF1.DIR/FILE01.R80", &found), 0);
+    EXPECT_EQ(found, d + "/Jobs/Roof1.DIR/FILE01.R80");
+    EXPECT_EQ(pl_find_path(d + "/NOPE/FILE00.S80", &found), 0);
+    EXPECT_EQ(found, d + "/NOPE/FILE00.S80");
+    EXPECT_TRUE(pl_folder_exists(d + "/jobs/ROOF1.dir"));
+    EXPECT_FALSE(pl_file_exists(d + "/jobs/ROOF1.dir"));
+    EXPECT_TRUE(pl_file_exists(d + "/jobs/ROOF1.dir/file00.s80"));
+}
+
+TEST(files_FindPath, ExactNameWinsOverOtherCaseVariants)
+{
+    std::string d = test_tempdir("case");
+    touch(d + "/a.txt", "lower");
+    touch(d + "/A.TXT", "upper");
+    std::string found;
+    ASSERT_EQ(pl_find_path(d + "/a.txt", &found), 1);
+    EXPECT_EQ(found, d + "/a.txt");
+    ASSERT_EQ(pl_find_path(d + "/A.txt", &found), 1);
+    EXPECT_EQ(found, d + "/A.TXT");  // first in byte order
+}
+
+TEST(files_ListDir, PatternsIgnoreCase)
+{
+    std::string d = test_tempdir("list");
+    for (const char *f : {"FILE00.R80", "sec1.r80", "x.R8", "notes.txt", "FILE01.S80"}) touch(d + "/" + f);
+    mkdir((d + "/ROOF.DIR").c_str(), 0755);
+    mkdir((d + "/Kv.Und").c_str(), 0755);
+    struct Case {
+        const char *pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"*.R80", {"FILE00.R80", "sec1.r80"}},
+        {"*.dir", {"ROOF.DIR"}},
+        {"file??.*", {"FILE00.R80", "FILE01.S80"}},
+        {"*.*", {"FILE00.R80", "FILE01.S80", "Kv.Und", "ROOF.DIR", "notes.txt", "sec1.r80", "x.R8"}},
+        {"*.tif", {}},
+    };
+    for (auto &c : cases) {
+        std::vector<PL_DIRENT> ents;
+        ASSERT_EQ(pl_list_dir(d, c.pattern, &ents), 1) << c.pattern;
+        std::vector<std::string> names;
+        for (auto &e : ents) names.push_back(e.name);
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
+    std::vector<PL_DIRENT> ents;
+    ASSERT_EQ(pl_list_dir(d, "*.dir", &ents), 1);
+    EXPECT_TRUE(ents[0].is_dir);
+    EXPECT_EQ(pl_list_dir(d + "/missing", "*.*", &ents), 0);
+    EXPECT_TRUE(ents.empty());
+}
+
+TEST(files_TempFile, NamesAreNewFilesWithThePrefix)
+{
+    std::string d = test_tempdir("tmp");
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        std::string name;
+        ASSERT_EQ(pl_temp_file(d, "shp", &name), 1);
+        EXPECT_EQ(name.substr(0, 3), "SHP");
+        EXPECT_EQ(name.substr(name.size() - 4), ".TMP");
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_TRUE(exists(d + "/" + name));
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 200u);
+    std::string name;
+    EXPECT_EQ(pl_temp_file(d + "/missing", "SHP", &name), 0);
+}
+
+TEST(files_Lock, AnotherProcessCannotTakeAHeldLock)
+{
+    std::string d = test_tempdir("lock");
+    std::string lok = d + "/ROOF1.LOK";
+    int fd = -1;
+    ASSERT_EQ(pl_lock_file(lok, &fd), 1);
+    ASSERT_GE(fd, 0);
+    // util-linux flock as the other program: it must fail at once.
+    EXPECT_NE(sh("flock -n -E 7 " + lok + " true"), 0);
+    int again = -1;
+    EXPECT_EQ(pl_lock_file(lok, &again), 0);
+    EXPECT_EQ(again, -1);
+    pl_unlock_file(fd, lok, 1);
+    EXPECT_FALSE(exists(lok));
+    EXPECT_EQ(sh("flock -n " + lok + " true"), 0);
+}
+
+TEST(files_Lock, RefusedWhileAnotherProcessHoldsItAndStaleFilesDoNotBlock)
+{
+    std::string d = test_tempdir("lock2");
+    std::string lok = d + "/ROOF1.LOK";
+    std::string ready = d + "/ready";
+    // The other process takes the lock, says so, and keeps it for a while.
+    sh("flock " + lok + " sh -c 'touch " + ready + "; sleep 3' >/dev/null 2>&1 &");
+    for (int i = 0; i < 200 && !exists(ready); ++i) usleep(10000);
+    ASSERT_TRUE(exists(ready));
+    int fd = -1;
+    EXPECT_EQ(pl_lock_file(lok, &fd), 0);
+    // A lock file left behind with no holder is simply taken.
+    std::string stale = d + "/OLD.LOK";
+    touch(stale);
+    ASSERT_EQ(pl_lock_file(stale, &fd), 1);
+    pl_unlock_file(fd, stale, 1);
+    EXPECT_FALSE(exists(stale));
+    EXPECT_EQ(pl_lock_file(d + "/missing/X.LOK", &fd), -1);
+    pl_unlock_file(-1, "", 1);  // nothing held: nothing happens
+}
+
+TEST(files_Replace, WritesWholeFileAndKeepsPermissions)
+{
+    std::string d = test_tempdir("repl");
+    std::string f = d + "/PLNR.MAT";
+    touch(f, "old contents");
+    chmod(f.c_str(), 0640);
+    std::string err;
+    ASSERT_EQ(pl_replace_file(f, "new", 3, &err), 1) << err;
+    EXPECT_EQ(read_file_bytes(f), "new");
+    struct stat st;
+    stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(d, "*", &ents);
+    EXPECT_EQ(ents.size(), 1u);  // no temporary left
+    EXPECT_EQ(pl_replace_file(d + "/missing/X", "x", 1, &err), 0);
+    EXPECT_FALSE(err.empty());
+}
+
+TEST(files_Replace, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    std::string d = test_tempdir("repl2");
+    std::string f = d + "/DEFMULT.H80";
+    touch(f, "precious");
+    // The child cannot grow a file past 1000 bytes: a write fails like a full disk.
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim = {1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        std::string big(100000, 'x'), err;
+        int r = pl_replace_file(f, big.data(), big.size(), &err);
+        _exit(r == 0 && !err.empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_file_bytes(f), "precious");
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(d, "*", &ents);
+    EXPECT_EQ(ents.size(), 1u);
+}
+
+TEST(files_Replace, FullDiskIsReported)
+{
+    // A tiny file system shows the real ENOSPC; skipped where mounting is not allowed.
+    std::string d = test_tempdir("full");
+    if (geteuid() != 0 || sh("mount -t tmpfs -o size=64k tmpfs " + d + " 2>/dev/null") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    touch(d + "/A.B80", "border");
+    std::string big(256 * 1024, 'x'), err;
+    EXPECT_EQ(pl_replace_file(d + "/A.B80", big.data(), big.size(), &err), 0);
+    EXPECT_NE(err.find("No space"), std::string::npos) << err;
+    EXPECT_EQ(read_file_bytes(d + "/A.B80"), "border");
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(d, "*", &ents);
+    EXPECT_EQ(ents.size(), 1u);
+    sh("umount " + d);
+}
+
+namespace {
+std::string mountline(int id, const std::string &root, const std::string &point, const std::string &type,
+                      const std::string &source)
+{
+    return std::to_string(id) + " 1 0:" + std::to_string(id) + " " + root + " " + point +
+           " rw,relatime shared:1 - " + type + " " + source + " rw\n";
+}
+}  // namespace
+
+TEST(files_Volumes, RootHomeAndRealMountsOnly)
+{
+    std::string d = test_tempdir("vol");
+    mkdir((d + "/usb").c_str(), 0755);
+    mkdir((d + "/share").c_str(), 0755);
+    mkdir((d + "/data").c_str(), 0755);
+    touch(d + "/hosts");
+    std::string table = mountline(20, "/", "/", "overlay", "overlay") +
+                        mountline(21, "/", "/proc", "proc", "proc") + mountline(22, "/", "/sys", "sysfs", "sysfs") +
+                        mountline(23, "/", "/dev/shm", "tmpfs", "shm") + mountline(24, "/", d, "tmpfs", "tmpfs") +
+                        mountline(25, "/", d + "/data", "ext4", "/dev/nonexistent1") +
+                        mountline(26, "/", d + "/usb", "vfat", "/dev/nonexistent2") +
+                        mountline(27, "/", d + "/share", "cifs", "//fileserv/Jobs") +
+                        mountline(28, "/etc/hosts", d + "/hosts", "ext4", "/dev/nonexistent1");
+    std::string oldhome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", d.c_str(), 1);
+    std::vector<PL_VOLUME> vols;
+    int ok = pl_list_volumes_from(table, &vols);
+    setenv("HOME", oldhome.c_str(), 1);
+    ASSERT_EQ(ok, 1);
+    ASSERT_EQ(vols.size(), 5u);
+    EXPECT_EQ(vols[0].root, "/");
+    EXPECT_EQ(vols[1].root, d + "/");
+    EXPECT_EQ(vols[2].root, d + "/data/");
+    EXPECT_EQ(vols[2].label, "data");
+    EXPECT_EQ(vols[2].kind, PL_VOL_FIXED);
+    EXPECT_EQ(vols[3].root, d + "/usb/");
+    EXPECT_EQ(vols[4].root, d + "/share/");
+    EXPECT_EQ(vols[4].kind, PL_VOL_NETWORK);
+    EXPECT_EQ(vols[4].label, "//fileserv/Jobs");
+    ASSERT_EQ(pl_list_volumes(&vols), 1);
+    EXPECT_EQ(vols[0].root, "/");
+}
+
+TEST(files_NetworkPath, MappedToTheMountThatServesIt)
+{
+    std::string d = test_tempdir("unc");
+    for (const char *m : {"/jobs", "/sub", "/nfs", "/jobs/Roof1.DIR"}) mkdir((d + m).c_str(), 0755);
+    std::string table = mountline(30, "/", d + "/jobs", "cifs", "//FileServ/Jobs") +
+                        mountline(31, "/", d + "/sub", "cifs", "//fileserv/jobs/2024") +
+                        mountline(32, "/", d + "/nfs", "nfs4", "nas:/export/plans") +
+                        mountline(33, "/", "/mnt/x", "ext4", "/dev/sda1");
+    struct Case {
+        const char *path;
+        int ok;
+        std::string local;
+    } cases[] = {
+        {"\\\\fileserv\\JOBS\\ROOF1.DIR", 1, d + "/jobs/Roof1.DIR"},
+        {"//FILESERV/jobs/New/ROOF2.PLK", 1, d + "/jobs/New/ROOF2.PLK"},
+        {"\\\\fileserv\\jobs\\2024\\A.DIR", 1, d + "/sub/A.DIR"},
+        {"\\\\nas\\export\\plans\\B.DIR", 1, d + "/nfs/B.DIR"},
+        {"\\\\nas\\export\\other\\B.DIR", 0, ""},
+        {"\\\\otherserver\\jobs\\A.DIR", 0, ""},
+        {"\\\\fileserv", 0, ""},
+        {"C:\\JOBS\\ROOF1.DIR", 0, ""},
+        {"/home/x/ROOF1.DIR", 0, ""},
+    };
+    for (auto &c : cases) {
+        std::string local;
+        EXPECT_EQ(pl_map_network_path_from(table, c.path, &local), c.ok) << c.path;
+        if (c.ok) {
+            EXPECT_EQ(local, c.local) << c.path;
+        }
+    }
+    EXPECT_TRUE(pl_is_network_path("\\\\s\\x"));
+    EXPECT_FALSE(pl_is_network_path("\\\\\\x"));
+}
