@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "estimate/setuptables_codec.h"
 #include "model/progdir.h"
+#include "platform/files.h"
 #include "shell/msgbox.h"
 
 ITEMDEF *userdefitem_list = nullptr;
@@ -35,59 +34,24 @@ void free_list(T **list)
     }
 }
 
-// The path of name in the program folder, matched without regard to case
-// (an exact match first); prog_dir + name when there is none.
+// The path of name in the program folder whatever its case; prog_dir +
+// name when there is none.
 std::string progdir_file(const char *name)
 {
-    std::string exact = std::string(prog_dir) + name;
-    struct stat st;
-    if (lstat(exact.c_str(), &st) == 0) return exact;
-    std::string found = exact;
-    if (DIR *d = opendir(prog_dir[0] ? prog_dir : ".")) {
-        std::string best;
-        while (struct dirent *e = readdir(d))
-            if (strcasecmp(e->d_name, name) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
-        closedir(d);
-        if (!best.empty()) found = std::string(prog_dir) + best;
-    }
+    std::string found;
+    pl_find_path(std::string(prog_dir) + name, &found);
     return found;
 }
 
-bool write_all(int fd, const unsigned char *data, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = write(fd, data, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        data += w;
-        n -= (size_t)w;
-    }
-    return true;
-}
-
-// Replaces path by the bytes through a temporary file beside it, so that a
-// failure at any step leaves the old file whole. A link is written through
-// to the file it points at.
+// Replaces the file whole, so that a failure at any step leaves the old
+// one. A link is written through to the file it points at.
 bool replace_file(const std::string &path, const unsigned char *data, size_t n)
 {
     std::string target = path;
     struct stat st;
     char real[PATH_MAX];
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real)) target = real;
-    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-    std::string dir = target.substr(0, target.rfind('/') + 1);
-    std::string tmpl = dir + "PLNRMAT.XXXXXX";
-    std::vector<char> tmp(tmpl.begin(), tmpl.end());
-    tmp.push_back('\0');
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, mode | S_IRUSR | S_IWUSR) == 0 && write_all(fd, data, n) && fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(tmp.data(), target.c_str()) != 0) ok = false;
-    if (!ok) unlink(tmp.data());
-    return ok;
+    return pl_replace_file(target, data, n) == 1;
 }
 
 // Keeps the bytes of a damaged file under the first free backup name
@@ -106,7 +70,7 @@ std::string backup_damaged(const std::vector<unsigned char> &bytes)
             if (errno == EEXIST) continue;
             return "";
         }
-        bool ok = write_all(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+        bool ok = pl_write_all(fd, bytes.data(), bytes.size()) && pl_flush_fd(fd);
         if (close(fd) != 0) ok = false;
         if (ok) return path;
         unlink(path.c_str());
