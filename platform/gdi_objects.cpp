@@ -566,11 +566,4 @@ pl_gdiobj *pl_new_bitmap_obj()
     return new_obj(OBJ_BITMAP);
 }
 
-void pl_ensure_app()
-{
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "plnr";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+// pl_ensure_app lives with the window layer (platform/widget.cpp): one start-up of the display.

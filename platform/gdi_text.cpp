@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/gdi_impl.h"
+#include "platform/window_qt.h"
 
 namespace {
 
@@ -50,23 +51,6 @@ const QImage &measure_device(int dpi)
         img.setDotsPerMeterY(dpm);
     }
     return img;
-}
-
-QString text_from_cp1252(const char *text, int len)
-{
-    // 0x80..0x9F of Windows-1252; the rest is Latin-1.
-    static const uint16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    QString s(len, Qt::Uninitialized);
-    QChar *out = s.data();
-    for (int i = 0; i < len; i++) {
-        unsigned char c = (unsigned char)text[i];
-        out[i] = QChar(c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
-    }
-    return s;
 }
 
 // The average character width the program's fonts were chosen by: lower
@@ -176,7 +160,7 @@ int pl_get_text_extent(HDC dc, const char *text, int len, SIZE *size)
     len = text_len(text, len);
     const PL_FONT_REAL &r = real_font(dc);
     QFontMetricsF fm(r.qfont, &measure_device(r.dpi));
-    double w = len ? fm.horizontalAdvance(text_from_cp1252(text, len)) : 0.0;
+    double w = len ? fm.horizontalAdvance(pl_qstring_n(text, len)) : 0.0;
     size->cx = int(std::lround(w * r.sx));
     size->cy = cell_height(r);
     return 1;
@@ -231,9 +215,9 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
     if (r.sx != 1.0 || r.sy != 1.0) {
         t.scale(r.sx, r.sy);
         p.setTransform(t);
-        p.drawText(QPointF(ox / r.sx, baseline / r.sy), text_from_cp1252(text, len));
+        p.drawText(QPointF(ox / r.sx, baseline / r.sy), pl_qstring_n(text, len));
     } else {
-        p.drawText(QPoint(ox, baseline), text_from_cp1252(text, len));
+        p.drawText(QPoint(ox, baseline), pl_qstring_n(text, len));
     }
     p.resetTransform();
     return 1;

@@ -7,9 +7,11 @@
 #include <deque>
 
 #include "platform/testdrv.h"
+#include "platform/window_qt.h"
 
 namespace {
 bool autoanswer = false;
+QMessageBox *shown_box = nullptr;
 std::deque<int> queued;
 std::vector<TD_MSGBOX> box_log;
 
@@ -21,6 +23,17 @@ int first_button(UINT flags)
     default: return IDOK;
     }
 }
+
+// Whether the answer fits the box's buttons.
+bool fits(UINT flags, int answer)
+{
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
+    case MB_YESNO: return answer == IDYES || answer == IDNO;
+    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    default: return answer == IDOK;
+    }
+}
 }  // namespace
 
 void td_msgbox_autoanswer(int on) { autoanswer = on != 0; }
@@ -28,25 +41,72 @@ void td_msgbox_queue_answer(int button) { queued.push_back(button); }
 const std::vector<TD_MSGBOX> &td_msgbox_log() { return box_log; }
 void td_msgbox_clear() { box_log.clear(); queued.clear(); }
 
-int pl_message_box(HWND, const char *text, const char *caption, UINT flags)
+int td_msgbox_press(int button)
+{
+    if (!shown_box) return 0;
+    struct { QMessageBox::StandardButton qt; int id; } map[] = {
+        {QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL},
+        {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    for (auto &m : map)
+        if (m.id == button && shown_box->button(m.qt)) {
+            shown_box->button(m.qt)->click();
+            return 1;
+        }
+    return 0;
+}
+
+// Task-modal: every enabled top-level window of ours is disabled while the box is up.
+void pl_msgbox_disable_all(std::vector<HWND> &disabled)
+{
+    for (HWND w : pl_all_windows())
+        if (w->alive && !(w->style & WS_CHILD) && w->enabled) disabled.push_back(w);
+    for (HWND w : disabled) pl_enable_window(w, FALSE);
+}
+
+void pl_msgbox_enable_again(const std::vector<HWND> &disabled)
+{
+    for (HWND w : disabled)
+        if (pl_alive(w)) pl_enable_window(w, TRUE);
+}
+
+int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags)
 {
     if (!text) text = "";
     if (!caption) caption = "";
-    if (autoanswer || !qApp) {
+    if (autoanswer) {
         int answer = first_button(flags);
         if (!queued.empty()) {
             answer = queued.front();
             queued.pop_front();
+            if (!fits(flags, answer)) {
+                std::fprintf(stderr, "td_msgbox: queued answer %d does not fit box \"%s\"\n", answer, text);
+                answer = first_button(flags);
+            }
         }
         box_log.push_back({caption, text, flags, answer});
-        if (!autoanswer) std::fprintf(stderr, "%s: %s\n", caption, text);
         return answer;
+    }
+    pl_ensure_app();
+
+    std::vector<HWND> disabled;
+    HWND active = pl_get_active_window();
+    if ((flags & MB_TASKMODAL) || !owner) pl_msgbox_disable_all(disabled);
+    else if (pl_alive(owner) && pl_is_window_enabled(pl_top_level(owner))) {
+        disabled.push_back(pl_top_level(owner));
+        pl_enable_window(disabled.back(), FALSE);
     }
 
     QMessageBox box;
-    box.setWindowTitle(QString::fromLatin1(caption));
-    box.setText(QString::fromLatin1(text));
+    box.setWindowTitle(pl_qstring(caption));
+    box.setText(pl_qstring(text));
     box.setWindowModality(Qt::ApplicationModal);
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
     struct { QMessageBox::StandardButton qt; int id; } map[] = {
         {QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL},
         {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
@@ -58,8 +118,27 @@ int pl_message_box(HWND, const char *text, const char *caption, UINT flags)
     default: buttons = QMessageBox::Ok; break;
     }
     box.setStandardButtons(buttons);
-    int r = box.exec();
+    if (flags & MB_DEFBUTTON2) {
+        QMessageBox::StandardButton second = (flags & 0xF) == MB_OKCANCEL ? QMessageBox::Cancel : QMessageBox::No;
+        if (box.button(second)) box.setDefaultButton(second);
+    }
+    // Our own modal loop keeps the program's timers and paints going underneath.
+    int done = 0;
+    QObject::connect(&box, &QMessageBox::finished, &box, [&done](int) { done = 1; });
+    QMessageBox *outer_box = shown_box;
+    shown_box = &box;
+    box.open();
+    pl_run_modal_loop(&done);
+    shown_box = outer_box;
+    if (!done) box.close();
+    int answer = IDCANCEL;
+    QAbstractButton *clicked = box.clickedButton();
     for (auto &m : map)
-        if (m.qt == r) return m.id;
-    return IDCANCEL;
+        if (clicked && box.button(m.qt) == clicked) answer = m.id;
+    if (!clicked && (flags & 0xF) == MB_OK) answer = IDOK;
+    if (!clicked && (flags & 0xF) == MB_YESNO) answer = IDNO;
+
+    pl_msgbox_enable_again(disabled);
+    if (pl_alive(active)) pl_set_active_window(active);
+    return answer;
 }

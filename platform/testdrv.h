@@ -1,8 +1,68 @@
-// Test driver: lets tests answer message boxes and read what they said.
+// Test driver: runs the program's real window procedures headless, feeds them
+// input at client points, runs the loop until idle, reads back the pictures,
+// answers message boxes and pop-up menus, and works the menu bar by command.
 #pragma once
 #include <string>
 #include <vector>
+#include "platform/menu.h"
+#include "platform/message.h"
 #include "platform/types.h"
+
+// Driver mode: an offscreen display unless another was chosen, message boxes
+// answered at once, pop-up menus answered from td_popup_queue_choice, and a
+// blocking get that finds nothing to do ends with WM_QUIT code 125 instead of
+// waiting forever.
+void td_init(void);
+// Called whenever a blocking get finds the queue empty; returning non-zero
+// means it did something (posted, injected) and the loop looks again.
+void td_set_idle_hook(int (*fn)(void));
+// What the program's loop does before translate/dispatch (its accelerators):
+// a non-zero result means the message was used up. td_run_until_idle and
+// modal loops call it.
+void td_set_pretranslate(int (*fn)(MSG *msg));
+// Dispatches until nothing is left (queue, invalid windows, due timers).
+// Returns how many messages it dispatched. WM_QUIT is left in the queue.
+int td_run_until_idle(void);
+// Whether WM_QUIT is waiting, and its exit code.
+int td_quit_posted(int *code);
+// Empties the queue and forgets pressed keys (between tests).
+void td_reset_queue(void);
+// A clock that moves only when told to (timers fire without waiting).
+void td_use_virtual_clock(int on);
+void td_advance_clock(unsigned ms);
+
+// Input at client points of a window (coordinates may lie outside it).
+enum { TD_LEFT = 1, TD_RIGHT = 2, TD_MIDDLE = 3 };
+enum { TD_SHIFT = 1, TD_CTRL = 2, TD_ALT = 4 };
+void td_mouse_move(HWND hwnd, int x, int y);
+void td_mouse_down(HWND hwnd, int x, int y, int button);
+void td_mouse_up(HWND hwnd, int x, int y, int button);
+void td_click(HWND hwnd, int x, int y, int button = TD_LEFT, unsigned mods = 0);
+void td_double_click(HWND hwnd, int x, int y, int button = TD_LEFT, unsigned mods = 0);
+void td_right_click(HWND hwnd, int x, int y, unsigned mods = 0);
+// Keys go to the focus window (else the active one), modifiers pressed around them.
+void td_key_down(int vk);
+void td_key_up(int vk);
+void td_key(int vk, unsigned mods = 0);
+// Types characters (letters, digits, punctuation, space, \r, \t, \b).
+void td_type(const char *text);
+
+// The back-store of a window.
+int td_backstore_size(HWND hwnd, int *w, int *h);
+COLORREF td_pixel(HWND hwnd, int x, int y);  // CLR 0xFFFFFFFF outside
+int td_save_png(HWND hwnd, const char *path);
+
+// Menus: choose an item of a window's menu bar by command as a user would
+// (init messages, menu select, WM_COMMAND posted); 0 when it is greyed,
+// under a greyed pop-up, or missing. The tree: one line per item, two spaces
+// per level: `popup "&File"`, `1000 "&Open..." grayed checked`, `-`.
+int td_menu_choose(HWND hwnd, unsigned id);
+std::string td_menu_tree(HMENU menu);
+// The next tracked pop-up menu chooses this command (0: closes it unchosen).
+void td_popup_queue_choice(unsigned id);
+// Trees of the pop-up menus tracked so far.
+const std::vector<std::string> &td_popup_log();
+void td_popup_clear();
 
 struct TD_MSGBOX {
     std::string caption;
@@ -17,3 +77,6 @@ void td_msgbox_autoanswer(int on);
 void td_msgbox_queue_answer(int button);
 const std::vector<TD_MSGBOX> &td_msgbox_log();
 void td_msgbox_clear();
+// With the answers above off: presses a button of the box now shown (from a
+// timer or hook running inside its loop); 0 when no box or no such button.
+int td_msgbox_press(int button);

@@ -44,3 +44,5 @@ struct SIZE {
 // Mouse coordinates in lParam are signed 16-bit (negative outside the window under capture).
 #define GET_X_LPARAM(lp) ((int)(int16_t)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(int16_t)HIWORD(lp))
+
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);

@@ -1,0 +1,163 @@
+#include "import/cals.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "import/ccitt.h"
+#include "model/opendlg.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+const char *const FN = "load_cals";
+
+void report(const char *text)
+{
+    char msg[160];
+    snprintf(msg, sizeof msg, "ERROR(%s): %s", FN, text);
+    error_box(msg);
+}
+
+// Decimal number at s after blanks; 1 when digits were found.
+int parse_number(const char *s, const char **end, long *out)
+{
+    while (*s == ' ' || *s == '\t') s++;
+    int neg = 0;
+    if (*s == '-' || *s == '+') neg = *s++ == '-';
+    if (!isdigit((unsigned char)*s)) return 0;
+    long v = 0;
+    while (isdigit((unsigned char)*s)) {
+        if (v < 100000000) v = v * 10 + (*s - '0');
+        s++;
+    }
+    *out = neg ? -v : v;
+    if (end) *end = s;
+    return 1;
+}
+
+}  // namespace
+
+int load_cals(const char *path, PLANIMAGE *plan)
+{
+    reset_planimage(plan);
+    FILE *f = fopen(path, "rb");
+    if (!f) return -2;
+    char header[2048];
+    if (fread(header, 1, sizeof header, f) != sizeof header) {
+        fclose(f);
+        return -2;
+    }
+
+    long type = 0, width = 0, height = 0, density = 0;
+    int have_type = 0, have_count = 0, have_density = 0;
+    for (int r = 0; r < 16; r++) {
+        char rec[129];
+        memcpy(rec, header + r * 128, 128);
+        rec[128] = 0;
+        char *p = rec;
+        while (*p == ':') p++;
+        char *colon = strchr(p, ':');
+        if (!colon) continue;
+        *colon = 0;
+        char *value = colon + 1;
+        while (*value == ':') value++;
+        char *vend = strchr(value, ':');
+        if (vend) *vend = 0;
+        long v;
+        if (!strcasecmp(p, "rtype") || !strcasecmp(p, "dtype")) {
+            type = parse_number(value, nullptr, &v) ? v : 0;
+            have_type = 1;
+        } else if (!strcasecmp(p, "rpelcnt")) {
+            const char *e;
+            long w2, h2;
+            have_count = 0;
+            if (parse_number(value, &e, &w2)) {
+                while (*e == ' ' || *e == '\t') e++;
+                if (*e == ',' && parse_number(e + 1, nullptr, &h2)) {
+                    width = w2;
+                    height = h2;
+                    have_count = 1;
+                }
+            }
+        } else if (!strcasecmp(p, "rdensty") || !strcasecmp(p, "rdensity")) {
+            density = parse_number(value, nullptr, &v) ? v : 0;
+            have_density = 1;
+        }
+    }
+    if (!have_type || !have_count || !have_density) {
+        fclose(f);
+        return -2;
+    }
+
+    uint8_t *image = nullptr, *data = nullptr;
+    int16_t *refline = nullptr, *codeline = nullptr;
+    int ok = 0;
+    do {
+        if (type == 2 || type == 3 || type == 4) {
+            char msg[64];
+            snprintf(msg, sizeof msg, "Type %ld CALS not supported.", type);
+            report(msg);
+            break;
+        }
+        if (type != 1) { report("Unknown CALS not supported."); break; }
+        if (width <= 0 || height <= 0) { report("Invalid pixel count."); break; }
+        // the placement divides by it
+        if (density <= 0) { report("Invalid density."); break; }
+        uint64_t m = plan_rowbytes(width > PLAN_MAXWIDTH ? PLAN_MAXWIDTH : (int)width);
+        if (width > PLAN_MAXWIDTH || m * (uint64_t)height > PLAN_MAXBYTES) { report("Image is too large."); break; }
+        int w = (int)width, h = (int)height;
+        size_t imagebytes = (size_t)(m * (uint64_t)h);
+        image = (uint8_t *)malloc(imagebytes);
+        if (!image) { report("Could not allocate memory for bitmap bytes."); break; }
+        refline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+        if (!refline) { report("Could not allocate memory for reference line."); break; }
+        codeline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+        if (!codeline) { report("Could not allocate memory for code line."); break; }
+        if (fseek(f, 2048, SEEK_SET) != 0) { report("Could not go to offset."); break; }
+
+        // One block, fed in pieces: the decoder carries its state across calls.
+        const size_t CHUNK = 1 << 18;
+        data = (uint8_t *)malloc(CHUNK);
+        if (!data) { report("Could not allocate memory for bitmap bytes."); break; }
+        FAXSTATE st;
+        fax_init(&st, image, w, h, PAINT_BLACK, refline, codeline);
+        st.initrows = 0;  // whitened as the rows are reached
+        st.row = 0;
+        st.newblock = 1;
+        int r = FAX_OK;
+        size_t n;
+        while (r == FAX_OK && !st.done && (n = fread(data, 1, CHUNK, f)) > 0)
+            r = decode_g4_strip(data, n, &st);
+        if (r == FAX_BADCODE) { report("Unrecognized huffman code."); break; }
+        if (r == FAX_TOOLONG) { report("Run length is greater than ImageWidth."); break; }
+        fax_fillwhite(&st);
+        free(refline);
+        free(codeline);
+        refline = codeline = nullptr;
+
+        if (!make_plantiles(plan, image, w, h, FN)) break;
+        plan->loaded = 1;
+        plan->orientation_ok = 1;
+        plan->width = w;
+        plan->height = h;
+        plan->xres = plan->yres = (double)density;
+        snprintf(plan->name, sizeof plan->name, "%s", path);
+        plan->rotation = 0;
+        plan->scalefactor = import_scale;
+        ok = 1;
+    } while (0);
+
+    free(image);
+    free(data);
+    free(refline);
+    free(codeline);
+    fclose(f);
+    if (!ok) {
+        free_plantiles(plan);
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,570 @@
+#include "import/ccitt.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/msgbox.h"
+
+HUFFNODE *mode_tree = nullptr;
+HUFFNODE *white_tree = nullptr;
+HUFFNODE *black_tree = nullptr;
+
+#define HOT inline __attribute__((always_inline))
+
+namespace {
+
+// ITU-T T.4 run-length codes, index = run length (terminating) or
+// run / 64 - 1 (make-up).
+const char *const white_term[64] = {
+    "00110101", "000111", "0111", "1000", "1011", "1100", "1110", "1111",
+    "10011", "10100", "00111", "01000", "001000", "000011", "110100", "110101",
+    "101010", "101011", "0100111", "0001100", "0001000", "0010111", "0000011", "0000100",
+    "0101000", "0101011", "0010011", "0100100", "0011000", "00000010", "00000011", "00011010",
+    "00011011", "00010010", "00010011", "00010100", "00010101", "00010110", "00010111", "00101000",
+    "00101001", "00101010", "00101011", "00101100", "00101101", "00000100", "00000101", "00001010",
+    "00001011", "01010010", "01010011", "01010100", "01010101", "00100100", "00100101", "01011000",
+    "01011001", "01011010", "01011011", "01001010", "01001011", "00110010", "00110011", "00110100",
+};
+const char *const white_makeup[27] = {
+    "11011", "10010", "010111", "0110111", "00110110", "00110111", "01100100", "01100101",
+    "01101000", "01100111", "011001100", "011001101", "011010010", "011010011", "011010100", "011010101",
+    "011010110", "011010111", "011011000", "011011001", "011011010", "011011011", "010011000", "010011001",
+    "010011010", "011000", "010011011",
+};
+const char *const black_term[64] = {
+    "0000110111", "010", "11", "10", "011", "0011", "0010", "00011",
+    "000101", "000100", "0000100", "0000101", "0000111", "00000100", "00000111", "000011000",
+    "0000010111", "0000011000", "0000001000", "00001100111", "00001101000", "00001101100", "00000110111", "00000101000",
+    "00000010111", "00000011000", "000011001010", "000011001011", "000011001100", "000011001101", "000001101000", "000001101001",
+    "000001101010", "000001101011", "000011010010", "000011010011", "000011010100", "000011010101", "000011010110", "000011010111",
+    "000001101100", "000001101101", "000011011010", "000011011011", "000001010100", "000001010101", "000001010110", "000001010111",
+    "000001100100", "000001100101", "000001010010", "000001010011", "000000100100", "000000110111", "000000111000", "000000100111",
+    "000000101000", "000001011000", "000001011001", "000000101011", "000000101100", "000001011010", "000001100110", "000001100111",
+};
+const char *const black_makeup[27] = {
+    "0000001111", "000011001000", "000011001001", "000001011011", "000000110011", "000000110100", "000000110101", "0000001101100",
+    "0000001101101", "0000001001010", "0000001001011", "0000001001100", "0000001001101", "0000001110010", "0000001110011", "0000001110100",
+    "0000001110101", "0000001110110", "0000001110111", "0000001010010", "0000001010011", "0000001010100", "0000001010101", "0000001011010",
+    "0000001011011", "0000001100100", "0000001100101",
+};
+// 1792, 1856, ..., 2560, shared by both colours.
+const char *const ext_makeup[13] = {
+    "00000001000", "00000001100", "00000001101", "000000010010", "000000010011", "000000010100", "000000010101",
+    "000000010110", "000000010111", "000000011100", "000000011101", "000000011110", "000000011111",
+};
+
+// Lookup tables derived from the trees: the next TAB_BITS bits of the data
+// give the code that the bit-by-bit walk from the root would reach.
+enum { TAB_FAIL = 100, TAB_SLOW = 101 };
+struct TABENTRY {
+    int16_t value;
+    uint8_t kind;
+    uint8_t len;
+};
+const int MODE_BITS = 7;
+const int RUN_BITS = 13;
+TABENTRY mode_tab[1 << MODE_BITS];
+TABENTRY white_tab[1 << RUN_BITS];
+TABENTRY black_tab[1 << RUN_BITS];
+
+void build_table(const HUFFNODE *root, TABENTRY *tab, int bits)
+{
+    for (int i = 0; i < (1 << bits); i++) {
+        const HUFFNODE *node = root;
+        TABENTRY e = {0, TAB_SLOW, 0};
+        for (int d = 1; d <= bits; d++) {
+            int bit = (i >> (bits - d)) & 1;
+            node = bit ? node->one : node->zero;
+            if (!node) {
+                e.kind = TAB_FAIL;
+                break;
+            }
+            // inner nodes and end-of-line leaves only continue the walk
+            if (node->kind != HUFF_INNER && node->kind != HUFF_EOL) {
+                e.kind = (uint8_t)node->kind;
+                e.value = (int16_t)node->value;
+                e.len = (uint8_t)d;
+                break;
+            }
+        }
+        tab[i] = e;
+    }
+}
+
+int add_codes(const char *const *codes, int n, int tree, int kind, int first, int step)
+{
+    int ok = 1;
+    for (int i = 0; i < n; i++) {
+        HUFFNODE *root = tree == 0 ? white_tree : tree == 1 ? black_tree : mode_tree;
+        ok &= add_huffmancode(root, 1, codes[i], tree, kind, first + i * step);
+    }
+    return ok;
+}
+
+// Make-up lengths add up without bound on hostile data; any value past the
+// widest image fails the same way at the terminating code.
+HOT int add_pending(int pending, int value)
+{
+    pending += value;
+    return pending > (1 << 20) ? (1 << 20) : pending;
+}
+
+HOT void clear_bits(uint8_t *row, int start, int n)
+{
+    uint8_t *p = row + (start >> 3);
+    int b = start & 7;
+    if (b + n <= 8) {
+        *p &= (uint8_t) ~((0xFFu >> b) & (0xFFu << (8 - b - n)));
+        return;
+    }
+    *p++ &= (uint8_t) ~(0xFFu >> b);
+    n -= 8 - b;
+    int whole = n >> 3;
+    if (whole >= 8) {
+        memset(p, 0, (size_t)whole);
+        p += whole;
+    } else {
+        while (whole--) *p++ = 0;
+    }
+    n &= 7;
+    if (n) *p &= (uint8_t)(0xFFu >> n);
+}
+
+// MSB-first bit reader over one call's data.
+struct BITREADER {
+    const uint8_t *p, *end;
+    uint64_t acc;   // valid bits left-aligned
+    int nbits;
+};
+
+HOT void br_refill(BITREADER *br)
+{
+    if (br->end - br->p >= 8) {
+        // eight bytes at once; bits past the whole bytes counted are the
+        // same data and are or-ed in again next time
+        uint64_t v;
+        memcpy(&v, br->p, 8);
+        v = __builtin_bswap64(v);
+        br->acc |= v >> br->nbits;
+        int take = (63 - br->nbits) >> 3;
+        br->p += take;
+        br->nbits += take * 8;
+        return;
+    }
+    while (br->nbits <= 56 && br->p < br->end) {
+        br->acc |= (uint64_t)*br->p++ << (56 - br->nbits);
+        br->nbits += 8;
+    }
+}
+
+HOT void br_consume(BITREADER *br, int n)
+{
+    br->acc <<= n;
+    br->nbits -= n;
+}
+
+// The roots, copied into the decoder so that they stay in registers.
+struct ROOTS {
+    const HUFFNODE *mode, *white, *black;
+};
+
+HOT const HUFFNODE *colour_tree(const ROOTS &r, int colour) { return colour ? r.black : r.white; }
+
+HOT const TABENTRY *table_for(const ROOTS &r, const HUFFNODE *node, int *bits)
+{
+    if (node == r.mode) {
+        *bits = MODE_BITS;
+        return mode_tab;
+    }
+    *bits = RUN_BITS;
+    if (node == r.white) return white_tab;
+    if (node == r.black) return black_tab;
+    return nullptr;
+}
+
+// Whitens rows [from, upto) and returns upto; out of line, and without the
+// state's address, so that the state can live in registers.
+__attribute__((noinline)) int whiten_rows(uint8_t *buf, int rowbytes, int from, int upto)
+{
+    memset(buf + (size_t)from * (size_t)rowbytes, 0xFF, (size_t)(upto - from) * (size_t)rowbytes);
+    return upto;
+}
+
+// The decoders call this only with row < height and a0 + run <= width.
+HOT void paint(FAXSTATE *st, int run, int colour)
+{
+    if (run > 0 && colour == st->ink) {
+        if (st->row >= st->initrows) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->row + 1);
+        clear_bits(st->buf + (size_t)st->row * (size_t)st->rowbytes, st->a0, run);
+    }
+    st->a0 += run;
+}
+
+}  // namespace
+
+void free_huffmantree(HUFFNODE *node)
+{
+    if (!node) return;
+    free_huffmantree(node->zero);
+    free_huffmantree(node->one);
+    free(node);
+}
+
+int add_huffmancode(HUFFNODE *node, int is_root, const char *code, int tree, int kind, int value)
+{
+    if (!code || !*code) return 0;
+    if (is_root && !node) {
+        node = (HUFFNODE *)calloc(1, sizeof(HUFFNODE));
+        if (!node) return 0;
+        if (tree == 0)
+            white_tree = node;
+        else if (tree == 1)
+            black_tree = node;
+        else
+            mode_tree = node;
+    }
+    if (!node) return 0;
+    for (const char *c = code; *c; c++) {
+        HUFFNODE **branch = *c == '1' ? &node->one : &node->zero;
+        if (!*branch) {
+            *branch = (HUFFNODE *)calloc(1, sizeof(HUFFNODE));
+            if (!*branch) return 0;
+        }
+        node = *branch;
+    }
+    node->kind = kind;
+    node->value = value;
+    return 1;
+}
+
+int generate_huffmantree()
+{
+    free_huffmantree(mode_tree);
+    free_huffmantree(white_tree);
+    free_huffmantree(black_tree);
+    mode_tree = white_tree = black_tree = nullptr;
+
+    int ok = 1;
+    ok &= add_huffmancode(mode_tree, 1, "0001", 2, HUFF_PASS, 0);
+    ok &= add_huffmancode(mode_tree, 1, "001", 2, HUFF_HORIZ, 0);
+    ok &= add_huffmancode(mode_tree, 1, "1", 2, HUFF_VERT, 0);
+    ok &= add_huffmancode(mode_tree, 1, "011", 2, HUFF_VERT, 1);
+    ok &= add_huffmancode(mode_tree, 1, "000011", 2, HUFF_VERT, 2);
+    ok &= add_huffmancode(mode_tree, 1, "0000011", 2, HUFF_VERT, 3);
+    ok &= add_huffmancode(mode_tree, 1, "010", 2, HUFF_VERT, -1);
+    ok &= add_huffmancode(mode_tree, 1, "000010", 2, HUFF_VERT, -2);
+    ok &= add_huffmancode(mode_tree, 1, "0000010", 2, HUFF_VERT, -3);
+    ok &= add_huffmancode(mode_tree, 1, "000000000001000000000001", 2, HUFF_EOFB, 0);
+
+    ok &= add_codes(white_term, 64, 0, HUFF_TERM, 0, 1);
+    ok &= add_codes(white_makeup, 27, 0, HUFF_MAKEUP, 64, 64);
+    ok &= add_huffmancode(white_tree, 1, "000000000001", 0, HUFF_EOL, 0);
+
+    ok &= add_codes(black_term, 64, 1, HUFF_TERM, 0, 1);
+    ok &= add_codes(black_makeup, 27, 1, HUFF_MAKEUP, 64, 64);
+    ok &= add_huffmancode(black_tree, 1, "00000000000", 1, HUFF_EOL, 0);
+
+    ok &= add_codes(ext_makeup, 13, 0, HUFF_MAKEUP, 1792, 64);
+    ok &= add_codes(ext_makeup, 13, 1, HUFF_MAKEUP, 1792, 64);
+
+    if (!ok || !mode_tree || !white_tree || !black_tree) {
+        free_huffmantree(mode_tree);
+        free_huffmantree(white_tree);
+        free_huffmantree(black_tree);
+        mode_tree = white_tree = black_tree = nullptr;
+        error_box("ERROR(generate_huffmantree): Could not generate huffman tree.");
+        return 0;
+    }
+    build_table(mode_tree, mode_tab, MODE_BITS);
+    build_table(white_tree, white_tab, RUN_BITS);
+    build_table(black_tree, black_tab, RUN_BITS);
+    return 1;
+}
+
+void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
+              int16_t *refline, int16_t *codeline)
+{
+    memset(st, 0, sizeof *st);
+    st->buf = buf;
+    st->width = width;
+    st->height = height;
+    st->rowbytes = (width + 15) / 16 * 2;
+    st->paint = paint;
+    st->ink = paint == PAINT_BLACK ? 1 : paint == PAINT_WHITE ? 0 : -1;
+    st->initrows = height;
+    st->refline = refline;
+    st->codeline = codeline;
+    st->newblock = 1;
+    st->node = white_tree;
+}
+
+void paint_run(FAXSTATE *st, int run, int colour)
+{
+    if (run <= 0) return;
+    if (st->row >= 0 && st->row < st->height && st->a0 >= 0 && st->a0 + run <= st->width)
+        paint(st, run, colour);
+    else
+        st->a0 += run;
+}
+
+void fax_fillwhite(FAXSTATE *st)
+{
+    if (st->initrows < st->height) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->height);
+}
+
+namespace {
+
+HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
+{
+    const ROOTS roots = {mode_tree, white_tree, black_tree};
+    st->colour = 0;
+    st->node = roots.white;
+    st->a0 = 0;
+    st->pending = 0;
+    if (st->row >= st->height) return FAX_OK;
+
+    BITREADER br = {data, data + count, 0, 0};
+    for (;;) {
+        if (br.nbits < 32) br_refill(&br);
+        const HUFFNODE *node = st->node;
+        int kind, value;
+        int bits;
+        const TABENTRY *tab = table_for(roots, node, &bits);
+        if (tab && br.nbits >= bits) {
+            const TABENTRY &e = tab[br.acc >> (64 - bits)];
+            if (e.kind == TAB_FAIL) return FAX_BADCODE;
+            if (e.kind == TAB_SLOW) goto slow;
+            br_consume(&br, e.len);
+            kind = e.kind;
+            value = e.value;
+        } else {
+        slow:
+            if (br.nbits == 0) return FAX_OK;
+            int bit = (int)(br.acc >> 63);
+            br_consume(&br, 1);
+            node = bit ? node->one : node->zero;
+            if (!node) return FAX_BADCODE;
+            st->node = node;
+            if (node->kind == HUFF_INNER || node->kind == HUFF_EOL) continue;
+            kind = node->kind;
+            value = node->value;
+        }
+
+        if (kind == HUFF_TERM) {
+            int run = value + st->pending;
+            if (run > st->width - st->a0) return FAX_TOOLONG;
+            paint(st, run, st->colour);
+            st->colour ^= 1;
+            st->pending = 0;
+            if (st->a0 == st->width) {
+                st->colour = 0;
+                st->a0 = 0;
+                br_consume(&br, br.nbits & 7);  // every coded row starts on a byte
+                if (++st->row >= st->height) return FAX_OK;
+            }
+        } else if (kind == HUFF_MAKEUP) {
+            st->pending = add_pending(st->pending, value);
+        } else {
+            return FAX_BADCODE;  // no such code in the run trees
+        }
+        st->node = colour_tree(roots, st->colour);
+    }
+}
+
+}  // namespace
+
+// The state is worked on in a local copy: writes into the image buffer could
+// otherwise alias it and force every field back to memory.
+int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
+{
+    if (!white_tree || !black_tree) return FAX_BADCODE;
+    FAXSTATE s = *st;
+    int r = mh_run(&s, data, count);
+    *st = s;
+    return r;
+}
+
+namespace {
+
+// A row's first run is always white and stores 0 as the line's first entry;
+// that entry is put in place when the row starts (see g4_newline).
+HOT void g4_record(FAXSTATE *st, int run, int colour)
+{
+    if (colour != st->prevcolour && run > 0 && st->codecount < st->width + 1)
+        st->codeline[st->codecount++] = (int16_t)(st->a0 + 1);
+    st->prevcolour = colour;
+}
+
+HOT void g4_newline(FAXSTATE *st)
+{
+    st->codeline[0] = 0;
+    st->codecount = 1;
+    st->prevcolour = 0;
+}
+
+void g4_startblock(FAXSTATE *st)
+{
+    st->refline[0] = 0;
+    st->refline[1] = (int16_t)(st->width + 1);
+    st->refline[2] = (int16_t)(st->width + 1);
+    st->refcount = 3;
+    g4_newline(st);
+    st->colour = 0;
+    st->a0 = 0;
+    st->pending = 0;
+    st->j = 0;
+    st->half = 0;
+    st->node = mode_tree;
+    st->done = st->row >= st->height || st->row < 0;
+    st->newblock = 0;
+}
+
+HOT int g4_ref(const FAXSTATE *st, int i)
+{
+    return i < st->refcount ? st->refline[i] : st->width + 1;
+}
+
+HOT void g4_findb1(FAXSTATE *st, int *b1, int *b2)
+{
+    int j = st->j == 0 ? 1 : st->j - 1;
+    int lim = st->a0 == 0 ? 0 : st->a0 + 1;
+    // the line ends in two entries of width + 1, above any lim (a0 < width)
+    while (st->refline[j] <= lim) j += 2;
+    st->j = j;
+    *b1 = g4_ref(st, j);
+    *b2 = g4_ref(st, j + 1);
+}
+
+// After a row-ending code: a0 = width closes the row. 1 when every row is
+// written.
+HOT int g4_rowend(FAXSTATE *st)
+{
+    if (st->a0 != st->width) return 0;
+    st->codeline[st->codecount++] = (int16_t)(st->width + 1);
+    st->codeline[st->codecount++] = (int16_t)(st->width + 1);
+    int16_t *t = st->refline;
+    st->refline = st->codeline;
+    st->codeline = t;
+    st->refcount = st->codecount;
+    g4_newline(st);
+    st->j = 0;
+    st->colour = 0;
+    st->a0 = 0;
+    if (++st->row >= st->height) st->done = 1;
+    return st->done;
+}
+
+HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
+{
+    const ROOTS roots = {mode_tree, white_tree, black_tree};
+
+    // the walk's position, with the table of its tree while it is at a root
+    int bits;
+    const TABENTRY *tab = table_for(roots, st->node, &bits);
+#define TO_MODE() (st->node = roots.mode, tab = mode_tab, bits = MODE_BITS)
+#define TO_RUNS() (st->node = colour_tree(roots, st->colour), tab = st->colour ? black_tab : white_tab, bits = RUN_BITS)
+
+    BITREADER br = {data, data + count, 0, 0};
+    for (;;) {
+        if (br.nbits < 32) br_refill(&br);
+        int kind, value;
+        if (tab && br.nbits >= bits) {
+            const TABENTRY &e = tab[br.acc >> (64 - bits)];
+            if (__builtin_expect(e.kind >= TAB_FAIL, 0)) {
+                if (e.kind == TAB_FAIL) return FAX_BADCODE;
+                goto slow;
+            }
+            br_consume(&br, e.len);
+            kind = e.kind;
+            value = e.value;
+        } else {
+        slow:
+            if (br.nbits == 0) return FAX_OK;
+            int bit = (int)(br.acc >> 63);
+            br_consume(&br, 1);
+            const HUFFNODE *node = bit ? st->node->one : st->node->zero;
+            if (!node) return FAX_BADCODE;
+            st->node = node;
+            tab = nullptr;
+            if (node->kind == HUFF_INNER || node->kind == HUFF_EOL) continue;
+            kind = node->kind;
+            value = node->value;
+        }
+
+        switch (kind) {
+        case HUFF_PASS: {
+            int b1, b2;
+            g4_findb1(st, &b1, &b2);
+            int run = b2 - 1 - st->a0;
+            if (__builtin_expect((unsigned)run > (unsigned)(st->width - st->a0), 0))
+                return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
+            g4_record(st, run, st->colour);
+            paint(st, run, st->colour);
+            st->j--;
+            TO_MODE();
+            if (g4_rowend(st)) return FAX_OK;
+            break;
+        }
+        case HUFF_VERT: {
+            int b1, b2;
+            g4_findb1(st, &b1, &b2);
+            int run = b1 - 1 + value - st->a0;
+            // a1 left of a0, or past the width
+            if (__builtin_expect((unsigned)run > (unsigned)(st->width - st->a0), 0))
+                return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
+            g4_record(st, run, st->colour);
+            paint(st, run, st->colour);
+            st->colour ^= 1;
+            TO_MODE();
+            if (g4_rowend(st)) return FAX_OK;
+            break;
+        }
+        case HUFF_HORIZ:
+            st->half = 0;
+            st->pending = 0;
+            TO_RUNS();
+            break;
+        case HUFF_EOFB:
+            st->done = 1;
+            return FAX_OK;
+        case HUFF_TERM: {
+            int run = value + st->pending;
+            if (run > st->width - st->a0) return FAX_TOOLONG;
+            g4_record(st, run, st->colour);
+            paint(st, run, st->colour);
+            st->colour ^= 1;
+            st->pending = 0;
+            if (st->half == 0) {
+                st->half = 1;
+                TO_RUNS();
+            } else {
+                st->half = 0;
+                TO_MODE();
+                if (g4_rowend(st)) return FAX_OK;
+            }
+            break;
+        }
+        case HUFF_MAKEUP:
+            st->pending = add_pending(st->pending, value);
+            TO_RUNS();
+            break;
+        default:
+            return FAX_BADCODE;
+        }
+    }
+}
+#undef TO_MODE
+#undef TO_RUNS
+
+}  // namespace
+
+int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
+{
+    if (!mode_tree || !white_tree || !black_tree) return FAX_BADCODE;
+    if (st->newblock) g4_startblock(st);
+    if (st->done) return FAX_OK;
+    FAXSTATE s = *st;
+    int r = g4_run(&s, data, count);
+    *st = s;
+    return r;
+}

@@ -1,0 +1,72 @@
+// CCITT fax decoding (modified Huffman and Group 4) into a one-bit image buffer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Node of a decode tree. kind: 0 inner, 1 terminating run (0..63), 2 make-up
+// run (64..2560), 3 end of line, 4 pass, 5 horizontal, 6 vertical (value =
+// a1 - b1), 7 end of facsimile block.
+struct HUFFNODE {
+    int32_t kind;
+    int32_t value;
+    HUFFNODE *zero;
+    HUFFNODE *one;
+};
+
+enum {
+    HUFF_INNER = 0, HUFF_TERM = 1, HUFF_MAKEUP = 2, HUFF_EOL = 3,
+    HUFF_PASS = 4, HUFF_HORIZ = 5, HUFF_VERT = 6, HUFF_EOFB = 7,
+};
+
+extern HUFFNODE *mode_tree;
+extern HUFFNODE *white_tree;
+extern HUFFNODE *black_tree;
+
+// Frees any trees and builds all three anew; 1 on success, 0 after a message.
+int generate_huffmantree();
+void free_huffmantree(HUFFNODE *node);
+// Inserts one code ("0"/"1" text); tree 0 white, 1 black, other mode.
+int add_huffmancode(HUFFNODE *node, int is_root, const char *code, int tree, int kind, int value);
+
+// Which colour a decoder writes as 0 bits; the other colour stays 1.
+enum { PAINT_BLACK = 0, PAINT_WHITE = 1, PAINT_NONE = 2 };
+
+// Decoder results.
+enum { FAX_OK = 0, FAX_BADCODE = 1, FAX_TOOLONG = 2 };
+
+// Decoder state, set up by the reader and carried from one call to the next.
+struct FAXSTATE {
+    // image buffer: height rows of rowbytes bytes, 0xFF before decoding
+    uint8_t *buf;
+    int width, height, rowbytes;
+    int paint;
+    int ink;            // colour written as 0 bits, -1 none (from paint)
+    int initrows;       // rows below this are already white; see fax_init
+    int row;            // current output row
+    int newblock;       // Group 4: 1 starts a block at the next call
+    // Group 4 changing elements, width + 3 entries each
+    int16_t *refline, *codeline;
+    int refcount, codecount;
+    // running state
+    const HUFFNODE *node;   // position of the walk
+    int colour;             // 0 white, 1 black
+    int a0;
+    int pending;
+    int j;
+    int prevcolour;
+    int half;
+    int done;               // end of block seen, or every row written
+};
+
+// Prepares a state over a buffer already all white; row 0.
+void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
+              int16_t *refline, int16_t *codeline);
+// A reader may instead hand over an uninitialised buffer (initrows = 0): rows
+// are then whitened just before they are first painted, while they are in
+// the cache, and fax_fillwhite whitens the rest at the end.
+void fax_fillwhite(FAXSTATE *st);
+// Writes a run at the current pixel of the current row by the paint rule.
+void paint_run(FAXSTATE *st, int run, int colour);
+// Decode count bytes; FAX_OK, FAX_BADCODE or FAX_TOOLONG.
+int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st);
+int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st);

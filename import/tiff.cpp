@@ -1,0 +1,498 @@
+#include "import/tiff.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/types.h>
+
+#include "import/ccitt.h"
+#include "model/opendlg.h"
+#include "shell/msgbox.h"
+
+IFD *ifd_list = nullptr;
+int tiff_byteorder = 1;
+
+namespace {
+
+const char *const FN = "load_tiff";
+
+void report(const char *text)
+{
+    char msg[400];
+    snprintf(msg, sizeof msg, "ERROR(%s): %s", FN, text);
+    error_box(msg);
+}
+
+uint8_t bitrev[256];
+
+void init_bitrev()
+{
+    for (int i = 0; i < 256; i++) {
+        int r = 0;
+        for (int b = 0; b < 8; b++)
+            if (i & (1 << b)) r |= 0x80 >> b;
+        bitrev[i] = (uint8_t)r;
+    }
+}
+
+void reverse_bytes(uint8_t *p, size_t n)
+{
+    for (size_t i = 0; i < n; i++) p[i] = bitrev[p[i]];
+}
+
+int read_u16(FILE *f, uint16_t *v)
+{
+    if (fread(v, 2, 1, f) != 1) return 0;
+    if (tiff_byteorder) {
+        const uint8_t *b = (const uint8_t *)v;
+        *v = (uint16_t)(b[0] | b[1] << 8);
+    } else {
+        const uint8_t *b = (const uint8_t *)v;
+        *v = (uint16_t)(b[0] << 8 | b[1]);
+    }
+    return 1;
+}
+
+int read_u32(FILE *f, uint32_t *v)
+{
+    uint8_t b[4];
+    if (fread(b, 4, 1, f) != 1) return 0;
+    if (tiff_byteorder)
+        *v = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    else
+        *v = (uint32_t)b[3] | (uint32_t)b[2] << 8 | (uint32_t)b[1] << 16 | (uint32_t)b[0] << 24;
+    return 1;
+}
+
+IFDENTRY *find_entry(IFD *ifd, int tag)
+{
+    for (IFDENTRY *e = ifd ? ifd->entries : nullptr; e; e = e->next)
+        if (e->tag == tag && e->count > 0 && e->values) return e;
+    return nullptr;
+}
+
+// Reads the values of one entry at the file's current position; 1, or 0
+// after a message. Counts were checked against the file's length.
+int read_values(FILE *f, IFDENTRY *e)
+{
+    uint32_t n = e->count;
+    switch (e->type) {
+    case IFD_BYTE: {
+        uint8_t *v = (uint8_t *)malloc(n ? n : 1);
+        if (!v) return report("Could not allocate memory for IFD byte data."), 0;
+        e->values = v;
+        if (n && fread(v, 1, n, f) != n) return report("Could not read byte value."), 0;
+        return 1;
+    }
+    case IFD_ASCII: {
+        char *v = (char *)malloc((size_t)n + 1);
+        if (!v) return report("Could not allocate memory for IFD ascii data."), 0;
+        e->values = v;
+        if (n && fread(v, 1, n, f) != n) return report("Could not read ascii value."), 0;
+        v[n] = 0;
+        return 1;
+    }
+    case IFD_SHORT: {
+        uint16_t *v = (uint16_t *)malloc(n ? (size_t)n * 2 : 1);
+        if (!v) return report("Could not allocate memory for IFD short data."), 0;
+        e->values = v;
+        for (uint32_t i = 0; i < n; i++)
+            if (!read_u16(f, &v[i])) return report("Could not read short value."), 0;
+        return 1;
+    }
+    case IFD_LONG: {
+        uint32_t *v = (uint32_t *)malloc(n ? (size_t)n * 4 : 1);
+        if (!v) return report("Could not allocate memory for IFD long data."), 0;
+        e->values = v;
+        for (uint32_t i = 0; i < n; i++)
+            if (!read_u32(f, &v[i])) return report("Could not read long value."), 0;
+        return 1;
+    }
+    default: {
+        double *v = (double *)malloc(n ? (size_t)n * sizeof(double) : 1);
+        if (!v) return report("Could not allocate memory for IFD rational data."), 0;
+        e->values = v;
+        for (uint32_t i = 0; i < n; i++) {
+            uint32_t num, den;
+            if (!read_u32(f, &num)) return report("Could not read rational numerator value."), 0;
+            if (!read_u32(f, &den)) return report("Could not read rational denominator value."), 0;
+            if (den == 0) return report("Rational value with 0 denominator."), 0;
+            v[i] = (double)num / (double)den;
+        }
+        return 1;
+    }
+    }
+}
+
+const char *short_read_message(int type)
+{
+    switch (type) {
+    case IFD_BYTE: return "Could not read byte value.";
+    case IFD_ASCII: return "Could not read ascii value.";
+    case IFD_SHORT: return "Could not read short value.";
+    case IFD_LONG: return "Could not read long value.";
+    default: return "Could not read rational numerator value.";
+    }
+}
+
+// Reads the IFD at off into ifd_list; 1, or 0 after a message.
+int read_ifd(FILE *f, uint64_t filelen, uint32_t off, uint32_t *nextoff)
+{
+    IFD *ifd = (IFD *)calloc(1, sizeof(IFD));
+    if (!ifd) return report("Could not allocate memory for IFD."), 0;
+    IFD **tail = &ifd_list;
+    while (*tail) tail = &(*tail)->next;
+    *tail = ifd;
+
+    if (off > filelen || fseeko(f, (off_t)off, SEEK_SET) != 0) return report("Could not offset to IFD."), 0;
+    uint16_t n;
+    if (!read_u16(f, &n)) return report("Could not read number of IFD entries."), 0;
+    if ((uint64_t)off + 2 + 12ull * n > filelen) return report("Could not read IFD tag number."), 0;
+
+    IFDENTRY **etail = &ifd->entries;
+    for (int i = 0; i < n; i++) {
+        uint16_t tag, type;
+        uint32_t count;
+        if (!read_u16(f, &tag)) return report("Could not read IFD tag number."), 0;
+        if (!read_u16(f, &type)) return report("Could not read IFD data type."), 0;
+        if (type == 0 || type > 5) return report("Invalid (or unsupported) data type."), 0;
+        if (!read_u32(f, &count)) return report("Could not read IFD count."), 0;
+
+        IFDENTRY *e = (IFDENTRY *)calloc(1, sizeof(IFDENTRY));
+        if (!e) return report("Could not allocate memory for IFD info."), 0;
+        e->tag = tag;
+        e->type = type;
+        e->count = count;
+        *etail = e;
+        etail = &e->next;
+
+        static const int size[6] = {0, 1, 1, 2, 4, 8};
+        uint64_t bytes = (uint64_t)count * (uint64_t)size[type];
+        off_t here = ftello(f);
+        if (here < 0) return report("Could not get current file position."), 0;
+        off_t after = here + 4;
+        if (bytes > 4 || type == IFD_RATIONAL) {
+            uint32_t voff;
+            if (!read_u32(f, &voff)) return report("Could not read IFD offset."), 0;
+            if (voff > filelen) return report("Could not go to offset."), 0;
+            if ((uint64_t)voff + bytes > filelen) return report(short_read_message(type)), 0;
+            if (fseeko(f, (off_t)voff, SEEK_SET) != 0) return report("Could not go to offset."), 0;
+        }
+        if (!read_values(f, e)) return 0;
+        if (fseeko(f, after, SEEK_SET) != 0) return report("Could not go back to after value/offset."), 0;
+    }
+    if (!read_u32(f, nextoff)) return report("Could not read IFD offset."), 0;
+    return 1;
+}
+
+// Whole strip data, clipped to the file's end; 1, or 0 after a message.
+int read_strip(FILE *f, uint64_t filelen, uint32_t off, uint32_t count, uint8_t **data, size_t *cap, size_t *len)
+{
+    if (off > filelen || fseeko(f, (off_t)off, SEEK_SET) != 0) return report("Could not go to offset."), 0;
+    uint64_t n = count;
+    if (n > filelen - off) n = filelen - off;
+    if (n > *cap) {
+        uint8_t *p = (uint8_t *)realloc(*data, (size_t)n);
+        if (!p) return report("Could not allocate memory for data."), 0;
+        *data = p;
+        *cap = (size_t)n;
+    }
+    *len = fread(*data, 1, (size_t)n, f);
+    return 1;
+}
+
+}  // namespace
+
+int tiff_swap16(uint16_t *v)
+{
+    if (tiff_byteorder == 0) *v = (uint16_t)(*v >> 8 | *v << 8);
+    return 1;
+}
+
+int tiff_swap32(uint32_t *v)
+{
+    if (tiff_byteorder == 0)
+        *v = (*v >> 24) | ((*v >> 8) & 0xFF00) | ((*v << 8) & 0xFF0000) | (*v << 24);
+    return 1;
+}
+
+uint32_t ifd_value(const void *values, int type, uint32_t i)
+{
+    switch (type) {
+    case IFD_BYTE:
+    case IFD_ASCII: return ((const uint8_t *)values)[i];
+    case IFD_SHORT: return ((const uint16_t *)values)[i];
+    case IFD_LONG: return ((const uint32_t *)values)[i];
+    default: {
+        double d = ((const double *)values)[i];
+        return d >= 4294967295.0 ? 4294967295u : (uint32_t)d;
+    }
+    }
+}
+
+int ifd_getint(IFD *ifd, int tag, int64_t *out, int has_default, int64_t def)
+{
+    IFDENTRY *e = find_entry(ifd, tag);
+    if (!e) {
+        if (!has_default) return 0;
+        *out = def;
+        return 1;
+    }
+    *out = ifd_value(e->values, e->type, 0);
+    return 1;
+}
+
+int ifd_getreal(IFD *ifd, int tag, double *out, int has_default, double def)
+{
+    IFDENTRY *e = find_entry(ifd, tag);
+    if (!e) {
+        if (!has_default) return 0;
+        *out = def;
+        return 1;
+    }
+    *out = e->type == IFD_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
+    return 1;
+}
+
+const void *ifd_getarray(IFD *ifd, int tag, int16_t *type, uint32_t *count)
+{
+    IFDENTRY *e = find_entry(ifd, tag);
+    if (!e) return nullptr;
+    *type = (int16_t)e->type;
+    *count = e->count;
+    return e->values;
+}
+
+void free_ifdlist()
+{
+    while (ifd_list) {
+        IFD *next = ifd_list->next;
+        IFDENTRY *e = ifd_list->entries;
+        while (e) {
+            IFDENTRY *en = e->next;
+            free(e->values);
+            free(e);
+            e = en;
+        }
+        free(ifd_list);
+        ifd_list = next;
+    }
+}
+
+int load_tiff(const char *path, PLANIMAGE *plan)
+{
+    reset_planimage(plan);
+    if (!bitrev[1]) init_bitrev();
+
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        char msg[400];
+        snprintf(msg, sizeof msg, "The following file could not be opened:\n%s", path);
+        report(msg);
+        return 0;
+    }
+    uint8_t *image = nullptr;
+    uint8_t *data = nullptr;
+    size_t datacap = 0;
+    int16_t *refline = nullptr, *codeline = nullptr;
+    int ok = 0;
+
+    do {
+        uint64_t filelen = 0;
+        if (fseeko(f, 0, SEEK_END) == 0) {
+            off_t end = ftello(f);
+            if (end > 0) filelen = (uint64_t)end;
+        }
+        rewind(f);
+
+        char order[2];
+        if (fread(order, 1, 2, f) != 2) { report("Could not read byte order."); break; }
+        if (order[0] == 'I' && order[1] == 'I')
+            tiff_byteorder = 1;
+        else if (order[0] == 'M' && order[1] == 'M')
+            tiff_byteorder = 0;
+        else { report("Invalid byte order."); break; }
+        uint16_t magic;
+        if (!read_u16(f, &magic)) { report("Could not read constant."); break; }
+        if (magic != 42) { report("Invalid constant."); break; }
+        uint32_t ifdoff;
+        if (!read_u32(f, &ifdoff)) { report("Could not read IFD offset."); break; }
+        if (ifdoff == 0) { report("No IFD found."); break; }
+
+        uint32_t nextoff = 0;
+        if (!read_ifd(f, filelen, ifdoff, &nextoff)) break;
+        if (nextoff != 0) plan->extra_images = 1;
+        IFD *ifd = ifd_list;
+
+        int64_t width, height, compression, photometric, fillorder, orientation, rps, resunit;
+        double xres, yres;
+        if (!ifd_getint(ifd, 256, &width, 0, 0)) { report("Could not find ImageWidth."); break; }
+        if (!ifd_getint(ifd, 257, &height, 0, 0)) { report("Could not find ImageLength."); break; }
+        ifd_getint(ifd, 259, &compression, 1, 1);
+        if (!ifd_getint(ifd, 262, &photometric, 0, 0)) { report("Could not find PhotometricInterpretation."); break; }
+        if (photometric != 0 && photometric != 1) { report("Unsupported PhotometricInterpretation."); break; }
+        ifd_getint(ifd, 266, &fillorder, 1, 1);
+        ifd_getint(ifd, 274, &orientation, 1, 1);
+        ifd_getint(ifd, 278, &rps, 1, height);
+        if (rps <= 0) { report("Invalid RowsPerStrip."); break; }
+        ifd_getint(ifd, 296, &resunit, 1, 2);
+        if (resunit != 2 && resunit != 3) { report("Invalid ResolutionUnit."); break; }
+        if (!ifd_getreal(ifd, 282, &xres, 0, 0) || xres == 0) { report("Could not find XResolution."); break; }
+        if (!ifd_getreal(ifd, 283, &yres, 0, 0) || yres == 0) { report("Could not find YResolution."); break; }
+        int16_t offtype, cnttype;
+        uint32_t offcount, cntcount;
+        const void *offsets = ifd_getarray(ifd, 273, &offtype, &offcount);
+        if (!offsets) { report("Could not find StripOffsets."); break; }
+        const void *counts = ifd_getarray(ifd, 279, &cnttype, &cntcount);
+        if (!counts) { report("Could not find StripByteCounts."); break; }
+
+        if (width <= 0 || height <= 0) { report("Invalid image size."); break; }
+        uint64_t m = plan_rowbytes(width > PLAN_MAXWIDTH ? PLAN_MAXWIDTH : (int)width);
+        if (width > PLAN_MAXWIDTH || m * (uint64_t)height > PLAN_MAXBYTES) { report("Image is too large."); break; }
+        uint64_t strips = ((uint64_t)height + (uint64_t)rps - 1) / (uint64_t)rps;
+        if (offcount < strips) { report("Too few StripOffsets."); break; }
+        if (cntcount < strips) { report("Too few StripByteCounts."); break; }
+
+        int w = (int)width, h = (int)height;
+        size_t imagebytes = (size_t)(m * (uint64_t)h);
+        image = (uint8_t *)malloc(imagebytes);
+        if (!image) { report("Could not allocate memory for bitmap bytes."); break; }
+        int ccitt = compression == 2 || compression == 4;
+        if (!ccitt) memset(image, 0xFF, imagebytes);  // the decoders whiten as they go
+
+        size_t databytes = (size_t)(w + 7) / 8;  // data bytes of a row
+        int64_t bits = 1;
+        int failed = 0;
+        if (compression == 1 || compression == 32773) {
+            if (fillorder != 1 && (fillorder != 2 || compression == 32773)) { report("Invalid FillOrder."); break; }
+            ifd_getint(ifd, 258, &bits, 1, 1);
+            if (bits != 1) {
+                report(compression == 1 ? "Uncompressed non-Bilevel not supported."
+                                        : "PackBits non-Bilevel compression not supported.");
+                break;
+            }
+            int row = 0;
+            for (uint64_t s = 0; s < strips && row < h && !failed; s++) {
+                size_t len;
+                if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
+                                ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, &len)) {
+                    failed = 1;
+                    break;
+                }
+                if (fillorder == 2) reverse_bytes(data, len);
+                size_t p = 0;
+                if (compression == 1) {
+                    while (p < len && row < h) {
+                        size_t n = len - p < databytes ? len - p : databytes;
+                        memcpy(image + (size_t)row * m, data + p, n);
+                        p += n;
+                        row++;
+                    }
+                } else {
+                    while (p < len && row < h) {
+                        uint8_t *out = image + (size_t)row * m;
+                        size_t made = 0;
+                        while (p < len && made < databytes) {
+                            int c = (int8_t)data[p++];
+                            if (c >= 0) {
+                                size_t n = (size_t)c + 1;
+                                size_t avail = len - p < n ? len - p : n;
+                                size_t room = databytes - made;
+                                memcpy(out + made, data + p, avail < room ? avail : room);
+                                made += avail < room ? avail : room;
+                                p += avail;
+                            } else if (c != -128) {
+                                if (p >= len) break;
+                                uint8_t b = data[p++];
+                                size_t n = (size_t)(1 - c);
+                                size_t room = databytes - made;
+                                memset(out + made, b, n < room ? n : room);
+                                made += n < room ? n : room;
+                            }
+                        }
+                        row++;
+                    }
+                }
+            }
+            if (failed) break;
+            if (photometric == 0)
+                for (int y = 0; y < h; y++) {
+                    uint8_t *r = image + (size_t)y * m;
+                    for (size_t i = 0; i < databytes; i++) r[i] = (uint8_t)~r[i];
+                }
+        } else if (compression == 2 || compression == 4) {
+            if (fillorder != 1 && fillorder != 2) { report("Invalid FillOrder."); break; }
+            FAXSTATE st;
+            if (compression == 4) {
+                refline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+                if (!refline) { report("Could not allocate memory for reference line."); break; }
+                codeline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+                if (!codeline) { report("Could not allocate memory for code line."); break; }
+            }
+            fax_init(&st, image, w, h, photometric == 0 ? PAINT_BLACK : PAINT_WHITE, refline, codeline);
+            st.initrows = 0;
+            for (uint64_t s = 0; s < strips && !failed; s++) {
+                if (compression == 4 && s * (uint64_t)rps >= (uint64_t)h) break;
+                size_t len;
+                if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
+                                ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, &len)) {
+                    failed = 1;
+                    break;
+                }
+                if (fillorder == 2) reverse_bytes(data, len);
+                int r;
+                if (compression == 2) {
+                    r = decode_mh_strip(data, len, &st);
+                } else {
+                    st.row = (int)(s * (uint64_t)rps);
+                    st.newblock = 1;
+                    r = decode_g4_strip(data, len, &st);
+                }
+                if (r == FAX_BADCODE) {
+                    report("Unrecognized huffman code.");
+                    failed = 1;
+                } else if (r == FAX_TOOLONG) {
+                    report("Run length is greater than ImageWidth.");
+                    failed = 1;
+                }
+            }
+            if (failed) break;
+            fax_fillwhite(&st);
+        } else if (compression == 3) {
+            report("CCITT Group 3 (2d) Fax compression not supported.");
+            break;
+        } else if (compression == 5) {
+            report("LZW compression not supported.");
+            break;
+        } else if (compression == 6) {
+            report("JPEG compression not supported.");
+            break;
+        } else {
+            report("Unknown compression not supported.");
+            break;
+        }
+
+        if (!make_plantiles(plan, image, w, h, FN)) break;
+
+        plan->loaded = 1;
+        plan->orientation_ok = orientation == 1;
+        plan->width = w;
+        plan->height = h;
+        double unit = resunit == 3 ? 2.540005083 : 1.0;
+        plan->xres = xres * unit;
+        plan->yres = yres * unit;
+        snprintf(plan->name, sizeof plan->name, "%s", path);
+        plan->rotation = 0;
+        plan->scalefactor = import_scale;
+        ok = 1;
+    } while (0);
+
+    free(image);
+    free(data);
+    free(refline);
+    free(codeline);
+    fclose(f);
+    free_ifdlist();
+    if (!ok) free_plantiles(plan);
+    return ok;
+}

@@ -1,0 +1,24 @@
+// The resource tables of resources/*.rc (menus, accelerator tables, string
+// tables), parsed once from the embedded files. Internal to platform/.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/message.h"
+
+struct PL_RES_MENUITEM {
+    enum Kind { ITEM, POPUP, SEPARATOR } kind;
+    unsigned id;
+    unsigned flags;  // MF_GRAYED, MF_CHECKED as written
+    std::string text;
+    std::vector<PL_RES_MENUITEM> items;
+};
+
+// Null when no table of that name (names compare without case).
+const std::vector<PL_RES_MENUITEM> *pl_res_menu(const char *name);
+const std::vector<ACCEL> *pl_res_accel(const char *name);
+// Parses one file's text into the tables; returns 0 and a message on the first error.
+int pl_res_parse(const char *text, size_t len, const char *file, std::string *error);
+// Parses every embedded resources/*.rc (once); 0 when one of them was bad.
+int pl_res_load_all(std::string *error);

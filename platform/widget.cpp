@@ -1,0 +1,471 @@
+// The Qt side of our windows: one widget for the whole window, one for the
+// client area painted from the back-store; Qt input becomes queued messages.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/window_qt.h"
+
+namespace {
+std::vector<HWND> close_requests;
+HWND hover_wnd = nullptr;
+bool real_display = false;
+bool applying = false;
+
+int vk_from_qt(int key, const QString &text)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Comma: case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Period: case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Equal: case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Slash: case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return VK_OEM_7;
+    default: break;
+    }
+    // Shifted digits of a US keyboard.
+    static const char shifted[] = ")!@#$%^&*(";
+    if (text.size() == 1) {
+        const char *p = std::strchr(shifted, text[0].toLatin1());
+        if (p && *p) return '0' + (int)(p - shifted);
+    }
+    return 0;
+}
+
+class PlOuter : public QWidget {
+public:
+    HWND w;
+    PlOuter(HWND hw, QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f), w(hw)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The mouse over the menu bar or the border: the window hears it is
+    // outside its client area.
+    void nonclient(int hit)
+    {
+        if (pl_alive(w) && !pl_get_capture())
+            pl_send_message(w, WM_SETCURSOR, (WPARAM)w, MAKELPARAM(hit, WM_MOUSEMOVE));
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (qobject_cast<QMenuBar *>(o) && (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove))
+            nonclient(HTMENU);
+        return false;
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent *) override { nonclient(HTBORDER); }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!pl_alive(w)) return;
+        if ((w->style & WS_BORDER) && w->nc_left > w->frame_l) {
+            QPainter p(this);
+            p.setPen(Qt::black);
+            p.drawRect(0, 0, width() - 1, height() - 1);
+        }
+    }
+    bool event(QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            // Our accelerators and menu mnemonics come first.
+            e->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (!pl_alive(w)) return true;
+            int vk = vk_from_qt(k->key(), k->text());
+            uint32_t chr = 0;
+            if (k->text().size() == 1) {
+                std::string s = pl_cp1252(k->text());
+                if (!s.empty()) chr = (unsigned char)s[0];
+            }
+            if (vk == VK_RETURN) chr = 13;
+            if (vk == VK_ESCAPE) chr = 27;
+            if (vk == VK_TAB) chr = 9;
+            if (vk == VK_BACK) chr = 8;
+            if (vk) pl_input_key(w, e->type() == QEvent::KeyPress, vk, chr);
+            return true;
+        }
+        case QEvent::Close:
+            e->ignore();
+            if (pl_alive(w)) close_requests.push_back(w);
+            return true;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (pl_alive(w) && isWindow() && !applying) w->qt_geometry_changed = true;
+            break;
+        case QEvent::WindowActivate:
+            if (pl_alive(w) && pl_get_active_window() != w && w->visible) {
+                // the display activated us (a click on the frame, the window manager)
+                w->qt_geometry_changed = true;
+            }
+            break;
+        default: break;
+        }
+        return QWidget::event(e);
+    }
+};
+
+class PlClient : public QWidget {
+public:
+    HWND w;
+    PlClient(HWND hw, QWidget *parent) : QWidget(parent), w(hw)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (!pl_alive(w)) return;
+        QPainter p(this);
+        QRect r = e->rect() & QRect(0, 0, w->back.width(), w->back.height());
+        p.drawImage(r.topLeft(), w->back, r);
+    }
+    void mouse(QMouseEvent *e, UINT msg)
+    {
+        if (!pl_alive(w)) return;
+        QPoint g = e->globalPosition().toPoint();
+        POINT pt{g.x(), g.y()};
+        HWND target = w;
+        if (!pl_get_capture()) {
+            POINT c = pt;
+            pl_screen_to_client(w, &c);
+            if (c.x < 0 || c.y < 0 || c.x >= w->cw || c.y >= w->ch) target = pl_window_from_point(pt);
+        }
+        hover_wnd = target;
+        if (msg == WM_MOUSEMOVE) {
+            pl_input_mouse(target, msg, pt, true);
+            return;
+        }
+        UINT base = 0;
+        if (e->button() == Qt::LeftButton) base = WM_LBUTTONDOWN;
+        else if (e->button() == Qt::RightButton) base = WM_RBUTTONDOWN;
+        else if (e->button() == Qt::MiddleButton) base = WM_MBUTTONDOWN;
+        if (!base) return;
+        pl_input_mouse(target, base + (msg - WM_LBUTTONDOWN), pt, true);
+    }
+    void mousePressEvent(QMouseEvent *e) override { mouse(e, WM_LBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent *e) override { mouse(e, WM_LBUTTONUP); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { mouse(e, WM_LBUTTONDBLCLK); }
+    void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
+};
+
+// Watches the keys that go to Qt's own windows (open menus, message boxes).
+class KeyWatch : public QObject {
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType() &&
+            !dynamic_cast<PlOuter *>(o)) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            int vk = vk_from_qt(k->key(), k->text());
+            if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
+        }
+        return false;
+    }
+};
+
+QTimer *wake_timer()
+{
+    static QTimer *t = nullptr;
+    if (!t) {
+        t = new QTimer;
+        t->setSingleShot(true);
+    }
+    return t;
+}
+
+void sync_from_qt(HWND w)
+{
+    w->qt_geometry_changed = false;
+    if (!w->outer || !w->outer->isWindow()) return;
+    QRect fg = w->outer->frameGeometry(), g = w->outer->geometry();
+    w->frame_l = g.left() - fg.left();
+    w->frame_t = g.top() - fg.top();
+    w->frame_r = fg.right() - g.right();
+    w->frame_b = fg.bottom() - g.bottom();
+    if (!w->frame_known && (w->frame_l || w->frame_t || w->frame_r || w->frame_b)) {
+        // The window manager's frame is known at last: the window keeps the
+        // outer size it was given (saved placements would grow otherwise).
+        w->frame_known = true;
+        if (!w->outer->isMaximized() && !w->outer->isMinimized()) {
+            int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
+            int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
+            pl_window_resized(w, cw, ch, false);
+            pl_qt_sync_geometry(w);
+            if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
+            return;
+        }
+    }
+    bool was_min = w->minimized;
+    w->maximized = w->outer->isMaximized();
+    w->minimized = w->outer->isMinimized();
+    RECT nr{fg.left(), fg.top(), fg.right() + 1, fg.bottom() + 1};
+    bool moved = nr.left != w->rect.left || nr.top != w->rect.top;
+    w->rect = nr;
+    int bl = 0, bt = 0;
+    if ((w->style & WS_BORDER) && (w->style & WS_CAPTION) != WS_CAPTION && !w->frame_t) bl = bt = 1;
+    int cw = std::max(0, g.width() - 2 * bl), ch = std::max(0, g.height() - w->bar_h - 2 * bt);
+    applying = true;
+    if (w->bar) w->bar->setGeometry(0, 0, g.width(), w->bar_h);
+    if (w->client) w->client->setGeometry(bl, w->bar_h + bt, cw, ch);
+    applying = false;
+    bool sized = cw != w->cw || ch != w->ch || was_min != w->minimized;
+    if (w->minimized) {
+        if (!was_min)
+            pl_send_message(w, WM_SIZE, SIZE_MINIMIZED, 0);
+    } else if (sized) {
+        pl_window_resized(w, cw, ch, false);
+        if (pl_alive(w)) pl_send_message(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(cw, ch));
+    }
+    if (moved && pl_alive(w)) {
+        POINT o = pl_client_origin(w);
+        pl_send_message(w, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
+    }
+    if (pl_alive(w) && w->outer && w->outer->isActiveWindow() && pl_get_active_window() != w)
+        pl_set_active_window(w);
+}
+}  // namespace
+
+void pl_ensure_app()
+{
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "plnr";
+    static char *argv[] = {name, nullptr};
+    pl_init(argc, argv);
+}
+
+void pl_init(int argc, char **argv)
+{
+    if (QApplication::instance()) return;
+    // The program moves the cursor and places tool windows: X11 allows it.
+    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int s_argc;
+    static std::vector<char *> s_argv;
+    s_argc = argc;
+    s_argv.assign(argv, argv + argc);
+    s_argv.push_back(nullptr);
+    auto *app = new QApplication(s_argc, s_argv.data());
+    app->setQuitOnLastWindowClosed(false);
+    app->installEventFilter(new KeyWatch);
+    QString p = QGuiApplication::platformName();
+    real_display = p != "offscreen" && p != "minimal";
+}
+
+void pl_qt_create(HWND w)
+{
+    pl_ensure_app();
+    bool child = (w->style & WS_CHILD) && w->parent;
+    QWidget *parent = nullptr;
+    Qt::WindowFlags f;
+    if (child) {
+        parent = w->parent->client;
+    } else {
+        bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
+        if (w->owner && w->owner->outer) {
+            parent = w->owner->outer;
+            f = Qt::Tool;
+        } else
+            f = Qt::Window;
+        if (!caption) f |= Qt::FramelessWindowHint;
+        if (w->exstyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+    }
+    auto *outer = new PlOuter(w, parent, f);
+    w->outer = outer;
+    if (!child) {
+        outer->setWindowTitle(pl_qstring(w->text));
+        if (w->cls->wc.hIcon) {
+            extern QIcon pl_qicon(HICON);
+            outer->setWindowIcon(pl_qicon(w->cls->wc.hIcon));
+        }
+    }
+    w->client = new PlClient(w, outer);
+    w->bar_h = 0;
+    if (w->menu && !child) {
+        w->bar = new QMenuBar(outer);
+        w->bar->setNativeMenuBar(false);
+        w->bar->installEventFilter(outer);
+        pl_menu_rebuild_bar(w);
+        w->bar_h = w->bar->sizeHint().height();
+    }
+    w->client->show();
+    if (w->bar) w->bar->show();
+}
+
+void pl_qt_destroy(HWND w)
+{
+    if (hover_wnd == w) hover_wnd = nullptr;
+    if (!w->outer) return;
+    QWidget *o = w->outer;
+    w->outer = nullptr;
+    w->client = nullptr;
+    w->bar = nullptr;
+    o->hide();
+    static_cast<PlOuter *>(o)->w = nullptr;
+    for (QObject *c : o->findChildren<QObject *>()) {
+        if (auto *pc = dynamic_cast<PlClient *>(c)) pc->w = nullptr;
+        if (auto *po = dynamic_cast<PlOuter *>(c)) po->w = nullptr;
+    }
+    o->deleteLater();
+}
+
+void pl_qt_sync_geometry(HWND w)
+{
+    if (!w->outer) return;
+    applying = true;
+    int W = w->rect.right - w->rect.left, H = w->rect.bottom - w->rect.top;
+    if (w->outer->isWindow()) {
+        if (!w->maximized && !w->minimized) {
+            w->outer->move(w->rect.left, w->rect.top);
+            w->outer->resize(std::max(1, W - w->frame_l - w->frame_r), std::max(1, H - w->frame_t - w->frame_b));
+        }
+    } else {
+        w->outer->setGeometry(w->rect.left, w->rect.top, W, H);
+    }
+    int ow = std::max(0, W - w->frame_l - w->frame_r);
+    if (w->bar) w->bar->setGeometry(0, 0, ow, w->bar_h);
+    int cw = std::max(0, W - w->nc_left - w->nc_right), ch = std::max(0, H - w->nc_top - w->nc_bottom);
+    w->client->setGeometry(w->nc_left - w->frame_l, w->nc_top - w->frame_t, cw, ch);
+    applying = false;
+}
+
+void pl_qt_sync_visible(HWND w, bool activate)
+{
+    if (!w->outer) return;
+    applying = true;
+    if (!w->visible) {
+        w->outer->hide();
+    } else if (!w->outer->isWindow()) {
+        w->outer->show();
+    } else {
+        w->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+        if (w->minimized) w->outer->showMinimized();
+        else if (w->maximized) w->outer->showMaximized();
+        else w->outer->showNormal();
+        if (activate && real_display) {
+            w->outer->raise();
+            w->outer->activateWindow();
+        }
+        w->qt_geometry_changed = true;
+    }
+    applying = false;
+}
+
+void pl_qt_sync_enabled(HWND w)
+{
+    if (!w->outer || !w->outer->isWindow()) return;
+    // Qt keeps input away from a disabled window; the picture stays as drawn.
+    w->outer->setEnabled(w->enabled);
+}
+
+void pl_qt_sync_title(HWND w)
+{
+    if (w->outer && w->outer->isWindow()) w->outer->setWindowTitle(pl_qstring(w->text));
+}
+
+void pl_qt_update(HWND w, const QRect &r)
+{
+    if (w->client && !r.isEmpty()) w->client->update(r);
+}
+
+void pl_qt_activate(HWND w)
+{
+    if (real_display && w->outer && w->outer->isVisible()) {
+        w->outer->raise();
+        w->outer->activateWindow();
+    }
+}
+
+void pl_qt_set_capture(HWND w, bool on)
+{
+    if (!real_display || !w->client) return;
+    if (on) w->client->grabMouse();
+    else w->client->releaseMouse();
+}
+
+void pl_qt_apply_cursor(HCURSOR c)
+{
+    extern QCursor pl_qcursor(HCURSOR);
+    HWND w = pl_get_capture();
+    if (!w) w = hover_wnd;
+    if (pl_alive(w) && w->client) w->client->setCursor(pl_qcursor(c));
+}
+
+bool pl_qt_menu_active()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+}
+
+void pl_qt_pump(bool wait, int ms)
+{
+    pl_ensure_app();
+    if (wait) {
+        QTimer *t = wake_timer();
+        t->start(std::max(1, ms));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        t->stop();
+    } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (HWND w : std::vector<HWND>(pl_all_windows())) {
+        if (!pl_alive(w)) continue;
+        if (w->qt_geometry_changed) sync_from_qt(w);
+        if (!pl_alive(w)) continue;
+        if (w->bar_dirty && !pl_qt_menu_active()) pl_menu_rebuild_bar(w);
+        if (w->open_dcs > 0) pl_qt_update(w, QRect(0, 0, w->cw, w->ch));
+    }
+    std::vector<HWND> closes;
+    closes.swap(close_requests);
+    for (HWND w : closes)
+        if (pl_alive(w) && w->enabled) pl_send_message(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+}

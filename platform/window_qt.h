@@ -1,0 +1,120 @@
+// Internal to platform/*.cpp: the records behind the window handles and the
+// glue between them and Qt. Includes Qt; never included outside platform/.
+#pragma once
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/cursor.h"
+#include "platform/menu.h"
+#include "platform/message.h"
+#include "platform/window.h"
+
+class QWidget;
+class QMenuBar;
+class QMenu;
+
+struct pl_class {
+    std::string name;
+    WNDCLASS wc;
+    std::string menu_name;
+};
+
+struct pl_window {
+    bool alive = true;
+    bool destroying = false;
+    pl_class *cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0, exstyle = 0;
+    HWND parent = nullptr, owner = nullptr;
+    std::vector<HWND> children;  // creation order; the last is on top
+    intptr_t id = 0;
+    HMENU menu = nullptr;
+    std::string text;  // Windows-1252
+    RECT rect{};       // child: parent client coordinates; else screen
+    bool visible = false, enabled = true, maximized = false, minimized = false;
+    std::vector<unsigned char> extra;
+    intptr_t userdata = 0;
+    QImage back;   // the back-store, client size (at least 1 x 1)
+    int cw = 0, ch = 0;  // client size
+    QRegion invalid;
+    bool erase = false;
+    bool painting = false;  // pl_begin_paint called since the WM_PAINT was dispatched
+    int open_dcs = 0;
+    uint64_t z = 0;  // stacking of top-level windows: higher is on top
+    // Non-client widths inside rect (frame of the window manager, menu bar, border).
+    int nc_left = 0, nc_top = 0, nc_right = 0, nc_bottom = 0;
+    int frame_l = 0, frame_t = 0, frame_r = 0, frame_b = 0;  // window manager frame
+    bool frame_known = false;  // the frame is known only once the window is shown
+    int bar_h = 0;
+    QWidget *outer = nullptr;   // the whole window (top-level: without the WM frame)
+    QWidget *client = nullptr;  // the client area; parent of the children's widgets
+    QMenuBar *bar = nullptr;
+    bool bar_dirty = false;
+    bool qt_geometry_changed = false;
+};
+
+// The live windows in creation order. Destroyed windows stay as dead records
+// outside this list, so a stale handle is never mistaken for a new window.
+std::vector<HWND> &pl_all_windows();
+bool pl_alive(HWND hwnd);
+HWND pl_top_level(HWND hwnd);
+// Screen position of the client area's top-left corner.
+POINT pl_client_origin(HWND hwnd);
+bool pl_is_driver_mode();
+void pl_set_driver_mode(bool on);
+// The Qt application, created on first use.
+void pl_ensure_app();
+
+// Text conversion between the program's Windows-1252 and Qt.
+QString pl_qstring(const char *cp1252);
+QString pl_qstring_n(const char *cp1252, int len);
+QString pl_qstring(const std::string &cp1252);
+std::string pl_cp1252(const QString &s);
+
+// Input entering the queue (from Qt events or the test driver).
+void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);
+void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
+void pl_set_logical_cursor(POINT screen);
+void pl_cursor_confine(POINT *screen);
+POINT pl_logical_cursor();
+std::array<uint8_t, 256> &pl_async_keys();
+void pl_note_key_state(int vk, bool down);
+WPARAM pl_mouse_key_flags();
+
+// Qt side of windows (platform/widget.cpp).
+void pl_qt_create(HWND hwnd);
+void pl_qt_destroy(HWND hwnd);
+void pl_qt_sync_geometry(HWND hwnd);
+void pl_qt_sync_visible(HWND hwnd, bool activate);
+void pl_qt_sync_enabled(HWND hwnd);
+void pl_qt_sync_title(HWND hwnd);
+void pl_qt_update(HWND hwnd, const QRect &r);
+void pl_qt_activate(HWND hwnd);
+void pl_qt_set_capture(HWND hwnd, bool on);
+void pl_qt_apply_cursor(HCURSOR c);
+// Pumps Qt once (wait: block until an event or ms elapse) and applies what
+// the display changed (geometry, close requests, menu bar rebuilds).
+void pl_qt_pump(bool wait, int ms);
+bool pl_qt_menu_active();
+void pl_qt_menu_key(int vk);
+bool pl_qt_menu_keydown(int vk);
+// Takes a posted WM_KEYDOWN of Enter or Esc for hwnd out of the queue.
+int pl_queue_take_posted_key(HWND hwnd, WPARAM *vk);
+
+// Window internals used across files.
+void pl_window_resized(HWND hwnd, int cw, int ch, bool send);
+void pl_menu_bar_changed(HWND hwnd);
+void pl_menu_rebuild_bar(HWND hwnd);
+void pl_menu_fill_qmenu(QMenu *qm, HMENU menu, HWND owner);
+HMENU pl_menu_find_command(HMENU menu, UINT id, int *pos);
+void pl_menu_set_owner(HMENU menu, HWND owner);
+int pl_menu_item_flags(HMENU menu, int pos);
+void pl_queue_purge(HWND hwnd);
+void pl_timers_purge(HWND hwnd);
+void pl_msgbox_disable_all(std::vector<HWND> &disabled);
+void pl_msgbox_enable_again(const std::vector<HWND> &disabled);
+HCURSOR pl_cursor_of_window(HWND hwnd);

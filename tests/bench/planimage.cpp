@@ -1,0 +1,239 @@
+// Plan-image loading against libtiff over an E-size 400 dpi scan of a
+// drawing (13600 x 17600), made at start in a temporary folder.
+//
+// Each file is timed twice in the same run: libtiff's strip loop first, then
+// load_tiff (decode and tiles); the load_tiff line carries vs_libtiff, the
+// ratio of the two mean times (below 1 = faster than libtiff).
+#include <benchmark/benchmark.h>
+#include <tiffio.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "import/cals.h"
+#include "import/ccitt.h"
+#include "import/tiff.h"
+#include "platform/testdrv.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+const int W = 13600, H = 17600, ROWBYTES = W / 8;
+
+struct PICTURE {
+    std::vector<uint8_t> bits;  // 1 = black
+    void rect(int x0, int y0, int x1, int y1)
+    {
+        if (x0 < 0) x0 = 0;
+        if (y0 < 0) y0 = 0;
+        if (x1 > W) x1 = W;
+        if (y1 > H) y1 = H;
+        for (int y = y0; y < y1; y++) {
+            uint8_t *r = bits.data() + (size_t)y * ROWBYTES;
+            for (int x = x0; x < x1; x++) r[x >> 3] |= (uint8_t)(0x80 >> (x & 7));
+        }
+    }
+    void line(int x0, int y0, int x1, int y1, int t)
+    {
+        int dx = abs(x1 - x0), dy = -abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
+        for (;;) {
+            rect(x0, y0, x0 + t, y0 + t);
+            if (x0 == x1 && y0 == y1) break;
+            int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x0 += sx;
+            if (e2 <= dx) err += dx, y0 += sy;
+        }
+    }
+};
+
+// Walls, rooms, thin lines, diagonals, hatching and lettering of a plan sheet.
+PICTURE make_plan()
+{
+    PICTURE p;
+    p.bits.assign((size_t)ROWBYTES * H, 0);
+    std::mt19937 rnd(42);
+    auto r = [&rnd](int lo, int hi) { return lo + (int)(rnd() % (unsigned)(hi - lo)); };
+    p.rect(100, 100, W - 100, 120);
+    p.rect(100, H - 120, W - 100, H - 100);
+    p.rect(100, 100, 120, H - 100);
+    p.rect(W - 120, 100, W - 100, H - 100);
+    for (int i = 0; i < 300; i++) {  // rooms
+        int x = r(300, W - 2500), y = r(300, H - 3000), w = r(400, 2200), h = r(400, 2600), t = r(6, 14);
+        p.rect(x, y, x + w, y + t);
+        p.rect(x, y + h, x + w, y + h + t);
+        p.rect(x, y, x + t, y + h);
+        p.rect(x + w, y, x + w + t, y + h + t);
+        p.rect(x + w / 3, y + h - 1, x + w / 3 + 90, y + h + t + 1);  // a door gap's jamb
+    }
+    for (int i = 0; i < 2500; i++) {  // thin lines
+        int x = r(200, W - 200), y = r(200, H - 200), len = r(50, 3000);
+        if (i & 1)
+            p.rect(x, y, x + len, y + 2);
+        else
+            p.rect(x, y, x + 2, y + len);
+    }
+    for (int i = 0; i < 250; i++) {  // diagonals
+        int x = r(200, W - 1200), y = r(200, H - 1200), d = r(100, 1000);
+        p.line(x, y, x + d, y + r(-d, d), 2);
+    }
+    for (int i = 0; i < 40; i++) {  // hatched areas
+        int x = r(300, W - 900), y = r(300, H - 900), s = r(200, 600);
+        for (int k = 0; k < s; k += 16) p.line(x + k, y, x, y + k, 1);
+    }
+    for (int row = 0; row < 700; row++) {  // lettering
+        int x = r(300, W - 4000), y = r(300, H - 400), n = r(5, 60);
+        for (int c = 0; c < n; c++, x += 26) {
+            if (r(0, 6) == 0) continue;
+            for (int s = 0; s < 3; s++) {
+                if (r(0, 2))
+                    p.rect(x + r(0, 4), y + r(0, 26), x + r(8, 20), y + r(0, 26) + 3);
+                else
+                    p.rect(x + r(0, 16), y + r(0, 8), x + r(0, 16) + 3, y + r(14, 30));
+            }
+        }
+    }
+    return p;
+}
+
+std::string dir;
+std::map<std::string, double> libtiff_mean;
+
+std::string write_tiff(const PICTURE &p, const char *name, int compression, uint32_t rps)
+{
+    std::string path = dir + "/" + name;
+    TIFF *t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, (uint32_t)W);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, (uint32_t)H);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rps);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 400.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 400.0f);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> row(ROWBYTES);
+    for (int y = 0; y < H; y++) {
+        memcpy(row.data(), p.bits.data() + (size_t)y * ROWBYTES, ROWBYTES);
+        TIFFWriteScanline(t, row.data(), (uint32_t)y, 0);
+    }
+    TIFFClose(t);
+    return path;
+}
+
+// CALS type 1 around the Group 4 data of a one-strip TIFF.
+std::string write_cals(const std::string &g4tiff)
+{
+    TIFF *t = TIFFOpen(g4tiff.c_str(), "r");
+    tmsize_t n = TIFFRawStripSize(t, 0);
+    std::vector<uint8_t> data((size_t)n);
+    TIFFReadRawStrip(t, 0, data.data(), n);
+    TIFFClose(t);
+    std::string header;
+    const char *recs[] = {"srcdocid: NONE", "dstdocid: NONE", "txtfilid: NONE", "figid: NONE", "srcgph: NONE",
+                          "doccls: NONE", "rtype: 1", "rorient: 000,270", "rpelcnt: 013600,017600", "rdensty: 0400",
+                          "notes: NONE"};
+    for (int i = 0; i < 16; i++) {
+        std::string rec = i < 11 ? recs[i] : "";
+        rec.resize(128, ' ');
+        header += rec;
+    }
+    std::string path = dir + "/plan.cal";
+    FILE *f = fopen(path.c_str(), "wb");
+    fwrite(header.data(), 1, header.size(), f);
+    fwrite(data.data(), 1, data.size(), f);
+    fclose(f);
+    return path;
+}
+
+struct FILES {
+    std::string g4_one, g4_128, mh, packbits, cals;
+};
+
+const FILES &files()
+{
+    static FILES f = [] {
+        td_msgbox_autoanswer(1);
+        generate_huffmantree();
+        TIFFSetWarningHandler(nullptr);
+        dir = test_tempdir("bench-planimage");
+        PICTURE p = make_plan();
+        FILES r;
+        r.g4_one = write_tiff(p, "g4_one.tif", COMPRESSION_CCITTFAX4, H);
+        r.g4_128 = write_tiff(p, "g4_128.tif", COMPRESSION_CCITTFAX4, 128);
+        r.mh = write_tiff(p, "mh.tif", COMPRESSION_CCITTRLE, 128);
+        r.packbits = write_tiff(p, "packbits.tif", COMPRESSION_PACKBITS, 128);
+        r.cals = write_cals(r.g4_one);
+        return r;
+    }();
+    return f;
+}
+
+const std::string &file_of(const std::string &key)
+{
+    const FILES &f = files();
+    if (key == "g4_one") return f.g4_one;
+    if (key == "g4_128") return f.g4_128;
+    if (key == "mh") return f.mh;
+    if (key == "packbits") return f.packbits;
+    return f.cals;
+}
+
+void BM_libtiff(benchmark::State &state, std::string key)
+{
+    const std::string &path = file_of(key == "cals" ? "g4_one" : key);
+    std::vector<uint8_t> buf;
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        TIFF *t = TIFFOpen(path.c_str(), "r");
+        tmsize_t ss = TIFFStripSize(t);
+        if (buf.size() < (size_t)ss) buf.resize((size_t)ss);
+        uint32_t strips = TIFFNumberOfStrips(t);
+        for (uint32_t s = 0; s < strips; s++) TIFFReadEncodedStrip(t, s, buf.data(), ss);
+        TIFFClose(t);
+        benchmark::DoNotOptimize(buf.data());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    libtiff_mean[key] = total / (double)state.iterations();
+}
+
+void BM_planora(benchmark::State &state, std::string key)
+{
+    const std::string &path = file_of(key);
+    PLANIMAGE plan{};
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        int ok = key == "cals" ? load_cals(path.c_str(), &plan) == 0 : load_tiff(path.c_str(), &plan) == 1;
+        free_plantiles(&plan);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!ok) {
+            state.SkipWithError("load failed");
+            break;
+        }
+    }
+    if (state.iterations() && libtiff_mean.count(key))
+        state.counters["vs_libtiff"] = total / (double)state.iterations() / libtiff_mean[key];
+}
+
+int register_all()
+{
+    for (const char *k : {"g4_one", "g4_128", "mh", "packbits", "cals"}) {
+        std::string key = k;
+        benchmark::RegisterBenchmark(("libtiff/" + key).c_str(), BM_libtiff, key)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(key == "cals" ? "load_cals/" : "load_tiff/") + key).c_str(),
+                                     BM_planora, key)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+int registered = register_all();
+
+}  // namespace

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# plnr opens its window "PLANORA" on an X display (chosen over the offscreen
+# platform because DISPLAY is set) and exits with 0 when it is closed: once by
+# Alt+F4, once through File > Exit with the menu's mnemonics.
+set -u
+build=${1:?build folder}
+plnr=$build/bin/plnr
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: needs xvfb-run and xdotool"
+  exit 0
+fi
+unset QT_QPA_PLATFORM
+session=$(mktemp)
+trap 'rm -f "$session"' EXIT
+cat >"$session" <<'INNER'
+set -u
+plnr=$1; shift
+wait_window() {
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --name '^PLANORA$' 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+run_once() {  # keys to close the window...
+  (cd "$(dirname "$plnr")" && exec ./plnr) & pid=$!
+  w=$(wait_window) || { echo "no window PLANORA"; kill $pid; return 1; }
+  # Without a window manager keys go where the pointer is (or to the focus).
+  xdotool mousemove 300 300; xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
+  for k in "$@"; do xdotool key "$k"; sleep 0.3; done
+  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then echo "plnr still running after $*"; kill $pid; return 1; fi
+  wait $pid; rc=$?
+  [ $rc -eq 0 ] || { echo "plnr exited with $rc after $*"; return 1; }
+  echo "closed by $*: exit 0"
+}
+run_once alt+F4 && run_once alt+f x
+INNER
+timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$session" "$plnr"
