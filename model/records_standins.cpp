@@ -31,8 +31,6 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
-
 // The header file store is not built yet: nothing opens.
 int h_open(const char *) { return -1; }
 void h_cls() {}
@@ -45,9 +43,6 @@ char cur_template[256] = "DEFAULT";
 
 // No dialog yet: as if cancelled.
 int roofnamedlg_run(HWND, char *, int) { return 0; }
-
-// No enclosing-section search yet: the project root.
-int choose_enclosing(const SECREC *, SECREC *parent) { return s_get_rec(0, parent) == SECREC_SIZE; }
 
 // The built-in kinds of the standard items; user items count as points.
 int find_itemgeom(int16_t type)
