@@ -3,7 +3,7 @@
 #include <string>
 
 #include "crickets/crikhelp_standin.h"
-#include "estimate/setuptables_standin.h"
+#include "estimate/setuptables.h"
 #include "import/digitizer_standin.h"
 #include "import/dxf.h"
 #include "import/planwindow_standin.h"

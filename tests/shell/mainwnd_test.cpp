@@ -156,13 +156,12 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         "register_crikhelp_class", "register_propertyviewer",
         // WM_CREATE
         "apply_commsettings", "close_digitizer", "label_bordermenu",
-        "init_undodir", "build_quickmenu", "init_planimage", "init_stditems", "readin_plnrmat",
+        "init_undodir", "build_quickmenu", "init_planimage",
         // first WM_SIZE
         "create_planwindow", "create_crikhelp_window",
         // WM_DESTROY
         "close_digitizer", "free_undolist", "unload_planimage", "free_scrolllist",
-        "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage",
-        "free_stditems", "free_plnrmat"};
+        "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage"};
     EXPECT_EQ(calls, want);
     // The settings were saved between the tool windows and the undo folder.
     EXPECT_EQ(ini_value(dir, "window_show"), "0");
@@ -187,6 +186,8 @@ TEST(MainWindow, FreshFolderGetsEverySettingWithCrLf)
     EXPECT_EQ(ini_value(dir, "screen"), "1");
     EXPECT_EQ(ini_value(dir, "item_font"), "Courier New");
     EXPECT_EQ(ini_value(dir, "importdxf_scale"), "0.1250");
+    // The setup tables are made with their defaults on the first start.
+    EXPECT_EQ(read_file_bytes(dir + "/PLNR.MAT").size(), 2246u);
 }
 
 TEST(MainWindow, OutOfRangeSettingsAreCorrectedAfterARun)
