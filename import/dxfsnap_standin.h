@@ -4,4 +4,5 @@
 #include "model/geometry.h"
 
 int find_dxfsnappoint(const pnt *min, const pnt *max, pnt *out, pnt *out2, int mode);
+// Defined with the main window's stand-ins (shell/shellmain_standin.cpp).
 void enable_planwindow(int enable);
