@@ -13,7 +13,7 @@
 #include "shell/shellmain_standin.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/select_standin.h"
+#include "shell/selectmode.h"
 #include "shell/settings.h"
 #include "shell/toolbarops_standin.h"
 #include "view/clearview.h"
