@@ -1,4 +1,7 @@
-// Stand-in: the Cricket Diagram window's switch until that window exists.
+// Stand-in: the cricket diagram window until the cricket commands exist.
 #pragma once
 
+void register_crikhelp_class();
+void create_crikhelp_window();
+void destroy_crikhelp_window();
 void enable_crikhelp_window(int enable);
