@@ -21,12 +21,11 @@ void fullseq_standin_setup(const std::vector<FULLSEQ_PAIR> &p, double maxwidth)
     fullseq_calls.clear();
 }
 
-int fullseq_calcpnts(double *width, int draw)
+int fullseq_calcpnts(double *width, int)
 {
     fullseq_calls.push_back("calcpnts");
     if (current >= pairs.size()) return 0;
     *width = pairs[current].proposal;
-    if (draw) fullseq_drawcrik(1);
     return 1;
 }
 

@@ -7,8 +7,8 @@
 
 #include "model/geometry.h"
 
-// Proposal for the current pair in feet; draw 1 also highlights it.
-int fullseq_calcpnts(double *width, int draw);
+// Proposal for the current pair in feet (the caller highlights it).
+int fullseq_calcpnts(double *width, int which);
 // Draws (or, drawn again, removes) the highlight of the proposal.
 void fullseq_drawcrik(int xormode);
 // Stores a full cricket (tandem 1: a Tandem cricket) for the current pair;

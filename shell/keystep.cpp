@@ -67,7 +67,7 @@ void step_cursor(HWND window, int sx, int sy, double refx, double refy)
     if (!(step > 0.0) || !std::isfinite(step)) return;
     POINT cur;
     if (!cursor_client(window, &cur)) return;
-    double x, y;
+    double x = NAN, y = NAN;  // left as they are when the transform fails
     screentoworld(cur.x, cur.y, &x, &y);
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (border_mode) {

@@ -72,6 +72,7 @@ void init_strip(HWND dlg)
                  nullptr);
     double width = 0.0;
     fullseq_calcpnts(&width, 1);
+    fullseq_drawcrik(1);
     show_width(dlg, width);
     pl_set_focus(e);
     pl_post_message(dlg, WM_STRIPSELECT, 0, 0);

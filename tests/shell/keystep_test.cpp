@@ -153,3 +153,19 @@ TEST_F(KeystepTest, PlaceCursor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeystepTest, FailingTransformLeavesTheCursor)
+{
+    put(300, 200);
+    td_msgbox_autoanswer(1);
+    double xmax = 100, ymax = 400, xmin = 100, ymin = 50;  // no width
+    set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+    do_cmdkey(view, VK_RIGHT, 0.0, 0.0);
+    td_run_until_idle();
+    EXPECT_EQ(where().x, 300);
+    EXPECT_EQ(where().y, 200);
+}
+
+}  // namespace

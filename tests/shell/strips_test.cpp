@@ -19,6 +19,7 @@
 #include "shell/prompt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "shell/standin_log.h"
 #include "shell/strips.h"
 #include "tests/shell/command_fixture.h"
 
@@ -164,6 +165,19 @@ TEST_F(StripTest, NumberTextsAndAnswers)
         EXPECT_EQ(s.unit.bottom, s.edit.bottom);
         EXPECT_EQ(width(s.edit2), 0);
     }
+}
+
+TEST_F(StripTest, ToolWindowsOffAroundTheStrip)
+{
+    Seen s;
+    s.keys = "esc";
+    double v = 2;
+    standin_clear();
+    td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+    cmdline_getnum(main, "ANGLE:", &v, "degrees");
+    std::vector<std::string> want = {"enable_planwindow(0)", "enable_worldmap(0)", "enable_planwindow(1)",
+                                     "enable_worldmap(1)"};
+    EXPECT_EQ(standin_names(), want);
 }
 
 TEST_F(StripTest, BorderModeShowsNoDecimals)
