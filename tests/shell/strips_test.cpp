@@ -253,6 +253,10 @@ int width_answer(HWND dlg, int step, void *ctx)
     else if (k == "tab") td_key(VK_TAB);
     else if (k == "g") td_type("g");
     else if (k == "esc") td_key(VK_ESCAPE);
+    else if (k == "chars") {
+        HWND e = pl_get_dlg_item(dlg, STRIP_EDIT);
+        for (int ch : {(int)'g', (int)'G', 9, 13, 27}) pl_send_message(e, WM_CHAR, ch, 0);
+    }
     else if (k.rfind("type:", 0) == 0) {
         pl_set_focus(pl_get_dlg_item(dlg, STRIP_EDIT));
         td_type(k.substr(5).c_str());
@@ -299,9 +303,11 @@ TEST_F(StripTest, CricketWidthQuitAndPrecutTypes)
     dpsqr = 10.0;
     fullseq_standin_setup({{{0, 0}, {60, 0}, 3}, {{0, 0}, {60, 0}, 3}}, 100.0);
     WidthRun w;
-    w.steps = {"esc"};
+    w.steps = {"chars", "esc"};
     EXPECT_EQ(run_width(main, &w), 0);
     EXPECT_EQ(fullseq_calls, (std::vector<std::string>{"calcpnts", "draw", "draw"}));
+    ASSERT_EQ(w.shown.size(), 2u);
+    EXPECT_EQ(w.shown[1], "3");  // none of those characters reached the box
 
     // Width type 1: from the drains' midpoint across to the side d1-t1.
     crik_widthtype = 1;
