@@ -2,6 +2,7 @@
 // window whose pixels are world units (pixel x = 600 - world x).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "model/workangle.h"
@@ -166,6 +167,23 @@ TEST_F(KeystepTest, FailingTransformLeavesTheCursor)
     td_run_until_idle();
     EXPECT_EQ(where().x, 300);
     EXPECT_EQ(where().y, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// With a working angle of 90 degrees the keys step along and across it, so
+// Right moves the cursor vertically by one step.
+TEST_F(KeystepTest, WorkingAngleTurnsTheSteps)
+{
+    set_workingangle(90);
+    put(300, 200);
+    do_cmdkey(view, VK_RIGHT, 0.0, 0.0);
+    td_run_until_idle();
+    EXPECT_EQ(where().x, 300);
+    EXPECT_EQ(std::abs(where().y - 200), 10);
+    set_workingangle(0);
 }
 
 }  // namespace
