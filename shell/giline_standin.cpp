@@ -14,3 +14,4 @@ void giline_fillcrickets() {}
 void giline_selsection() {}
 void giline_selitem() {}
 void giline_selcricket() {}
+void giline_itemfocus() { standin_called("giline_itemfocus"); }

@@ -13,3 +13,5 @@ void giline_fillcrickets();
 void giline_selsection();
 void giline_selitem();
 void giline_selcricket();
+// Enables and focuses the item box for a choice from its list.
+void giline_itemfocus();

@@ -19,7 +19,7 @@
 #include "view/viewwindows_standin.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/select_standin.h"
+#include "shell/selectmode.h"
 #include "shell/settings.h"
 #include "shell/toolbarops_standin.h"
 #include "view/clearview.h"

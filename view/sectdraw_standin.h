@@ -1,4 +1,4 @@
-// Stand-ins until the section drawing and the reference-point marker exist.
+// Stand-in until the section drawing exists.
 #pragma once
 #include "platform/types.h"
 
@@ -7,5 +7,5 @@
 // 0, as after a drawing the user did not quit.
 int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e);
 
-// The reference-point marker in XOR: nothing is drawn here.
-#include "shell/scale.h"  // draw_refpnt
+// The reference-point marker is drawn by shell/scale.h's draw_refpnt.
+#include "shell/scale.h"

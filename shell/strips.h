@@ -1,0 +1,35 @@
+// Short questions asked over the prompt line: a row of answer buttons, one
+// or two typed lengths, and the cricket width of the full-sequence walk.
+// Each is a modal strip made from "CMDLINEDLG" and pinned over the prompt.
+#pragma once
+#include "platform/types.h"
+
+enum {
+    STRIP_LABEL = 90, STRIP_LABEL2 = 91, STRIP_EDIT = 100, STRIP_EDIT2 = 101,
+    STRIP_UNIT = 95, STRIP_UNIT2 = 96, STRIP_BUTTON = 100,
+};
+
+// Index 0..n-1 of the button pressed (n from 1 to 5), -1 after Esc.
+int cmdline_choice(HWND owner, const char *label, const char *const *captions, int n);
+// 1 after Enter (*value gets the typed length), 0 after Esc (unchanged).
+int cmdline_getnum(HWND owner, const char *label, double *value, const char *unit);
+int cmdline_get2nums(HWND owner, const char *label1, const char *label2, double *value1, double *value2,
+                     const char *unit1, const char *unit2);
+
+// The cricket-width strip: opened on "CMDLINEDLG" by the full-sequence
+// command with the first pair of drains current; ends with 1 when the
+// pairs ran out, 0 when the user quit.
+intptr_t CrikWidthDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CrikWidthEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
+
+// Shared by the strips: keeps the strip over the prompt line.
+void strip_pin(HWND dlg);
+int strip_pinmove(HWND dlg, LPARAM lp);
+// Posted to a strip when it opens: the focused box's text is selected
+// again once the strip is shown and has the focus.
+enum : UINT { WM_STRIPSELECT = 0x0400 + 0x300 };
+void strip_selectfocus(HWND dlg);
+// Width in pixels of text in the interface font.
+int strip_textwidth(HWND dlg, const char *text);
+// A static at (x, y) sized to its text; returns its width.
+HWND strip_static(HWND dlg, int id, const char *text, int x, int y, int *width, int *height);

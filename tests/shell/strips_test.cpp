@@ -1,0 +1,326 @@
+// The strips over the prompt line: their layout read back from the
+// controls, their answers, their pinning, and the cricket-width walk over
+// the full-sequence stand-in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "crickets/fullseq_standin.h"
+#include "output/drawclass_standin.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/messages.h"
+#include "shell/prompt.h"
+#include "shell/scale.h"
+#include "shell/settings.h"
+#include "shell/standin_log.h"
+#include "shell/strips.h"
+#include "tests/shell/command_fixture.h"
+
+namespace {
+
+// A control's rectangle in its dialog's client coordinates.
+RECT ctl_rect(HWND dlg, int id)
+{
+    RECT r{};
+    HWND c = pl_get_dlg_item(dlg, id);
+    if (!c) return r;
+    pl_get_window_rect(c, &r);
+    POINT a = {r.left, r.top}, b = {r.right, r.bottom};
+    pl_screen_to_client(dlg, &a);
+    pl_screen_to_client(dlg, &b);
+    return {a.x, a.y, b.x, b.y};
+}
+
+struct Seen {
+    RECT strip{}, prompt{}, label{}, buttons[5]{}, edit{}, unit{}, label2{}, edit2{}, unit2{};
+    int client_h = 0, nbuttons = 0;
+    HWND focus_was = nullptr, first_button = nullptr;
+    std::string edit_text, edit2_text, prompt_then;
+    std::string keys;  // what to do: "esc", "enter", "press:N", "type:TEXT"
+    std::string keys2;
+    std::string sel;
+};
+
+void read_layout(HWND dlg, Seen *s)
+{
+    pl_get_window_rect(dlg, &s->strip);
+    pl_get_window_rect(hwnd_cmdline, &s->prompt);
+    RECT c;
+    pl_get_client_rect(dlg, &c);
+    s->client_h = c.bottom;
+    s->label = ctl_rect(dlg, STRIP_LABEL);
+    for (int i = 0; i < 5; i++) s->buttons[i] = ctl_rect(dlg, STRIP_BUTTON + i);
+    s->edit = ctl_rect(dlg, STRIP_EDIT);
+    s->unit = ctl_rect(dlg, STRIP_UNIT);
+    s->label2 = ctl_rect(dlg, STRIP_LABEL2);
+    s->edit2 = ctl_rect(dlg, STRIP_EDIT2);
+    s->unit2 = ctl_rect(dlg, STRIP_UNIT2);
+    s->focus_was = pl_get_focus();
+    s->first_button = pl_get_dlg_item(dlg, STRIP_BUTTON);
+    s->edit_text = td_dlg_text(dlg, STRIP_EDIT);
+    s->edit2_text = td_dlg_text(dlg, STRIP_EDIT2);
+    s->prompt_then = prompt_text;
+    DWORD a = 0, b = 0;
+    pl_send_dlg_item_message(dlg, STRIP_EDIT, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+    s->sel = std::to_string(a) + "-" + std::to_string(b);
+}
+
+int answer(HWND dlg, int step, void *ctx)
+{
+    Seen *s = (Seen *)ctx;
+    if (step == 0) {
+        read_layout(dlg, s);
+        if (s->keys == "esc") td_key(VK_ESCAPE);
+        else if (s->keys == "enter") td_key(VK_RETURN);
+        else if (s->keys.rfind("press:", 0) == 0) td_dlg_press(dlg, STRIP_BUTTON + std::stoi(s->keys.substr(6)));
+        else if (s->keys.rfind("type:", 0) == 0) {
+            td_type(s->keys.substr(5).c_str());
+            if (!s->keys2.empty()) {
+                td_key(VK_TAB);
+                td_type(s->keys2.c_str());
+            }
+            td_key(VK_RETURN);
+        } else if (s->keys == "drag") {
+            pl_set_window_pos(dlg, nullptr, 5, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            pl_get_window_rect(dlg, &s->strip);
+            td_key(VK_ESCAPE);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int width(const RECT &r) { return r.right - r.left; }
+
+class StripTest : public ShellWindow {};
+
+TEST_F(StripTest, ChoiceButtonsAndAnswers)
+{
+    const char *caps[5] = {"&Yes", "&No", "One", "Two", "Three"};
+    struct Case {
+        int n;
+        const char *keys;
+        int result, bw, gap;
+    } cases[] = {
+        {2, "press:1", 1, 75, 20}, {2, "enter", 0, 75, 20}, {2, "esc", -1, 75, 20},
+        {4, "press:3", 3, 75, 20}, {5, "press:4", 4, 70, 15}, {5, "esc", -1, 70, 15},
+    };
+    for (const Case &c : cases) {
+        prompt_set("KEEP ME");
+        Seen s;
+        s.keys = c.keys;
+        td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+        EXPECT_EQ(cmdline_choice(main, "QUIT DRAWING?", caps, c.n), c.result) << c.n << " " << c.keys;
+        EXPECT_EQ(s.prompt_then, "KEEP ME");
+        EXPECT_EQ(s.label.left, 5);
+        EXPECT_EQ(s.buttons[0].left, 5 + width(s.label) + c.gap);
+        for (int i = 0; i < c.n; i++) {
+            EXPECT_EQ(width(s.buttons[i]), c.bw);
+            EXPECT_EQ(s.buttons[i].top, 2);
+            EXPECT_EQ(s.buttons[i].bottom - s.buttons[i].top, s.client_h - 4);
+            if (i) {
+                EXPECT_EQ(s.buttons[i].left - s.buttons[i - 1].right, c.gap);
+            }
+        }
+        EXPECT_EQ(width(s.buttons[c.n < 5 ? c.n : 4]), c.n < 5 ? 0 : 70);
+        EXPECT_EQ(s.focus_was, s.first_button);
+        EXPECT_EQ(s.strip.left, s.prompt.left);
+        EXPECT_EQ(s.strip.top, s.prompt.top);
+        EXPECT_EQ(width(s.strip), width(s.prompt));
+    }
+}
+
+TEST_F(StripTest, NumberTextsAndAnswers)
+{
+    struct Case {
+        const char *typed;
+        int result;
+        double start, value;
+    } cases[] = {
+        {"5'6", 1, 12.5, 5.5}, {"abc", 1, 12.5, 0.0}, {"3", 1, 1.0, 3.0}, {"", 0, 12.5, 12.5},
+    };
+    for (const Case &c : cases) {
+        prompt_set("OLD PROMPT");
+        Seen s;
+        s.keys = *c.typed ? std::string("type:") + c.typed : std::string("esc");
+        double v = c.start;
+        td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+        EXPECT_EQ(cmdline_getnum(main, "DISTANCE:", &v, "ft"), c.result) << c.typed;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.typed;
+        EXPECT_EQ(s.prompt_then, "");
+        EXPECT_EQ(s.sel, std::string("0-") + std::to_string(s.edit_text.size()));
+        EXPECT_EQ(s.edit_text, c.start == 12.5 ? "12.5" : "1");
+        EXPECT_EQ(s.label.left, 5);
+        EXPECT_EQ(s.edit.left, 5 + width(s.label) + 20);
+        EXPECT_EQ(width(s.edit), 100);
+        EXPECT_EQ(s.edit.top, 2);
+        EXPECT_EQ(s.unit.left, s.edit.left + 102);
+        EXPECT_EQ(s.unit.bottom, s.edit.bottom);
+        EXPECT_EQ(width(s.edit2), 0);
+    }
+}
+
+TEST_F(StripTest, ToolWindowsOffAroundTheStrip)
+{
+    Seen s;
+    s.keys = "esc";
+    double v = 2;
+    standin_clear();
+    td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+    cmdline_getnum(main, "ANGLE:", &v, "degrees");
+    // The plan window's half of the bracket is tested with the bracket itself.
+    std::vector<std::string> want = {"enable_worldmap(0)", "enable_worldmap(1)"};
+    EXPECT_EQ(standin_names(), want);
+}
+
+TEST_F(StripTest, BorderModeShowsNoDecimals)
+{
+    border_mode = 1;
+    Seen s;
+    s.keys = "esc";
+    double v = 1250.75;
+    td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+    EXPECT_EQ(cmdline_getnum(main, "DISTANCE:", &v, ""), 0);
+    EXPECT_EQ(s.edit_text, "1251");
+    EXPECT_EQ(width(s.unit), 0);
+    border_mode = 0;
+}
+
+TEST_F(StripTest, TwoNumbers)
+{
+    Seen s;
+    s.keys = "type:2'3";
+    s.keys2 = "4m";
+    double a = 1.25, b = 7;
+    td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+    EXPECT_EQ(cmdline_get2nums(main, "HORIZONTAL:", "VERTICAL:", &a, &b, "ft", "ft"), 1);
+    EXPECT_DOUBLE_EQ(a, 2.25);
+    EXPECT_NEAR(b, 4 / 0.3048, 1e-3);
+    EXPECT_EQ(s.edit_text, "1.25");
+    EXPECT_EQ(s.edit2_text, "7");
+    EXPECT_EQ(s.label2.left, s.edit.left + width(s.unit) + 4 + 120);
+    EXPECT_EQ(s.edit2.left, s.label2.right + 20);
+    EXPECT_EQ(width(s.edit2), 100);
+    EXPECT_EQ(s.unit2.left, s.edit2.left + 102);
+
+    Seen q;
+    q.keys = "esc";
+    td_dialog_queue_answer("CMDLINEDLG", answer, &q);
+    EXPECT_EQ(cmdline_get2nums(main, "HORIZONTAL:", "VERTICAL:", &a, &b, "", ""), 0);
+    EXPECT_DOUBLE_EQ(a, 2.25);
+    // Without a first unit the second label sits 120 after the box.
+    EXPECT_EQ(q.label2.left, q.edit.left + 120);
+}
+
+TEST_F(StripTest, StaysPinnedOverThePrompt)
+{
+    Seen s;
+    s.keys = "drag";
+    const char *caps[1] = {"&Ok"};
+    td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+    EXPECT_EQ(cmdline_choice(main, "MOVE?", caps, 1), -1);
+    EXPECT_EQ(s.strip.left, s.prompt.left);
+    EXPECT_EQ(s.strip.top, s.prompt.top);
+}
+
+// The cricket-width strip: each step presses a key in the width box.
+struct WidthRun {
+    std::vector<std::string> steps;  // "enter", "tab", "g", "esc", "type:X"
+    std::vector<std::string> shown;  // box text before each step
+    RECT label{}, edit{}, unit{}, legend{};
+};
+
+int width_answer(HWND dlg, int step, void *ctx)
+{
+    WidthRun *w = (WidthRun *)ctx;
+    if (step == 0) {
+        w->label = ctl_rect(dlg, STRIP_LABEL);
+        w->edit = ctl_rect(dlg, STRIP_EDIT);
+        w->unit = ctl_rect(dlg, STRIP_UNIT);
+        w->legend = ctl_rect(dlg, STRIP_LABEL2);
+    }
+    if (step >= (int)w->steps.size()) return 0;
+    w->shown.push_back(td_dlg_text(dlg, STRIP_EDIT));
+    const std::string &k = w->steps[step];
+    if (k == "enter") td_key(VK_RETURN);
+    else if (k == "tab") td_key(VK_TAB);
+    else if (k == "g") td_type("g");
+    else if (k == "esc") td_key(VK_ESCAPE);
+    else if (k == "chars") {
+        HWND e = pl_get_dlg_item(dlg, STRIP_EDIT);
+        for (int ch : {(int)'g', (int)'G', 9, 13, 27}) pl_send_message(e, WM_CHAR, ch, 0);
+    }
+    else if (k.rfind("type:", 0) == 0) {
+        pl_set_focus(pl_get_dlg_item(dlg, STRIP_EDIT));
+        td_type(k.substr(5).c_str());
+    }
+    return 1;
+}
+
+intptr_t run_width(HWND main, WidthRun *w)
+{
+    td_dialog_queue_answer("CMDLINEDLG", width_answer, w);
+    return pl_dialog_box("CMDLINEDLG", main, CrikWidthDlgProc, 0);
+}
+
+TEST_F(StripTest, CricketWidthWalksThePairs)
+{
+    dpsqr = 10.0;
+    // Drains 60 apart: the pre-cut tips are 20 apart (2 feet at 10 units a foot).
+    fullseq_standin_setup({{{0, 0}, {60, 0}, 3.5}, {{0, 0}, {60, 0}, 4}, {{0, 0}, {0, 60}, 12.25}, {{0, 0}, {1, 1}, 1}},
+                          10.0);
+    WidthRun w;
+    w.steps = {"type:20", "enter", "tab", "g", "enter"};
+    EXPECT_EQ(run_width(main, &w), 1);
+    std::vector<std::string> want = {"calcpnts", "draw",     "draw", "accept 20 0", "next", "draw",
+                                     "draw",     "next",     "draw", "draw",        "accept 2 1", "next",
+                                     "draw",     "draw",     "accept 1 0", "next"};
+    EXPECT_EQ(fullseq_calls, want);
+    ASSERT_GE(w.shown.size(), 5u);
+    EXPECT_EQ(w.shown[0], "3.5");
+    EXPECT_EQ(w.shown[1], "20");   // typed over the selected proposal
+    EXPECT_EQ(w.shown[2], "4");    // after the refused width the walk moved on
+    EXPECT_EQ(w.shown[3], "12.25");
+    EXPECT_EQ(w.shown[4], "1");    // no G was typed into the box
+    EXPECT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "Sorry, width is too large!");
+    EXPECT_EQ(w.label.left, 5);
+    EXPECT_EQ(w.edit.left, 5 + width(w.label) + 20);
+    EXPECT_EQ(width(w.edit), 90);
+    EXPECT_EQ(w.unit.left, w.edit.left + 92);
+    EXPECT_EQ(w.legend.left, w.edit.left + width(w.unit) + 4 + 110);
+}
+
+TEST_F(StripTest, CricketWidthQuitAndPrecutTypes)
+{
+    dpsqr = 10.0;
+    fullseq_standin_setup({{{0, 0}, {60, 0}, 3}, {{0, 0}, {60, 0}, 3}}, 100.0);
+    WidthRun w;
+    w.steps = {"chars", "esc"};
+    EXPECT_EQ(run_width(main, &w), 0);
+    EXPECT_EQ(fullseq_calls, (std::vector<std::string>{"calcpnts", "draw", "draw"}));
+    ASSERT_EQ(w.shown.size(), 2u);
+    EXPECT_EQ(w.shown[1], "3");  // none of those characters reached the box
+
+    // Width type 1: from the drains' midpoint across to the side d1-t1.
+    crik_widthtype = 1;
+    fullseq_standin_setup({{{0, 0}, {60, 0}, 3}}, 100.0);
+    WidthRun g;
+    g.steps = {"g"};
+    EXPECT_EQ(run_width(main, &g), 1);
+    crik_widthtype = 0;
+    ASSERT_GE(fullseq_calls.size(), 5u);
+    // d1 (0,0), t1 (30,10): distance from (30,0) to the line is 30*10/sqrt(1000).
+    char want[64];
+    snprintf(want, sizeof want, "accept %g 1", 30.0 * 10.0 / std::sqrt(1000.0) / 10.0);
+    EXPECT_EQ(fullseq_calls[3], want);
+}
+
+}  // namespace
