@@ -31,8 +31,6 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
-
 // The header file store is not built yet: nothing opens.
 int h_open(const char *) { return -1; }
 void h_cls() {}

@@ -21,7 +21,7 @@ extern char cur_sectname[21];
 const char *giline_setsection(const char *name);
 
 // The main view's window in world units.
-extern double view_xmax, view_ymax, view_xmin, view_ymin;
+#include "view/transform.h"
 
 // Title-header file and letter-scheme file openers.
 int h_open(const char *path);

@@ -1,0 +1,9 @@
+#include "import/planimage_standin.h"
+
+int plan_shown = 0;
+
+int draw_planimage(HDC hdc)
+{
+    (void)hdc;
+    return 0;
+}

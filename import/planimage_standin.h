@@ -1,0 +1,9 @@
+// Stand-in: the plan image as the view sees it, until the import exists.
+#pragma once
+#include "platform/gdi.h"
+
+extern int plan_shown;  // 1 while the loaded plan image is drawn
+
+// Draws the visible part of the plan image into a view context; 0 when no
+// image is loaded, as here.
+int draw_planimage(HDC hdc);

@@ -1,0 +1,60 @@
+#include "shell/drawing.h"
+
+#include "shell/gdiobjs.h"
+
+HDC draw_hdc = nullptr;
+HDC back_hdc = nullptr;
+HBITMAP back_bitmap = nullptr;
+HBITMAP back_oldbitmap = nullptr;
+
+namespace {
+
+HDC window_dc(HWND hwnd)
+{
+    // The window layer's client contexts are not available yet: drawing
+    // goes to the back buffer alone and the window shows it when it paints.
+    (void)hwnd;
+    return nullptr;
+}
+
+void release_window_dc(HWND hwnd, HDC hdc)
+{
+    (void)hwnd;
+    (void)hdc;
+}
+
+void prepare(HDC dc)
+{
+    pl_select_object(dc, pl_get_stock_object(BLACK_PEN));
+    pl_select_object(dc, pl_get_stock_object(NULL_BRUSH));
+    if (ui_font) pl_select_object(dc, ui_font);
+    pl_set_bk_mode(dc, TRANSPARENT);
+}
+
+}  // namespace
+
+void begin_drawing(HWND hwnd)
+{
+    draw_hdc = window_dc(hwnd);
+    if (draw_hdc) prepare(draw_hdc);
+    back_hdc = pl_create_compatible_dc(draw_hdc);
+    back_oldbitmap = back_bitmap ? pl_select_object(back_hdc, back_bitmap) : nullptr;
+    prepare(back_hdc);
+}
+
+void end_drawing(HWND hwnd)
+{
+    if (draw_hdc) {
+        pl_select_object(draw_hdc, pl_get_stock_object(BLACK_PEN));
+        pl_select_object(draw_hdc, pl_get_stock_object(NULL_BRUSH));
+        release_window_dc(hwnd, draw_hdc);
+        draw_hdc = nullptr;
+    }
+    if (back_hdc) {
+        pl_select_object(back_hdc, pl_get_stock_object(BLACK_PEN));
+        pl_select_object(back_hdc, pl_get_stock_object(NULL_BRUSH));
+        if (back_oldbitmap) pl_select_object(back_hdc, back_oldbitmap);
+        pl_delete_dc(back_hdc);
+        back_hdc = nullptr;
+    }
+}

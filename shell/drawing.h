@@ -1,0 +1,18 @@
+// The two drawing contexts every screen drawing goes into: the main
+// window's own and a memory context on the back buffer, from which the
+// window repaints. Valid only between begin_drawing and end_drawing.
+#pragma once
+#include "platform/gdi.h"
+
+extern HDC draw_hdc;  // the window's client context; null without one
+extern HDC back_hdc;  // memory context holding back_bitmap
+// The back buffer of the main view, made by the main window on resize.
+extern HBITMAP back_bitmap;
+// What back_hdc held before back_bitmap; selected back at the end.
+extern HBITMAP back_oldbitmap;
+
+// Opens both contexts with the black pen, the null brush, ui_font and a
+// transparent text background. Not nested; closed before the message loop
+// runs again.
+void begin_drawing(HWND hwnd);
+void end_drawing(HWND hwnd);

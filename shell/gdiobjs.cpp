@@ -1,0 +1,144 @@
+#include "shell/gdiobjs.h"
+
+#include <cstring>
+
+#include "shell/settings.h"
+
+const COLORREF palette_rgb[PALETTE_COLORS] = {
+    RGB(0, 0, 0),     RGB(255, 255, 255), RGB(192, 192, 192), RGB(144, 144, 144),
+    RGB(255, 0, 0),   RGB(128, 0, 0),     RGB(0, 255, 0),     RGB(0, 128, 0),
+    RGB(0, 0, 255),   RGB(0, 0, 128),     RGB(255, 0, 255),   RGB(128, 0, 128),
+    RGB(0, 255, 255), RGB(0, 128, 128),   RGB(255, 255, 0),   RGB(128, 128, 0),
+};
+
+const char *const palette_name[PALETTE_COLORS] = {
+    "Black", "White", "Light Gray", "Dark Gray", "Red",  "Dark Red",  "Green",  "Dark Green",
+    "Blue",  "Dark Blue", "Magenta", "Dark Magenta", "Cyan", "Dark Cyan", "Yellow", "Brown",
+};
+
+HBRUSH palette_brush[PALETTE_COLORS];
+HPEN palette_pen[2][PALETTE_COLORS];
+HFONT ui_font, name_font, fixed_font;
+COLORREF windowtext_color = RGB(0, 0, 0), btnface_color = RGB(192, 192, 192);
+HBRUSH btnface_brush;
+
+namespace {
+
+enum { DARK_GRAY = 3, CYAN = 12 };
+
+void delete_all(HGDIOBJ *objs, int n)
+{
+    for (int i = 0; i < n; i++) {
+        if (objs[i]) pl_delete_object(objs[i]);
+        objs[i] = nullptr;
+    }
+}
+
+void create_pens(HPEN *row, int width)
+{
+    for (int i = 0; i < PALETTE_COLORS; i++) row[i] = pl_create_pen(PS_SOLID, width, palette_rgb[i]);
+}
+
+HFONT make_uifont(int serif, const char *face, int height, int width)
+{
+    LOGFONT lf;
+    init_logfont(&lf, serif);
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    if (face) std::strcpy(lf.lfFaceName, face);
+    return pl_create_font_indirect(&lf);
+}
+
+}  // namespace
+
+void create_brushes()
+{
+    for (int i = 0; i < PALETTE_COLORS; i++) palette_brush[i] = pl_create_solid_brush(palette_rgb[i]);
+}
+
+void delete_brushes() { delete_all(palette_brush, PALETTE_COLORS); }
+
+void create_thinpens() { create_pens(palette_pen[0], 1); }
+void delete_thinpens() { delete_all(palette_pen[0], PALETTE_COLORS); }
+void create_thickpens() { create_pens(palette_pen[1], line_thickness); }
+void delete_thickpens() { delete_all(palette_pen[1], PALETTE_COLORS); }
+
+void init_logfont(LOGFONT *lf, int serif)
+{
+    std::memset(lf, 0, sizeof *lf);
+    lf->lfWeight = FW_THIN;
+    std::strcpy(lf->lfFaceName, serif == 1 ? "Times New Roman" : "Courier New");
+}
+
+void create_uifonts()
+{
+    ui_font = make_uifont(0, "MS Sans Serif", 14, 7);
+    name_font = make_uifont(0, "MS Sans Serif", 22, 11);
+    fixed_font = make_uifont(0, nullptr, 14, 7);
+}
+
+void delete_uifonts()
+{
+    HGDIOBJ fonts[3] = {ui_font, name_font, fixed_font};
+    delete_all(fonts, 3);
+    ui_font = name_font = fixed_font = nullptr;
+}
+
+// The drawing layer has no desktop colour scheme: the classic one is used.
+void read_syscolors()
+{
+    windowtext_color = RGB(0, 0, 0);
+    btnface_color = RGB(192, 192, 192);
+    btnface_brush = pl_create_solid_brush(btnface_color);
+}
+
+void delete_btnfacebrush()
+{
+    if (btnface_brush) pl_delete_object(btnface_brush);
+    btnface_brush = nullptr;
+}
+
+void draw_3dsunken(HDC hdc, int l, int t, int r, int b, int dx, int dy)
+{
+    HGDIOBJ oldbrush = pl_select_object(hdc, pl_get_stock_object(LTGRAY_BRUSH));
+    pl_rectangle(hdc, l, t, r + 1, b + 1);
+    pl_select_object(hdc, oldbrush);
+
+    HGDIOBJ oldpen = pl_select_object(hdc, palette_pen[0][DARK_GRAY]);
+    pl_move_to(hdc, l + dx, b - dy - 1, nullptr);
+    pl_line_to(hdc, l + dx, t + dy);
+    pl_line_to(hdc, r - dx + 1, t + dy);
+    pl_select_object(hdc, pl_get_stock_object(WHITE_PEN));
+    pl_move_to(hdc, l + dx, b - dy, nullptr);
+    pl_line_to(hdc, r - dx, b - dy);
+    pl_line_to(hdc, r - dx, t + dy);
+    pl_select_object(hdc, oldpen);
+}
+
+void draw_3dbutton(HDC hdc, int l, int t, int r, int b, int pressed)
+{
+    HGDIOBJ oldpen = pl_select_object(hdc, pl_get_stock_object(BLACK_PEN));
+    HGDIOBJ oldbrush =
+        pl_select_object(hdc, pressed ? palette_brush[CYAN] : pl_get_stock_object(LTGRAY_BRUSH));
+    pl_rectangle(hdc, l, t, r, b);
+    if (!pressed) {
+        pl_select_object(hdc, pl_get_stock_object(WHITE_PEN));
+        pl_move_to(hdc, l + 1, b - 3, nullptr);
+        pl_line_to(hdc, l + 1, t + 1);
+        pl_line_to(hdc, r - 3, t + 1);
+        pl_select_object(hdc, palette_pen[0][DARK_GRAY]);
+        pl_move_to(hdc, l + 1, b - 2, nullptr);
+        pl_line_to(hdc, r - 2, b - 2);
+        pl_line_to(hdc, r - 2, t);
+        pl_move_to(hdc, l + 2, b - 3, nullptr);
+        pl_line_to(hdc, r - 3, b - 3);
+        pl_line_to(hdc, r - 3, t + 1);
+    } else {
+        pl_select_object(hdc, palette_pen[0][DARK_GRAY]);
+        pl_move_to(hdc, l + 1, b - 2, nullptr);
+        pl_line_to(hdc, l + 1, t + 1);
+        pl_line_to(hdc, r - 1, t + 1);
+    }
+    pl_select_object(hdc, oldbrush);
+    pl_select_object(hdc, oldpen);
+}

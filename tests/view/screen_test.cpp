@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "view_support.h"
+#include "view/xor.h"
+
+namespace {
+
+using Screen = ViewDrawing;
+
+TEST(ScreenColours, PaletteAndOutOfRange)
+{
+    const COLORREF want[16] = {0x000000, 0xFFFFFF, 0xC0C0C0, 0x909090, 0x0000FF, 0x000080,
+                               0x00FF00, 0x008000, 0xFF0000, 0x800000, 0xFF00FF, 0x800080,
+                               0xFFFF00, 0x808000, 0x00FFFF, 0x008080};  // as 0x00BBGGRR
+    for (int i = 0; i < 16; i++) EXPECT_EQ(ret_colorref(i), want[i]) << i;
+    EXPECT_EQ(ret_colorref(16), RGB(0, 0, 0));
+    EXPECT_EQ(ret_colorref(-1), RGB(0, 0, 0));
+}
+
+TEST_F(Screen, BackBufferOnlyLeavesTheWindowButMovesItsPosition)
+{
+    SURFACE win = surface_make(W, H, RGB(255, 255, 255));
+    draw_hdc = win.dc;
+    scr_selectpen(0, 0);
+    auto before = pixels_of(win.dc, W, H);
+
+    backbuffer_only(1, 1);
+    EXPECT_EQ(backbuffer_only(0, 0), 1);
+    scr_wline(390, 10, 300, 100);  // pixels (10, 10) to (100, 100)
+    EXPECT_EQ(pixels_of(win.dc, W, H), before);
+    EXPECT_EQ(at(10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(at(50, 50), RGB(0, 0, 0));
+    // the move reaches the window, the stroke does not
+    POINT p = {0, 0};
+    pl_get_current_position(win.dc, &p);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 10);
+    pl_get_current_position(back_hdc, &p);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 100);
+
+    backbuffer_only(1, 0);
+    scr_wline(390, 200, 300, 200);
+    EXPECT_EQ(pl_get_pixel(win.dc, 10, 200) & 0xFFFFFF, RGB(0, 0, 0));
+    EXPECT_EQ(at(10, 200), RGB(0, 0, 0));
+    draw_hdc = nullptr;
+    surface_free(win);
+}
+
+TEST_F(Screen, XorModeReportsAndRestores)
+{
+    SURFACE win = surface_make(W, H, RGB(255, 255, 255));
+    draw_hdc = win.dc;
+    EXPECT_EQ(scr_xormode(1), 0);
+    EXPECT_EQ(pl_get_rop2(win.dc), R2_NOT);
+    EXPECT_EQ(pl_get_rop2(back_hdc), R2_NOT);
+    int prev = scr_xormode(1);
+    EXPECT_EQ(prev, 1);
+    EXPECT_EQ(scr_xormode(0), 1);
+    EXPECT_EQ(pl_get_rop2(win.dc), R2_COPYPEN);
+    EXPECT_EQ(pl_get_rop2(back_hdc), R2_COPYPEN);
+    draw_hdc = nullptr;
+    surface_free(win);
+}
+
+TEST_F(Screen, RectangleInclusiveCoversTheFarCorner)
+{
+    scr_selectpen(0, 0);
+    scr_nullbrush();
+    scr_wrectangle(390, 10, 300, 100, 0);  // pixels (10, 10) to (100, 100)
+    EXPECT_EQ(at(10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(at(99, 99), RGB(0, 0, 0));
+    EXPECT_EQ(at(100, 100), RGB(255, 255, 255));
+    EXPECT_EQ(at(50, 50), RGB(255, 255, 255));  // null brush: outline only
+    scr_wrectangle(390, 110, 300, 200, 1);
+    EXPECT_EQ(at(100, 200), RGB(0, 0, 0));
+    EXPECT_EQ(at(101, 201), RGB(255, 255, 255));
+}
+
+TEST_F(Screen, DotIsOnePixel)
+{
+    scr_selectpen(4, 0);
+    scr_wdot(300, 100);
+    auto px = back();
+    int n = 0;
+    for (COLORREF c : px) n += c != RGB(255, 255, 255);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(at(100, 100), RGB(255, 0, 0));
+}
+
+// Pixels that differ from white.
+int count_marked(const std::vector<COLORREF> &px)
+{
+    int n = 0;
+    for (COLORREF c : px) n += c != RGB(255, 255, 255);
+    return n;
+}
+
+TEST_F(Screen, ArcRuleAtTheThreshold)
+{
+    // centre far below the buffer: only the top of the circle shows
+    struct Row {
+        double cx, r;
+        int chords;
+    } rows[] = {
+        {200, 1024, 0},     // box 2048 wide
+        {200.25, 1024.5, 0}, // box 2049 wide: half-width 1024, still one system arc
+        {200, 1025, 1},     // box 2050 wide: chords
+        {200, 3000, 1},
+    };
+    for (auto &r : rows) {
+        surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+        scr_selectpen(0, 0);
+        scr_moveto(5, 5);
+        double cy = 176 + r.r;  // the top of the circle on row 176
+        scr_warc(r.cx, cy, r.r, 60, 120);
+        POINT p = {0, 0};
+        pl_get_current_position(back_hdc, &p);
+        if (r.chords) {
+            // chords leave the position at the arc's end point
+            pnt c = {r.cx, cy}, e;
+            ma_polarpnt(&e, &c, r.r, 120);
+            int ex = 0, ey = 0;
+            worldtoscreen(e.x, e.y, &ex, &ey);
+            EXPECT_EQ(p.x, ex) << r.r;
+            EXPECT_EQ(p.y, ey) << r.r;
+        } else {
+            EXPECT_EQ(p.x, 5) << r.r;
+            EXPECT_EQ(p.y, 5) << r.r;
+        }
+        // every marked pixel lies on the circle, and the top is drawn
+        auto px = back();
+        int n = 0;
+        double ccx = W - r.cx;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                if (px[size_t(y) * W + x] == RGB(255, 255, 255)) continue;
+                n++;
+                double d = std::hypot(x - ccx, y - cy);
+                ASSERT_NEAR(d, r.r, 1.5) << "r " << r.r << " at " << x << "," << y;
+            }
+        EXPECT_GT(n, W / 2) << r.r;
+        EXPECT_NE(at(200, 176), RGB(255, 255, 255)) << r.r;
+
+        // the other way round the arc misses the top
+        surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+        scr_warc(r.cx, cy, r.r, 120, 60);
+        EXPECT_EQ(count_marked(back()), 0) << r.r;
+    }
+}
+
+TEST_F(Screen, CircleAtPosition)
+{
+    scr_selectpen(0, 0);
+    scr_nullbrush();
+    scr_wmoveto(200, 150);  // pixel (200, 150)
+    scr_circleatpos(20.0);
+    EXPECT_EQ(at(200, 130), RGB(0, 0, 0));
+    EXPECT_EQ(at(180, 150), RGB(0, 0, 0));
+    EXPECT_EQ(at(200, 150), RGB(255, 255, 255));
+    EXPECT_EQ(at(200, 128), RGB(255, 255, 255));
+}
+
+TEST_F(Screen, CentertextMovesHalfATextBox)
+{
+    pl_select_object(back_hdc, ui_font);
+    SIZE sz;
+    pl_get_text_extent(back_hdc, "ROOF 12", -1, &sz);
+    TEXTMETRIC tm;
+    pl_get_text_metrics(back_hdc, &tm);
+    // two world units per pixel across and three down
+    set_view(0, 0, W, H, 2 * W, 3 * H, 0, 0);
+    double x = 500, y = 400;
+    centertext(&x, &y, "ROOF 12");
+    EXPECT_DOUBLE_EQ(x, 500 + sz.cx / 2.0 * 2);
+    EXPECT_DOUBLE_EQ(y, 400 - tm.tmHeight / 2.0 * 3);
+    ASSERT_GT(sz.cx, 0);
+
+    set_view(0, 0, 0, H, 2 * W, 3 * H, 0, 0);
+    centertext(&x, &y, "ROOF 12");
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "ERROR(centertext): Divide By Zero.");
+    td_msgbox_clear();
+}
+
+TEST_F(Screen, XorFiguresEraseThemselves)
+{
+    line_thickness = 3;
+    struct Fig {
+        const char *what;
+        void (*draw)();
+    } figs[] = {
+        {"line", [] { xor_line(390.5, 10.25, 37.75, 283.5, 0); }},
+        {"wide line", [] { xor_line(350, 20, 20, 250, 1); }},
+        {"clipped line", [] { xor_clippedline(-500, -200, 900, 700); }},
+        {"box", [] { xor_box(pnt{380, 20}, pnt{40, 260}); }},
+        {"quad", [] { xor_quad(pnt{380, 20}, pnt{120, 60}, pnt{30, 280}, pnt{300, 200}); }},
+        {"system arc", [] {
+             int prev = scr_xormode(1);
+             scr_warc(200, 150, 90, 30, 300);
+             scr_xormode(prev);
+         }},
+        {"chord arc", [] {
+             int prev = scr_xormode(1);
+             scr_warc(200, 1400, 1300, 40, 140);
+             scr_xormode(prev);
+         }},
+    };
+    int seed = 1;
+    for (auto &f : figs) {
+        for (int scr : {0, 1}) {
+            screen = scr;
+            noise(back_hdc, W, H, seed++);
+            auto before = back();
+            f.draw();
+            auto once = back();
+            EXPECT_NE(once, before) << f.what;
+            f.draw();
+            EXPECT_EQ(back(), before) << f.what << " on background " << scr;
+            EXPECT_EQ(pl_get_rop2(back_hdc), R2_COPYPEN) << f.what;
+        }
+    }
+}
+
+TEST_F(Screen, ClippedLineMissingTheViewDrawsNothing)
+{
+    xor_clippedline(-100, -50, 1000, -10);
+    EXPECT_EQ(count_marked(back()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screen, TextGoesToBothContextsWithTheirSetters)
+{
+    SURFACE win = surface_make(W, H, RGB(255, 255, 255));
+    draw_hdc = win.dc;
+    pl_select_object(win.dc, ui_font);
+    pl_select_object(back_hdc, ui_font);
+    pl_set_text_color(win.dc, RGB(1, 1, 1));
+    EXPECT_EQ(scr_settextcolor(RGB(0, 0, 255)), RGB(1, 1, 1));
+    EXPECT_EQ(pl_get_text_color(back_hdc), RGB(0, 0, 255));
+    UINT old = scr_settextalign(TA_LEFT | TA_TOP);
+    EXPECT_EQ(scr_settextalign(old), UINT(TA_LEFT | TA_TOP));
+    // the answer comes from the window context, a fresh one here
+    EXPECT_EQ(scr_setbkmode(TRANSPARENT), OPAQUE);
+    EXPECT_EQ(pl_get_bk_mode(win.dc), TRANSPARENT);
+    scr_settextalign(TA_LEFT | TA_TOP);
+    scr_textout(20, 20, "SECTION A", 9);
+    scr_moveto(20, 120);
+    scr_textatpos("SECTION B");
+    auto w = pixels_of(win.dc, W, H);
+    EXPECT_EQ(w, back());
+    int blue = 0, blue_b = 0;
+    for (int y = 20; y < 40; y++)
+        for (int x = 20; x < 120; x++) blue += at(x, y) == RGB(0, 0, 255);
+    for (int y = 120; y < 140; y++)
+        for (int x = 20; x < 120; x++) blue_b += at(x, y) == RGB(0, 0, 255);
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(blue_b, 20);
+    draw_hdc = nullptr;
+    surface_free(win);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/testdrv.h"
+#include "shell/scale.h"
+#include "view/transform.h"
+
+namespace {
+
+void set_rect(int l, int t, int r, int b)
+{
+    draw_left = l;
+    draw_top = t;
+    draw_right = r;
+    draw_bottom = b;
+}
+
+void set_world(double xmax, double ymax, double xmin, double ymin)
+{
+    set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+}
+
+class Transform : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        td_msgbox_autoanswer(1);
+        td_msgbox_clear();
+        set_rect(52, 10, 852, 610);
+        set_world(1100, 850, 100, 100);
+        dpsqr = 100.0;
+    }
+};
+
+TEST_F(Transform, WorldToPixelAndBack)
+{
+    struct { double x, y; int px, py; } rows[] = {
+        {100, 100, 852, 10},   // xmin on the right edge, ymin on top
+        {1100, 850, 52, 610},  // xmax on the left edge, ymax at the bottom
+        {600, 475, 452, 310},
+        {1100, 100, 52, 10},
+    };
+    for (auto &r : rows) {
+        int px = -1, py = -1;
+        worldtoscreen(r.x, r.y, &px, &py);
+        EXPECT_EQ(px, r.px) << r.x;
+        EXPECT_EQ(py, r.py) << r.y;
+        double x = -1, y = -1;
+        screentoworld(r.px, r.py, &x, &y);
+        EXPECT_DOUBLE_EQ(x, r.x);
+        EXPECT_DOUBLE_EQ(y, r.y);
+    }
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(Transform, PixelsRoundHalvesAwayFromZero)
+{
+    // one world unit per pixel, px = 1000 - x
+    set_rect(0, 0, 1000, 1000);
+    set_world(1000, 1000, 0, 0);
+    struct { double x; int px; } rows[] = {
+        {799.5, 201}, {1003.5, -4}, {799.51, 200}, {800.6, 199}, {1000.6, -1}, {1000.4, 0},
+    };
+    for (auto &r : rows) {
+        int px = 0, py = 0;
+        worldtoscreen(r.x, 0, &px, &py);
+        EXPECT_EQ(px, r.px) << r.x;
+    }
+    double v[] = {2.5, -2.5, -0.6, 2.49, 0.0, -0.5, 0.49999};
+    double want[] = {3, -3, -1, 2, 0, -1, 0};
+    for (size_t i = 0; i < sizeof v / sizeof v[0]; i++) {
+        double d = v[i];
+        round_double(&d);
+        EXPECT_EQ(d, want[i]) << v[i];
+    }
+}
+
+TEST_F(Transform, LengthsUseTheHorizontalScale)
+{
+    // 2.5 world units per pixel across, a different scale down
+    set_rect(0, 0, 400, 100);
+    set_world(1100, 5000, 100, 100);
+    int p = -7;
+    convert_topixels(2.99 * 2.5, &p);
+    EXPECT_EQ(p, 2);
+    convert_topixels(-2.99 * 2.5, &p);
+    EXPECT_EQ(p, -2);
+    double w = -7;
+    convert_toworld(0, &w);
+    EXPECT_EQ(w, 0.0);
+    convert_toworld(-4, &w);
+    EXPECT_DOUBLE_EQ(w, -10.0);
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(Transform, PixelSurvivesTheRoundTrip)
+{
+    set_rect(52, 31, 1177, 702);
+    set_world(14873.25, 9031.5, 2210.125, 1517.75);
+    for (int px = -200; px < 1400; px += 7)
+        for (int py = -100; py < 900; py += 13) {
+            double x = 0, y = 0;
+            screentoworld(px, py, &x, &y);
+            int qx = 0, qy = 0;
+            worldtoscreen(x, y, &qx, &qy);
+            ASSERT_EQ(qx, px);
+            ASSERT_EQ(qy, py);
+        }
+}
+
+TEST_F(Transform, FarAndDamagedPointsAreClamped)
+{
+    int px = 0, py = 0;
+    worldtoscreen(-1e300, 1e300, &px, &py);
+    EXPECT_EQ(px, PIXEL_LIMIT);
+    EXPECT_EQ(py, PIXEL_LIMIT);
+    worldtoscreen(1e300, -1e300, &px, &py);
+    EXPECT_EQ(px, -PIXEL_LIMIT);
+    EXPECT_EQ(py, -PIXEL_LIMIT);
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    worldtoscreen(nan, nan, &px, &py);
+    EXPECT_EQ(px, -PIXEL_LIMIT);
+    EXPECT_EQ(py, -PIXEL_LIMIT);
+    convert_topixels(1e300, &px);
+    EXPECT_EQ(px, PIXEL_LIMIT);
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(Transform, ZeroSpansShowTheirMessageAndLeaveOutputs)
+{
+    set_rect(52, 10, 52, 10);
+    int px = 11, py = 22;
+    double x = 3.5, y = 4.5, len = 5.5;
+    screentoworld(400, 300, &x, &y);
+    convert_toworld(10, &len);
+    convert_topixels(10.0, &px);
+    double xmax = 1100, ymax = 850, xmin = 100, ymin = 100;
+    EXPECT_EQ(fixaspect(&xmax, &ymax, &xmin, &ymin), 0);
+    // a zero world span breaks the forward conversion
+    set_rect(52, 10, 852, 610);
+    set_world(100, 850, 100, 100);
+    worldtoscreen(500, 500, &px, &py);
+    set_world(1100, 850, 100, 850);
+    worldtoscreen(500, 500, &px, &py);
+    // and a zero world width the pixel length
+    set_world(100, 850, 100, 100);
+    convert_topixels(10.0, &px);
+
+    EXPECT_EQ(px, 11);
+    EXPECT_EQ(py, 22);
+    EXPECT_EQ(x, 3.5);
+    EXPECT_EQ(y, 4.5);
+    EXPECT_EQ(len, 5.5);
+    std::vector<std::string> want = {
+        "ERROR(screentoworld): Divide By Zero.",  "ERROR(convert_toworld): Divide By Zero.",
+        "ERROR(convert_topixels): Divide By Zero.", "ERROR(fixaspect): Divide By Zero.",
+        "ERROR(worldtoscreen): Divide By Zero.",  "ERROR(worldtoscreen): Divide By Zero.",
+        "ERROR(convert_topixels): Divide By Zero.",
+    };
+    ASSERT_EQ(td_msgbox_log().size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) EXPECT_EQ(td_msgbox_log()[i].text, want[i]);
+}
+
+TEST_F(Transform, FixaspectWidensMatchesAndLifts)
+{
+    struct Row {
+        int l, t, r, b;
+        double in[4];   // xmax, ymax, xmin, ymin
+        double out[4];
+        const char *what;
+    } rows[] = {
+        {0, 0, 100, 100, {1500, 2000, 1000, 1000}, {1750, 2000, 750, 1000},
+         "5 x dpsqr wide grows to 10 x dpsqr about its centre"},
+        {0, 0, 100, 100, {1040, 2000, 40, 1000}, {1100, 2000, 100, 1000},
+         "xmin 40 slides by 60"},
+        {0, 0, 100, 100, {1100, 2000, 100, 1000}, {1100, 2000, 100, 1000},
+         "xmin exactly 100 stays"},
+        {0, 0, 200, 100, {4000, 2200, 1000, 1000}, {4000, 2350, 1000, 850},
+         "y span too small for a wide device grows about the centre"},
+        {0, 0, 100, 200, {3000, 6000, 1000, 1000}, {3250, 6000, 750, 1000},
+         "x span too small for a tall device grows about the centre"},
+        {0, 0, 100, 200, {2200, 6000, 200, 1000}, {2600, 6000, 100, 1000},
+         "x span grows, then the lift keeps xmin at 100"},
+        {0, 0, 100, 100, {400, 300, 100, 100}, {1100, 1100, 100, 100},
+         "small window near the origin: widened, slid to 0, lifted to 100"},
+    };
+    for (auto &r : rows) {
+        set_rect(r.l, r.t, r.r, r.b);
+        double w[4] = {r.in[0], r.in[1], r.in[2], r.in[3]};
+        EXPECT_EQ(fixaspect(&w[0], &w[1], &w[2], &w[3]), 1) << r.what;
+        for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(w[i], r.out[i]) << r.what << " field " << i;
+    }
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(Transform, FixaspectFlatDeviceReportsAfterWidening)
+{
+    // zero height: the aspect is 0 and the y span is never too small
+    set_rect(0, 0, 100, 0);
+    double w[4] = {1500, 2000, 1000, 1000};
+    EXPECT_EQ(fixaspect(&w[0], &w[1], &w[2], &w[3]), 0);
+    EXPECT_DOUBLE_EQ(w[0], 1750);
+    EXPECT_DOUBLE_EQ(w[2], 750);
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "ERROR(fixaspect): Divide By Zero.");
+}
+
+}  // namespace

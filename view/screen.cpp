@@ -1,0 +1,245 @@
+#include "view/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+
+#include "shell/drawing.h"
+#include "shell/gdiobjs.h"
+#include "view/scrolllist_standin.h"
+#include "view/transform.h"
+
+namespace {
+
+int bb_only = 0;
+
+// The window context when strokes go there too.
+HDC window_target() { return bb_only ? nullptr : draw_hdc; }
+
+bool valid_colour(int colour) { return colour >= 0 && colour < PALETTE_COLORS; }
+
+void pixel_of(double x, double y, POINT *p)
+{
+    int px = p->x, py = p->y;
+    worldtoscreen(x, y, &px, &py);
+    p->x = px;
+    p->y = py;
+}
+
+void arc_chords(const pnt &c, double r, double a1, double a2)
+{
+    pnt p1, p2, pm;
+    ma_polarpnt(&p1, &c, r, a1);
+    ma_polarpnt(&p2, &c, r, a2);
+    double am = std::fmod(ma_angle(&p1, &p2) + 270.0, 360.0);
+    ma_polarpnt(&pm, &c, r, am);
+    POINT s1 = {0, 0}, sm = {0, 0};
+    pixel_of(p1.x, p1.y, &s1);
+    pixel_of(pm.x, pm.y, &sm);
+    double d = std::hypot((double)sm.x - s1.x, (double)sm.y - s1.y);
+    if (d > ARC_MAX_CHORD) {
+        arc_chords(c, r, a1, am);
+        arc_chords(c, r, am, a2);
+        return;
+    }
+    scr_wmoveto(p1.x, p1.y);
+    scr_wlineto(pm.x, pm.y);
+    scr_wlineto(p2.x, p2.y);
+}
+
+}  // namespace
+
+COLORREF ret_colorref(int colour) { return valid_colour(colour) ? palette_rgb[colour] : RGB(0, 0, 0); }
+
+int backbuffer_only(int set, int value)
+{
+    if (set == 1) {
+        bb_only = value;
+        return 1;
+    }
+    return bb_only;
+}
+
+COLORREF scr_settextcolor(COLORREF color)
+{
+    COLORREF prev = draw_hdc ? pl_set_text_color(draw_hdc, color) : CLR_INVALID;
+    COLORREF back = back_hdc ? pl_set_text_color(back_hdc, color) : CLR_INVALID;
+    return draw_hdc ? prev : back;
+}
+
+int scr_setbkmode(int mode)
+{
+    int prev = draw_hdc ? pl_set_bk_mode(draw_hdc, mode) : 0;
+    int back = back_hdc ? pl_set_bk_mode(back_hdc, mode) : 0;
+    return draw_hdc ? prev : back;
+}
+
+UINT scr_settextalign(UINT align)
+{
+    UINT prev = draw_hdc ? pl_set_text_align(draw_hdc, align) : 0;
+    UINT back = back_hdc ? pl_set_text_align(back_hdc, align) : 0;
+    return draw_hdc ? prev : back;
+}
+
+void scr_selectpen(int colour, int weight)
+{
+    set_scrollpen(colour, weight);
+    HGDIOBJ pen = valid_colour(colour) && palette_pen[weight ? 1 : 0][colour]
+                      ? palette_pen[weight ? 1 : 0][colour]
+                      : pl_get_stock_object(BLACK_PEN);
+    if (draw_hdc) pl_select_object(draw_hdc, pen);
+    if (back_hdc) pl_select_object(back_hdc, pen);
+}
+
+void scr_selectbrush(int colour)
+{
+    HGDIOBJ brush = valid_colour(colour) && palette_brush[colour] ? palette_brush[colour]
+                                                                   : pl_get_stock_object(BLACK_BRUSH);
+    if (draw_hdc) pl_select_object(draw_hdc, brush);
+    if (back_hdc) pl_select_object(back_hdc, brush);
+}
+
+void scr_nullbrush()
+{
+    HGDIOBJ brush = pl_get_stock_object(NULL_BRUSH);
+    if (draw_hdc) pl_select_object(draw_hdc, brush);
+    if (back_hdc) pl_select_object(back_hdc, brush);
+}
+
+int scr_xormode(int on)
+{
+    int mode = on ? R2_NOT : R2_COPYPEN;
+    // Without a window context the back buffer answers for it.
+    HDC first = draw_hdc ? draw_hdc : back_hdc;
+    int prev = first ? pl_set_rop2(first, mode) : 0;
+    if (back_hdc && back_hdc != first) pl_set_rop2(back_hdc, mode);
+    if (prev == 0) return on ? 1 : 0;
+    return prev == R2_NOT ? 1 : 0;
+}
+
+void scr_moveto(int px, int py)
+{
+    if (draw_hdc) pl_move_to(draw_hdc, px, py, nullptr);
+    if (back_hdc) pl_move_to(back_hdc, px, py, nullptr);
+}
+
+void scr_wmoveto(double x, double y)
+{
+    int px = 0, py = 0;
+    worldtoscreen(x, y, &px, &py);
+    scr_moveto(px, py);
+}
+
+void scr_lineto(int px, int py)
+{
+    if (HDC w = window_target()) pl_line_to(w, px, py);
+    if (back_hdc) pl_line_to(back_hdc, px, py);
+}
+
+void scr_wlineto(double x, double y)
+{
+    int px = 0, py = 0;
+    worldtoscreen(x, y, &px, &py);
+    scr_lineto(px, py);
+}
+
+void scr_wline(double x1, double y1, double x2, double y2)
+{
+    scr_wmoveto(x1, y1);
+    scr_wlineto(x2, y2);
+}
+
+void scr_wdot(double x, double y)
+{
+    int px = 0, py = 0;
+    worldtoscreen(x, y, &px, &py);
+    scr_moveto(px, py);
+    scr_lineto(px + 1, py + 1);
+}
+
+void scr_textout(int px, int py, const char *text, int len)
+{
+    if (HDC w = window_target()) pl_text_out(w, px, py, text, len);
+    if (back_hdc) pl_text_out(back_hdc, px, py, text, len);
+}
+
+void scr_textatpos(const char *text)
+{
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs) {
+        if (!dc) continue;
+        POINT p = {0, 0};
+        pl_get_current_position(dc, &p);
+        pl_text_out(dc, p.x, p.y, text, (int)std::strlen(text));
+    }
+}
+
+void scr_rectangle(int left, int top, int right, int bottom)
+{
+    if (HDC w = window_target()) pl_rectangle(w, left, top, right, bottom);
+    if (back_hdc) pl_rectangle(back_hdc, left, top, right, bottom);
+}
+
+void scr_wrectangle(double x1, double y1, double x2, double y2, int inclusive)
+{
+    POINT a = {0, 0}, b = {0, 0};
+    pixel_of(x1, y1, &a);
+    pixel_of(x2, y2, &b);
+    int add = inclusive == 1 ? 1 : 0;
+    scr_rectangle(a.x, a.y, b.x + add, b.y + add);
+}
+
+void scr_wtriangle(pnt p0, pnt p1, pnt p2)
+{
+    POINT pts[3] = {{0, 0}, {0, 0}, {0, 0}};
+    pixel_of(p0.x, p0.y, &pts[0]);
+    pixel_of(p1.x, p1.y, &pts[1]);
+    pixel_of(p2.x, p2.y, &pts[2]);
+    if (HDC w = window_target()) pl_polygon(w, pts, 3);
+    if (back_hdc) pl_polygon(back_hdc, pts, 3);
+}
+
+void scr_ellipse(int left, int top, int right, int bottom)
+{
+    if (HDC w = window_target()) pl_ellipse(w, left, top, right, bottom);
+    if (back_hdc) pl_ellipse(back_hdc, left, top, right, bottom);
+}
+
+void scr_circleatpos(double radius)
+{
+    int r = 0;
+    convert_topixels(radius, &r);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs) {
+        if (!dc) continue;
+        POINT p = {0, 0};
+        pl_get_current_position(dc, &p);
+        pl_ellipse(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
+    }
+}
+
+void scr_warc(double cx, double cy, double r, double a1, double a2)
+{
+    pnt c = {cx, cy};
+    POINT tl = {0, 0}, br = {0, 0};
+    pixel_of(cx + r, cy - r, &tl);
+    pixel_of(cx - r, cy + r, &br);
+
+    int w = std::abs(br.x - tl.x) / 2;
+    if (w > ARC_MAX_HALFWIDTH) {
+        // the system arc strays from the circle at such radii
+        arc_chords(c, r, a1, a2);
+        return;
+    }
+    // only the directions of the rays matter
+    double len = std::max(2.0 * r, 1000.0);
+    pnt s, e;
+    ma_polarpnt(&s, &c, len, a1);
+    ma_polarpnt(&e, &c, len, a2);
+    POINT ps = {0, 0}, pe = {0, 0};
+    pixel_of(s.x, s.y, &ps);
+    pixel_of(e.x, e.y, &pe);
+    if (HDC wdc = window_target()) pl_arc(wdc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
+    if (back_hdc) pl_arc(back_hdc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
+}

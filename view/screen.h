@@ -1,0 +1,49 @@
+// Screen drawing primitives of the main view. Each draws into the back
+// buffer (back_hdc) and, unless backbuffer_only is set, into the window
+// context (draw_hdc) as well; setters act on both. Only between
+// begin_drawing and end_drawing. Pixel arguments are device pixels, world
+// arguments go through worldtoscreen.
+#pragma once
+#include "model/geometry.h"
+#include "platform/gdi.h"
+
+// RGB of palette index 0-15; any other index gives black.
+COLORREF ret_colorref(int colour);
+
+// set 1 stores value and returns 1; otherwise returns the flag.
+int backbuffer_only(int set, int value);
+
+// Each returns the window context's previous value.
+COLORREF scr_settextcolor(COLORREF color);
+int scr_setbkmode(int mode);
+UINT scr_settextalign(UINT align);
+
+// The palette pen of weight 0 (one pixel) or 1 (line_thickness).
+void scr_selectpen(int colour, int weight);
+void scr_selectbrush(int colour);
+void scr_nullbrush();
+
+// Inversion on (1) or plain copy (0); 1 when the window context was
+// inverting before.
+int scr_xormode(int on);
+
+void scr_moveto(int px, int py);
+void scr_wmoveto(double x, double y);
+void scr_lineto(int px, int py);
+void scr_wlineto(double x, double y);
+void scr_wline(double x1, double y1, double x2, double y2);
+void scr_wdot(double x, double y);
+void scr_textout(int px, int py, const char *text, int len);
+void scr_textatpos(const char *text);
+void scr_rectangle(int left, int top, int right, int bottom);
+// inclusive 1 covers the pixel of the second corner as well.
+void scr_wrectangle(double x1, double y1, double x2, double y2, int inclusive);
+void scr_wtriangle(pnt p0, pnt p1, pnt p2);
+void scr_ellipse(int left, int top, int right, int bottom);
+// About each context's current position; radius in world units.
+void scr_circleatpos(double radius);
+// Counter-clockwise from angle a1 to a2 (degrees, 0 right, 90 up). Arcs
+// more than 1024 pixels in half-width go as chords of at most 32 pixels.
+void scr_warc(double cx, double cy, double r, double a1, double a2);
+
+enum { ARC_MAX_HALFWIDTH = 1024, ARC_MAX_CHORD = 32 };

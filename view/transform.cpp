@@ -1,0 +1,164 @@
+#include "view/transform.h"
+
+#include <cmath>
+
+#include "platform/gdi.h"
+#include "shell/drawing.h"
+#include "shell/msgbox.h"
+#include "shell/scale.h"
+
+double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
+int draw_left = 0, draw_top = 0, draw_right = 0, draw_bottom = 0;
+
+namespace {
+
+// The transform's private copy; starts as zeros so that every conversion
+// fails loudly until the first set_worldwindow.
+VIEWWIN world = {0.0, 0.0, 0.0, 0.0};
+
+int to_pixel(double v)
+{
+    if (std::isnan(v)) return -PIXEL_LIMIT;
+    if (v > PIXEL_LIMIT) return PIXEL_LIMIT;
+    if (v < -PIXEL_LIMIT) return -PIXEL_LIMIT;
+    return (int)v;
+}
+
+}  // namespace
+
+void set_worldwindow(const double *xmax, const double *ymax, const double *xmin, const double *ymin)
+{
+    world.xmax = *xmax;
+    world.ymax = *ymax;
+    world.xmin = *xmin;
+    world.ymin = *ymin;
+}
+
+void round_double(double *value)
+{
+    double whole;
+    double frac = std::modf(*value, &whole);
+    if (*value >= 0)
+        *value = frac >= 0.5 ? whole + 1.0 : whole;
+    else
+        *value = frac <= -0.5 ? whole - 1.0 : whole;
+}
+
+void worldtoscreen(double x, double y, int *px, int *py)
+{
+    double sx = world.xmax - world.xmin, sy = world.ymax - world.ymin;
+    if (sx == 0.0 || sy == 0.0) {
+        error_box("ERROR(worldtoscreen): Divide By Zero.");
+        return;
+    }
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    double fx = R - (x - world.xmin) / sx * (R - L);
+    double fy = T + (y - world.ymin) / sy * (B - T);
+    round_double(&fx);
+    round_double(&fy);
+    *px = to_pixel(fx);
+    *py = to_pixel(fy);
+}
+
+void screentoworld(int px, int py, double *x, double *y)
+{
+    if (draw_right - draw_left == 0 || draw_bottom - draw_top == 0) {
+        error_box("ERROR(screentoworld): Divide By Zero.");
+        return;
+    }
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    *x = world.xmax - ((double)px - L) / (R - L) * (world.xmax - world.xmin);
+    *y = world.ymin + ((double)py - T) / (B - T) * (world.ymax - world.ymin);
+}
+
+void convert_toworld(int pixels, double *out)
+{
+    if (draw_right - draw_left == 0) {
+        error_box("ERROR(convert_toworld): Divide By Zero.");
+        return;
+    }
+    *out = (double)pixels * ((world.xmax - world.xmin) / ((double)draw_right - (double)draw_left));
+}
+
+void convert_topixels(double length, int *out)
+{
+    double s = 0.0;
+    if (draw_right - draw_left != 0)
+        s = (world.xmax - world.xmin) / ((double)draw_right - (double)draw_left);
+    if (s == 0.0) {
+        error_box("ERROR(convert_topixels): Divide By Zero.");
+        return;
+    }
+    *out = to_pixel(std::trunc(length / s));
+}
+
+int fixaspect(double *xmax, double *ymax, double *xmin, double *ymin)
+{
+    double m = 10.0 * dpsqr;
+    if (*xmax - *xmin < m) {
+        double d = (m - (*xmax - *xmin)) / 2.0;
+        *xmax += d;
+        *xmin -= d;
+        if (*xmin < 0.0) {
+            *xmax = *xmax - *xmin;
+            *xmin = 0.0;
+        }
+    }
+    if (*ymax - *ymin < m) {
+        double d = (m - (*ymax - *ymin)) / 2.0;
+        *ymax += d;
+        *ymin -= d;
+        if (*ymin < 0.0) {
+            *ymax = *ymax - *ymin;
+            *ymin = 0.0;
+        }
+    }
+    if (draw_right - draw_left == 0) {
+        error_box("ERROR(fixaspect): Divide By Zero.");
+        return 0;
+    }
+    double a = ((double)draw_bottom - (double)draw_top) / ((double)draw_right - (double)draw_left);
+    if ((*xmax - *xmin) * a > (*ymax - *ymin)) {
+        double e = (*xmax - *xmin) * a - (*ymax - *ymin);
+        *ymax += e / 2.0;
+        *ymin -= e / 2.0;
+    } else {
+        if (a == 0.0) {
+            error_box("ERROR(fixaspect): Divide By Zero.");
+            return 0;
+        }
+        double e = (1.0 / a) * (*ymax - *ymin) - (*xmax - *xmin);
+        *xmax += e / 2.0;
+        *xmin -= e / 2.0;
+    }
+    if (*xmin <= 100.0) {
+        double d = 100.0 - *xmin;
+        *xmin = 100.0;
+        *xmax += d;
+    }
+    if (*ymin <= 100.0) {
+        double d = 100.0 - *ymin;
+        *ymin = 100.0;
+        *ymax += d;
+    }
+    return 1;
+}
+
+void centertext(double *x, double *y, const char *text)
+{
+    if (draw_right == draw_left || draw_bottom == draw_top) {
+        error_box("ERROR(centertext): Divide By Zero.");
+        return;
+    }
+    // Measured on the window context; the back buffer carries the same font.
+    HDC dc = draw_hdc ? draw_hdc : back_hdc;
+    SIZE sz = {0, 0};
+    TEXTMETRIC tm = {};
+    if (dc) {
+        pl_get_text_extent(dc, text, -1, &sz);
+        pl_get_text_metrics(dc, &tm);
+    }
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    *x = *x + (sz.cx / 2.0) * (world.xmax - world.xmin) / (R - L);
+    *y = *y - (tm.tmHeight / 2.0) * (world.ymax - world.ymin) / (B - T);
+}
