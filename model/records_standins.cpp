@@ -17,9 +17,6 @@ void prompt_set(const char *text)
     prompt_text[100] = '\0';
 }
 
-// No display list yet: nothing to mark.
-void set_fullredraw(int) {}
-
 char cur_sectname[21];
 
 // Stores the name upper-cased as the current display name.

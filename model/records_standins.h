@@ -13,8 +13,6 @@ void debug_message(const char *title, const char *text);
 extern char prompt_text[101];
 void prompt_set(const char *text);
 
-// Marks the display list stale for the next redraw.
-void set_fullredraw(int flag);
 
 // Selector bar: the current section's display name.
 extern char cur_sectname[21];

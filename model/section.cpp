@@ -11,6 +11,7 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
+#include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
@@ -164,8 +165,11 @@ int sec_count() { return sec_n; }
 
 // ---- The current section and its stack ----
 
+int open_storefile_count = 0;
+
 int open_storefile(const char *name, int type, int mode)
 {
+    open_storefile_count++;
     char fname[64], path[STORE_PATHLEN];
     // Section and letter-scheme names come from the project's files: one
     // that names another folder opens nothing.
