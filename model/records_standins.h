@@ -33,9 +33,5 @@ extern char cur_template[256];
 // "RoofNameDlg": asks for a new section's name; 0 when cancelled.
 int roofnamedlg_run(HWND owner, char *name, int size);
 
-// Parent of a staged void or interior: chosen in "RoofListDlg" among the
-// sections enclosing it. Fills parent and returns 1.
-int choose_enclosing(const SECREC *rec, SECREC *parent);
-
 // Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
 int find_itemgeom(int16_t type);

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "model/enclosing.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
@@ -165,11 +166,11 @@ int sec_count() { return sec_n; }
 
 // ---- The current section and its stack ----
 
-int open_storefile_count = 0;
+void (*open_storefile_hook)(const char *name, int type) = nullptr;
 
 int open_storefile(const char *name, int type, int mode)
 {
-    open_storefile_count++;
+    if (open_storefile_hook) open_storefile_hook(name, type);
     char fname[64], path[STORE_PATHLEN];
     // Section and letter-scheme names come from the project's files: one
     // that names another folder opens nothing.

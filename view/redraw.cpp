@@ -3,6 +3,7 @@
 #include "model/project.h"
 #include "model/records_standins.h"
 #include "output/device.h"
+#include "platform/cursor.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/settings.h"
@@ -70,6 +71,7 @@ int request_redraw(int force, int post)
 
 void redraw_view(int post)
 {
+    HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     backbuffer_only(1, 1);
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     output_device = OUT_SCREEN;
@@ -99,4 +101,5 @@ void redraw_view(int post)
         pl_update_window(hwnd_main);
     }
     backbuffer_only(1, 0);
+    pl_set_cursor(cursor);
 }

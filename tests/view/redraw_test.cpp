@@ -19,6 +19,9 @@
 
 namespace {
 
+int open_storefile_count = 0;
+void count_opens(const char *, int) { open_storefile_count++; }
+
 // One letter per entry, texts spelled out: "L" line, "C" circle, "A" arc,
 // "Q" triangle or rectangle, "P" point, "T(text)" texts.
 std::vector<std::string> entries()
@@ -60,9 +63,11 @@ protected:
         fx_build(::testing::UnitTest::GetInstance()->current_test_info()->name());
         set_view(0, 0, W, H, W, H, 0, 0);
         td_reset_queue();
+        open_storefile_hook = count_opens;
     }
     void TearDown() override
     {
+        open_storefile_hook = nullptr;
         free_scrolllist();
         close_storefile(0);
         proj_open = 0;
