@@ -279,3 +279,49 @@ TEST_F(Redraw, WithoutAProjectOnlyTheBackgroundIsPainted)
     end_drawing(nullptr);
     for (COLORREF c : v) ASSERT_EQ(c, ret_colorref(1));
 }
+
+TEST_F(Redraw, HighAreasAreDrawnOnlyWithoutLowAreasOrItems)
+{
+    request_redraw(0, 0);
+    std::string before = joined(entries());
+    SECREC main_rec;
+    ASSERT_TRUE(ret_sect("MAIN", &main_rec));
+    enter_sect(0, main_rec.file);
+    const pnt high[3] = {{330, 60}, {300, 60}, {315, 90}};
+    fx_object(SHP_HIGHAREAS, high, 3, 0, SEP_CLOSED);
+    leave_sect(0);
+    request_redraw(0, 0);
+    EXPECT_EQ(joined(entries()), before);
+    enter_sect(0, main_rec.file);
+    shp_clearlist(SHP_AREAS);
+    leave_sect(0);
+    request_redraw(0, 0);
+    std::string after = joined(entries());
+    EXPECT_NE(after.find("L L L T(0 Unknown) L L L C L L L L T(MAIN)"), std::string::npos) << after;
+    EXPECT_TRUE(near(85, 60, FX_LOWAREA));  // the high area's top edge
+}
+
+TEST_F(Redraw, ListedSectionsAreDrawnWithTheCurrentOne)
+{
+    SECREC inner, hole;
+    ASSERT_TRUE(ret_sect("INNER", &inner));
+    ASSERT_TRUE(ret_sect("HOLE", &hole));
+    enter_sect(1, inner.file);
+    listed_count = 1;
+    snprintf(listed_sections[0], sizeof listed_sections[0], "HOLE");
+    request_redraw(0, 0);
+    // A void drawn as the top of a walk gets no name with these options.
+    EXPECT_EQ(joined(entries()), "L T(, GS) L L L T(INNER) L L L L ");
+    // A section whose ancestor is listed was drawn with it: not again.
+    listed_count = 2;
+    snprintf(listed_sections[0], sizeof listed_sections[0], "INNER");
+    snprintf(listed_sections[1], sizeof listed_sections[1], "main");
+    enter_sect(1, hole.file);
+    request_redraw(0, 0);
+    std::string got = joined(entries());
+    EXPECT_EQ(got.find("L L L L L T(, GS) L L L T(INNER) L L L L T(HOLE) L T(PAR)"), 0u) << got;
+    EXPECT_EQ(got.find("T(INNER)"), got.rfind("T(INNER)"));
+    EXPECT_STREQ(cur_section, hole.file);
+    listed_count = 0;
+    enter_sect(1, "FILE00");
+}

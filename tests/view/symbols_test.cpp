@@ -6,6 +6,7 @@
 
 #include "estimate/itemdef_standin.h"
 #include "output/device.h"
+#include "output/drawclass.h"
 #include "shell/scale.h"
 #include "tests/view/view_support.h"
 #include "view/scrolllist.h"
@@ -221,4 +222,29 @@ TEST_F(Symbols, ArcIsRecordedWithItsDirection)
     const SCROLL_ARCREC *r = (const SCROLL_ARCREC *)scroll_head->data;
     EXPECT_EQ(r->dir, 3);
     EXPECT_TRUE(same(r->p1, p) && same(r->p2, q) && same(r->centre, k));
+}
+
+TEST_F(Symbols, VectorAnglesAndDrawingClasses)
+{
+    const pnt o = {0, 0};
+    const struct {
+        pnt p;
+        double deg;
+    } cases[] = {{{1, 0}, 0}, {{0, -1}, 270}, {{-1, -1}, 225}, {{0, 0}, 90}, {{-1, 0}, 180}, {{1, 1}, 45}};
+    for (const auto &c : cases) EXPECT_NEAR(ma_vecangle(&c.p, &o), c.deg, 1e-6) << c.p.x << "," << c.p.y;
+
+    // The pen a class selects shows in the display list's pen note.
+    pnt a = {1, 1}, b = {2, 2};
+    struct Pen {
+        int scr, cls, colour;
+    } pens[] = {{0, DRAW_CONTRAST, 1}, {1, DRAW_CONTRAST, 0}, {1, DRAW_LABELEND, 4}, {1, DRAW_CRICKET, 4}};
+    cricket = 4;
+    for (const Pen &p : pens) {
+        free_scrolllist();
+        screen = p.scr;
+        set_drawclass(p.cls, 0);
+        add_scroll_line(&a, &b);
+        EXPECT_EQ(((SCROLL_LINEREC *)scroll_head->data)->colour, p.colour) << p.cls;
+    }
+    screen = 1;
 }
