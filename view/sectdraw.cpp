@@ -468,22 +468,21 @@ void plot_notetext(const char *, double, double) {}
 int check_quitdrawing()
 {
     if (output_device != OUT_SCREEN) return 0;
-    // Only Shift+Esc is taken from the queue; other keys stay for later.
-    MSG held[64];
-    int nheld = 0, quit = 0;
+    // Only a waiting Shift+Esc is taken from the queue: other keys stay
+    // for the program, and the check waits behind them. Shift's own
+    // key-downs carry nothing but its state.
     MSG msg;
-    bool asked = false;
-    while (nheld < 64 && pl_peek_message(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
-        if (!asked && msg.wParam == VK_ESCAPE && pl_get_key_state(VK_SHIFT) < 0) {
-            asked = true;
-            const char *const captions[2] = {"&Yes", "&No"};
-            quit = cmdline_choice(hwnd_main, "QUIT DRAWING?", captions, 2) == 0;
-        } else {
-            held[nheld++] = msg;
+    while (pl_peek_message(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) {
+        if (msg.wParam == VK_SHIFT) {
+            pl_peek_message(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+            continue;
         }
+        if (msg.wParam != VK_ESCAPE || pl_get_async_key_state(VK_SHIFT) >= 0) return 0;
+        pl_peek_message(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+        const char *const captions[2] = {"&Yes", "&No"};
+        return cmdline_choice(hwnd_main, "QUIT DRAWING?", captions, 2) == 0 ? 1 : 0;
     }
-    for (int i = 0; i < nheld; i++) pl_post_message(held[i].hwnd, held[i].message, held[i].wParam, held[i].lParam);
-    return quit ? 1 : 0;
+    return 0;
 }
 
 void draw_objectpolyline(int list, int n, int mode)

@@ -237,31 +237,37 @@ TEST_F(Redraw, ShiftEscAndYesStopTheDrawing)
     request_redraw(0, 0);
     int full = scrolllist_count();
     struct Case {
+        bool typed;  // a key typed before Shift+Esc
         int answer;
         bool stops;
-    } cases[] = {{IDYES, true}, {IDNO, false}};
+    } cases[] = {{false, IDYES, true}, {false, IDNO, false}, {true, IDYES, false}};
     for (const Case &c : cases) {
         td_reset_queue();
         td_msgbox_clear();
+        if (c.typed) td_key('A');
         td_key_down(VK_SHIFT);
-        td_key('A');
         td_key(VK_ESCAPE);
         td_msgbox_queue_answer(c.answer);
         int depth = sect_stack_top;
         request_redraw(0, 0);
         td_key_up(VK_SHIFT);
-        ASSERT_EQ(td_msgbox_log().size(), 1u);
-        EXPECT_EQ(td_msgbox_log()[0].text, "QUIT DRAWING?");
         EXPECT_STREQ(cur_section, "FILE00");
         EXPECT_EQ(sect_stack_top, depth);
         if (c.stops) EXPECT_LT(scrolllist_count(), full);
         else EXPECT_EQ(scrolllist_count(), full);
-        // The other key stays for the program.
         MSG m;
         std::vector<WPARAM> keys_left;
         while (pl_peek_message(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) keys_left.push_back(m.wParam);
-        EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)'A'), 1);
-        EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)VK_ESCAPE), 0);
+        if (c.typed) {
+            // Nothing was asked; every key is still there.
+            EXPECT_TRUE(td_msgbox_log().empty());
+            EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)'A'), 1);
+            EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)VK_ESCAPE), 1);
+        } else {
+            ASSERT_EQ(td_msgbox_log().size(), 1u);
+            EXPECT_EQ(td_msgbox_log()[0].text, "QUIT DRAWING?");
+            EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)VK_ESCAPE), 0);
+        }
         td_msgbox_clear();
     }
     pl_destroy_window(keys);
