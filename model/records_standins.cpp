@@ -5,9 +5,6 @@
 
 #include "model/section.h"
 
-// Debug mode is never on until the shell's debug dialog exists.
-void debug_message(const char *, const char *) {}
-
 char prompt_text[101];
 
 // Keeps the text; the prompt line window is the shell's.
@@ -28,9 +25,6 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-// The header file store is not built yet: nothing opens.
-int h_open(const char *) { return -1; }
-void h_cls() {}
 
 // Letter schemes are not built yet: nothing opens.
 int l_opn(const char *, int) { return -1; }
