@@ -5,7 +5,10 @@
 #include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
+#include "platform/message.h"
 #include "shell/drawing.h"
+#include "shell/mainwnd.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "view/clearview.h"
 #include "view/helpgrid_standin.h"
@@ -94,7 +97,8 @@ void redraw_view(int post)
         draw_refpnt();
         end_drawing(hwnd_main);
     }
-    if (post == 1) redraw_mode();
+    // The mode in progress draws its rubber band into the back buffer again.
+    if (post == 1 && hwnd_main) pl_send_message(hwnd_main, WM_REDRAWMODE, 0, 0);
     repaint_worldmap();
     if (hwnd_main) {
         pl_invalidate_rect(hwnd_main, nullptr, 0);

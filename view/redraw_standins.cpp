@@ -4,7 +4,6 @@
 #include "shell/settings.h"
 #include "view/screen.h"
 
-HWND hwnd_main = nullptr;
 int show_helplines = 0;
 int dxf_shown = 0;
 char listed_sections[LISTED_MAX][21];
@@ -37,7 +36,6 @@ void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims
     *arrows = show_arrows;
 }
 
-void redraw_mode() {}
 void repaint_worldmap() {}
 
 int cmdline_choice(HWND owner, const char *label, const char *const *, int n)

@@ -5,8 +5,6 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// The main window; null until the shell creates it.
-extern HWND hwnd_main;
 // The reference-point marker (XOR): nothing drawn.
 void draw_refpnt();
 // Annotations, help grid, help lines, DXF underlay: nothing drawn.
@@ -23,8 +21,6 @@ void draw_pointcross(int px, int py);
 // The fixed drawing options: mode 3, arguments 0, 5, 0 and the three
 // annotation switches from the settings.
 void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows);
-// The running mode redraws its rubber band: nothing runs here.
-void redraw_mode();
 // The world map: none exists here.
 void repaint_worldmap();
 // The prompt line's choice strip, here a Yes/No question box for two

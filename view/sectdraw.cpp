@@ -17,6 +17,7 @@
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
+#include "shell/mainwnd.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/clearview.h"
