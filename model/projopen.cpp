@@ -19,6 +19,7 @@
 #include "model/projsettings.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
+#include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"

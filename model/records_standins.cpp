@@ -5,8 +5,6 @@
 
 #include "model/section.h"
 
-// No display list yet: nothing to mark.
-void set_fullredraw(int) {}
 
 char cur_sectname[21];
 

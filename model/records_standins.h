@@ -11,8 +11,6 @@
 // Prompt line: the shell's.
 #include "shell/prompt.h"
 
-// Marks the display list stale for the next redraw.
-void set_fullredraw(int flag);
 
 // Selector bar: the current section's display name.
 extern char cur_sectname[21];

@@ -13,6 +13,7 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
+#include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"

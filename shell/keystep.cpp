@@ -4,7 +4,9 @@
 
 #include "model/workangle.h"
 #include "output/bordersnap_standin.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"

@@ -21,6 +21,8 @@
 #include "shell/quickmenu_standin.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
+#include "view/redraw.h"
+#include "view/scrolllist.h"
 #include "view/transform.h"
 #include "view/viewwindows_standin.h"
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/message.h"

@@ -5,7 +5,8 @@
 
 #include "import/planimage_standin.h"
 #include "model/project.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"

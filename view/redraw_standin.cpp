@@ -2,11 +2,6 @@
 
 #include "shell/standin_log.h"
 
-void request_redraw(int, int)
-{
-    standin_called("request_redraw");
-}
-
 void zoom_current(HWND)
 {
     standin_called("zoom_current");
@@ -15,11 +10,6 @@ void zoom_current(HWND)
 void auto_dimension(HWND)
 {
     standin_called("auto_dimension");
-}
-
-void repaint_worldmap()
-{
-    standin_called("repaint_worldmap");
 }
 
 void scroll_bykey(int)

@@ -7,7 +7,7 @@
 
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
-#include "view/scrolllist_standin.h"
+#include "view/scrolllist.h"
 #include "view/transform.h"
 
 namespace {

@@ -37,5 +37,3 @@ void register_propertyviewer()
 }
 
 void update_scrollbars(int, int) { standin_called("update_scrollbars"); }
-void redraw_view(int) { standin_called("redraw_view"); }
-void free_scrolllist() { standin_called("free_scrolllist"); }

@@ -1,5 +1,5 @@
-// Stand-in: the scroll-back bars, the world map, the property viewer and
-// the redraw, as the main window uses them, until the view parts exist.
+// Stand-in: the scroll-back bars, the world map and the property viewer,
+// as the main window uses them, until the view parts exist.
 #pragma once
 #include "platform/types.h"
 
@@ -9,5 +9,3 @@ LRESULT WorldMapWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void register_worldmapbuttons();
 void register_propertyviewer();
 void update_scrollbars(int reset, int redraw);
-void redraw_view(int full);
-void free_scrolllist();

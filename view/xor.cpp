@@ -1,6 +1,7 @@
 #include "view/xor.h"
 
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
 #include "view/clip.h"
 #include "view/screen.h"
 

@@ -9,6 +9,7 @@
 #include "shell/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -158,6 +159,18 @@ TEST(SplitPieces, InsideAndOutsideSpans)
 }
 
 namespace {
+// Finding split lines draws the section first: it needs a view to draw in.
+void split_view()
+{
+    draw_left = draw_top = 0;
+    draw_right = 400;
+    draw_bottom = 300;
+    view_xmax = 1000;
+    view_ymax = 750;
+    view_xmin = view_ymin = 0;
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+}
+
 struct SplitCase {
     const char *what;
     pnt a, b;
@@ -171,6 +184,7 @@ TEST(SplitLines, SpansOfTheCurrentSection)
     ensure_gui_app();
     pick_tol = 1.0;
     sectfix_newproject("split-lines");
+    split_view();
     sectfix_addsection("U", '0', U);
     const SplitCase cases[] = {
         {"crosses both prongs", {50, 300}, {450, 300}, 1, 2, {100, 0}, {200, 0}, {300, 0}, {400, 0}},
@@ -199,6 +213,7 @@ TEST(SplitLines, AtMostTwentySpansFromTheLineStart)
     ensure_gui_app();
     pick_tol = 1.0;
     sectfix_newproject("split-comb");
+    split_view();
     std::vector<pnt> o = comb();
     sectfix_addsection("COMB", '0', o);
     SPLITREC rec = {};

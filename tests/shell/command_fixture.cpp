@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "model/project.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message.h"

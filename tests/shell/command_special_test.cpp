@@ -14,7 +14,9 @@
 #include "model/project.h"
 #include "model/projopen.h"
 #include "model/project_standin.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/help.h"
 #include "platform/menu.h"
@@ -247,8 +249,8 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
     command(1000);
     opendlg_standin_result = 0;
     roofprops_standin_result = 0;
-    std::vector<std::string> want = {"opendlg_run",  "title_fn",           "enable_worldmap(0)",
-                                     "roofprops_fn", "enable_worldmap(1)", "request_redraw"};
+    std::vector<std::string> want = {"opendlg_run", "title_fn", "enable_worldmap(0)", "roofprops_fn",
+                                     "enable_worldmap(1)"};
     std::vector<std::string> got = standin_names();
     got.erase(std::remove_if(got.begin(), got.end(),
                              [&](const std::string &n) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "model/workangle.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"

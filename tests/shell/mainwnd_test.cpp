@@ -160,7 +160,7 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         // first WM_SIZE
         "create_planwindow", "create_crikhelp_window",
         // WM_DESTROY
-        "close_digitizer", "free_undolist", "unload_planimage", "free_scrolllist",
+        "close_digitizer", "free_undolist", "unload_planimage",
         "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage"};
     EXPECT_EQ(calls, want);
     // The settings were saved between the tool windows and the undo folder.

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/testdrv.h"
 #include "shell/panes.h"
 #include "shell/settings.h"

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "crickets/fullseq_standin.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "view/redraw.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"

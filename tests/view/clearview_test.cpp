@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "import/planimage_standin.h"
-#include "output/drawclass_standin.h"
+#include "output/device.h"
+#include "output/drawclass.h"
 #include "view/clearview.h"
 #include "view_support.h"
 

@@ -1,0 +1,66 @@
+#include "output/device.h"
+
+#include <cmath>
+
+#include "shell/scale.h"
+#include "view/screen.h"
+#include "view/scrolllist.h"
+#include "view/transform.h"
+
+int output_device = OUT_SCREEN;
+int border_mode = 0;
+double plot_mult = 1.0;
+pnt plot_origin = {0.0, 0.0};
+
+// The plot devices (DXF, printer, raster) are written by the plot run; the
+// screen ignores every dispatcher.
+void plot_moveto(const pnt *) {}
+void plot_lineto(const pnt *) {}
+void plot_circle(const pnt *, double, int, int, int, int, const pnt *, double) {}
+void plot_triquad(const pnt *, const pnt *, const pnt *, int, int, int, int, int, const pnt *, double) {}
+void plot_arc(const pnt *, double, const pnt *, double, double) {}
+
+void out_line(const pnt *a, const pnt *b)
+{
+    if (output_device == OUT_SCREEN) {
+        add_scroll_line(a, b);
+        scr_wline(a->x, a->y, b->x, b->y);
+    } else {
+        plot_moveto(a);
+        plot_lineto(b);
+    }
+}
+
+void draw_pointmark(const pnt *p)
+{
+    if (output_device != OUT_SCREEN) return;
+    double r = dpsqr / 4;
+    add_scroll_circle(p, r, 0, 1);
+    int x1, y1, x2, y2;
+    worldtoscreen(p->x + r, p->y - r, &x1, &y1);
+    worldtoscreen(p->x - r, p->y + r, &x2, &y2);
+    if (std::abs(x2 - x1) > 4 && std::abs(y2 - y1) > 4) {
+        scr_wmoveto(p->x, p->y);
+        scr_circleatpos(r);
+        return;
+    }
+    int px, py;
+    worldtoscreen(p->x, p->y, &px, &py);
+    scr_moveto(px - 1, py - 1);
+    scr_lineto(px + 1, py - 1);
+    scr_lineto(px + 1, py + 1);
+    scr_lineto(px - 1, py + 1);
+    scr_lineto(px - 1, py - 1);
+}
+
+double ma_vecangle(const pnt *p, const pnt *centre)
+{
+    const double deg = 360.0 / 6.2831853074;
+    double dx = p->x - centre->x, dy = p->y - centre->y;
+    if (dx == 0) return dy < 0 ? 270.0 : 90.0;
+    if (dy == 0) return dx < 0 ? 180.0 : 0.0;
+    if (dx > 0 && dy > 0) return std::atan2(dy, dx) * deg;
+    if (dx < 0 && dy > 0) return 90.0 + std::atan2(-dx, dy) * deg;
+    if (dx < 0) return 180.0 + std::atan2(-dy, -dx) * deg;
+    return 270.0 + std::atan2(dx, -dy) * deg;
+}

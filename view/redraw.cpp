@@ -1,0 +1,109 @@
+#include "view/redraw.h"
+
+#include "model/project.h"
+#include "model/records_standins.h"
+#include "output/device.h"
+#include "platform/cursor.h"
+#include "platform/window.h"
+#include "platform/message.h"
+#include "shell/drawing.h"
+#include "shell/mainwnd.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "view/clearview.h"
+#include "view/helpgrid_standin.h"
+#include "view/redraw_standins.h"
+#include "view/screen.h"
+#include "view/scrolllist.h"
+#include "view/sectdraw.h"
+#include "view/transform.h"
+
+namespace {
+
+int fullredraw = 0;
+int draw_mode = 0, draw_a1 = 0, draw_a2 = 0, draw_a3 = 0;
+int notes_on = 0, dims_on = 0, arrows_on = 0;
+
+}  // namespace
+
+void set_fullredraw(int flag) { fullredraw = flag; }
+int get_fullredraw() { return fullredraw; }
+
+void set_redrawlayers(int mode, int a1, int a2, int a3, int notes, int dims, int arrows)
+{
+    draw_mode = mode;
+    draw_a1 = a1;
+    draw_a2 = a2;
+    draw_a3 = a3;
+    notes_on = notes;
+    dims_on = dims;
+    arrows_on = arrows;
+}
+
+void set_annotationlayers(int notes, int dims, int arrows)
+{
+    if (notes == 0 || notes == 1) notes_on = notes;
+    if (dims == 0 || dims == 1) dims_on = dims;
+    if (arrows == 0 || arrows == 1) arrows_on = arrows;
+}
+
+void get_annotationlayers(int *notes, int *dims, int *arrows)
+{
+    *notes = notes_on;
+    *dims = dims_on;
+    *arrows = arrows_on;
+}
+
+int request_redraw(int force, int post)
+{
+    if (force != 1 && autoredraw != 1) return 0;
+    if (!proj_open) {
+        begin_drawing(hwnd_main);
+        clear_view();
+        end_drawing(hwnd_main);
+        return 1;
+    }
+    int mode, a1, a2, a3, n, d, a;
+    get_drawoptions(&mode, &a1, &a2, &a3, &n, &d, &a);
+    set_redrawlayers(mode, a1, a2, a3, n, d, a);
+    set_fullredraw(1);
+    redraw_view(post);
+    if (force == 1) repaint_worldmap();
+    return 1;
+}
+
+void redraw_view(int post)
+{
+    HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+    backbuffer_only(1, 1);
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+    output_device = OUT_SCREEN;
+    if (fullredraw == 1) {
+        begin_drawing(hwnd_main);
+        set_scrollrecording(1);
+        draw_project('1', draw_mode, draw_a1, draw_a2, draw_a3, 0);
+        if (notes_on == 1) draw_notes();
+        if (dims_on == 1) draw_dimensions();
+        if (arrows_on == 1) draw_arrows();
+        set_scrollrecording(0);
+        draw_refpnt();
+        end_drawing(hwnd_main);
+        prompt_set("");
+    } else {
+        begin_drawing(hwnd_main);
+        clear_view();
+        if (helpgrid_visible) draw_helpgrid();
+        replay_scrolllist();
+        draw_refpnt();
+        end_drawing(hwnd_main);
+    }
+    // The mode in progress draws its rubber band into the back buffer again.
+    if (post == 1 && hwnd_main) pl_send_message(hwnd_main, WM_REDRAWMODE, 0, 0);
+    repaint_worldmap();
+    if (hwnd_main) {
+        pl_invalidate_rect(hwnd_main, nullptr, 0);
+        pl_update_window(hwnd_main);
+    }
+    backbuffer_only(1, 0);
+    pl_set_cursor(cursor);
+}

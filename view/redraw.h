@@ -1,0 +1,15 @@
+// Redrawing the view: a full rebuild from the project that records the
+// display list, or a replay of the list through the current view.
+#pragma once
+
+// The ordinary request after a change; force 1 also repaints the world
+// map, post 1 lets the running mode redraw its rubber band.
+int request_redraw(int force, int post);
+void redraw_view(int post);
+// 1: the next redraw rebuilds from the project.
+void set_fullredraw(int flag);
+int get_fullredraw();
+void set_redrawlayers(int mode, int a1, int a2, int a3, int notes, int dims, int arrows);
+// 0 or 1 sets a switch; any other value leaves it.
+void set_annotationlayers(int notes, int dims, int arrows);
+void get_annotationlayers(int *notes, int *dims, int *arrows);

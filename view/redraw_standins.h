@@ -1,0 +1,35 @@
+// Stand-ins for what the redraw and the section drawing call in parts of
+// the program that are built elsewhere. Each does the least its caller
+// relies on.
+#pragma once
+#include "model/geometry.h"
+#include "platform/types.h"
+
+// The reference-point marker (XOR): nothing drawn.
+#include "shell/scale.h"  // draw_refpnt
+// Annotations, help grid, help lines, DXF underlay: nothing drawn.
+void draw_notes();
+void draw_dimensions();
+void draw_arrows();
+void draw_helpgrid();
+extern int show_helplines;
+void draw_helplines(int draw);
+extern int dxf_shown;
+void draw_dxfimage(double dx, double dy, int mode, int target);
+// The small plus that marks an imported point: three pixels each way.
+void draw_pointcross(int px, int py);
+// The fixed drawing options: mode 3, arguments 0, 5, 0 and the three
+// annotation switches from the settings.
+void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows);
+// The world map: none exists here.
+void repaint_worldmap();
+// The prompt line's choice strip, here a Yes/No question box for two
+// buttons: the index of the button pressed, -1 when cancelled.
+#include "shell/strips.h"  // cmdline_choice
+// The multiple-sections list of List Roof Sections.
+enum { LISTED_MAX = 500 };
+extern char listed_sections[LISTED_MAX][21];
+extern int listed_count;
+// Plot labels: the plot run is not built; nothing is written.
+void plot_labelstr(const char *text, const pnt *at, int size, const char *font);
+void pl_sectname();

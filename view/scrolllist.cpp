@@ -1,0 +1,331 @@
+#include "view/scrolllist.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/arcs.h"
+#include "output/device.h"
+#include "shell/drawing.h"
+#include "shell/gdiobjs.h"
+#include "shell/msgbox.h"
+#include "shell/settings.h"
+#include "view/redraw_standins.h"
+#include "view/screen.h"
+#include "view/transform.h"
+
+SCROLLENT *scroll_head = nullptr, *scroll_tail = nullptr;
+int scroll_allocs_left = -1;
+
+namespace {
+
+int recording = 0;
+int pen_colour = 0, pen_weight = 0;
+int memory_shown = 0;
+
+void *alloc(size_t n)
+{
+    if (scroll_allocs_left == 0) return nullptr;
+    if (scroll_allocs_left > 0) scroll_allocs_left--;
+    return calloc(1, n);
+}
+
+void no_memory(const char *who)
+{
+    if (memory_shown) return;
+    memory_shown = 1;
+    char text[96];
+    snprintf(text, sizeof text, "ERROR(%s): Could not allocate memory!", who);
+    error_box(text);
+}
+
+// Links data in as a new entry; frees data (and text) when that fails.
+int append(const char *who, int kind, void *data, char *text)
+{
+    SCROLLENT *e = data ? (SCROLLENT *)alloc(sizeof(SCROLLENT)) : nullptr;
+    if (!e) {
+        free(data);
+        free(text);
+        no_memory(who);
+        return 0;
+    }
+    e->kind = kind;
+    e->data = data;
+    e->next = nullptr;
+    if (scroll_tail) scroll_tail->next = e;
+    else scroll_head = e;
+    scroll_tail = e;
+    return 1;
+}
+
+char *copy_text(const char *text)
+{
+    size_t n = strlen(text ? text : "");
+    char *t = (char *)alloc(n + 1);
+    if (t) memcpy(t, text ? text : "", n);
+    return t;
+}
+
+COLORREF context_textcolour()
+{
+    HDC dc = draw_hdc ? draw_hdc : back_hdc;
+    return dc ? pl_get_text_color(dc) : 0;
+}
+
+void select_pen(int weight, int colour)
+{
+    HGDIOBJ pen = colour >= 0 && colour < PALETTE_COLORS && palette_pen[weight ? 1 : 0][colour]
+                      ? palette_pen[weight ? 1 : 0][colour]
+                      : pl_get_stock_object(BLACK_PEN);
+    if (draw_hdc) pl_select_object(draw_hdc, pen);
+    if (back_hdc) pl_select_object(back_hdc, pen);
+}
+
+void set_textcolour(COLORREF c)
+{
+    if (draw_hdc) pl_set_text_color(draw_hdc, c);
+    if (back_hdc) pl_set_text_color(back_hdc, c);
+}
+
+// Pixels per text height along one axis of the view.
+int prop_pixels(double span, double height, int pixels)
+{
+    if (height == 0) return 1;
+    double n = std::trunc(span / height);
+    if (n == 0 || !std::isfinite(n) || std::fabs(n) > 1e9) return 1;
+    int v = pixels / (int)n;
+    return v < 1 ? 1 : v;
+}
+
+void replay_proportional(const SCROLL_STRPROPREC *r)
+{
+    int w = prop_pixels(view_xmax - view_xmin, r->height, draw_right - draw_left);
+    int h = prop_pixels(view_ymax - view_ymin, r->height, draw_bottom - draw_top);
+    if (r->centre == 1) {
+        if (h > propfont_maxsize) h = propfont_maxsize;
+        if (w > propfont_maxsize) w = propfont_maxsize;
+    }
+    LOGFONT lf;
+    init_logfont(&lf, 0);
+    const char *face = r->fontkind == 1 ? note_font : r->fontkind == 2 ? label_font : dimen_font;
+    if (face[0]) snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+    lf.lfWeight = 100;
+    lf.lfHeight = h;
+    lf.lfWidth = w;
+    lf.lfEscapement = lf.lfOrientation = r->angle;
+    HFONT font = pl_create_font_indirect(&lf);
+    if (!font) return;
+    int xorwas = scr_xormode(0);
+    int bk = scr_setbkmode(TRANSPARENT);
+    UINT align = scr_settextalign(TA_LEFT | TA_BOTTOM);
+    set_textcolour((COLORREF)r->textcolour);
+    HGDIOBJ oldw = draw_hdc ? pl_select_object(draw_hdc, font) : nullptr;
+    HGDIOBJ oldb = back_hdc ? pl_select_object(back_hdc, font) : nullptr;
+    pnt at = r->anchor;
+    size_t len = strlen(r->text);
+    if (r->centre == 1) {
+        SIZE sz = {0, 0};
+        HDC dc = draw_hdc ? draw_hdc : back_hdc;
+        if (dc) pl_get_text_extent(dc, r->text, (int)len, &sz);
+        double ww, wh;
+        convert_toworld(sz.cx, &ww);
+        convert_toworld(sz.cy, &wh);
+        double a = r->angle / 10.0;
+        pnt mid;
+        ma_polarpnt(&mid, &at, wh / 2, std::fmod(a + 270.0, 360.0));
+        ma_polarpnt(&at, &mid, ww / 2, ma_oppangle(a));
+    }
+    int px, py;
+    worldtoscreen(at.x, at.y, &px, &py);
+    scr_textout(px, py, r->text, (int)len);
+    if (draw_hdc) pl_select_object(draw_hdc, oldw);
+    if (back_hdc) pl_select_object(back_hdc, oldb);
+    scr_settextalign(align);
+    scr_setbkmode(bk);
+    scr_xormode(xorwas);
+    pl_delete_object(font);
+}
+
+}  // namespace
+
+void set_scrollrecording(int flag)
+{
+    recording = flag ? 1 : 0;
+    memory_shown = 0;
+}
+
+int scroll_recording() { return recording; }
+
+int set_scrollpen(int colour, int weight)
+{
+    if (!recording) return 0;
+    pen_colour = colour;
+    pen_weight = weight;
+    return 1;
+}
+
+int add_scroll_point(const pnt *p)
+{
+    if (!recording) return 0;
+    SCROLL_POINTREC *r = (SCROLL_POINTREC *)alloc(sizeof *r);
+    if (r) *r = {pen_colour, pen_weight, *p};
+    return append("add_scroll_point", SCROLL_POINT, r, nullptr);
+}
+
+int add_scroll_line(const pnt *p1, const pnt *p2)
+{
+    if (!recording) return 0;
+    SCROLL_LINEREC *r = (SCROLL_LINEREC *)alloc(sizeof *r);
+    if (r) *r = {pen_colour, pen_weight, *p1, *p2};
+    return append("add_scroll_line", SCROLL_LINE, r, nullptr);
+}
+
+int add_scroll_arc(const pnt *p1, const pnt *p2, const pnt *centre, int dir)
+{
+    if (!recording) return 0;
+    SCROLL_ARCREC *r = (SCROLL_ARCREC *)alloc(sizeof *r);
+    if (r) *r = {pen_colour, pen_weight, dir, *p1, *p2, *centre};
+    return append("add_scroll_arc", SCROLL_ARC, r, nullptr);
+}
+
+int add_scroll_circle(const pnt *centre, double radius, int filled, int fillcolour)
+{
+    if (!recording) return 0;
+    SCROLL_CIRCLEREC *r = (SCROLL_CIRCLEREC *)alloc(sizeof *r);
+    if (r) *r = {pen_colour, pen_weight, radius, *centre, filled, fillcolour};
+    return append("add_scroll_circle", SCROLL_CIRCLE, r, nullptr);
+}
+
+int add_scroll_triquad(const pnt *p1, const pnt *p2, const pnt *p3, int triangle, int filled, int fillcolour)
+{
+    if (!recording) return 0;
+    SCROLL_TRIQUADREC *r = (SCROLL_TRIQUADREC *)alloc(sizeof *r);
+    if (r) *r = {triangle, pen_colour, pen_weight, *p1, *p2, *p3, filled, fillcolour};
+    return append("add_scroll_triquad", SCROLL_TRIQUAD, r, nullptr);
+}
+
+int add_scroll_str_normal(const pnt *anchor, const char *text, int fontflag, int centre)
+{
+    if (!recording) return 0;
+    SCROLL_STRNORMALREC *r = (SCROLL_STRNORMALREC *)alloc(sizeof *r);
+    char *t = r ? copy_text(text) : nullptr;
+    if (r && !t) {
+        free(r);
+        r = nullptr;
+    }
+    if (r) *r = {(int32_t)context_textcolour(), fontflag, centre, t, *anchor};
+    return append("add_scroll_str_normal", SCROLL_STRNORMAL, r, nullptr);
+}
+
+int add_scroll_str_proportional(const pnt *anchor, const char *text, double height, int angle, int centre,
+                                int fontkind)
+{
+    if (!recording) return 0;
+    SCROLL_STRPROPREC *r = (SCROLL_STRPROPREC *)alloc(sizeof *r);
+    char *t = r ? copy_text(text) : nullptr;
+    if (r && !t) {
+        free(r);
+        r = nullptr;
+    }
+    if (r) *r = {(int32_t)context_textcolour(), centre, angle, fontkind, height, t, *anchor};
+    return append("add_scroll_str_proportional", SCROLL_STRPROP, r, nullptr);
+}
+
+void free_scrolllist()
+{
+    SCROLLENT *e = scroll_head;
+    while (e) {
+        SCROLLENT *next = e->next;
+        if (e->kind == SCROLL_STRNORMAL) free(((SCROLL_STRNORMALREC *)e->data)->text);
+        else if (e->kind == SCROLL_STRPROP) free(((SCROLL_STRPROPREC *)e->data)->text);
+        free(e->data);
+        free(e);
+        e = next;
+    }
+    scroll_head = scroll_tail = nullptr;
+}
+
+int scrolllist_count()
+{
+    int n = 0;
+    for (SCROLLENT *e = scroll_head; e; e = e->next) n++;
+    return n;
+}
+
+void replay_scrollent(const SCROLLENT *e)
+{
+    switch (e->kind) {
+    case SCROLL_POINT: {
+        const SCROLL_POINTREC *r = (const SCROLL_POINTREC *)e->data;
+        select_pen(r->weight, r->colour);
+        int px, py;
+        worldtoscreen(r->p.x, r->p.y, &px, &py);
+        draw_pointcross(px, py);
+        break;
+    }
+    case SCROLL_LINE: {
+        const SCROLL_LINEREC *r = (const SCROLL_LINEREC *)e->data;
+        select_pen(r->weight, r->colour);
+        scr_wline(r->p1.x, r->p1.y, r->p2.x, r->p2.y);
+        break;
+    }
+    case SCROLL_ARC: {
+        const SCROLL_ARCREC *r = (const SCROLL_ARCREC *)e->data;
+        select_pen(r->weight, r->colour);
+        double r1, r2;
+        if (!arc_radius(&r->p1, &r->centre, &r->p2, &r1, &r2)) break;
+        pnt start = r->p1, end = r->p2;
+        if (r->dir == 3) {
+            start = r->p2;
+            end = r->p1;
+        }
+        scr_warc(r->centre.x, r->centre.y, ma_dist(&r->centre, &start), ma_vecangle(&start, &r->centre),
+                 ma_vecangle(&end, &r->centre));
+        break;
+    }
+    case SCROLL_CIRCLE: {
+        const SCROLL_CIRCLEREC *r = (const SCROLL_CIRCLEREC *)e->data;
+        select_pen(r->weight, r->colour);
+        scr_wmoveto(r->centre.x, r->centre.y);
+        if (r->filled) scr_selectbrush(r->fillcolour);
+        scr_circleatpos(r->radius);
+        if (r->filled) scr_nullbrush();
+        break;
+    }
+    case SCROLL_TRIQUAD: {
+        const SCROLL_TRIQUADREC *r = (const SCROLL_TRIQUADREC *)e->data;
+        select_pen(r->weight, r->colour);
+        if (r->filled) scr_selectbrush(r->fillcolour);
+        if (r->triangle == 1) scr_wtriangle(r->p1, r->p2, r->p3);
+        else scr_wrectangle(r->p1.x, r->p1.y, r->p2.x, r->p2.y, 1);
+        if (r->filled) scr_nullbrush();
+        break;
+    }
+    case SCROLL_STRNORMAL: {
+        const SCROLL_STRNORMALREC *r = (const SCROLL_STRNORMALREC *)e->data;
+        HGDIOBJ oldw = nullptr, oldb = nullptr;
+        if (r->fontflag == 1) {
+            if (draw_hdc) oldw = pl_select_object(draw_hdc, name_font);
+            if (back_hdc) oldb = pl_select_object(back_hdc, name_font);
+        }
+        pnt at = r->anchor;
+        if (r->centre == 1) centertext(&at.x, &at.y, r->text);
+        set_textcolour((COLORREF)r->textcolour);
+        scr_wmoveto(at.x, at.y);
+        scr_textatpos(r->text);
+        if (r->fontflag == 1) {
+            if (draw_hdc && oldw) pl_select_object(draw_hdc, oldw);
+            if (back_hdc && oldb) pl_select_object(back_hdc, oldb);
+        }
+        break;
+    }
+    case SCROLL_STRPROP: replay_proportional((const SCROLL_STRPROPREC *)e->data); break;
+    default: break;
+    }
+}
+
+void replay_scrolllist()
+{
+    for (const SCROLLENT *e = scroll_head; e; e = e->next) replay_scrollent(e);
+}

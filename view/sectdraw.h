@@ -1,0 +1,32 @@
+// Drawing the roof sections of the open project on the current device:
+// the walk of the section tree with outlines, edge labels, drains, items,
+// areas, crickets and section names.
+#pragma once
+#include "model/geometry.h"
+
+enum { DRAW_QUIT = 33 };
+
+// Outline-cache slots published for splitting items against outlines: the
+// section's own and the last one its descendants used.
+extern int item_ownslot, item_lastslot;
+
+// clear '1' clears the view first. 0, or DRAW_QUIT when the user stopped.
+int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple);
+// b, c, k are the first, third and second drawing arguments; d the
+// changed flag, e the plot-name flag.
+int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e);
+int draw_sectionoutline(int slot, char kind);
+// Items and areas (list 2, or list 3 when list 2 is empty) with labels;
+// the list drawn.
+int draw_sectionitems();
+// Drains of list 1 as their symbols, crickets of list 4 as closed figures.
+void draw_sectiondrains();
+void draw_sectioncrickets();
+void draw_sectionname(const char *file, int erase);
+void draw_outlines();
+int in_multiplesections(const char *name, int also, const char *other);
+void place_text(const char *text, double x, double y, int centre, int plot);
+void plot_notetext(const char *text, double x, double y);
+// Screen only: 1 when Shift+Esc is waiting and the user confirms.
+int check_quitdrawing();
+void draw_objectpolyline(int list, int n, int mode);
