@@ -35,9 +35,6 @@ char cur_template[256] = "DEFAULT";
 // No dialog yet: as if cancelled.
 int roofnamedlg_run(HWND, char *, int) { return 0; }
 
-// No enclosing-section search yet: the project root.
-int choose_enclosing(const SECREC *, SECREC *parent) { return s_get_rec(0, parent) == SECREC_SIZE; }
-
 // The built-in kinds of the standard items; user items count as points.
 int find_itemgeom(int16_t type)
 {

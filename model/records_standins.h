@@ -20,7 +20,7 @@ extern char cur_sectname[21];
 const char *giline_setsection(const char *name);
 
 // The main view's window in world units.
-extern double view_xmax, view_ymax, view_xmin, view_ymin;
+#include "view/transform.h"
 
 // Title-header file and letter-scheme file openers.
 int h_open(const char *path);
@@ -33,10 +33,6 @@ extern char cur_template[256];
 
 // "RoofNameDlg": asks for a new section's name; 0 when cancelled.
 int roofnamedlg_run(HWND owner, char *name, int size);
-
-// Parent of a staged void or interior: chosen in "RoofListDlg" among the
-// sections enclosing it. Fills parent and returns 1.
-int choose_enclosing(const SECREC *rec, SECREC *parent);
 
 // Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
 int find_itemgeom(int16_t type);

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "model/enclosing.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
@@ -164,8 +165,11 @@ int sec_count() { return sec_n; }
 
 // ---- The current section and its stack ----
 
+void (*open_storefile_hook)(const char *name, int type) = nullptr;
+
 int open_storefile(const char *name, int type, int mode)
 {
+    if (open_storefile_hook) open_storefile_hook(name, type);
     char fname[64], path[STORE_PATHLEN];
     // Section and letter-scheme names come from the project's files: one
     // that names another folder opens nothing.

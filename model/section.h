@@ -19,6 +19,8 @@ extern int crik_cache_valid;              // cricket cache matches the current s
 
 // Store files by type: 0 shape file, 4 title-header file, 5 letter scheme.
 int open_storefile(const char *name, int type, int mode);
+// Test hook: told every name open_storefile is asked for; null normally.
+extern void (*open_storefile_hook)(const char *name, int type);
 void close_storefile(int type);
 
 int fd_push(const char *name);

@@ -1,5 +1,6 @@
 #include "shell/drawing.h"
 
+#include "platform/window.h"
 #include "shell/gdiobjs.h"
 
 HDC draw_hdc = nullptr;
@@ -8,20 +9,6 @@ HBITMAP back_bitmap = nullptr;
 HBITMAP back_oldbitmap = nullptr;
 
 namespace {
-
-HDC window_dc(HWND hwnd)
-{
-    // The window layer's client contexts are not available yet: drawing
-    // goes to the back buffer alone and the window shows it when it paints.
-    (void)hwnd;
-    return nullptr;
-}
-
-void release_window_dc(HWND hwnd, HDC hdc)
-{
-    (void)hwnd;
-    (void)hdc;
-}
 
 void prepare(HDC dc)
 {
@@ -35,7 +22,8 @@ void prepare(HDC dc)
 
 void begin_drawing(HWND hwnd)
 {
-    draw_hdc = window_dc(hwnd);
+    // without a window (headless drawing) the back buffer alone is drawn
+    draw_hdc = hwnd ? pl_get_dc(hwnd) : nullptr;
     if (draw_hdc) prepare(draw_hdc);
     back_hdc = pl_create_compatible_dc(draw_hdc);
     back_oldbitmap = back_bitmap ? pl_select_object(back_hdc, back_bitmap) : nullptr;
@@ -47,7 +35,7 @@ void end_drawing(HWND hwnd)
     if (draw_hdc) {
         pl_select_object(draw_hdc, pl_get_stock_object(BLACK_PEN));
         pl_select_object(draw_hdc, pl_get_stock_object(NULL_BRUSH));
-        release_window_dc(hwnd, draw_hdc);
+        pl_release_dc(hwnd, draw_hdc);
         draw_hdc = nullptr;
     }
     if (back_hdc) {

@@ -240,7 +240,9 @@ TEST(Section, PlaceSectBuildsTheTree)
     EXPECT_EQ(disk(pdir, 2).next, 3);
     s = get(4);
     place_sect(&s);  // a void: under the chosen enclosing section
-    EXPECT_EQ(disk(pdir, 3).next, 4);
+    // No section encloses it: the first one listed is chosen.
+    EXPECT_EQ(disk(pdir, 1).child, 4);
+    EXPECT_EQ(disk(pdir, 3).next, -1);
     EXPECT_EQ(get(4).kind, '1');
     SECREC parent;
     EXPECT_EQ(s_find_parent(2, &parent), 1);

@@ -178,24 +178,32 @@ TEST(serial_Pty, IdlePollingCostsLittleProcessorTime)
     Pty pty;
     int port = pl_port_open("COM1");
     ASSERT_GE(port, 0);
-    // The message loop's poll: wait a few ms, look at what is waiting.
-    auto run = [&](double seconds) {
+    // The message loop's poll: wait a few ms, look at what is waiting. A
+    // spinning poll shows as far more rounds than the waits allow; the
+    // processor share is only a loose second check, as a loaded machine
+    // stretches both clocks.
+    auto run = [&](double seconds, int *rounds) {
         double w0 = now_s(CLOCK_MONOTONIC), c0 = now_s(CLOCK_THREAD_CPUTIME_ID);
+        *rounds = 0;
         while (now_s(CLOCK_MONOTONIC) - w0 < seconds) {
             if (pl_port_wait(port, 5) == 1) {
                 char buf[1024];
                 pl_port_read(port, buf, sizeof buf);
             }
+            ++*rounds;
         }
         return (now_s(CLOCK_THREAD_CPUTIME_ID) - c0) / (now_s(CLOCK_MONOTONIC) - w0);
     };
-    EXPECT_LT(run(0.5), 0.05);
+    int rounds = 0;
+    EXPECT_LT(run(0.5, &rounds), 0.25);
+    EXPECT_LE(rounds, 101);
     // A line whose other end has gone must not make the loop spin either.
     close(pty.slave);
     pty.slave = -1;
     close(pty.master);
     pty.master = -1;
-    EXPECT_LT(run(0.3), 0.05);
+    EXPECT_LT(run(0.3, &rounds), 0.25);
+    EXPECT_LE(rounds, 61);
     pl_port_close(port);
 }
 

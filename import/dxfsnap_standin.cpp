@@ -1,0 +1,4 @@
+#include "import/dxfsnap_standin.h"
+
+int find_dxfsnappoint(const pnt *, const pnt *, pnt *, pnt *, int) { return 0; }
+void enable_planwindow(int) {}
