@@ -25,7 +25,7 @@
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/shellmain_standin.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/redraw_standin.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "shell/runstate.h"
 #include "shell/select_standin.h"
 #include "shell/settings.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/clearview.h"
 #include "view/redraw_standin.h"
 #include "view/transform.h"

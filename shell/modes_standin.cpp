@@ -10,7 +10,7 @@
 #include "shell/runstate.h"
 #include "shell/shellmain_standin.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 
 int standin_mode = -1, standin_sub = -1;
 const char *standin_modename = "";

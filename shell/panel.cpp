@@ -7,7 +7,7 @@
 #include "shell/giline_standin.h"
 #include "shell/modes.h"
 #include "shell/shellmain_standin.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 
 void draw_panel_text(HDC hdc, int width, int height, const char *text, int x)
 {
