@@ -17,7 +17,7 @@
 #include "shell/scale.h"
 #include "shell/shellmain_standin.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/transform.h"
 
 std::vector<std::string> menu_prompts;

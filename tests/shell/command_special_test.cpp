@@ -24,7 +24,7 @@
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {

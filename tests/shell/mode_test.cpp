@@ -22,7 +22,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {
