@@ -20,6 +20,7 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/shellmain_standin.h"
+#include "shell/gdiobjs.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/testenv.h"
@@ -46,6 +47,10 @@ protected:
         if (!registered) {
             ASSERT_TRUE(register_toolbar_class());
             registered = true;
+            // the start-up's drawing objects
+            create_brushes();
+            create_thinpens();
+            create_uifonts();
         }
         reset_toolbar_state();
         tb = pl_create_window(0, "PLNR:TOOLBAR", "", WS_CHILD | WS_VISIBLE, 0, 50, 50, 430, main, nullptr, nullptr);
