@@ -2,7 +2,7 @@
 //   menu NAME  popup "Text" ... end  item ID "Text" [grayed] [checked]  separator  end
 //   accelerators NAME  KEY ID ... end      KEY: [Ctrl+][Shift+][Alt+]F1|A|Del|... or "c"
 //   strings  ID "Text" ... end
-//   dialog NAME ... end                    (read by the dialog layer; skipped here)
+//   dialog NAME ... end                    (read by the dialog layer, dialog_template.cpp)
 // '#' starts a comment; strings are Windows-1252 with \" \\ \t \n escapes.
 #include <algorithm>
 #include <cctype>
@@ -189,19 +189,6 @@ bool parse_menu_items(Lexer &lx, std::vector<PL_RES_MENUITEM> &out, std::string 
     }
 }
 
-bool skip_block(Lexer &lx)
-{
-    int depth = 1;
-    for (;;) {
-        Token t = lx.next();
-        if (t.kind == Token::END) return false;
-        if (t.kind != Token::WORD) continue;
-        if (t.text == "end") {
-            if (--depth == 0) return true;
-        } else if (t.text == "begin" || t.text == "popup" || t.text == "group")
-            ++depth;
-    }
-}
 }  // namespace
 
 int pl_res_parse(const char *text, size_t len, const char *file, std::string *error)
@@ -251,7 +238,9 @@ int pl_res_parse(const char *text, size_t len, const char *file, std::string *er
                 tables.strings[id] = s.text;
             }
         } else if (t.text == "dialog") {
-            if (!skip_block(lx)) return fail("dialog without end");
+            const char *after = pl_res_parse_dialog(lx.p, lx.e, &lx.line, &err);
+            if (!after) return fail(err);
+            lx.p = after;
         } else
             return fail("unknown table \"" + t.text + "\"");
     }

@@ -22,3 +22,6 @@ const std::vector<ACCEL> *pl_res_accel(const char *name);
 int pl_res_parse(const char *text, size_t len, const char *file, std::string *error);
 // Parses every embedded resources/*.rc (once); 0 when one of them was bad.
 int pl_res_load_all(std::string *error);
+// The dialog layer's parser of one `dialog` block: from after the word to
+// after its `end`; null and a message on an error. *line follows the lines.
+const char *pl_res_parse_dialog(const char *p, const char *e, int *line, std::string *error);

@@ -252,10 +252,13 @@ void sync_from_qt(HWND w)
     w->rect = nr;
     int bl = 0, bt = 0;
     if ((w->style & WS_BORDER) && (w->style & WS_CAPTION) != WS_CAPTION && !w->frame_t) bl = bt = 1;
-    int cw = std::max(0, g.width() - 2 * bl), ch = std::max(0, g.height() - w->bar_h - 2 * bt);
+    int sr = 0, sb = 0;
+    pl_scroll_nonclient(w, &sr, &sb);
+    int cw = std::max(0, g.width() - 2 * bl - sr), ch = std::max(0, g.height() - w->bar_h - 2 * bt - sb);
     applying = true;
     if (w->bar) w->bar->setGeometry(0, 0, g.width(), w->bar_h);
     if (w->client) w->client->setGeometry(bl, w->bar_h + bt, cw, ch);
+    pl_scroll_place(w);
     applying = false;
     bool sized = cw != w->cw || ch != w->ch || was_min != w->minimized;
     if (w->minimized) {
@@ -375,6 +378,7 @@ void pl_qt_sync_geometry(HWND w)
     if (w->bar) w->bar->setGeometry(0, 0, ow, w->bar_h);
     int cw = std::max(0, W - w->nc_left - w->nc_right), ch = std::max(0, H - w->nc_top - w->nc_bottom);
     w->client->setGeometry(w->nc_left - w->frame_l, w->nc_top - w->frame_t, cw, ch);
+    pl_scroll_place(w);
     applying = false;
 }
 
@@ -405,6 +409,10 @@ void pl_qt_sync_enabled(HWND w)
     if (!w->outer || !w->outer->isWindow()) return;
     // Qt keeps input away from a disabled window; the picture stays as drawn.
     w->outer->setEnabled(w->enabled);
+    // Qt passes the state on to the windows it holds as children (our owned
+    // windows, a modal dialog over its disabled owner): they keep their own.
+    for (HWND o : pl_all_windows())
+        if (o->alive && o->owner == w && o->outer && o->outer->isWindow()) pl_qt_sync_enabled(o);
 }
 
 void pl_qt_sync_title(HWND w)

@@ -9,6 +9,7 @@
 
 #include "platform/gdi_qt.h"
 #include "platform/window_qt.h"
+#include "platform/controls.h"
 
 namespace {
 std::map<std::string, pl_class *> &classes()
@@ -43,6 +44,10 @@ void compute_nonclient(HWND w)
         w->nc_right += 1;
         w->nc_bottom += 1;
     }
+    int sr = 0, sb = 0;
+    pl_scroll_nonclient(w, &sr, &sb);
+    w->nc_right += sr;
+    w->nc_bottom += sb;
 }
 
 void client_size_from_rect(HWND w, int *cw, int *ch)
@@ -179,6 +184,11 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
                       int w, int h, HWND parent, HMENU menu, void *params)
 {
     auto it = classes().find(upper(cls));
+    if (it == classes().end()) {
+        // the standard controls register on first use
+        pl_register_controls();
+        it = classes().find(upper(cls));
+    }
     if (it == classes().end()) return nullptr;
     if (parent && !pl_alive(parent)) return nullptr;
     if ((style & WS_CHILD) && !parent) return nullptr;
@@ -511,6 +521,18 @@ int pl_set_window_pos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT fl
     if (flags & SWP_SHOWWINDOW) pl_show_window(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) pl_show_window(hwnd, SW_HIDE);
     return 1;
+}
+
+void pl_window_frame_changed(HWND w)
+{
+    if (!pl_alive(w)) return;
+    compute_nonclient(w);
+    pl_qt_sync_geometry(w);
+    int cw, ch;
+    client_size_from_rect(w, &cw, &ch);
+    if (cw == w->cw && ch == w->ch) return;
+    pl_window_resized(w, cw, ch, false);
+    if (pl_alive(w)) pl_send_message(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
 }
 
 // New client size: the back-store keeps its picture, new area gets the class

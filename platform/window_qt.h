@@ -118,3 +118,9 @@ void pl_timers_purge(HWND hwnd);
 void pl_msgbox_disable_all(std::vector<HWND> &disabled);
 void pl_msgbox_enable_again(const std::vector<HWND> &disabled);
 HCURSOR pl_cursor_of_window(HWND hwnd);
+// Window scroll bars (controls_scroll.cpp): the non-client room they take
+// on the right and at the bottom, and placing their widgets beside the client.
+void pl_scroll_nonclient(HWND w, int *right, int *bottom);
+void pl_scroll_place(HWND w);
+// Non-client room changed (a scroll bar shown or hidden): client resized.
+void pl_window_frame_changed(HWND w);

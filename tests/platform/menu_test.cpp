@@ -66,7 +66,7 @@ TEST_F(Resources, ParserReportsTheLineOfAFault)
         EXPECT_EQ(err, c.error);
     }
     const char *ok = "# c\nmenu T:Small\n popup \"&X\" grayed\n  item 1 \"a\\tF1\" checked\n  separator\n end\n"
-                     "end\ndialog D\n  begin end\nend\naccelerators T:A\n \"q\" 9\n Shift+F10 10\nend\n";
+                     "end\ndialog D\n  size 10 10\nend\naccelerators T:A\n \"q\" 9\n Shift+F10 10\nend\n";
     std::string err;
     ASSERT_TRUE(pl_res_parse(ok, std::strlen(ok), "ok.rc", &err)) << err;
     HMENU m = pl_load_menu("t:small");

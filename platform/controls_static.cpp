@@ -1,0 +1,101 @@
+// Statics: text, icons and bitmaps.
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/dialog_qt.h"
+#include "platform/gdi_impl.h"
+#include "platform/resource.h"
+
+pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
+QIcon pl_qicon(HICON);
+
+namespace {
+DWORD type_of(HWND h) { return (DWORD)pl_get_window_long(h, GWL_STYLE) & SS_TYPEMASK; }
+
+void show_text(pl_ctl *c)
+{
+    auto *l = qobject_cast<QLabel *>(c->w);
+    if (!l) return;
+    DWORD s = (DWORD)pl_get_window_long(c->hwnd, GWL_STYLE);
+    l->setText(pl_ctl_label(c->hwnd->text, (s & SS_NOPREFIX) != 0));
+}
+
+void show_image(pl_ctl *c)
+{
+    auto *l = qobject_cast<QLabel *>(c->w);
+    if (!l || !c->image) return;
+    if (type_of(c->hwnd) == SS_ICON) l->setPixmap(pl_qicon((HICON)c->image).pixmap(32, 32));
+    else if (c->image->type == OBJ_BITMAP) l->setPixmap(QPixmap::fromImage(c->image->image));
+}
+
+HBITMAP bitmap_resource(const std::string &name)
+{
+    for (const char *dir : {"bitmaps/", "icons/", ""}) {
+        std::string p = std::string(dir) + name + ".bmp";
+        if (const PL_RESOURCE_FILE *f = pl_find_resource_file(p.c_str())) return pl_load_bitmap_bytes(f->data, f->size);
+    }
+    return nullptr;
+}
+}  // namespace
+
+LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NCCREATE) {
+        pl_ctl_attach(h, DLGK_LTEXT);
+        return pl_def_window_proc(h, msg, wp, lp);
+    }
+    pl_ctl *c = pl_ctl_of(h);
+    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    switch (msg) {
+    case WM_CREATE: {
+        DWORD s = (DWORD)pl_get_window_long(h, GWL_STYLE), t = s & SS_TYPEMASK;
+        auto *l = new QLabel;
+        l->setAttribute(Qt::WA_TransparentForMouseEvents, !(s & SS_NOTIFY));
+        if (s & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (t == SS_ICON || t == SS_BITMAP) {
+            c->kind = t == SS_ICON ? DLGK_ICON : DLGK_BITMAP;
+            c->image = t == SS_ICON ? (HGDIOBJ)pl_load_icon(h->text.c_str()) : (HGDIOBJ)bitmap_resource(h->text);
+            l->setAlignment((s & SS_CENTERIMAGE) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            pl_ctl_host(c, l);
+            show_image(c);
+            return 0;
+        }
+        c->kind = t == SS_CENTER ? DLGK_CTEXT : t == SS_RIGHT ? DLGK_RTEXT : DLGK_LTEXT;
+        Qt::Alignment a = t == SS_CENTER ? Qt::AlignHCenter : t == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+        l->setAlignment(a | ((s & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+        l->setWordWrap(true);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setIndent(0);
+        pl_ctl_host(c, l);
+        show_text(c);
+        return 0;
+    }
+    case WM_SETTEXT: {
+        LRESULT r = pl_def_window_proc(h, msg, wp, lp);
+        show_text(c);
+        return r;
+    }
+    case STM_SETICON:
+    case STM_SETIMAGE: {
+        HGDIOBJ old = c->image;
+        c->image = (HGDIOBJ)(msg == STM_SETICON ? wp : lp);
+        show_image(c);
+        return (LRESULT)old;
+    }
+    case STM_GETICON:
+    case STM_GETIMAGE: return (LRESULT)c->image;
+    case WM_GETDLGCODE: return 0x100;  // DLGC_STATIC
+    case WM_LBUTTONDOWN:
+        if ((DWORD)pl_get_window_long(h, GWL_STYLE) & SS_NOTIFY) pl_ctl_notify(h, STN_CLICKED);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if ((DWORD)pl_get_window_long(h, GWL_STYLE) & SS_NOTIFY) pl_ctl_notify(h, STN_DBLCLK);
+        return 0;
+    case WM_SETFOCUS: return 0;
+    default: break;
+    }
+    LRESULT r;
+    if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
+    return pl_def_window_proc(h, msg, wp, lp);
+}

@@ -1,0 +1,121 @@
+// The test driver's answers to modal dialogs and property sheets.
+#include <QPixmap>
+#include <deque>
+
+#include "platform/dialog_driver.h"
+#include "platform/dialog_qt.h"
+
+namespace {
+struct Answer {
+    std::string name;
+    TD_DIALOG_FN fn;
+    void *ctx;
+};
+std::deque<Answer> answers;
+std::vector<std::string> log_names;
+// The answer running for each open dialog (nested dialogs have their own).
+std::vector<std::pair<HWND, Answer>> running;
+
+bool same(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i])) return false;
+    return true;
+}
+}  // namespace
+
+void td_dialog_queue_answer(const char *name, TD_DIALOG_FN fn, void *ctx)
+{
+    answers.push_back({name ? name : "", fn, ctx});
+}
+const std::vector<std::string> &td_dialog_log() { return log_names; }
+void td_dialog_clear()
+{
+    answers.clear();
+    log_names.clear();
+    running.clear();
+}
+
+int td_dialog_answer_step(HWND dlg, const char *name, int *step)
+{
+    Answer *a = nullptr;
+    for (auto &r : running)
+        if (r.first == dlg) a = &r.second;
+    if (!a && *step == 0) {
+        log_names.push_back(name ? name : "");
+        for (auto it = answers.begin(); it != answers.end(); ++it)
+            if (same(it->name, name ? name : "")) {
+                running.push_back({dlg, *it});
+                answers.erase(it);
+                a = &running.back().second;
+                break;
+            }
+        if (!a) {
+            *step = -1;  // logged, no answer
+            return 0;
+        }
+    }
+    if (!a) return 0;
+    Answer copy = *a;
+    int again = copy.fn(dlg, (*step)++, copy.ctx);
+    if (!again || !pl_alive(dlg) || (pl_dialog_of(dlg) && pl_dialog_of(dlg)->ended)) {
+        for (auto it = running.begin(); it != running.end(); ++it)
+            if (it->first == dlg) {
+                running.erase(it);
+                break;
+            }
+        *step = -1;
+        return 1;  // look at the queue again: the answer may have queued input
+    }
+    return 1;
+}
+
+HWND td_dlg_item(HWND dlg, int id)
+{
+    if (!pl_alive(dlg)) return nullptr;
+    if (HWND c = pl_get_dlg_item(dlg, id)) return c;
+    if (HWND p = td_sheet_page(dlg)) return pl_get_dlg_item(p, id);
+    return nullptr;
+}
+
+int td_dlg_press(HWND dlg, int id)
+{
+    HWND b = td_dlg_item(dlg, id);
+    if (!b || !pl_is_window_enabled(b)) return 0;
+    pl_send_message(b, BM_CLICK, 0, 0);
+    return 1;
+}
+
+std::string td_dlg_text(HWND dlg, int id)
+{
+    HWND c = td_dlg_item(dlg, id);
+    if (!c) return std::string();
+    int n = pl_get_window_text_length(c);
+    std::string s((size_t)n + 1, '\0');
+    n = pl_get_window_text(c, &s[0], n + 1);
+    s.resize((size_t)n);
+    return s;
+}
+
+HWND td_sheet_page(HWND sheet)
+{
+    if (!pl_alive(sheet) || !pl_get_dlg_item(sheet, ID_PAGE_TABS)) return nullptr;
+    pl_set_window_long(sheet, DWLP_MSGRESULT, 0);
+    return (HWND)pl_send_message(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+}
+
+int td_sheet_select(HWND sheet, int index)
+{
+    if (!pl_alive(sheet)) return 0;
+    return (int)pl_send_message(sheet, PSM_SETCURSEL, (WPARAM)index, 0);
+}
+
+int td_save_window_png(HWND hwnd, const char *path)
+{
+    if (!pl_alive(hwnd) || !hwnd->outer) return 0;
+    QPixmap p = hwnd->outer->grab();
+    return p.save(QString::fromLocal8Bit(path), "PNG") ? 1 : 0;
+}
+
+int td_display_enabled(HWND hwnd) { return pl_alive(hwnd) && hwnd->outer && hwnd->outer->isEnabled() ? 1 : 0; }

@@ -1,0 +1,37 @@
+// Test driver for dialogs and property sheets: answers the next modal dialog
+// of a template name (a sheet: of its caption) from a test while the
+// dialog's own procedure runs as in real use.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/propsheet.h"
+
+// Called each time the modal loop of a matching dialog has nothing left to
+// do, with step 0, 1, 2...; return non-zero to be called again at the next
+// idle (after the input it queued was handled), 0 when done. A dialog that
+// is still open when its answer is done and nothing is queued ends as the
+// driver's loops do: WM_QUIT code 125, the dialog returns -1.
+typedef int (*TD_DIALOG_FN)(HWND dlg, int step, void *ctx);
+void td_dialog_queue_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
+// Names of the modal dialogs and sheets opened so far, in order.
+const std::vector<std::string> &td_dialog_log();
+void td_dialog_clear();
+
+// A control by id in a dialog or sheet (the shown page included).
+HWND td_dlg_item(HWND dlg, int id);
+// Presses a button (BM_CLICK: focus, state change, BN_CLICKED); 0 when missing or disabled.
+int td_dlg_press(HWND dlg, int id);
+// Text of a control, read as the program would.
+std::string td_dlg_text(HWND dlg, int id);
+// Property sheets: the shown page, and a switch to page index as the tab would.
+HWND td_sheet_page(HWND sheet);
+int td_sheet_select(HWND sheet, int index);
+// Presses a window's own scroll bar (SB_VERT or SB_HORZ) with SB_LINEUP,
+// SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN; 0 when the bar is not shown.
+int td_window_scroll(HWND hwnd, int bar, int code);
+// Whether the display lets input reach the window (not disabled there).
+int td_display_enabled(HWND hwnd);
+// A picture of a top-level window as shown (the controls' widgets included).
+int td_save_window_png(HWND hwnd, const char *path);

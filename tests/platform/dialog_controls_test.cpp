@@ -1,0 +1,363 @@
+// The standard controls driven by id: list boxes, combo boxes, edits,
+// scroll bars and a custom control placed by class name.
+#include <cstring>
+
+#include "tests/platform/dialog_support.h"
+#include "tests/support/testenv.h"
+
+namespace {
+HWND open_all() { return pl_create_dialog("T_ALL", nullptr, recording_dlg_proc, 0); }
+
+std::string lb_text(HWND lb, int i)
+{
+    char b[64] = "";
+    pl_send_message(lb, LB_GETTEXT, (WPARAM)i, (LPARAM)b);
+    return b;
+}
+
+std::vector<std::string> grid_keys;
+LRESULT grid_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (msg == WM_KEYDOWN) grid_keys.push_back(std::to_string(wp));
+    if (msg == WM_LBUTTONDOWN) pl_set_focus(h);
+    return pl_def_window_proc(h, msg, wp, lp);
+}
+
+std::vector<std::string> draw_log;
+intptr_t misc_hook(HWND, UINT msg, WPARAM, LPARAM lp, bool *handled)
+{
+    if (msg == WM_MEASUREITEM) {
+        auto *mi = (MEASUREITEMSTRUCT *)lp;
+        mi->itemHeight = 21;
+        draw_log.push_back("measure " + std::to_string((int)mi->itemID));
+        *handled = true;
+        return TRUE;
+    }
+    if (msg == WM_DRAWITEM) {
+        auto *di = (DRAWITEMSTRUCT *)lp;
+        draw_log.push_back("draw " + std::to_string(di->itemID) + " " + std::to_string(di->itemData) +
+                           ((di->itemState & ODS_COMBOBOXEDIT) ? " edit" : ""));
+        RECT r = di->rcItem;
+        HBRUSH b = pl_create_solid_brush(RGB(200, 0, 0));
+        pl_fill_rect(di->hDC, &r, b);
+        pl_delete_object(b);
+        *handled = true;
+        return TRUE;
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(DlgTest, ListBoxItemsSelectionAndNotifications)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    HWND lb = pl_get_dlg_item(dlg, 105);
+    for (const char *s : {"pear", "Apple", "fig", "apricot"}) pl_send_message(lb, LB_ADDSTRING, 0, (LPARAM)s);
+    EXPECT_EQ(pl_send_message(lb, LB_GETCOUNT, 0, 0), 4);
+    // sorted without case
+    std::vector<std::string> got;
+    for (int i = 0; i < 4; ++i) got.push_back(lb_text(lb, i));
+    EXPECT_EQ(got, (std::vector<std::string>{"Apple", "apricot", "fig", "pear"}));
+    EXPECT_EQ(pl_send_message(lb, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"FIG"), 2);
+    EXPECT_EQ(pl_send_message(lb, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"fi"), LB_ERR);
+    EXPECT_EQ(pl_send_message(lb, LB_FINDSTRING, 0, (LPARAM)"ap"), 1);  // from after item 0
+    EXPECT_EQ(pl_send_message(lb, LB_INSERTSTRING, 1, (LPARAM)"zz\tunsorted"), 1);
+    EXPECT_EQ(pl_send_message(lb, LB_GETTEXTLEN, 1, 0), 11);
+    pl_send_message(lb, LB_SETITEMDATA, 3, 777);
+    EXPECT_EQ(pl_send_message(lb, LB_GETITEMDATA, 3, 0), 777);
+    EXPECT_EQ(pl_send_message(lb, LB_DELETESTRING, 1, 0), 4);
+    EXPECT_EQ(pl_send_message(lb, LB_GETITEMDATA, 2, 0), 777);  // data moves with its item
+    EXPECT_EQ(pl_send_message(lb, LB_DELETESTRING, 9, 0), LB_ERR);
+    EXPECT_EQ(pl_send_message(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+    g_dlg.clear();
+    EXPECT_EQ(pl_send_message(lb, LB_SETCURSEL, 2, 0), 2);
+    EXPECT_EQ(pl_send_message(lb, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(command_trail(), "");  // set by the program: no notification
+    RECT r;
+    ASSERT_EQ(pl_send_message(lb, LB_GETITEMRECT, 1, (LPARAM)&r), LB_OKAY);
+    EXPECT_GT(r.bottom, r.top);
+    int ih = (int)pl_send_message(lb, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(r.bottom - r.top, ih);
+    pl_show_window(dlg, SW_SHOW);
+    td_click(lb, r.left + 5, r.top + ih / 2);
+    td_run_until_idle();
+    EXPECT_EQ(pl_send_message(lb, LB_GETCURSEL, 0, 0), 1);
+    td_double_click(lb, r.left + 5, r.top + ih / 2);
+    td_run_until_idle();
+    // the dialog gave the edit the focus when shown; then set focus, selection change, double click
+    EXPECT_EQ(command_trail(), "100:256 100:512 105:4 105:1 105:2");
+    g_dlg.clear();
+    td_key(VK_DOWN);
+    td_run_until_idle();
+    EXPECT_EQ(pl_send_message(lb, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(command_trail(), "105:1");
+    EXPECT_EQ(pl_send_message(lb, LB_GETCARETINDEX, 0, 0), 2);
+    EXPECT_EQ(pl_send_message(lb, LB_GETTOPINDEX, 0, 0), 0);
+    int stops[] = {40};
+    EXPECT_TRUE(pl_send_message(lb, LB_SETTABSTOPS, 1, (LPARAM)stops));
+    pl_send_message(lb, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(pl_send_message(lb, LB_GETCOUNT, 0, 0), 0);
+    pl_destroy_window(dlg);
+}
+
+TEST_F(DlgTest, ExtendedSelectionListBox)
+{
+    static const WNDCLASS grid{0, grid_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:GRID"};
+    pl_register_class(&grid);
+    HWND dlg = pl_create_dialog("T_MISC", nullptr, recording_dlg_proc, 0);
+    ASSERT_TRUE(dlg);
+    HWND lb = pl_get_dlg_item(dlg, 112);
+    for (const char *s : {"a", "b", "c", "d"}) pl_send_message(lb, LB_ADDSTRING, 0, (LPARAM)s);
+    EXPECT_EQ(pl_send_message(lb, LB_SETCURSEL, 1, 0), LB_ERR);  // not for multiple selection
+    pl_send_message(lb, LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 2));
+    pl_send_message(lb, LB_SETSEL, TRUE, 3);
+    pl_send_message(lb, LB_SETSEL, FALSE, 2);
+    EXPECT_EQ(pl_send_message(lb, LB_GETSELCOUNT, 0, 0), 2);
+    int items[4] = {0};
+    EXPECT_EQ(pl_send_message(lb, LB_GETSELITEMS, 4, (LPARAM)items), 2);
+    EXPECT_EQ(items[0], 1);
+    EXPECT_EQ(items[1], 3);
+    EXPECT_EQ(pl_send_message(lb, LB_GETSEL, 3, 0), 1);
+    pl_send_message(lb, LB_SETSEL, FALSE, -1);
+    EXPECT_EQ(pl_send_message(lb, LB_GETSELCOUNT, 0, 0), 0);
+    pl_destroy_window(dlg);
+}
+
+TEST_F(DlgTest, ComboBoxes)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    HWND list = pl_get_dlg_item(dlg, 106), drop = pl_get_dlg_item(dlg, 107);
+    for (const char *s : {"None", "EPS", "Polyiso"}) pl_send_message(list, CB_ADDSTRING, 0, (LPARAM)s);
+    for (const char *s : {"b", "C", "a"}) pl_send_message(drop, CB_ADDSTRING, 0, (LPARAM)s);
+    char b[32];
+    pl_send_message(drop, CB_GETLBTEXT, 0, (LPARAM)b);
+    EXPECT_STREQ(b, "a");  // sorted
+    pl_send_message(list, CB_GETLBTEXT, 2, (LPARAM)b);
+    EXPECT_STREQ(b, "Polyiso");  // in order
+    EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), CB_ERR);  // nothing chosen yet
+    pl_send_message(list, CB_SETITEMDATA, 1, 55);
+    EXPECT_EQ(pl_send_message(list, CB_GETITEMDATA, 1, 0), 55);
+    g_dlg.clear();
+    EXPECT_EQ(pl_send_message(list, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), 1);
+    pl_get_window_text(list, b, sizeof b);
+    EXPECT_STREQ(b, "EPS");
+    EXPECT_EQ(pl_send_message(list, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"polyiso"), 2);
+    EXPECT_EQ(command_trail(), "");
+    // the user: focus, Down (selection change), F4 (the list opens), Esc closes it
+    pl_set_focus(list);
+    td_key(VK_DOWN);
+    td_run_until_idle();
+    EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), 2);
+    pl_send_message(list, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1);
+    pl_send_message(list, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_EQ(command_trail(), "100:512 106:3 106:1 106:7 106:8");
+    // the drop-down combo has an edit child: typing there is an edit change
+    HWND edit = pl_get_dlg_item(drop, CB_EDIT_ID);
+    ASSERT_TRUE(edit);
+    g_dlg.clear();
+    pl_set_focus(drop);
+    EXPECT_EQ(pl_get_focus(), edit);
+    td_type("xy");
+    td_run_until_idle();
+    pl_get_window_text(drop, b, sizeof b);
+    EXPECT_STREQ(b, "xy");
+    pl_send_message(drop, CB_SETCURSEL, 2, 0);
+    pl_get_window_text(drop, b, sizeof b);
+    EXPECT_STREQ(b, "C");
+    pl_set_focus(list);
+    EXPECT_EQ(command_trail(), "106:4 107:3 107:5 107:5 107:4 106:3");
+    pl_send_message(drop, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(pl_send_message(drop, CB_GETCOUNT, 0, 0), 0);
+    pl_destroy_window(dlg);
+}
+
+TEST_F(DlgTest, SimpleAndOwnerDrawnCombos)
+{
+    static const WNDCLASS grid{0, grid_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:GRID"};
+    pl_register_class(&grid);
+    draw_log.clear();
+    g_dlg_hook = misc_hook;
+    HWND dlg = pl_create_dialog("T_MISC", nullptr, recording_dlg_proc, 0);
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    EXPECT_EQ(draw_log, (std::vector<std::string>{"measure -1", "measure 0"}));
+    HWND simple = pl_get_dlg_item(dlg, 110);
+    for (const char *s : {"one", "two", "three"}) pl_send_message(simple, CB_ADDSTRING, 0, (LPARAM)s);
+    ASSERT_TRUE(pl_get_dlg_item(simple, CB_EDIT_ID));
+    g_dlg.clear();
+    pl_set_focus(simple);
+    td_key(VK_DOWN);
+    td_key(VK_DOWN);
+    td_run_until_idle();
+    char b[32];
+    pl_get_window_text(simple, b, sizeof b);
+    EXPECT_STREQ(b, "two");
+    EXPECT_EQ(command_trail(), "110:3 110:1 110:1");
+    // a double click on the first item of the list below the edit
+    g_dlg.clear();
+    RECT er;
+    pl_get_window_rect(pl_get_dlg_item(simple, CB_EDIT_ID), &er);
+    int lh = (int)pl_send_message(simple, CB_GETITEMHEIGHT, 0, 0);
+    td_double_click(simple, 5, std::max(24, (int)(er.bottom - er.top)) + lh / 2 + 2);
+    td_run_until_idle();
+    EXPECT_NE(command_trail().find("110:2"), std::string::npos) << command_trail();
+    HWND od = pl_get_dlg_item(dlg, 111);
+    pl_send_message(od, CB_ADDSTRING, 0, (LPARAM)"red");
+    pl_send_message(od, CB_SETITEMDATA, 0, 9);
+    pl_send_message(od, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(pl_send_message(od, CB_GETITEMHEIGHT, 0, 0), 21);
+    std::string path = test_tempdir("odcombo") + "/od_combo.png";
+    draw_log.clear();
+    td_save_window_png(dlg, path.c_str());
+    EXPECT_NE(std::find(draw_log.begin(), draw_log.end(), "draw 0 9 edit"), draw_log.end());
+    // a custom control asking for all keys gets Tab and Enter itself
+    grid_keys.clear();
+    pl_set_focus(pl_get_dlg_item(dlg, 113));
+    static HWND s_dlg;
+    s_dlg = dlg;
+    td_set_pretranslate([](MSG *m) { return pl_is_dialog_message(s_dlg, m); });
+    td_key(VK_TAB);
+    td_key(VK_RETURN);
+    td_run_until_idle();
+    td_set_pretranslate(nullptr);
+    EXPECT_EQ(grid_keys, (std::vector<std::string>{"9", "13"}));
+    EXPECT_EQ(pl_get_focus(), pl_get_dlg_item(dlg, 113));
+    pl_destroy_window(dlg);
+}
+
+TEST_F(DlgTest, EditControls)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    HWND e = pl_get_dlg_item(dlg, 100);
+    pl_set_window_text(e, "hello");
+    EXPECT_EQ(pl_send_message(e, EM_GETMODIFY, 0, 0), 0);
+    pl_send_message(e, EM_SETSEL, 1, 3);
+    DWORD a = 0, z = 0;
+    LRESULT sel = pl_send_message(e, EM_GETSEL, (WPARAM)&a, (LPARAM)&z);
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(z, 3u);
+    EXPECT_EQ(sel, MAKELONG(1, 3));
+    pl_send_message(e, EM_REPLACESEL, 0, (LPARAM)"EL");
+    EXPECT_EQ(td_dlg_text(dlg, 100), "hELlo");
+    pl_send_message(e, EM_LIMITTEXT, 6, 0);
+    pl_set_focus(e);
+    pl_send_message(e, EM_SETSEL, 5, 5);
+    g_dlg.clear();
+    td_type("abc");  // upper case, and only one fits
+    td_run_until_idle();
+    EXPECT_EQ(td_dlg_text(dlg, 100), "hELloA");
+    EXPECT_EQ(command_trail(), "100:768 100:1281 100:1281");
+    EXPECT_EQ(pl_send_message(e, EM_GETMODIFY, 0, 0), 1);
+    pl_send_message(e, EM_SETREADONLY, TRUE, 0);
+    td_key(VK_BACK);
+    td_run_until_idle();
+    EXPECT_EQ(td_dlg_text(dlg, 100), "hELloA");
+    // multi-line: Enter is a new line (want-return), read back with CR LF
+    HWND m = pl_get_dlg_item(dlg, 108);
+    pl_set_focus(m);
+    static HWND s_dlg;
+    s_dlg = dlg;
+    td_set_pretranslate([](MSG *msg) { return pl_is_dialog_message(s_dlg, msg); });
+    td_type("ab");
+    td_key(VK_RETURN);
+    td_type("cd");
+    td_run_until_idle();
+    td_set_pretranslate(nullptr);
+    EXPECT_EQ(td_dlg_text(dlg, 108), "ab\r\ncd");
+    EXPECT_EQ(pl_send_message(m, EM_GETLINECOUNT, 0, 0), 2);
+    char line[16];
+    WORD size = sizeof line;
+    std::memcpy(line, &size, sizeof size);
+    LRESULT n = pl_send_message(m, EM_GETLINE, 1, (LPARAM)line);
+    EXPECT_EQ(std::string(line, (size_t)n), "cd");
+    pl_set_window_text(m, "x\r\ny\r\nz");
+    EXPECT_EQ(pl_send_message(m, EM_GETLINECOUNT, 0, 0), 3);
+    pl_destroy_window(dlg);
+}
+
+TEST_F(DlgTest, ScrollBarControl)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    HWND sb = pl_get_dlg_item(dlg, 109);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 95, 0};
+    pl_set_scroll_info(sb, SB_CTL, &si, TRUE);
+    EXPECT_EQ(pl_get_scroll_pos(sb, SB_CTL), 91);  // the page fits at the end
+    EXPECT_EQ(pl_set_scroll_pos(sb, SB_CTL, 20, TRUE), 91);
+    int mn, mx;
+    pl_get_scroll_range(sb, SB_CTL, &mn, &mx);
+    EXPECT_EQ(mn, 0);
+    EXPECT_EQ(mx, 100);
+    static std::vector<std::string> log;
+    log.clear();
+    g_dlg_hook = [](HWND, UINT msg, WPARAM wp, LPARAM, bool *) -> intptr_t {
+        if (msg == WM_HSCROLL) log.push_back(std::to_string(LOWORD(wp)));
+        return 0;
+    };
+    RECT r;
+    pl_get_client_rect(sb, &r);
+    td_click(sb, r.right - 3, r.bottom / 2);  // the right arrow
+    td_click(sb, 2, r.bottom / 2);            // the left arrow
+    td_run_until_idle();
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "8", "0", "8"}));
+    EXPECT_EQ(pl_get_scroll_pos(sb, SB_CTL), 20);  // the owner moves it, not the bar
+    // window scroll bars keep range and position for their window
+    pl_set_scroll_range(dlg, SB_VERT, 0, 50, TRUE);
+    pl_set_scroll_pos(dlg, SB_VERT, 70, TRUE);
+    EXPECT_EQ(pl_get_scroll_pos(dlg, SB_VERT), 50);
+    pl_destroy_window(dlg);
+}
+
+namespace {
+std::vector<std::string> scroll_log;
+LRESULT scroller_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_VSCROLL || msg == WM_HSCROLL)
+        scroll_log.push_back(std::string(msg == WM_VSCROLL ? "v" : "h") + std::to_string(LOWORD(wp)));
+    if (msg == WM_SIZE) scroll_log.push_back("size " + std::to_string(LOWORD(lp)) + "x" + std::to_string(HIWORD(lp)));
+    return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+// The bars of a window take room beside its client area, appear and go with
+// their range, and tell the window what the user pressed.
+TEST_F(DlgTest, WindowScrollBars)
+{
+    static const WNDCLASS wc{0, scroller_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:SCROLLER"};
+    pl_register_class(&wc);
+    HWND top = pl_create_window(0, "#32770", "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr);
+    HWND w = pl_create_window(0, "T:SCROLLER", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10, 10, 120, 100,
+                              top, (HMENU)5, nullptr);
+    ASSERT_TRUE(w);
+    int sx = pl_get_system_metrics(SM_CXVSCROLL), sy = pl_get_system_metrics(SM_CYHSCROLL);
+    RECT c;
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.right, 120 - sx);
+    EXPECT_EQ(c.bottom, 100 - sy);
+    scroll_log.clear();
+    pl_set_scroll_range(w, SB_HORZ, 0, 0, TRUE);  // nothing to scroll: the bar goes
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.bottom, 100);
+    EXPECT_EQ(scroll_log, (std::vector<std::string>{"size " + std::to_string(120 - sx) + "x100"}));
+    EXPECT_FALSE(td_window_scroll(w, SB_HORZ, SB_LINEDOWN));
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 50, 10, 5, 0};
+    pl_set_scroll_info(w, SB_VERT, &si, TRUE);
+    scroll_log.clear();
+    EXPECT_TRUE(td_window_scroll(w, SB_VERT, SB_PAGEDOWN));
+    EXPECT_TRUE(td_window_scroll(w, SB_VERT, SB_LINEUP));
+    EXPECT_EQ(scroll_log, (std::vector<std::string>{"v3", "v8", "v0", "v8"}));
+    EXPECT_EQ(pl_get_scroll_pos(w, SB_VERT), 5);
+    pl_show_scroll_bar(w, SB_VERT, FALSE);
+    pl_get_client_rect(w, &c);
+    EXPECT_EQ(c.right, 120);
+    pl_destroy_window(top);
+}
