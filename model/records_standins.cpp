@@ -11,17 +11,6 @@ void debug_message(const char *, const char *) {}
 // No display list yet: nothing to mark.
 void set_fullredraw(int) {}
 
-char cur_sectname[21];
-
-// Stores the name upper-cased as the current display name.
-const char *giline_setsection(const char *name)
-{
-    int i = 0;
-    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
-    cur_sectname[i] = '\0';
-    return cur_sectname;
-}
-
 // The header file store is not built yet: nothing opens.
 int h_open(const char *) { return -1; }
 void h_cls() {}

@@ -16,8 +16,7 @@ void debug_message(const char *title, const char *text);
 void set_fullredraw(int flag);
 
 // Selector bar: the current section's display name.
-extern char cur_sectname[21];
-const char *giline_setsection(const char *name);
+#include "shell/giline.h"
 
 // The main view's window in world units.
 #include "view/transform.h"

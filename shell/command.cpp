@@ -20,7 +20,7 @@
 #include "shell/dialogs_standin.h"
 #include "shell/drawing.h"
 #include "shell/filecmds_standin.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"

@@ -9,7 +9,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/shellmain_standin.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"

@@ -4,7 +4,7 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "shell/command.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"

@@ -4,7 +4,7 @@
 
 #include "platform/message.h"
 #include "shell/gdiobjs.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/shellmain_standin.h"
 #include "shell/toolbar.h"

@@ -11,7 +11,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/shellmain_standin.h"
 #include "shell/modes.h"
 #include "shell/panel.h"

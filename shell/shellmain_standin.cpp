@@ -18,7 +18,6 @@ static void enable_bar(int on)
 void disable_menus() { enable_bar(0); }
 void enable_menus() { enable_bar(1); }
 void debugmode_cmd() { standin_called("debugmode_cmd"); }
-void giline_endedit(int) { standin_called("giline_endedit"); }
 void enable_planwindow(int enable) { standin_called(enable ? "enable_planwindow(1)" : "enable_planwindow(0)"); }
 void enable_worldmap(int enable) { standin_called(enable ? "enable_worldmap(1)" : "enable_worldmap(0)"); }
 void update_scrollbars(int, int) { standin_called("update_scrollbars"); }

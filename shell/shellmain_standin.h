@@ -10,7 +10,6 @@ extern HWND hwnd_main, hwnd_toolbar, hwnd_giline, hwnd_smartmouse;
 void disable_menus();
 void enable_menus();
 void debugmode_cmd();
-void giline_endedit(int right);
 void enable_planwindow(int enable);
 void enable_worldmap(int enable);
 void update_scrollbars(int reset, int redraw);

@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "shell/command.h"
 #include "shell/gdiobjs.h"
+#include "shell/giline.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
