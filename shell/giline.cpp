@@ -240,6 +240,11 @@ void label_mouse(HWND hwnd, UINT msg, int x, int y)
 
 }  // namespace
 
+int giline_labelat(int x, int y)
+{
+    return label_at(x, y);
+}
+
 HWND giline_box(int id)
 {
     return id == GI_SECTBOX ? sectbox : id == GI_ITEMBOX ? itembox : nullptr;
