@@ -6,6 +6,8 @@
 
 #include "model/progdir.h"
 #include "platform/cursor.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -187,4 +189,47 @@ void toolbar_writesettings()
     for (int g = 0; g < TB_GROUPS; g++) text[g] = tb_loopable[g] ? '0' : '1';
     text[TB_GROUPS] = '\0';
     inisec_putstr("TOOLBAR", "suppress_popup", text);
+}
+
+// "Popup Toolbars": which groups the arrows step through and their order.
+intptr_t ToolbarDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        for (int g = 0; g < TB_GROUPS; g++) {
+            pl_check_dlg_button(dlg, 100 + g, tb_loopable[g] ? BST_CHECKED : BST_UNCHECKED);
+            pl_send_dlg_item_message(dlg, 120 + g, EM_LIMITTEXT, 2, 0);
+            pl_set_dlg_item_int(dlg, 120 + g, (UINT)(tb_position_of(g) + 1), FALSE);
+        }
+        pl_set_focus(pl_get_dlg_item(dlg, 100));
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case 140: {
+            int positions[TB_GROUPS];
+            for (int g = 0; g < TB_GROUPS; g++) {
+                tb_loopable[g] = pl_is_dlg_button_checked(dlg, 100 + g) == BST_CHECKED;
+                BOOL ok = FALSE;
+                int v = (int)pl_get_dlg_item_int(dlg, 120 + g, &ok, TRUE);
+                positions[g] = ok ? v - 1 : -1;
+            }
+            tb_set_positions(positions);
+            if (hwnd_toolbar) pl_send_message(hwnd_toolbar, WM_BUILDGROUPMENU, 0, 0);
+            pl_end_dialog(dlg, 1);
+            return TRUE;
+        }
+        case 141:
+            for (int g = 0; g < TB_GROUPS; g++) {
+                pl_check_dlg_button(dlg, 100 + g, BST_CHECKED);
+                pl_set_dlg_item_int(dlg, 120 + g, (UINT)(g + 1), FALSE);
+            }
+            return TRUE;
+        case 142:
+        case IDCANCEL:
+            pl_end_dialog(dlg, 0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
 }

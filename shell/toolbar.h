@@ -64,6 +64,8 @@ int toolbar_help();
 void toolbar_readsettings();
 void toolbar_writesettings();
 
+// Dialog procedure of "TOOLBARDLG" ("Popup Toolbars"): 1 OK, 0 cancelled.
+intptr_t ToolbarDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // Window procedure of "PLNR:TOOLBAR", and its class.
 LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int register_toolbar_class();

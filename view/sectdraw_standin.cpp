@@ -8,5 +8,3 @@ int draw_sectiontree(int slot, int, int, int, int, int, int)
     cache_curslot = slot;
     return 0;
 }
-
-void draw_refpnt() {}

@@ -85,11 +85,13 @@ protected:
         ShellWindow::SetUp();
         static bool registered = false;
         if (!registered) {
-            ASSERT_TRUE(register_giline_class());
+            register_giline_class();  // once per program: later calls fail harmlessly
             registered = true;
-            create_brushes();
-            create_thinpens();
-            create_uifonts();
+            if (!palette_brush[2]) {
+                create_brushes();
+                create_thinpens();
+                create_uifonts();
+            }
         }
         refer_mainsection = 0;
         bar = pl_create_window(0, "PLNR:GILINE", "", WS_CHILD | WS_VISIBLE, 0, 50, 600, 28, main, nullptr, nullptr);

@@ -8,7 +8,10 @@
 #include "model/progdir.h"
 #include "model/project.h"
 #include "output/drawclass_standin.h"
+#include "platform/controls.h"
 #include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
 #include "platform/help.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
@@ -45,12 +48,14 @@ protected:
         ShellWindow::SetUp();
         static bool registered = false;
         if (!registered) {
-            ASSERT_TRUE(register_toolbar_class());
+            register_toolbar_class();  // once per program: later calls fail harmlessly
             registered = true;
             // the start-up's drawing objects
-            create_brushes();
-            create_thinpens();
-            create_uifonts();
+            if (!palette_brush[2]) {
+                create_brushes();
+                create_thinpens();
+                create_uifonts();
+            }
         }
         reset_toolbar_state();
         tb = pl_create_window(0, "PLNR:TOOLBAR", "", WS_CHILD | WS_VISIBLE, 0, 50, 50, 430, main, nullptr, nullptr);
@@ -388,4 +393,50 @@ TEST_F(Toolbar, SettingsWrittenAndReadBack)
     EXPECT_TRUE(tb_loopable[2]);
     snprintf(prog_dir, sizeof prog_dir, "%s", saved.c_str());
     reset_toolbar_state();
+}
+
+namespace {
+
+int dlg_typed(HWND dlg, int step, void *)
+{
+    if (step > 0) return 0;
+    EXPECT_EQ(td_dlg_text(dlg, 120), "1");
+    EXPECT_EQ(pl_is_dlg_button_checked(dlg, 102), (UINT)BST_CHECKED);
+    pl_check_dlg_button(dlg, 102, BST_UNCHECKED);
+    pl_set_dlg_item_text(dlg, 120, "8");
+    pl_set_dlg_item_text(dlg, 127, "1");
+    td_dlg_press(dlg, 140);
+    return 0;
+}
+
+int dlg_default_then_cancel(HWND dlg, int step, void *)
+{
+    if (step > 0) return 0;
+    td_dlg_press(dlg, 141);
+    EXPECT_EQ(td_dlg_text(dlg, 123), "4");
+    EXPECT_EQ(pl_is_dlg_button_checked(dlg, 102), (UINT)BST_CHECKED);
+    td_dlg_press(dlg, 142);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(Toolbar, PopupToolbarsDialogSetsOrderAndLoopable)
+{
+    td_dialog_queue_answer("TOOLBARDLG", dlg_typed);
+    EXPECT_EQ(pl_dialog_box("TOOLBARDLG", main, ToolbarDlgProc, 0), 1);
+    EXPECT_EQ(tb_order[7], 0);
+    EXPECT_EQ(tb_order[0], 7);
+    EXPECT_FALSE(tb_loopable[2]);
+    // the group menu follows the new order
+    td_popup_clear();
+    td_popup_queue_choice(0);
+    td_right_click(tb, 20, 300);
+    td_run_until_idle();
+    ASSERT_FALSE(td_popup_log().empty());
+    EXPECT_EQ(toolbar_group, 7);
+    td_dialog_queue_answer("TOOLBARDLG", dlg_default_then_cancel);
+    EXPECT_EQ(pl_dialog_box("TOOLBARDLG", main, ToolbarDlgProc, 0), 0);
+    EXPECT_EQ(tb_order[0], 7) << "cancel changes nothing";
+    EXPECT_FALSE(tb_loopable[2]);
 }
