@@ -4,14 +4,14 @@
 #include "model/project.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/shellmain_standin.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/transform.h"
 
 int find_picksection(double, double, int, char *)
