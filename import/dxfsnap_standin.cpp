@@ -1,4 +1,3 @@
 #include "import/dxfsnap_standin.h"
 
 int find_dxfsnappoint(const pnt *, const pnt *, pnt *, pnt *, int) { return 0; }
-void enable_planwindow(int) {}

@@ -4,4 +4,4 @@
 #include "model/geometry.h"
 
 int find_dxfsnappoint(const pnt *min, const pnt *max, pnt *out, pnt *out2, int mode);
-void enable_planwindow(int enable);
+#include "shell/shellmain_standin.h"  // enable_planwindow

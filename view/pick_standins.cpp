@@ -3,4 +3,3 @@
 int find_helplinepnt(const pnt *, const pnt *, pnt *, int, int16_t) { return 0; }
 int pick_helpline(const pnt *, const pnt *, int *, pnt *, pnt *) { return 0; }
 int pick_helpgrid(const pnt *, const pnt *, pnt *, pnt *, int) { return 0; }
-void enable_worldmap(int) {}
