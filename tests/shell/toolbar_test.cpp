@@ -440,3 +440,20 @@ TEST_F(Toolbar, PopupToolbarsDialogSetsOrderAndLoopable)
     EXPECT_EQ(tb_order[0], 7) << "cancel changes nothing";
     EXPECT_FALSE(tb_loopable[2]);
 }
+
+TEST_F(Toolbar, ACommandReleasesTheButtonItPressed)
+{
+    proj_open = 1;
+    for (int cmd : {2104, 2204, 2300, 2000, 2805}) {
+        SCOPED_TRACE(cmd);
+        command(cmd);
+        td_run_until_idle();
+        ASSERT_NE(cur_mode, 0);
+        EXPECT_EQ(tb_pressed.size(), 1u);
+        // the mode ends the way its procedure ends it
+        pl_send_message(main, WM_KEYDOWN, VK_ESCAPE, 0);
+        td_run_until_idle();
+        if (cur_mode) mode_end();
+        EXPECT_TRUE(tb_pressed.empty());
+    }
+}
