@@ -66,9 +66,14 @@ void draw_button(HDC hdc, int page, int button, int form)
 }
 
 // Fixed buttons 1, 3, 2 and 5 keep working while busy unless their flag greys them.
+int held_down(int page, int b)
+{
+    return ms.held_page == page && ms.held_button == b && ms.drawn_pressed;
+}
+
 int fixed_form(int b)
 {
-    if (toolbar_ispressed(0, b)) return 1;
+    if (toolbar_ispressed(0, b) || held_down(0, b)) return 1;
     int exempt = b == 1 ? 0 : b == 3 ? 1 : b == 2 ? 2 : b == 5 ? 3 : -1;
     if (exempt >= 0 && !toolbar_busygrey[exempt]) return 0;
     return toolbar_busy ? 2 : 0;
@@ -76,7 +81,7 @@ int fixed_form(int b)
 
 int group_form(int b)
 {
-    if (toolbar_ispressed(1, b)) return 1;
+    if (toolbar_ispressed(1, b) || held_down(1, b)) return 1;
     return toolbar_busy ? 2 : 0;
 }
 
@@ -198,9 +203,7 @@ void left_down(HWND hwnd, int x, int y)
         ms.held_page = page;
         ms.held_button = button;
         ms.drawn_pressed = 1;
-        tb_pressed_add(page, button);
         redraw_button(hwnd, page, button);
-        tb_pressed_remove(page, button);
         pl_set_capture(hwnd);
         return;
     }
@@ -221,9 +224,7 @@ void held_move(HWND hwnd, int x, int y)
     int inside = pl_pt_in_rect(&r, pt);
     if (inside == ms.drawn_pressed) return;
     ms.drawn_pressed = inside;
-    if (inside) tb_pressed_add(ms.held_page, ms.held_button);
     redraw_button(hwnd, ms.held_page, ms.held_button);
-    if (inside) tb_pressed_remove(ms.held_page, ms.held_button);
 }
 
 void left_up(HWND hwnd)
@@ -238,9 +239,10 @@ void left_up(HWND hwnd)
         return;
     }
     ms.drawn_pressed = 0;
-    tb_pressed_add(page, button);
-    redraw_button(hwnd, page, button);
+    // the command presses the button itself, and releases it when refused
+    // or done, so a refused command leaves nothing pressed
     tb_run_button(hwnd, page, button);
+    redraw_button(hwnd, page, button);
 }
 
 void right_down(HWND hwnd, int x, int y)

@@ -224,6 +224,16 @@ TEST_F(Toolbar, ReferencePointButtonOnlyWhereItMakesSense)
     EXPECT_TRUE(toolbar_ispressed(0, 5));
 }
 
+TEST_F(Toolbar, ARefusedCommandLeavesNoButtonPressed)
+{
+    proj_open = 1;
+    selectmode_on = 1;  // the reference point is refused while selecting
+    click_button(0, 5);
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_TRUE(tb_pressed.empty());
+    selectmode_on = 0;
+}
+
 TEST_F(Toolbar, ReleasingOutsideTheButtonRunsNothing)
 {
     proj_open = 1;
