@@ -28,12 +28,6 @@ int listroof_fn(HWND, int)
     return 0;
 }
 
-int title_fn(HWND, int)
-{
-    standin_called("title_fn");
-    return 0;
-}
-
 int viewreports_fn(HWND)
 {
     standin_called("viewreports_fn");

@@ -1,6 +1,7 @@
 // Stand-in: the roof-property, report and setup-table commands until they exist.
 #pragma once
 #include "platform/types.h"
+#include "estimate/title_standin.h"
 
 // Result of the next roof-properties sheet (for the tests).
 extern int roofprops_standin_result;
@@ -8,7 +9,6 @@ int roofprops_fn(HWND hwnd, int flag);
 int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);
 int listroof_fn(HWND hwnd, int flag);
-int title_fn(HWND hwnd, int flag);
 int viewreports_fn(HWND hwnd);
 int letterscheme_fn(HWND hwnd);
 int setupmaterials_fn(HWND hwnd);

@@ -5,15 +5,9 @@
 
 #include "model/section.h"
 
-// Debug mode is never on until the shell's debug dialog exists.
-void debug_message(const char *, const char *) {}
-
 // No display list yet: nothing to mark.
 void set_fullredraw(int) {}
 
-// The header file store is not built yet: nothing opens.
-int h_open(const char *) { return -1; }
-void h_cls() {}
 
 // Letter schemes are not built yet: nothing opens.
 int l_opn(const char *, int) { return -1; }

@@ -6,8 +6,7 @@
 #include "model/records.h"
 #include "platform/types.h"
 
-// Debug-mode notice; debug mode is off here, so nothing is shown.
-void debug_message(const char *title, const char *text);
+#include "shell/debugmode.h"  // debug_message
 
 // Prompt line: the shell's.
 #include "shell/prompt.h"
@@ -21,9 +20,7 @@ void set_fullredraw(int flag);
 // The main view's window in world units.
 #include "view/transform.h"
 
-// Title-header file and letter-scheme file openers.
-int h_open(const char *path);
-void h_cls();
+// Letter-scheme file opener.
 int l_opn(const char *name, int create);
 void l_cls();
 

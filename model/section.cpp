@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/enclosing.h"
+#include "model/header.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"

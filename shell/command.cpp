@@ -24,7 +24,13 @@
 #include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
 #include "shell/toolbar.h"
 #include "view/redraw_standin.h"
 
@@ -107,7 +113,7 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
     case 1450: search_project(hwnd); return 1;
     case 1500: printersetup_fn(hwnd, 1); return 1;
     case 1600: pl_send_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0); return 1;
-    case 1601: case 1602: case 1603: case 1604: case 1605: open_pp(cmd - 1600); return 1;
+    case 1601: case 1602: case 1603: case 1604: case 1605: open_pp(hwnd, cmd - 1600); return 1;
     case 2412: do_fullseq(hwnd); return 1;
     case 2500: low_alldrains(hwnd); return 1;
     case 2600: lowhigh_alledges(hwnd, 2); return 1;
@@ -218,7 +224,7 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
     }
     case 9100: smartmouse_switch(hwnd); return 1;
     case 9200:
-        aboutdlg_run(hwnd);
+        about_box(hwnd);
         pl_update_window(hwnd);
         return 1;
     }

@@ -30,8 +30,3 @@ int colorsdlg_run(HWND)
     return 0;
 }
 
-int aboutdlg_run(HWND)
-{
-    standin_called("aboutdlg_run");
-    return 0;
-}

@@ -8,4 +8,3 @@ void snapvalue_fn(HWND hwnd);
 int cmpnydlg_run(HWND hwnd);
 int commdlg_run(HWND hwnd);
 int colorsdlg_run(HWND hwnd);
-int aboutdlg_run(HWND hwnd);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "estimate/itemdef_standin.h"
+#include "estimate/setuptables.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/section.h"
@@ -24,7 +24,7 @@
 #include "shell/scale.h"
 #include "shell/select_standin.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 #include "platform/resource.h"
 #include "view/redraw_standin.h"
@@ -494,12 +494,4 @@ LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return pl_def_window_proc(hwnd, msg, wp, lp);
-}
-
-int register_giline_class()
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = GilineWndProc;
-    wc.lpszClassName = "PLNR:GILINE";
-    return pl_register_class(&wc);
 }

@@ -27,7 +27,6 @@ void giline_itemfocus();
 
 LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT GilineBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int register_giline_class();
 // The label (0 "Section:", 1 "Item:") at a client point of the bar, or -1.
 int giline_labelat(int x, int y);
 // The two boxes (null before the bar exists).

@@ -12,7 +12,13 @@
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
 
 HWND hwnd_upcoord, hwnd_lowcoord;
 

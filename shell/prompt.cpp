@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/recent_standin.h"
+#include "model/projopen.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -12,7 +12,13 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
-#include "shell/shellmain_standin.h"
+#include "import/digitizer_standin.h"
+#include "import/dxfsnap_standin.h"
+#include "shell/bars_standin.h"
+#include "shell/debugmode.h"
+#include "shell/mainwnd.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "view/screen.h"

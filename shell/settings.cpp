@@ -8,7 +8,7 @@
 
 #include "estimate/rptcolumns_standin.h"
 #include "model/progdir.h"
-#include "model/recent_standin.h"
+#include "model/projopen.h"
 #include "model/search_standin.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"

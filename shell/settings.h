@@ -1,6 +1,8 @@
 // The program's settings: one global per key of section "SETTINGS" of
 // "PLNR.INI", read with their defaults at start-up and written at exit.
 #pragma once
+
+#include "platform/window.h"  // SW_SHOW, SW_MAXIMIZE, CW_USEDEFAULT
 #include "platform/types.h"
 
 // Start-up reading of every setting and reset of the run-time state;
@@ -19,15 +21,6 @@ void put_templatename(const char *name);
 // Main window placement. show gets SW_MAXIMIZE or SW_SHOW; a maximised
 // window gets CW_USEDEFAULT position and width. A normal window's
 // rectangle is kept inside the work area.
-#ifndef SW_SHOW
-#define SW_SHOW 5
-#endif
-#ifndef SW_MAXIMIZE
-#define SW_MAXIMIZE 3
-#endif
-#ifndef CW_USEDEFAULT
-#define CW_USEDEFAULT ((int)0x80000000)
-#endif
 void read_windowplacement(int *show, int *x, int *y, int *width, int *height);
 // Writes window_show = 1 alone for a maximised or minimised window, else
 // window_show = 0 and the rectangle.

@@ -12,7 +12,7 @@
 #include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 
 int tip_page = -1, tip_button = -1, tip_hidden = 1;
@@ -145,13 +145,4 @@ LRESULT SmartMouseWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return pl_def_window_proc(hwnd, msg, wp, lp);
-}
-
-int register_smartmouse_class()
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SmartMouseWndProc;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.lpszClassName = "PLNR:SMARTMOUSE";
-    return pl_register_class(&wc);
 }

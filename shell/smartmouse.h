@@ -12,4 +12,3 @@ void tip_show(int x, int y);
 extern int tip_page, tip_button, tip_hidden;
 
 LRESULT SmartMouseWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int register_smartmouse_class();

@@ -1,55 +1,146 @@
-// Start-up stand-in until the main window exists: opens "PLNR:MAIN" titled
-// "PLANORA" with the main menu and runs the message loop until it is closed.
-#include "platform/cursor.h"
-#include "platform/menu.h"
-#include "platform/message.h"
+// The program's start: program folder, settings file, single instance,
+// window classes, the main window and its children, accelerators, the
+// command-line project, then the one message loop.
+#include <string>
+
+#include "platform/files.h"
 #include "platform/window.h"
+#include "model/progdir.h"
+#include "model/store_standin.h"
+#include "shell/classes.h"
+#include "shell/gdiobjs.h"
+#include "shell/loop.h"
+#include "shell/mainwnd.h"
 #include "shell/msgbox.h"
+#include "shell/quickmenu_standin.h"
+#include "shell/settings.h"
+#include "shell/splash_help_standin.h"
+
+void *app_instance;
+HACCEL accel_combined;
 
 namespace {
-LRESULT main_stub_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+
+int instance_lock = -1;
+
+// Another copy's windows cannot be seen from here, so a running copy holds
+// a lock on "PLNR.LCK" in the program folder. The lock goes with the
+// process, so a copy that crashed leaves nothing that blocks the next.
+int another_copy_runs()
 {
-    switch (msg) {
-    case WM_COMMAND:
-        if (LOWORD(wp) == 1600) pl_send_message(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-    case WM_DESTROY: pl_post_quit_message(0); return 0;
-    default: return pl_def_window_proc(hwnd, msg, wp, lp);
-    }
+    if (pl_find_window("PLNR:MAIN", nullptr)) return 1;
+    if (instance_lock != -1) return 0;
+    // A folder that cannot hold the lock file does not stop the program.
+    return pl_lock_file(std::string(prog_dir) + "PLNR.LCK", &instance_lock) == 0;
 }
+
+void release_instance_lock()
+{
+    // The file stays: removing it could race with a copy starting now.
+    pl_unlock_file(instance_lock, std::string(prog_dir) + "PLNR.LCK", 0);
+    instance_lock = -1;
+}
+
+void wake_tick(HWND, UINT, uintptr_t, DWORD) {}
+
+WORKAREA screen_workarea()
+{
+    RECT r;
+    pl_get_work_area(&r);
+    return WORKAREA{r.left, r.top, r.right, r.bottom};
+}
+
+HWND make_child(const char *cls, DWORD style)
+{
+    return pl_create_window(0, cls, "", style, 0, 0, 0, 0, hwnd_main, nullptr, nullptr);
+}
+
+int create_children()
+{
+    const DWORD bar = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER;
+    hwnd_cmdline = make_child("PLNR:CMDLINE", bar | WS_CLIPCHILDREN);
+    hwnd_toolbar = make_child("PLNR:TOOLBAR", bar);
+    hwnd_upcoord = make_child("PLNR:UPCOORD", bar);
+    hwnd_lowcoord = make_child("PLNR:LOWCOORD", bar);
+    hwnd_giline = make_child("PLNR:GILINE", bar);
+    hwnd_smartmouse = make_child("PLNR:SMARTMOUSE", WS_POPUP | WS_BORDER);
+    hwnd_hscrollback = make_child("PLNR:HSCROLLBACK", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    hwnd_vscrollback = make_child("PLNR:VSCROLLBACK", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    return hwnd_cmdline && hwnd_toolbar && hwnd_upcoord && hwnd_lowcoord && hwnd_giline && hwnd_smartmouse &&
+           hwnd_hscrollback && hwnd_vscrollback;
+}
+
+std::string command_line(int argc, char **argv)
+{
+    std::string s;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1) s += ' ';
+        s += argv[i];
+    }
+    return s;
+}
+
 }  // namespace
 
 int plnr_main(int argc, char **argv)
 {
     pl_init(argc, argv);
-    WNDCLASS wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = main_stub_proc;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.hIcon = pl_load_icon("MirelIcon");
-    wc.hbrBackground = (HBRUSH)pl_get_stock_object(WHITE_BRUSH);
-    wc.lpszMenuName = "MainMenu";
-    wc.lpszClassName = "PLNR:MAIN";
-    if (!pl_register_class(&wc)) {
-        error_box("ERROR(plnr_main): Could not register the main window class.");
+    app_instance = (void *)&app_instance;
+    dig_handle = -1;
+    startup_done = 0;
+    // A folder chosen before start (tests, tools) is kept.
+    if (!prog_dir[0] && !set_programdir()) {
+        error_box("ERROR(WinMain): Could not find the program folder.");
         return 0;
     }
-    HWND main = pl_create_window(0, "PLNR:MAIN", "PLANORA", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                 0, CW_USEDEFAULT, 0, nullptr, nullptr, nullptr);
+    move_inifile();
+    show_splash();
+    if (another_copy_runs()) {
+        // No window of this copy exists, so nothing else would wake the
+        // box's loop once it is answered.
+        uintptr_t tick = pl_set_timer(nullptr, 0, 100, wake_tick);
+        error_box("Planora is already running.");
+        pl_kill_timer(nullptr, tick);
+        return 0;
+    }
+    create_brushes();
+    if (!register_classes()) {
+        unregister_classes();
+        delete_brushes();
+        release_instance_lock();
+        return 0;
+    }
+    set_workarea_source(screen_workarea);
+    int show, x, y, w, h;
+    read_windowplacement(&show, &x, &y, &w, &h);
+    first_size = 1;
+    hwnd_main = nullptr;
+    HWND main = pl_create_window(0, "PLNR:MAIN", "PLANORA", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, w, h,
+                                 nullptr, nullptr, nullptr);
     if (!main) {
-        error_box("ERROR(plnr_main): Could not create the main window.");
+        // A refused creation has shown its own message and cleaned up.
+        if (pl_is_window(hwnd_main)) pl_destroy_window(hwnd_main);
+        unregister_classes();
+        release_instance_lock();
         return 0;
     }
-    pl_show_window(main, SW_SHOW);
-    HACCEL accel = pl_load_accelerators("AccelTable");
-    MSG msg;
-    int r;
-    while ((r = pl_get_message(&msg, nullptr, 0, 0)) != 0) {
-        if (r == -1) continue;
-        if (pl_translate_accelerator(main, accel, &msg)) continue;
-        pl_translate_message(&msg);
-        pl_dispatch_message(&msg);
+    if (!create_children()) {
+        error_box("ERROR(WinMain): Could not create the main window.");
+        pl_destroy_window(main);
+        unregister_classes();
+        release_instance_lock();
+        return 0;
     }
-    pl_destroy_accelerator_table(accel);
+    pl_show_window(main, show);
+    // The children exist only now: lay them out for the size already set.
+    layout_mainwindow(main, pl_is_zoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    load_acceltable();
+    create_shortcuts(1);
+    open_commandline_project(main, command_line(argc, argv).c_str());
+    startup_done = 1;
+    run_messageloop();
+    destroy_shortcuts();
+    unregister_classes();
+    release_instance_lock();
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "platform/window.h"
 #include "shell/ini.h"
 #include "shell/messages.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 
 int toolbar_group;
 int toolbar_busy;

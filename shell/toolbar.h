@@ -66,9 +66,8 @@ void toolbar_writesettings();
 
 // Dialog procedure of "TOOLBARDLG" ("Popup Toolbars"): 1 OK, 0 cancelled.
 intptr_t ToolbarDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-// Window procedure of "PLNR:TOOLBAR", and its class.
+// Window procedure of "PLNR:TOOLBAR".
 LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int register_toolbar_class();
 // The button (page 0 fixed, 1 group) at a client point; 0 when none.
 int tb_hit(int x, int y, int *page, int *button);
 // The string id of a button's text: group -1 the fixed buttons (10 + b),

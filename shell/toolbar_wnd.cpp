@@ -18,7 +18,7 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 
 namespace {
@@ -349,13 +349,4 @@ LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return pl_def_window_proc(hwnd, msg, wp, lp);
-}
-
-int register_toolbar_class()
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ToolbarWndProc;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.lpszClassName = "PLNR:TOOLBAR";
-    return pl_register_class(&wc);
 }

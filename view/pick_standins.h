@@ -8,4 +8,4 @@
 int find_helplinepnt(const pnt *min, const pnt *max, pnt *out, int mode, int16_t section);
 int pick_helpline(const pnt *min, const pnt *max, int *id, pnt *p1, pnt *p2);
 int pick_helpgrid(const pnt *min, const pnt *max, pnt *out1, pnt *out2, int lines);
-#include "shell/shellmain_standin.h"  // enable_worldmap
+void enable_worldmap(int enable);

@@ -8,3 +8,4 @@ int draw_sectiontree(int slot, int, int, int, int, int, int)
     cache_curslot = slot;
     return 0;
 }
+

@@ -7,5 +7,5 @@
 // 0, as after a drawing the user did not quit.
 int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e);
 
-// The reference-point marker is the shell's.
-#include "shell/scale.h"
+// The reference-point marker in XOR: nothing is drawn here.
+#include "shell/scale.h"  // draw_refpnt

@@ -14,7 +14,7 @@ int close_when_idle()
     if (idle_calls == 1 && main) {
         char title[32];
         pl_get_window_text(main, title, sizeof title);
-        saw_window = std::string(title) == "PLANORA" && pl_is_window_visible(main);
+        saw_window = std::string(title) == "PLANORA 1.2 (beta)" && pl_is_window_visible(main);
         char buf[32];
         pl_get_menu_string(pl_get_menu(main), 0, buf, sizeof buf, MF_BYPOSITION);
         menu_first = buf;

@@ -17,7 +17,7 @@ set -u
 plnr=$1; shift
 wait_window() {
   for _ in $(seq 1 100); do
-    w=$(xdotool search --name '^PLANORA$' 2>/dev/null | head -1)
+    w=$(xdotool search --name '^PLANORA( |$)' 2>/dev/null | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
   done

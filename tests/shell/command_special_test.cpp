@@ -9,7 +9,10 @@
 
 #include "edit/commands_standin.h"
 #include "estimate/commands_standin.h"
+#include "model/lock.h"
+#include "model/opendlg.h"
 #include "model/project.h"
+#include "model/projopen.h"
 #include "model/project_standin.h"
 #include "output/drawclass_standin.h"
 #include "platform/cursor.h"
@@ -22,6 +25,7 @@
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
 #include "shell/runstate.h"
+#include "tests/support/testenv.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
@@ -234,20 +238,33 @@ TEST_F(ShellWindow, AcceleratorTableHasTheSeventeenKeys)
 
 TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
 {
-    openproject_standin_new = 1;
+    // The open dialog answers OK with a new project's folder chosen.
+    std::string dir = test_tempdir("newproj");
+    snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+    snprintf(sel_name, sizeof sel_name, "ROOF1");
+    opendlg_standin_result = 1;
     roofprops_standin_result = 1;
     command(1000);
-    openproject_standin_new = 0;
+    opendlg_standin_result = 0;
     roofprops_standin_result = 0;
-    std::vector<std::string> want = {"open_project",         "enable_planwindow(0)", "enable_worldmap(0)",
-                                     "roofprops_fn",         "enable_planwindow(1)", "enable_worldmap(1)",
-                                     "request_redraw"};
-    EXPECT_EQ(standin_names(), want);
+    std::vector<std::string> want = {"opendlg_run",  "title_fn",           "enable_worldmap(0)",
+                                     "roofprops_fn", "enable_worldmap(1)", "request_redraw"};
+    std::vector<std::string> got = standin_names();
+    got.erase(std::remove_if(got.begin(), got.end(),
+                             [&](const std::string &n) {
+                                 return std::find(want.begin(), want.end(), n) == want.end();
+                             }),
+              got.end());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(proj_open, 1);
     EXPECT_EQ(help_context, 0);
+    close_project();
+    unlock_project(&lock_handle, lock_name);
 
+    // Cancelled: nothing more than the dialog.
     standin_clear();
     command(1000);
-    EXPECT_EQ(standin_names(), std::vector<std::string>{"open_project"});
+    EXPECT_EQ(standin_names(), std::vector<std::string>{"opendlg_run"});
 }
 
 TEST_F(ShellWindow, CopyRoofSectionThatSucceedsGoesOnPlacingTheCopy)

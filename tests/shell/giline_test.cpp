@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "estimate/setuptables.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
@@ -21,8 +22,9 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
+#include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/testenv.h"
 
@@ -83,16 +85,7 @@ protected:
     void SetUp() override
     {
         ShellWindow::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            register_giline_class();  // once per program: later calls fail harmlessly
-            registered = true;
-            if (!palette_brush[2]) {
-                create_brushes();
-                create_thinpens();
-                create_uifonts();
-            }
-        }
+        register_bar_classes();
         refer_mainsection = 0;
         bar = pl_create_window(0, "PLNR:GILINE", "", WS_CHILD | WS_VISIBLE, 0, 50, 600, 28, main, nullptr, nullptr);
         ASSERT_TRUE(bar);
@@ -104,6 +97,7 @@ protected:
     void TearDown() override
     {
         ShellWindow::TearDown();
+        unregister_bar_classes();
         EXPECT_EQ(hwnd_giline, nullptr);
         close_store();
         refer_mainsection = 0;
@@ -143,6 +137,7 @@ TEST_F(Giline, ItemsCountedBySeparatorsAndListedOnlyWithPoints)
 {
     new_project("gi-items");
     ASSERT_EQ(create_section("A", '0', 1), 1);
+    init_stditems();
     EDGEPROPS none{};
     struct P {
         double x;
@@ -173,6 +168,7 @@ TEST_F(Giline, ItemsCountedBySeparatorsAndListedOnlyWithPoints)
     EXPECT_EQ(cur_area, 3);
     EXPECT_EQ(pl_get_focus(), main);
     EXPECT_EQ(giline_editing, 0);
+    free_stditems();
 }
 
 TEST_F(Giline, LowerCaseLetterJumpsToTheUpperCaseEntry)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/recent_standin.h"
+#include "model/projopen.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
 #include "platform/testdrv.h"

@@ -10,7 +10,7 @@
 
 #include "estimate/rptcolumns_standin.h"
 #include "model/progdir.h"
-#include "model/recent_standin.h"
+#include "model/projopen.h"
 #include "model/search_standin.h"
 #include "platform/testdrv.h"
 #include "shell/ini.h"

@@ -12,9 +12,10 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 #include "shell/smartmouse.h"
 #include "shell/toolbar.h"
+#include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {
@@ -24,18 +25,7 @@ protected:
     void SetUp() override
     {
         ShellWindow::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            register_toolbar_class();  // once per program: later calls fail harmlessly
-            register_giline_class();  // once per program: later calls fail harmlessly
-            register_smartmouse_class();  // once per program: later calls fail harmlessly
-            registered = true;
-            if (!palette_brush[2]) {
-                create_brushes();
-                create_thinpens();
-                create_uifonts();
-            }
-        }
+        register_bar_classes();
         smartmouse = 1;
         tb = pl_create_window(0, "PLNR:TOOLBAR", "", WS_CHILD | WS_VISIBLE, 0, 80, 50, 380, main, nullptr, nullptr);
         bar = pl_create_window(0, "PLNR:GILINE", "", WS_CHILD | WS_VISIBLE, 50, 50, 560, 28, main, nullptr, nullptr);
@@ -47,6 +37,7 @@ protected:
     void TearDown() override
     {
         ShellWindow::TearDown();
+        unregister_bar_classes();
         EXPECT_EQ(hwnd_smartmouse, nullptr);
         smartmouse = 0;
     }

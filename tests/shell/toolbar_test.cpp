@@ -22,9 +22,10 @@
 #include "shell/modes_standin.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/shellmain_standin.h"
+#include "shell/mainwnd.h"
 #include "shell/gdiobjs.h"
 #include "shell/toolbar.h"
+#include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/testenv.h"
 
@@ -46,17 +47,7 @@ protected:
     void SetUp() override
     {
         ShellWindow::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            register_toolbar_class();  // once per program: later calls fail harmlessly
-            registered = true;
-            // the start-up's drawing objects
-            if (!palette_brush[2]) {
-                create_brushes();
-                create_thinpens();
-                create_uifonts();
-            }
-        }
+        register_bar_classes();
         reset_toolbar_state();
         tb = pl_create_window(0, "PLNR:TOOLBAR", "", WS_CHILD | WS_VISIBLE, 0, 50, 50, 430, main, nullptr, nullptr);
         ASSERT_TRUE(tb);
@@ -67,6 +58,7 @@ protected:
     void TearDown() override
     {
         ShellWindow::TearDown();
+        unregister_bar_classes();
         EXPECT_EQ(hwnd_toolbar, nullptr);
         reset_toolbar_state();
     }

@@ -1,0 +1,192 @@
+#include "estimate/setuptables_codec.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int16_t get16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | p[1] << 8); }
+
+int32_t get32(const unsigned char *p)
+{
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+
+void put16(unsigned char *p, int16_t v)
+{
+    uint16_t u = (uint16_t)v;
+    p[0] = (unsigned char)(u & 0xff);
+    p[1] = (unsigned char)(u >> 8);
+}
+
+void put32(unsigned char *p, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
+}
+
+// A char field is copied whole, bytes after the terminator included, so a
+// file read and written again keeps them; its last byte is always 0.
+void get_chars(char *dst, const unsigned char *p, size_t n)
+{
+    std::memcpy(dst, p, n);
+    dst[n - 1] = '\0';
+}
+
+void put_chars(unsigned char *p, const char *src, size_t n)
+{
+    std::memcpy(p, src, n);
+    p[n - 1] = 0;
+}
+
+template <typename T>
+size_t count_list(const T *p)
+{
+    size_t n = 0;
+    for (; p; p = p->next) n++;
+    return n;
+}
+
+// Reads a table: its count, then as many whole records as the count says
+// and the bytes allow. Returns false when the file is damaged there.
+template <typename T>
+bool decode_table(const unsigned char *data, size_t size, size_t *pos, size_t recsize,
+                  void (*decode)(const unsigned char *, T *), T **list, PLNRMAT_READ *res)
+{
+    if (size - *pos < 4) {
+        *pos = size;
+        return false;
+    }
+    int32_t count = get32(data + *pos);
+    *pos += 4;
+    if (count < 0) return false;
+    size_t fit = (size - *pos) / recsize;
+    size_t n = (size_t)count < fit ? (size_t)count : fit;
+    // Appending at the tail, kept in hand so a long table costs no walks.
+    T **tail = list;
+    while (*tail) tail = &(*tail)->next;
+    for (size_t i = 0; i < n; i++, *pos += recsize) {
+        T *rec = (T *)std::malloc(sizeof(T));
+        if (!rec) {
+            res->nomemory = 1;
+            continue;
+        }
+        decode(data + *pos, rec);
+        *tail = rec;
+        tail = &rec->next;
+    }
+    return (size_t)count <= fit;
+}
+
+template <typename T>
+unsigned char *encode_table(unsigned char *p, const T *list, size_t recsize,
+                            void (*encode)(const T *, unsigned char *))
+{
+    put32(p, (int32_t)count_list(list));
+    p += 4;
+    for (; list; list = list->next, p += recsize) encode(list, p);
+    return p;
+}
+
+}  // namespace
+
+void decode_itemdef(const unsigned char *p, ITEMDEF *out)
+{
+    out->id = get16(p);
+    get_chars(out->name, p + 2, sizeof out->name);
+    get_chars(out->abbrev, p + 53, sizeof out->abbrev);
+    out->geom = get16(p + 104);
+    out->color = get32(p + 108);
+    out->next = nullptr;
+}
+
+void encode_itemdef(const ITEMDEF *in, unsigned char *p)
+{
+    put16(p, in->id);
+    put_chars(p + 2, in->name, sizeof in->name);
+    put_chars(p + 53, in->abbrev, sizeof in->abbrev);
+    put16(p + 104, in->geom);
+    p[106] = p[107] = 0;
+    put32(p + 108, in->color);
+}
+
+void decode_edgetypedef(const unsigned char *p, EDGETYPEDEF *out)
+{
+    out->id = get16(p);
+    get_chars(out->name, p + 2, sizeof out->name);
+    get_chars(out->abbrev, p + 53, sizeof out->abbrev);
+    out->color = get32(p + 104);
+    out->next = nullptr;
+}
+
+void encode_edgetypedef(const EDGETYPEDEF *in, unsigned char *p)
+{
+    put16(p, in->id);
+    put_chars(p + 2, in->name, sizeof in->name);
+    put_chars(p + 53, in->abbrev, sizeof in->abbrev);
+    put32(p + 104, in->color);
+}
+
+void decode_edgepropdef(const unsigned char *p, EDGEPROPDEF *out)
+{
+    out->id = get16(p);
+    get_chars(out->name, p + 2, sizeof out->name);
+    out->next = nullptr;
+}
+
+void encode_edgepropdef(const EDGEPROPDEF *in, unsigned char *p)
+{
+    put16(p, in->id);
+    put_chars(p + 2, in->name, sizeof in->name);
+}
+
+void decode_matdef(const unsigned char *p, MATDEF *out)
+{
+    out->id = get16(p);
+    get_chars(out->name, p + 2, sizeof out->name);
+    out->next = nullptr;
+}
+
+void encode_matdef(const MATDEF *in, unsigned char *p)
+{
+    put16(p, in->id);
+    put_chars(p + 2, in->name, sizeof in->name);
+}
+
+void plnrmat_decode(const unsigned char *data, size_t size, PLNRMAT_READ *res)
+{
+    res->damaged = 0;
+    res->nomemory = 0;
+    // The version word is read and ignored, but a file too short for it
+    // is cut.
+    if (size < 4) {
+        res->damaged = 1;
+        return;
+    }
+    size_t pos = 4;
+    bool ok = decode_table(data, size, &pos, ITEMDEF_SIZE, decode_itemdef, &userdefitem_list, res) &&
+              decode_table(data, size, &pos, EDGETYPEDEF_SIZE, decode_edgetypedef, &edgetype_list, res) &&
+              decode_table(data, size, &pos, EDGEPROPDEF_SIZE, decode_edgepropdef, &edgeprop_list, res);
+    for (int k = 0; ok && k < MATLIST_COUNT; k++)
+        ok = decode_table(data, size, &pos, MATDEF_SIZE, decode_matdef, &matdef_lists[k], res);
+    if (!ok) res->damaged = 1;
+}
+
+size_t plnrmat_size()
+{
+    size_t n = 4 + 4 + count_list(userdefitem_list) * ITEMDEF_SIZE;
+    n += 4 + count_list(edgetype_list) * EDGETYPEDEF_SIZE;
+    n += 4 + count_list(edgeprop_list) * EDGEPROPDEF_SIZE;
+    for (int k = 0; k < MATLIST_COUNT; k++) n += 4 + count_list(matdef_lists[k]) * MATDEF_SIZE;
+    return n;
+}
+
+void plnrmat_encode(unsigned char *buf)
+{
+    put32(buf, PLNRMAT_VERSION);
+    unsigned char *p = buf + 4;
+    p = encode_table(p, userdefitem_list, ITEMDEF_SIZE, encode_itemdef);
+    p = encode_table(p, edgetype_list, EDGETYPEDEF_SIZE, encode_edgetypedef);
+    p = encode_table(p, edgeprop_list, EDGEPROPDEF_SIZE, encode_edgepropdef);
+    for (int k = 0; k < MATLIST_COUNT; k++) p = encode_table(p, matdef_lists[k], MATDEF_SIZE, encode_matdef);
+}

@@ -1,0 +1,99 @@
+// Lookups by id. They never fail: an id missing from its table reads as
+// "Unknown", the "none" id -1 as "None".
+#include <cstring>
+
+#include "estimate/setuptables.h"
+#include "shell/settings.h"
+
+namespace {
+
+void set_name(char *dst, size_t size, const char *src)
+{
+    std::memset(dst, 0, size);
+    std::strncpy(dst, src, size - 1);
+}
+
+}  // namespace
+
+int find_itemdef(int16_t id, ITEMDEF *out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->id = 0;
+    set_name(out->name, sizeof out->name, "Unknown");
+    set_name(out->abbrev, sizeof out->abbrev, "Unknown");
+    out->geom = ITEMGEOM_POINT;
+    out->color = 8;
+    for (const ITEMDEF *p = id < USERITEM_FIRST ? stditem_list : userdefitem_list; p; p = p->next) {
+        if (p->id != id) continue;
+        *out = *p;
+        out->next = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+int find_edgetype(int16_t id, EDGETYPEDEF *out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->id = -1;
+    out->color = noneedgetype;
+    if (id == -1) {
+        set_name(out->name, sizeof out->name, "None");
+        set_name(out->abbrev, sizeof out->abbrev, "None");
+        return 1;
+    }
+    for (const EDGETYPEDEF *p = edgetype_list; p; p = p->next) {
+        if (p->id != id) continue;
+        *out = *p;
+        out->next = nullptr;
+        return 1;
+    }
+    set_name(out->name, sizeof out->name, "Unknown");
+    set_name(out->abbrev, sizeof out->abbrev, "Unknown");
+    return 0;
+}
+
+int find_edgeprop(int16_t id, EDGEPROPDEF *out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->id = -1;
+    if (id == -1) {
+        set_name(out->name, sizeof out->name, "None");
+        return 1;
+    }
+    for (const EDGEPROPDEF *p = edgeprop_list; p; p = p->next) {
+        if (p->id != id) continue;
+        *out = *p;
+        out->next = nullptr;
+        return 1;
+    }
+    set_name(out->name, sizeof out->name, "Unknown");
+    return 0;
+}
+
+int find_matdef(int16_t id, int list, MATDEF *out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->id = -1;
+    if (id == -1) {
+        set_name(out->name, sizeof out->name, "None");
+        return 1;
+    }
+    // A list number outside 0-3 has no records.
+    const MATDEF *p = list >= 0 && list < MATLIST_COUNT ? matdef_lists[list] : nullptr;
+    for (; p; p = p->next) {
+        if (p->id != id) continue;
+        *out = *p;
+        out->next = nullptr;
+        return 1;
+    }
+    set_name(out->name, sizeof out->name, "Unknown");
+    return 0;
+}
+
+int count_userdefitems()
+{
+    int n = 0;
+    for (const ITEMDEF *p = userdefitem_list; p; p = p->next) n++;
+    return n;
+}

@@ -1,0 +1,11 @@
+#include "import/planbracket.h"
+
+#include "platform/window.h"
+
+HWND hwnd_plan = nullptr;
+
+void enable_planwindow(int enable)
+{
+    // A handle left behind by a destroyed viewer is passed over too.
+    if (hwnd_plan && pl_is_window(hwnd_plan)) pl_enable_window(hwnd_plan, enable ? 1 : 0);
+}

@@ -1,0 +1,145 @@
+#include "model/folderlist.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/files.h"
+
+void set_trailslash(char *buf, int size, int add)
+{
+    int n = (int)strlen(buf);
+    if (add) {
+        if ((n == 0 || buf[n - 1] != '/') && n + 1 < size) {
+            buf[n] = '/';
+            buf[n + 1] = '\0';
+        }
+        return;
+    }
+    while (n > 0 && buf[n - 1] == '/') buf[--n] = '\0';
+}
+
+void norm_dirslash(char *path)
+{
+    int n = (int)strlen(path);
+    while (n >= 2 && path[n - 1] == '/') path[--n] = '\0';
+}
+
+int has_trailslash(const char *path) { return path[0] && path[strlen(path) - 1] == '/'; }
+
+int count_backslashes(const char *path)
+{
+    int n = 0;
+    for (; *path; path++) n += *path == '/';
+    return n;
+}
+
+void trim_blanks(char *text)
+{
+    char *s = text;
+    while (*s == ' ') s++;
+    size_t n = strlen(s);
+    while (n > 0 && s[n - 1] == ' ') n--;
+    memmove(text, s, n);
+    text[n] = '\0';
+}
+
+void strcpy_max(const char *src, char *out, int len)
+{
+    int i = 0;
+    for (; i < len && src[i]; i++) out[i] = src[i];
+    out[i] = '\0';
+}
+
+std::string upper_name(const std::string &name)
+{
+    std::string s = name;
+    for (char &c : s) c = (char)toupper((unsigned char)c);
+    return s;
+}
+
+int dir_step(std::string *folder, const std::string &entry)
+{
+    if (entry.size() < 3 || entry.front() != '[' || entry.back() != ']') return 0;
+    std::string f = *folder;
+    if (f.empty() || f.back() != '/') f += '/';
+    if (entry == "[..]") {
+        if (f == "/") return 0;
+        size_t cut = f.rfind('/', f.size() - 2);
+        *folder = f.substr(0, cut + 1);
+        return 1;
+    }
+    std::string found;
+    // The list shows names upper case: the folder is found as it exists.
+    pl_find_path(f + entry.substr(1, entry.size() - 2), &found);
+    *folder = found + "/";
+    return 1;
+}
+
+std::string shorten_path_text(const std::string &path)
+{
+    std::string p = upper_name(path);
+    if (p.empty() || p.back() != '/') p += '/';
+    if (count_backslashes(p.c_str()) < 3) return p;
+    size_t last = p.rfind('/', p.size() - 2);
+    size_t prev = p.rfind('/', last - 1);
+    return "/..." + p.substr(prev);
+}
+
+namespace {
+int has_ext(const std::string &name, const char *ext)
+{
+    size_t n = strlen(ext);
+    return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ext) == 0;
+}
+}  // namespace
+
+std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext)
+{
+    std::vector<std::string> out;
+    std::vector<PL_DIRENT> ents;
+    std::string e = type == 0 ? ".DIR" : type == 1 ? ".DXF" : std::string(".") + (ext ? ext : "");
+    pl_list_dir(folder, "*", &ents);
+    for (const PL_DIRENT &d : ents) {
+        if ((type == 0) != (d.is_dir != 0) || d.hidden || !has_ext(d.name, e.c_str())) continue;
+        out.push_back(upper_name(d.name.substr(0, d.name.size() - e.size())));
+    }
+    return out;
+}
+
+std::vector<std::string> folder_dirlist(const std::string &folder)
+{
+    std::vector<std::string> out;
+    std::string f = folder;
+    if (f.empty() || f.back() != '/') f += '/';
+    if (f != "/") out.push_back("[..]");
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(f, "*", &ents);
+    for (const PL_DIRENT &d : ents) {
+        if (!d.is_dir || d.hidden || has_ext(d.name, ".DIR") || strcasecmp(d.name.c_str(), "KV.UND") == 0) continue;
+        out.push_back("[" + upper_name(d.name) + "]");
+    }
+    return out;
+}
+
+std::vector<std::string> folder_drivelist(const std::string &path, std::vector<std::string> *roots, int *sel)
+{
+    std::vector<std::string> out;
+    std::vector<PL_VOLUME> vols;
+    pl_list_volumes(&vols);
+    size_t best = 0;
+    *sel = 0;
+    roots->clear();
+    for (size_t i = 0; i < vols.size(); i++) {
+        const PL_VOLUME &v = vols[i];
+        int named = (v.kind == PL_VOL_FIXED || v.kind == PL_VOL_NETWORK) && !v.label.empty();
+        out.push_back(named ? v.root + " (" + v.label + ")" : v.root);
+        roots->push_back(v.root);
+        // The deepest root holding the path is its "drive".
+        if (path.compare(0, v.root.size(), v.root) == 0 && v.root.size() > best) {
+            best = v.root.size();
+            *sel = (int)i;
+        }
+    }
+    return out;
+}

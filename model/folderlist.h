@@ -1,0 +1,37 @@
+// Folder-list helpers of the open dialog and the folder browser, shared
+// with the installer: they depend on nothing but the platform layer.
+// Paths use '/'.
+#pragma once
+#include <string>
+#include <vector>
+
+// add 1: one trailing '/' is appended when missing (an empty path becomes
+// "/"); add 0: every trailing '/' is removed. buf holds size bytes.
+void set_trailslash(char *buf, int size, int add);
+// A path of 2 or more characters ending in '/' loses its trailing ones.
+void norm_dirslash(char *path);
+int has_trailslash(const char *path);
+int count_backslashes(const char *path);  // number of '/' separators
+void trim_blanks(char *text);
+void strcpy_max(const char *src, char *out, int len);  // len characters at most, then NUL
+std::string upper_name(const std::string &name);
+
+// Steps a folder (trailing '/') by a folder-list entry: "[..]" goes to the
+// parent, "[NAME]" into the sub-folder NAME as it exists on disk. 1 when
+// the folder changed.
+int dir_step(std::string *folder, const std::string &entry);
+// The path as the dialogs show it: upper case; one with three or more
+// separators shows as "/.../" and its last two folders.
+std::string shorten_path_text(const std::string &path);
+
+// The name-box entries: types 0 projects ("*.DIR" folders), 1 DXF files,
+// 2 plan images with extension ext (exact, case ignored). Upper case,
+// extension removed, sorted.
+std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext);
+// The folder-list entries: "[..]" unless at the root, then "[NAME]" for
+// every sub-folder but project folders, the undo folder "KV.UND" and
+// hidden ones.
+std::vector<std::string> folder_dirlist(const std::string &folder);
+// The drive-box entries: each volume as "ROOT (LABEL)" or "ROOT", and in
+// *roots the matching roots; *sel the entry holding path (0 when none).
+std::vector<std::string> folder_drivelist(const std::string &path, std::vector<std::string> *roots, int *sel);

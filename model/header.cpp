@@ -1,0 +1,195 @@
+#include "model/header.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "model/recfile.h"
+#include "model/shapefile.h"
+#include "shell/msgbox.h"
+
+int hdr_fd = -1;
+int hdr_lastindex = -1;
+
+namespace {
+
+void put16(unsigned char *p, int16_t v)
+{
+    p[0] = (unsigned char)(v & 0xff);
+    p[1] = (unsigned char)((uint16_t)v >> 8);
+}
+int16_t get16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
+void put32(unsigned char *p, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
+}
+int32_t get32(const unsigned char *p)
+{
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
+}
+void put32s(unsigned char *p, const int32_t *v)
+{
+    for (int i = 0; i < HDR_NSIZES; i++) put32(p + 4 * i, v[i]);
+}
+void get32s(const unsigned char *p, int32_t *v)
+{
+    for (int i = 0; i < HDR_NSIZES; i++) v[i] = get32(p + 4 * i);
+}
+// A text field keeps its last byte a NUL whatever the file held.
+void get_text(const unsigned char *p, char *out, int size)
+{
+    memcpy(out, p, size);
+    out[size - 1] = '\0';
+}
+
+char hdr_path[STORE_PATHLEN];
+
+}  // namespace
+
+void hdrrec_encode(const HDRREC *r, unsigned char *o)
+{
+    memset(o, 0, HDRREC_SIZE);
+    put16(o, r->index);
+    o[2] = (unsigned char)r->cont;
+    memcpy(o + 3, r->name, 20);
+    memcpy(o + 23, r->value, 33);
+    put32(o + 56, r->res56);
+    put32(o + 60, r->res60);
+    memcpy(o + 64, r->show, 5);
+    memcpy(o + 69, r->flags69, 5);
+    memcpy(o + 74, r->flags74, 5);
+    o[79] = r->pad79;
+    put32s(o + 80, r->namex);
+    put32s(o + 100, r->namey);
+    put32s(o + 120, r->valx);
+    put32s(o + 140, r->valy);
+    put32s(o + 160, r->angle);
+    put32s(o + 180, r->size);
+    put32s(o + 200, r->res200);
+    put32s(o + 220, r->res220);
+    memcpy(o + 240, r->font, 160);
+    memcpy(o + 400, r->res400, 40);
+}
+
+void hdrrec_decode(const unsigned char *in, HDRREC *r)
+{
+    memset(r, 0, sizeof *r);
+    r->index = get16(in);
+    r->cont = (char)in[2];
+    get_text(in + 3, r->name, 20);
+    get_text(in + 23, r->value, 33);
+    r->res56 = get32(in + 56);
+    r->res60 = get32(in + 60);
+    memcpy(r->show, in + 64, 5);
+    memcpy(r->flags69, in + 69, 5);
+    memcpy(r->flags74, in + 74, 5);
+    r->pad79 = in[79];
+    get32s(in + 80, r->namex);
+    get32s(in + 100, r->namey);
+    get32s(in + 120, r->valx);
+    get32s(in + 140, r->valy);
+    get32s(in + 160, r->angle);
+    get32s(in + 180, r->size);
+    get32s(in + 200, r->res200);
+    get32s(in + 220, r->res220);
+    for (int i = 0; i < HDR_NSIZES; i++) get_text(in + 240 + 32 * i, r->font[i], 32);
+    memcpy(r->res400, in + 400, 40);
+}
+
+int h_open(const char *path)
+{
+    if (hdr_fd >= 0) h_cls();
+    int fd = rec_open(path);
+    // Only a missing file is created: one that cannot be opened for writing
+    // would lose its records to the truncation.
+    if (fd < 0 && errno != ENOENT) {
+        char text[STORE_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(h_open): Could not open %s.", path);
+        error_box(text);
+        return -1;
+    }
+    if (fd < 0) return h_crt(path);
+    hdr_fd = fd;
+    snprintf(hdr_path, sizeof hdr_path, "%s", path);
+    unsigned char w[2];
+    // A file too short for its header word is read as holding nothing.
+    hdr_lastindex = rec_read_at(fd, 0, w, 2) == 2 ? get16(w) : -1;
+    return fd;
+}
+
+int h_crt(const char *path)
+{
+    int fd = rec_create(path);
+    unsigned char w[2];
+    put16(w, -1);
+    if (fd < 0 || !rec_write_at(fd, 0, w, 2) || !rec_close(fd)) {
+        if (fd >= 0) unlink(path);
+        char text[STORE_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(h_crt): Could not create %s.", path);
+        error_box(text);
+        hdr_fd = -1;
+        return -1;
+    }
+    fd = rec_open(path);
+    if (fd < 0) return -1;
+    hdr_fd = fd;
+    snprintf(hdr_path, sizeof hdr_path, "%s", path);
+    hdr_lastindex = -1;
+    return fd;
+}
+
+void h_cls()
+{
+    if (hdr_fd < 0) return;
+    unsigned char w[2];
+    put16(w, (int16_t)hdr_lastindex);
+    int ok = rec_write_at(hdr_fd, 0, w, 2);
+    if (!rec_close(hdr_fd) || !ok) error_box("ERROR(h_cls): Could not close header file.");
+    hdr_fd = -1;
+    hdr_path[0] = '\0';
+}
+
+int h_get_rec(int index, HDRREC *out)
+{
+    if (index < 0 || hdr_fd < 0) return -1;
+    unsigned char buf[HDRREC_SIZE];
+    if (rec_read_at(hdr_fd, 2L + (long)HDRREC_SIZE * index, buf, HDRREC_SIZE) != HDRREC_SIZE) return -1;
+    hdrrec_decode(buf, out);
+    return HDRREC_SIZE;
+}
+
+int h_put_rec(int index, const HDRREC *rec)
+{
+    if (hdr_fd < 0 || index < 0) return -1;
+    long off = 2L + (long)HDRREC_SIZE * index;
+    // A write after a failed seek would land at some other record.
+    if (lseek(hdr_fd, off, SEEK_SET) != off) {
+        error_box("ERROR(h_put_rec): _lseek error.");
+        return -1;
+    }
+    unsigned char buf[HDRREC_SIZE];
+    hdrrec_encode(rec, buf);
+    return rec_write_at(hdr_fd, off, buf, HDRREC_SIZE) ? HDRREC_SIZE : -1;
+}
+
+int h_first_rec(HDRREC *out)
+{
+    if (h_get_rec(0, out) != HDRREC_SIZE) return -1;
+    if (out->cont != '1') return 0;
+    out->index = 0;
+    return h_next_rec(out);
+}
+
+int h_next_rec(HDRREC *rec)
+{
+    // The walk goes by position: a damaged own index cannot loop it.
+    for (int i = rec->index + 1; i >= 1 && i <= MAX_STORE_RECORDS; i++) {
+        if (h_get_rec(i, rec) != HDRREC_SIZE) return -1;
+        rec->index = (int16_t)i;
+        if (rec->cont != '1') return 0;
+    }
+    return -1;
+}

@@ -1,0 +1,28 @@
+// The projects folder, the link file of a project folder, copying and
+// deleting project folders, and the project named on the command line.
+#pragma once
+#include "platform/types.h"
+
+// Sets proj_dir to "projects_path" when "projects_usepath" is 1 and that
+// folder exists, else to prog_dir; with a trailing '/'.
+void set_projectsdir();
+// Writes "<NAME>.PLK" in the folder dir + name + ".DIR" when missing.
+// 1, or 0 after a message.
+int create_linkfile(const char *dir, const char *name);
+// Copies all of src to dst from their starts; every read and write is
+// checked. 1, or 0 (errno kept).
+int copy_fd(int src, int dst);
+// Copies one file (created or truncated, owner read and write); 1 or 0.
+int copy_file(const char *src, const char *dst);
+// Copies the files of the project folder srcdir into dstdir (created, or
+// emptied when it exists), the first link file renamed "<name>.PLK".
+// 1, or 0 after a message (nothing half-copied is reported as done).
+int saveas(const char *srcdir, const char *dstdir, const char *name);
+// Removes every file of dir + name + ".DIR" and then the folder. 1 when
+// everything went, 0 when something stayed.
+int delete_projectdir(const char *dir, const char *name);
+// Opens the project the command line names; 1 when one was opened.
+int open_commandline_project(HWND main, const char *cmdline);
+
+// The link file's exact text.
+extern const char linkfile_text[];

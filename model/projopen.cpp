@@ -1,0 +1,551 @@
+#include "model/projopen.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "estimate/title_standin.h"
+#include "model/folderlist.h"
+#include "model/header.h"
+#include "model/header_standin.h"
+#include "model/lock.h"
+#include "model/project.h"
+#include "model/projfolder.h"
+#include "model/projsettings.h"
+#include "model/recfile.h"
+#include "model/records_standins.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "model/workangle.h"
+#include "platform/files.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "shell/ini.h"
+#include "shell/drawing.h"
+#include "shell/msgbox.h"
+#include "shell/runstate.h"
+#include "view/clearview.h"
+#include "view/transform.h"
+
+char recent_projects[RECENT_COUNT][260];
+int newproject_flag;
+
+namespace {
+
+HWND recent_wnd = nullptr;  // window whose File menu shows the recent list
+int recent_seppos = -1;     // position of the separator before the items
+
+std::string folder_of(const char *dir, const char *name)
+{
+    std::string d = dir;
+    if (d.empty() || d.back() != '/') d += '/';
+    std::string path = d + name + ".DIR", found;
+    pl_find_path(path, &found);
+    return found;
+}
+
+int file_size(const std::string &path, long *size)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    *size = (long)st.st_size;
+    return 1;
+}
+
+// Drops the project that failed to load; the caller releases its lock.
+void fail_open(const char *text)
+{
+    if (text) error_box(text);
+    close_project();
+    proj_name[0] = '\0';
+}
+
+HMENU file_menu()
+{
+    HMENU bar = recent_wnd ? pl_get_menu(recent_wnd) : nullptr;
+    return bar ? pl_get_sub_menu(bar, 0) : nullptr;
+}
+
+void recent_itemtext(int i, char *out, int size)
+{
+    char esc[560];
+    menu_escape_amp(recent_projects[i], esc, sizeof esc);
+    snprintf(out, size, "&%d %s", i + 1, esc);
+}
+
+// Brings the menu items in line with the list: one item per non-empty
+// entry after the separator, no separator when the list is empty.
+void sync_recentmenu()
+{
+    HMENU m = file_menu();
+    if (!m) return;
+    int n = 0;
+    while (n < RECENT_COUNT && recent_projects[n][0]) n++;
+    if (n > 0 && recent_seppos < 0) {
+        recent_seppos = pl_get_menu_item_count(m);
+        pl_append_menu(m, MF_SEPARATOR, 0, nullptr);
+    }
+    char text[600];
+    for (int i = 0; i < n; i++) {
+        recent_itemtext(i, text, sizeof text);
+        if (pl_get_menu_state(m, RECENT_FIRSTID + i, MF_BYCOMMAND) == -1)
+            pl_append_menu(m, MF_STRING, RECENT_FIRSTID + i, text);
+        else
+            pl_modify_menu(m, RECENT_FIRSTID + i, MF_BYCOMMAND | MF_STRING, RECENT_FIRSTID + i, text);
+    }
+    for (int i = n; i < RECENT_COUNT; i++)
+        if (pl_get_menu_state(m, RECENT_FIRSTID + i, MF_BYCOMMAND) != -1)
+            pl_delete_menu(m, RECENT_FIRSTID + i, MF_BYCOMMAND);
+    if (n == 0 && recent_seppos >= 0) {
+        pl_delete_menu(m, recent_seppos, MF_BYPOSITION);
+        recent_seppos = -1;
+    }
+}
+
+// Frees what belongs to the project being left: everything the next
+// project must not see.
+void leave_project_state()
+{
+    cur_area = cur_cricket = -1;
+}
+
+// The folder spelled plainly: no "." or ".." steps, no doubled '/', one
+// trailing '/'. The same folder then gives the same recent entry.
+void plain_folder(char *dir, int size)
+{
+    std::vector<std::string> parts;
+    std::string d = dir, cur;
+    int absolute = !d.empty() && d[0] == '/';
+    d += '/';
+    for (char c : d) {
+        if (c != '/') {
+            cur += c;
+            continue;
+        }
+        if (cur == "..") {
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(cur);
+        } else if (!cur.empty() && cur != ".") {
+            parts.push_back(cur);
+        }
+        cur.clear();
+    }
+    std::string out = absolute ? "/" : "";
+    for (const std::string &p : parts) out += p + "/";
+    if ((int)out.size() < size) snprintf(dir, size, "%s", out.c_str());
+}
+
+// Widens the view to the drawing rectangle once there is one: before the
+// main window has a size there is no ratio to match.
+void view_fixaspect()
+{
+    if (draw_right > draw_left && draw_bottom > draw_top) fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+}
+
+// Why an existing project folder cannot be opened as it is; null when it can.
+const char *project_damage(const std::string &folder)
+{
+    long rsize = 0, ssize = 0, isize = 0;
+    int has_root = file_size(folder + "/FILE00.R80", &rsize);
+    int has_sec = file_size(folder + "/FILE00.S80", &ssize);
+    int has_inf = file_size(folder + "/FILE00.I80", &isize);
+    // A folder that lost only its root still holds a project: creating it
+    // anew would truncate its section list and roof properties.
+    if (!has_root && (has_sec || has_inf))
+        return "ERROR(openproj): Could not open FILE00.R80; the project was not opened.";
+    // Lists shorter than one record would be overwritten by the next edit.
+    if (has_root && (!has_inf || isize < INFREC_SIZE)) return "ERROR(openproj): Could not open INF file.";
+    if (has_root && (!has_sec || ssize < SECREC_SIZE)) return "ERROR(openproj): Could not open SEC file.";
+    return nullptr;
+}
+
+// Opens sel_dir/sel_name once the dialog or the recent list chose it.
+int open_selected(HWND owner)
+{
+    char dir[260];
+    snprintf(dir, sizeof dir, "%s", sel_dir);
+    plain_folder(dir, sizeof dir);
+    // An existing folder is named as it is; a new one upper case.
+    std::string folder = folder_of(dir, sel_name);
+    if (pl_folder_exists(folder) && folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".DIR") == 0) {
+        size_t cut = folder.rfind('/');
+        snprintf(sel_name, sizeof sel_name, "%s", folder.substr(cut + 1, folder.size() - cut - 5).c_str());
+    } else {
+        snprintf(sel_name, sizeof sel_name, "%s", upper_name(sel_name).c_str());
+        folder = folder_of(dir, sel_name);
+    }
+    if (is_oldproject(folder.c_str())) return 0;
+    // A damaged folder is refused before the open project is given up.
+    const char *damage = pl_folder_exists(folder) ? project_damage(folder) : nullptr;
+    if (damage) {
+        error_box(damage);
+        return 0;
+    }
+    std::string open_folder = proj_open ? folder_of(proj_dir, proj_name) : std::string();
+    int same = proj_open && same_folder(folder.c_str(), open_folder.c_str());
+    int handle = -1;
+    char name[260];
+    // The new lock comes first: a refused one leaves the open project as it was.
+    if (!same && !lock_project(folder.c_str(), &handle, name, sizeof name)) {
+        share_warning(owner, folder.c_str(), 1);
+        return 0;
+    }
+    if (proj_open) {
+        close_project();
+        if (!same) unlock_project(&lock_handle, lock_name);
+    }
+    if (!same) {
+        lock_handle = handle;
+        snprintf(lock_name, sizeof lock_name, "%s", name);
+    }
+    leave_project_state();
+    snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
+    snprintf(proj_name, PROJ_PATHLEN, "%s", sel_name);
+    if (!openproj(owner)) {
+        unlock_project(&lock_handle, lock_name);
+        return 0;
+    }
+    addto_recent();
+    return 1;
+}
+
+}  // namespace
+
+int same_folder(const char *a, const char *b)
+{
+    struct stat sa, sb;
+    if (stat(a, &sa) == 0 && stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::string x = a, y = b;
+    while (x.size() > 1 && x.back() == '/') x.pop_back();
+    while (y.size() > 1 && y.back() == '/') y.pop_back();
+    return strcasecmp(x.c_str(), y.c_str()) == 0;
+}
+
+int is_oldproject(const char *folder)
+{
+    static const char *patterns[] = {"*.SEC", "*.S70", "*.INF", "*.I70"};
+    for (const char *p : patterns) {
+        std::vector<PL_DIRENT> ents;
+        pl_list_dir(folder, p, &ents);
+        for (const PL_DIRENT &e : ents)
+            if (!e.is_dir) {
+                error_box("WARNING: Old Planora projects cannot be opened with this version.");
+                return 1;
+            }
+    }
+    return 0;
+}
+
+int open_project(HWND owner, int ask)
+{
+    if (ask && opendlg_run(owner, OPENDLG_OPEN) != 1) return 0;
+    return open_selected(owner);
+}
+
+void set_defaultview()
+{
+    int w = 36, h = 30;
+    ini_getint("digwidth", 36, &w);
+    ini_getint("digheight", 30, &h);
+    double W = w * 100.0, H = h * 100.0;
+    view_xmin = 0.1 * W;
+    view_xmax = 0.9 * W;
+    view_ymin = 0.1 * H;
+    view_ymax = 0.9 * H;
+    view_fixaspect();
+    f_put_view(0, view_xmax, view_ymax);
+    f_put_view(1, view_xmin, view_ymin);
+}
+
+int openproj(HWND owner)
+{
+    crik_cache_valid = 0;
+    proj_open = 1;
+    giline_setsection("PROJECT");
+    cur_area = cur_cricket = -1;
+    store_forget_reports();
+
+    std::string folder = folder_of(proj_dir, proj_name);
+    int exists = pl_folder_exists(folder);
+    const char *damage = project_damage(folder);
+    if (damage) {
+        fail_open(damage);
+        return 0;
+    }
+    if (!exists && mkdir(folder.c_str(), 0700) != 0) {
+        char text[PROJ_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(openproj): Could not create %s.", folder.c_str());
+        fail_open(text);
+        return 0;
+    }
+    create_linkfile(proj_dir, proj_name);
+
+    snprintf(cur_section, sizeof cur_section, "FILE00");
+    sect_stack_top = -1;
+    if (open_storefile("FILE00", 0, 0) < 0) {
+        fail_open(nullptr);
+        return 0;
+    }
+    if (newroot_flag) {
+        newproject_flag = 1;
+        title_fn(owner, 0);
+        if (!i_crt() || !s_crt()) {
+            fail_open(nullptr);
+            return 0;
+        }
+        INFREC rec;
+        if (i_get_rec(0, &rec) == INFREC_SIZE) {
+            double s = atof(newproj_scale);
+            rec.scale = s != 0.0 ? (float)(1.0 / s) : 0.0f;
+            i_put_rec(0, &rec);
+        }
+        set_defaultview();
+        f_commit();
+        if (open_storefile(proj_name, 4, 0) >= 0) {
+            if (hdr_lastindex == -1) copy_defheader();
+            close_storefile(4);
+        }
+        copy_defhdrnotes();
+    } else {
+        int fd = i_open();
+        int ok = fd >= 0 && readin_inf(fd) && inf_count() > 0;
+        if (fd >= 0) rec_close(fd);
+        if (!ok) {
+            fail_open("ERROR(openproj): Could not open INF file.");
+            return 0;
+        }
+        fd = s_open();
+        ok = fd >= 0 && readin_sec(fd) && sec_count() > 0;
+        if (fd >= 0) rec_close(fd);
+        if (!ok) {
+            fail_open("ERROR(openproj): Could not open SEC file.");
+            return 0;
+        }
+    }
+    double p[2];
+    if (f_get_view(0, p)) {
+        view_xmax = p[0];
+        view_ymax = p[1];
+    }
+    if (f_get_view(1, p)) {
+        view_xmin = p[0];
+        view_ymin = p[1];
+    }
+    view_fixaspect();
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+    double angle = 0.0;
+    projset_getreal("projectangle", &angle, 0.0);
+    set_workingangle(angle);
+    if (angle != 0.0) error_box("NOTE: Project is currently rotated to a non-zero working angle.");
+    set_fullredraw(1);
+    return 1;
+}
+
+void close_project()
+{
+    proj_open = 0;
+    close_storefile(0);
+    free_inflist();
+    free_seclist();
+    sect_stack_top = -1;
+    cur_area = cur_cricket = -1;
+    cur_sectname[0] = '\0';
+}
+
+int saveas_project(HWND owner, int ask)
+{
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    if (ask && opendlg_run(owner, OPENDLG_SAVEAS) != 1) return 0;
+    char dir[260];
+    snprintf(dir, sizeof dir, "%s", sel_dir);
+    plain_folder(dir, sizeof dir);
+    std::string src = folder_of(proj_dir, proj_name);
+    std::string dst = folder_of(dir, sel_name);
+    // The same folder under another spelling is the same project; one
+    // inside it would be copied into itself.
+    char *rsrc = realpath(src.c_str(), nullptr);
+    char *rparent = realpath(dir, nullptr);
+    int inside = rsrc && rparent && (std::string(rparent) + "/").compare(0, strlen(rsrc) + 1, std::string(rsrc) + "/") == 0;
+    free(rsrc);
+    free(rparent);
+    if (same_folder(src.c_str(), dst.c_str())) {
+        error_box("ERROR: Can't Save Project As Self.");
+        return 0;
+    }
+    if (inside) {
+        error_box("Sorry, a project cannot be saved inside its own folder.");
+        return 0;
+    }
+    char text[700];
+    snprintf(text, sizeof text, "About to Save Project As: %s%s", dir, upper_name(sel_name).c_str());
+    if (pl_message_box(owner, text, "Save Project As...", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
+    if (pl_folder_exists(dst)) {
+        snprintf(text, sizeof text, "WARNING: Project %s%s already exists.  Overwrite?", dir, sel_name);
+        if (pl_message_box(owner, text, "Save Project As...", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
+    }
+    int handle = -1;
+    char name[260];
+    if (!lock_project(dst.c_str(), &handle, name, sizeof name)) {
+        share_warning(owner, dst.c_str(), 1);
+        return 0;
+    }
+    std::string newname = pl_folder_exists(dst) ? dst.substr(dst.rfind('/') + 1, dst.size() - dst.rfind('/') - 5)
+                                                : upper_name(sel_name);
+    close_project();
+    if (!saveas(src.c_str(), dst.c_str(), newname.c_str())) {
+        // The original is untouched: it opens again under its own lock.
+        unlock_project(&handle, name);
+        snprintf(text, sizeof text, "ERROR(saveas_project): The project could not be saved as %s; %s%s was reopened.",
+                 dst.c_str(), proj_dir, proj_name);
+        error_box(text);
+        if (!openproj(owner)) unlock_project(&lock_handle, lock_name);
+        return 0;
+    }
+    unlock_project(&lock_handle, lock_name);
+    lock_handle = handle;
+    snprintf(lock_name, sizeof lock_name, "%s", name);
+    snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
+    snprintf(proj_name, PROJ_PATHLEN, "%s", newname.c_str());
+    leave_project_state();
+    if (!openproj(owner)) {
+        unlock_project(&lock_handle, lock_name);
+        return 0;
+    }
+    addto_recent();
+    return 1;
+}
+
+int delete_project(HWND owner, int ask)
+{
+    if (ask && opendlg_run(owner, OPENDLG_DELETE) != 1) return 0;
+    char dir[260], text[700];
+    snprintf(dir, sizeof dir, "%s", sel_dir);
+    plain_folder(dir, sizeof dir);
+    snprintf(text, sizeof text, "About to Delete Project: %s%s", dir, upper_name(sel_name).c_str());
+    if (pl_message_box(owner, text, "Delete Project", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
+    std::string folder = folder_of(dir, sel_name);
+    int is_open = proj_open && same_folder(folder.c_str(), folder_of(proj_dir, proj_name).c_str());
+    int handle = -1;
+    char name[260];
+    if (is_open) {
+        handle = lock_handle;
+        snprintf(name, sizeof name, "%s", lock_name);
+        lock_handle = -1;
+        lock_name[0] = '\0';
+        leave_project_state();
+        close_project();
+        proj_name[0] = '\0';
+        if (owner) {
+            begin_drawing(owner);
+            clear_view();
+            end_drawing(owner);
+        }
+    } else if (!lock_project(folder.c_str(), &handle, name, sizeof name)) {
+        share_warning(owner, folder.c_str(), 1);
+        return 0;
+    }
+    std::string found = folder;
+    size_t cut = found.rfind('/');
+    std::string fdir = found.substr(0, cut + 1), fname = found.substr(cut + 1, found.size() - cut - 5);
+    int ok = delete_projectdir(fdir.c_str(), fname.c_str());
+    std::string entry = std::string(dir) + sel_name;
+    if (ok) {
+        remove_recent(entry.c_str());
+    } else {
+        snprintf(text, sizeof text, "ERROR(delete_project): Could not delete every file of %s.", found.c_str());
+        error_box(text);
+    }
+    unlock_project(&handle, name);
+    return ok;
+}
+
+void menu_escape_amp(const char *path, char *out, int size)
+{
+    int n = 0;
+    for (; *path && n + 2 < size; path++) {
+        if (*path == '&') out[n++] = '&';
+        out[n++] = *path;
+    }
+    out[n] = '\0';
+}
+
+void compact_recent()
+{
+    int k = 0;
+    for (int i = 0; i < RECENT_COUNT; i++)
+        if (recent_projects[i][0]) {
+            if (k != i) memcpy(recent_projects[k], recent_projects[i], sizeof recent_projects[k]);
+            k++;
+        }
+    for (; k < RECENT_COUNT; k++) recent_projects[k][0] = '\0';
+}
+
+void build_recentmenu(HWND main)
+{
+    recent_wnd = main;
+    recent_seppos = -1;
+    compact_recent();
+    sync_recentmenu();
+}
+
+void addto_recent()
+{
+    std::string joined = std::string(proj_dir) + proj_name;
+    if (joined.size() >= sizeof recent_projects[0]) return;
+    const char *path = joined.c_str();
+    int k = RECENT_COUNT - 1;
+    for (int i = 0; i < RECENT_COUNT; i++)
+        if (strcasecmp(recent_projects[i], path) == 0) {
+            k = i;
+            break;
+        }
+    for (int i = k; i > 0; i--) memcpy(recent_projects[i], recent_projects[i - 1], sizeof recent_projects[i]);
+    memcpy(recent_projects[0], path, joined.size() + 1);
+    sync_recentmenu();
+}
+
+void remove_recent(const char *path)
+{
+    for (int i = 0; i < RECENT_COUNT; i++)
+        if (recent_projects[i][0] && strcasecmp(recent_projects[i], path) == 0) {
+            recent_projects[i][0] = '\0';
+            compact_recent();
+            sync_recentmenu();
+            return;
+        }
+}
+
+int open_pp(HWND owner, int n)
+{
+    if (n < 1 || n > RECENT_COUNT || !recent_projects[n - 1][0]) return 0;
+    char entry[260];
+    snprintf(entry, sizeof entry, "%s", recent_projects[n - 1]);
+    std::string found;
+    if (!pl_find_path(std::string(entry) + ".DIR", &found) || !pl_folder_exists(found)) {
+        error_box("ERROR(open_pp): Project does not exist.");
+        remove_recent(entry);
+        return 0;
+    }
+    if (is_oldproject(found.c_str())) {
+        remove_recent(entry);
+        return 0;
+    }
+    char *slash = strrchr(entry, '/');
+    if (!slash) {
+        error_box("ERROR(open_pp): Improper project name.");
+        return 0;
+    }
+    snprintf(sel_name, sizeof sel_name, "%s", slash + 1);
+    slash[1] = '\0';
+    snprintf(sel_dir, sizeof sel_dir, "%s", entry);
+    return open_selected(owner);
+}

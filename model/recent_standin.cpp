@@ -1,3 +1,0 @@
-#include "model/recent_standin.h"
-
-char recent_projects[5][260];

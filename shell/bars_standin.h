@@ -1,0 +1,11 @@
+// Stand-in: the spreadsheet control until it exists; the toolbar, selector
+// bar and tip window are in their own files.
+#pragma once
+#include "platform/types.h"
+#include "shell/giline.h"
+#include "shell/panes.h"
+#include "shell/prompt.h"
+#include "shell/smartmouse.h"
+#include "shell/toolbar.h"
+
+LRESULT SpreadsheetWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

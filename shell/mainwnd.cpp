@@ -1,0 +1,328 @@
+#include "shell/mainwnd.h"
+
+#include <string>
+
+#include "crickets/crikhelp_standin.h"
+#include "estimate/setuptables.h"
+#include "import/digitizer_standin.h"
+#include "import/dxf.h"
+#include "import/planwindow_standin.h"
+#include "model/progdir.h"
+#include "model/project.h"
+#include "model/store_standin.h"
+#include "output/bordermenu_standin.h"
+#include "platform/help.h"
+#include "shell/bars_standin.h"
+#include "shell/command.h"
+#include "shell/modes.h"
+#include "shell/drawing.h"
+#include "shell/gdiobjs.h"
+#include "shell/messages.h"
+#include "shell/quickmenu_standin.h"
+#include "shell/runstate.h"
+#include "shell/settings.h"
+#include "view/transform.h"
+#include "view/viewwindows_standin.h"
+
+HWND hwnd_main;
+// hwnd_cmdline, hwnd_upcoord and hwnd_lowcoord belong to the prompt line and the panes.
+HWND hwnd_toolbar, hwnd_giline, hwnd_smartmouse, hwnd_hscrollback, hwnd_vscrollback;
+HHOOK f1_hookhandle;
+int first_size = 1;
+int os_isnt;
+int startup_done;
+
+namespace {
+
+int max0(int v) { return v < 0 ? 0 : v; }
+
+int is_bordermode(int mode) { return mode >= 55 && mode <= 59; }
+
+void send_to(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (hwnd) pl_send_message(hwnd, msg, wp, lp);
+}
+
+void clear_hints()
+{
+    send_to(hwnd_toolbar, WM_CLEARHINT, 0, 0);
+    send_to(hwnd_giline, WM_CLEARHINT, 0, 0);
+}
+
+// The back buffer of the client size: white, then covered with the
+// background colour.
+void make_backbuffer(HWND hwnd, int w, int h)
+{
+    if (back_bitmap) pl_delete_object(back_bitmap);
+    HDC wdc = pl_get_dc(hwnd);
+    back_bitmap = pl_create_compatible_bitmap(wdc, w > 0 ? w : 1, h > 0 ? h : 1);
+    HDC mdc = pl_create_compatible_dc(wdc);
+    pl_release_dc(hwnd, wdc);
+    if (!mdc || !back_bitmap) {
+        if (mdc) pl_delete_dc(mdc);
+        return;
+    }
+    HGDIOBJ oldbmp = pl_select_object(mdc, back_bitmap);
+    RECT all{0, 0, w, h};
+    pl_fill_rect(mdc, &all, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+    int bg = screen >= 0 && screen < PALETTE_COLORS ? screen : 1;
+    HGDIOBJ oldpen = pl_select_object(mdc, palette_pen[0][bg] ? (HGDIOBJ)palette_pen[0][bg] : pl_get_stock_object(BLACK_PEN));
+    HGDIOBJ oldbrush = pl_select_object(mdc, palette_brush[bg] ? (HGDIOBJ)palette_brush[bg] : pl_get_stock_object(WHITE_BRUSH));
+    pl_rectangle(mdc, 0, 0, w, h);
+    pl_select_object(mdc, oldpen);
+    pl_select_object(mdc, oldbrush);
+    pl_select_object(mdc, oldbmp);
+    pl_delete_dc(mdc);
+}
+
+void paint_from_backbuffer(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC pdc = pl_begin_paint(hwnd, &ps);
+    HDC mdc = pl_create_compatible_dc(pdc);
+    // An open drawing holds the back buffer in back_hdc: borrow it.
+    int borrowed = back_hdc != nullptr;
+    if (borrowed) pl_select_object(back_hdc, back_oldbitmap);
+    HGDIOBJ old = back_bitmap ? pl_select_object(mdc, back_bitmap) : nullptr;
+    if (old) {
+        const RECT &r = ps.rcPaint;
+        pl_bit_blt(pdc, r.left, r.top, r.right - r.left, r.bottom - r.top, mdc, r.left, r.top, SRCCOPY);
+        pl_select_object(mdc, old);
+    }
+    pl_delete_dc(mdc);
+    pl_end_paint(hwnd, &ps);
+    if (borrowed) pl_select_object(back_hdc, back_bitmap);
+}
+
+void on_create(HWND hwnd)
+{
+    hwnd_main = hwnd;
+    f1_hookhandle = pl_set_keyboard_hook(f1_hook);
+    HDC wdc = pl_get_dc(hwnd);
+    back_bitmap = pl_create_compatible_bitmap(wdc, 10, 10);
+    pl_release_dc(hwnd, wdc);
+    // Files are opened byte for byte everywhere on this system: there is
+    // no text-mode translation to switch off.
+    read_osversion();
+}
+
+int on_create_rest(HWND hwnd)
+{
+    set_projectsdir();
+    read_layercolors();
+    create_thinpens();
+    create_thickpens();
+    create_uifonts();
+    read_syscolors();
+    apply_commsettings();
+    build_recentmenu(hwnd);
+    label_bordermenu(hwnd);
+    if (expand_menu == 1) pad_menubar(1);
+    init_undodir();
+    build_quickmenu(1);
+    init_planimage();
+    init_stditems();
+    readin_plnrmat();
+    return 0;
+}
+
+void on_destroy(HWND hwnd)
+{
+    abort_mode(hwnd);
+    if (f1_hookhandle) pl_unhook(f1_hookhandle);
+    f1_hookhandle = nullptr;
+    close_digitizer();
+    pl_help_quit(hwnd, (std::string(prog_dir) + "plnr.hlp").c_str());
+    if (proj_open) {
+        close_project();
+        unlock_project(&lock_handle, lock_name);
+    }
+    if (back_bitmap) pl_delete_object(back_bitmap);
+    back_bitmap = nullptr;
+    delete_thinpens();
+    delete_thickpens();
+    delete_brushes();
+    delete_uifonts();
+    delete_btnfacebrush();
+    free_globvar_buffers();
+    free_undolist();
+    free_dxflist();
+    unload_planimage();
+    free_scrolllist();
+    destroy_planwindow();
+    destroy_crikhelp_window();
+    if (startup_done) {
+        save_globvar();
+        RECT r;
+        pl_get_window_rect(hwnd, &r);
+        save_windowplacement(pl_is_zoomed(hwnd) || pl_is_iconic(hwnd), r.left, r.top, r.right, r.bottom);
+    }
+    pl_release_capture();
+    remove_undodir();
+    destroy_quickmenu();
+    free_planimage();
+    free_stditems();
+    free_plnrmat();
+    startup_done = 0;
+    first_size = 1;
+    hwnd_main = nullptr;
+    pl_post_quit_message(0);
+}
+
+}  // namespace
+
+void calc_mainlayout(int W, int H, int h, int cyh, int cxv, MAINLAYOUT *o)
+{
+    auto set = [o](int i, int x, int y, int w, int hh) {
+        o->x[i] = x;
+        o->y[i] = y;
+        o->w[i] = max0(w);
+        o->h[i] = max0(hh);
+    };
+    set(BAR_SELECTOR, -1, -1, W - 149, h);
+    set(BAR_UPCOORD, W - 151, -1, 152, h);
+    set(BAR_PROMPT, -1, H - h + 1, W - 149, h);
+    set(BAR_LOWCOORD, W - 151, H - h + 1, 152, h);
+    set(BAR_TOOLBAR, -1, h - 2, 53, H - 2 * h + 4);
+    set(BAR_HSCROLL, 52, max0(H - h - cyh + 1), W - 52, cyh);
+    set(BAR_VSCROLL, max0(W - cxv), h - 1, cxv, H - 2 * h - cyh + 2);
+    o->left = 52;
+    o->right = W - cxv - 1;
+    o->top = h - 1;
+    o->bottom = H - h - cyh;
+}
+
+int mainbar_height(HWND hwnd)
+{
+    HDC dc = pl_get_dc(hwnd);
+    HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
+    TEXTMETRIC tm{};
+    pl_get_text_metrics(dc, &tm);
+    if (old) pl_select_object(dc, old);
+    pl_release_dc(hwnd, dc);
+    return tm.tmHeight + 17;
+}
+
+void layout_mainwindow(HWND hwnd, int sizetype)
+{
+    RECT c;
+    pl_get_client_rect(hwnd, &c);
+    int W = c.right - c.left, H = c.bottom - c.top;
+    MAINLAYOUT L;
+    calc_mainlayout(W, H, mainbar_height(hwnd), pl_get_system_metrics(SM_CYHSCROLL),
+                    pl_get_system_metrics(SM_CXVSCROLL), &L);
+    HWND bars[BAR_COUNT] = {hwnd_giline, hwnd_upcoord, hwnd_cmdline, hwnd_lowcoord,
+                            hwnd_toolbar, hwnd_hscrollback, hwnd_vscrollback};
+    for (int i = 0; i < BAR_COUNT; i++)
+        if (bars[i]) pl_move_window(bars[i], L.x[i], L.y[i], L.w[i], L.h[i], TRUE);
+    draw_left = L.left;
+    draw_right = L.right;
+    draw_top = L.top;
+    draw_bottom = L.bottom;
+    make_backbuffer(hwnd, W, H);
+
+    if (proj_open) {
+        pl_update_window(hwnd);
+        reset_viewtosection(sizetype);
+        if (cur_mode != 11 && !is_bordermode(cur_mode)) {
+            update_scrollbars(1, 0);
+            redraw_view(1);
+        } else {
+            pl_send_message(hwnd, WM_REDRAWMODE, 0, 0);
+        }
+        return;
+    }
+    if (!is_bordermode(cur_mode)) {
+        update_scrollbars(1, 0);
+    } else {
+        pl_update_window(hwnd);
+        pl_send_message(hwnd, WM_REDRAWMODE, 0, 0);
+    }
+}
+
+void open_toolwindows(HWND hwnd)
+{
+    POINT tl{draw_left, draw_top}, br{draw_right, draw_bottom};
+    pl_client_to_screen(hwnd, &tl);
+    pl_client_to_screen(hwnd, &br);
+    read_toolwindowplacement(tl.x, tl.y, br.x, br.y);
+    create_planwindow();
+    create_crikhelp_window();
+    pl_set_active_window(hwnd);
+}
+
+LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CREATE:
+        on_create(hwnd);
+        if (!init_globvar(hwnd)) return -1;  // its message has been shown
+        return on_create_rest(hwnd);
+    case WM_DESTROY: on_destroy(hwnd); return 0;
+    case WM_SIZE:
+        set_titlebar();
+        layout_mainwindow(hwnd, (int)wp);
+        if (first_size) {
+            first_size = 0;
+            open_toolwindows(hwnd);
+        }
+        return 0;
+    case WM_PAINT: paint_from_backbuffer(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SYSCOLORCHANGE:
+        delete_btnfacebrush();
+        read_syscolors();
+        return 0;
+    case WM_SETCURSOR:
+        if ((int16_t)LOWORD(lp) != HTCLIENT) {
+            send_to(hwnd_smartmouse, WM_HIDETIP, 0, 0);
+            clear_hints();
+        }
+        return pl_def_window_proc(hwnd, msg, wp, lp);
+    case WM_MOUSEMOVE:
+        send_to(hwnd_smartmouse, WM_SHOWTIP, (WPARAM)hwnd, lp);
+        clear_hints();
+        return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_LBUTTONDOWN: giline_endedit(0); return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_RBUTTONDOWN: giline_endedit(1); return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK: return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_KEYDOWN:
+        if (wp != VK_F1) mode_dispatch(hwnd, msg, wp, lp);
+        return 0;
+    case WM_COMMAND:
+        if (help_onmenu == 1) {
+            help_map(wp);
+            help_onmenu = 0;
+        } else {
+            do_command(hwnd, wp);
+        }
+        return 0;
+    case WM_INITMENUPOPUP: update_undomenu((HMENU)wp, lp); return 0;
+    case WM_MENUSELECT:
+        giline_endedit(0);
+        send_to(hwnd_smartmouse, WM_HIDETIP, 0, 0);
+        clear_hints();
+        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        return 0;
+    case WM_ENTERIDLE:
+        if (wp == MSGF_MENU && pl_get_async_key_state(VK_F1) < 0) {
+            help_onmenu = 1;
+            pl_post_message(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (wp == MSGF_DIALOGBOX && is_searchdlg((HWND)lp) && ret_searching()) {
+            dosearch();
+        }
+        return 0;
+    case WM_STARTMODE:
+    case WM_ENDMODE:
+    case WM_RESUMEMODE:
+    case WM_STARTSELECT:
+    case WM_SELECTDONE:
+    case WM_STARTSELECTCUR:
+    case WM_SELECTCURDONE:
+    case WM_SELECTLISTDONE:
+    case WM_REDRAWMODE: return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_DIGITIZER: dig_dispatchpacket(hwnd); return 0;
+    default: return pl_def_window_proc(hwnd, msg, wp, lp);
+    }
+}

@@ -1,0 +1,56 @@
+// The main window "PLNR:MAIN" and the handles of its child and popup windows.
+#pragma once
+#include "platform/window.h"
+#include "shell/debugmode.h"
+
+extern HWND hwnd_main;
+extern HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline, hwnd_smartmouse,
+    hwnd_hscrollback, hwnd_vscrollback;
+// The program instance; there is one module, so this only marks that
+// start-up has begun.
+extern void *app_instance;
+// "AccelTable" plus the user's shortcuts: what the loop translates with.
+extern HACCEL accel_combined;
+extern HHOOK f1_hookhandle;
+extern int first_size;  // 1 until the first WM_SIZE opened the tool windows
+extern int os_isnt;     // 1 on the NT family of the original system
+// 1 once start-up has finished; the settings are saved at exit only then,
+// so that defaults never overwrite keys that were not read.
+extern int startup_done;
+
+LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The rectangles of the seven bars (x, y, width, height) and the drawing
+// rectangle (inclusive limits) for a client of w x h. bar is the bar height
+// (text height of ui_font + 17), cyh and cxv the scroll-bar sizes.
+enum { BAR_SELECTOR, BAR_UPCOORD, BAR_PROMPT, BAR_LOWCOORD, BAR_TOOLBAR, BAR_HSCROLL, BAR_VSCROLL, BAR_COUNT };
+struct MAINLAYOUT {
+    int x[BAR_COUNT], y[BAR_COUNT], w[BAR_COUNT], h[BAR_COUNT];
+    int left, top, right, bottom;
+};
+void calc_mainlayout(int w, int h, int bar, int cyh, int cxv, MAINLAYOUT *out);
+// Text height of ui_font + 17.
+int mainbar_height(HWND hwnd);
+void layout_mainwindow(HWND hwnd, int sizetype);
+void open_toolwindows(HWND hwnd);
+// With a project open: the view window around the current section (the
+// whole project from the root) with a margin of 3.2 feet.
+void reset_viewtosection(int sizetype);
+
+void set_titlebar();
+void disable_menus();
+void enable_menus();
+void pad_menubar(int on);
+int read_osversion();
+// The mouse point of a mouse message, signed: a captured mouse left of or
+// above the window gives negative coordinates.
+POINT split_lparam(LPARAM lp);
+void clamp_toworkarea(int *x, int *y, int width, int height);
+void center_dialog(HWND hwnd);
+
+// Help > About: "AboutDlg".
+void about_box(HWND owner);
+intptr_t AboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+intptr_t DebugModeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
+LRESULT f1_hook(int code, WPARAM wp, LPARAM lp);

@@ -1,0 +1,84 @@
+// The About box and the debug-mode message.
+#include <cstdlib>
+#include <cstring>
+
+#include "crickets/crikhelp_standin.h"
+#include "import/planwindow_standin.h"
+#include "platform/dialog.h"
+#include "shell/mainwnd.h"
+#include "import/dxfsnap_standin.h"
+#include "view/pick_standins.h"
+#include "view/viewwindows_standin.h"
+
+namespace {
+char *debug_title, *debug_text;
+
+char *copy_text(const char *s)
+{
+    if (!s) return nullptr;
+    char *c = (char *)std::malloc(std::strlen(s) + 1);
+    if (c) std::strcpy(c, s);
+    return c;
+}
+}  // namespace
+
+intptr_t AboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        pl_set_dlg_item_text(dlg, 100, "PLANORA Version 1.2 (beta)");
+        pl_set_focus(pl_get_dlg_item(dlg, 105));
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == 105 || LOWORD(wp) == IDCANCEL) {
+            pl_end_dialog(dlg, 1);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+intptr_t DebugModeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        if (debug_title) pl_set_dlg_item_text(dlg, 100, debug_title);
+        if (debug_text) pl_set_dlg_item_text(dlg, 101, debug_text);
+        pl_set_focus(pl_get_dlg_item(dlg, 102));
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case 102:
+        case IDCANCEL: pl_end_dialog(dlg, 1); return TRUE;
+        case 103:
+            debug_mode = 0;
+            pl_end_dialog(dlg, 1);
+            return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+void about_box(HWND owner) { pl_dialog_box("AboutDlg", owner, AboutDlgProc, 0); }
+
+void debug_message(const char *title, const char *text)
+{
+    if (debug_mode != 1) return;
+    debug_title = copy_text(title);
+    debug_text = copy_text(text);
+    enable_crikhelp_window(0);
+    enable_planwindow(0);
+    enable_worldmap(0);
+    pl_dialog_box("DebugModeDlg", hwnd_main, DebugModeDlgProc, 0);
+    enable_crikhelp_window(1);
+    enable_planwindow(1);
+    enable_worldmap(1);
+    if (hwnd_main) pl_update_window(hwnd_main);
+    std::free(debug_title);
+    std::free(debug_text);
+    debug_title = debug_text = nullptr;
+}

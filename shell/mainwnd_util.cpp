@@ -1,0 +1,115 @@
+// Title, menu bar, placement helpers, debug mode and the F1 hook of the
+// main window.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "model/progdir.h"
+#include "model/project.h"
+#include "model/store_standin.h"
+#include "platform/help.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "shell/bars_standin.h"
+#include "shell/mainwnd.h"
+#include "shell/runstate.h"
+
+int debug_mode;
+
+void set_titlebar()
+{
+    if (!hwnd_main) return;
+    std::string title = "PLANORA 1.2 (beta)";
+    if (proj_open) {
+        std::string path = std::string(proj_dir) + proj_name;
+        for (char &c : path) c = (char)std::toupper((unsigned char)c);
+        title += "    Project [" + path + "]";
+    }
+    pl_set_window_text(hwnd_main, title.c_str());
+}
+
+namespace {
+void enable_bar(int enable)
+{
+    HMENU bar = pl_get_menu(hwnd_main);
+    int n = pl_get_menu_item_count(bar);
+    for (int i = 0; i < n; i++) pl_enable_menu_item(bar, (UINT)i, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+    pl_draw_menu_bar(hwnd_main);
+}
+}  // namespace
+
+void disable_menus() { enable_bar(0); }
+void enable_menus() { enable_bar(1); }
+
+void pad_menubar(int on)
+{
+    HMENU bar = pl_get_menu(hwnd_main);
+    int n = pl_get_menu_item_count(bar);
+    for (int i = 0; i < n; i++) {
+        char text[71];
+        pl_get_menu_string(bar, (UINT)i, text, sizeof text, MF_BYPOSITION);
+        std::string t = text;
+        size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        t = a == std::string::npos ? "" : t.substr(a, b - a + 1);
+        if (on == 1) t = "    " + t + "    ";
+        HMENU popup = pl_get_sub_menu(bar, i);
+        pl_modify_menu(bar, (UINT)i, MF_BYPOSITION | MF_POPUP | (cur_mode ? MF_GRAYED : MF_ENABLED),
+                       (uintptr_t)popup, t.c_str());
+    }
+    pl_draw_menu_bar(hwnd_main);
+}
+
+// There is no older platform generation to tell apart here: the program
+// behaves as on the NT family.
+int read_osversion()
+{
+    os_isnt = 1;
+    return 1;
+}
+
+POINT split_lparam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+void clamp_toworkarea(int *x, int *y, int width, int height)
+{
+    RECT wa;
+    pl_get_work_area(&wa);
+    if (*x + width >= wa.right) *x = wa.right - width;
+    if (*x < wa.left) *x = wa.left;
+    if (*y + height >= wa.bottom) *y = wa.bottom - height;
+    if (*y < wa.top) *y = wa.top;
+}
+
+void center_dialog(HWND hwnd)
+{
+    RECT wa, r;
+    pl_get_work_area(&wa);
+    pl_get_window_rect(hwnd, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int x = wa.left + (wa.right - wa.left - w) / 2;
+    int y = wa.top + (wa.bottom - wa.top - h) / 2;
+    clamp_toworkarea(&x, &y, w, h);
+    pl_set_window_pos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void debugmode_cmd()
+{
+    const char *text = debug_mode == 1 ? "About to exit Debug Mode." : "About to enter Debug Mode.";
+    if (pl_message_box(nullptr, text, "Debug Mode", MB_OKCANCEL | MB_TASKMODAL) == IDOK)
+        debug_mode = debug_mode == 1 ? 0 : 1;
+}
+
+LRESULT f1_hook(int code, WPARAM wp, LPARAM lp)
+{
+    uint32_t bits = (uint32_t)lp;
+    if (code == HC_ACTION && wp == VK_F1 && !(bits & 0x80000000u) && !(bits & 0x70000000u) && !pl_get_capture() &&
+        printerprops_open == 0) {
+        if (help_context == 0 && toolbar_help()) return 1;
+        std::string file = std::string(prog_dir) + "plnr.hlp";
+        if (help_context == 0)
+            pl_help_contents(hwnd_main, file.c_str());
+        else
+            pl_help_context(hwnd_main, (file + ">window1").c_str(), help_context);
+        return 1;
+    }
+    return pl_call_next_hook(f1_hookhandle, code, wp, lp);
+}

@@ -1,0 +1,318 @@
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "model/folderlist.h"
+#include "model/header.h"
+#include "model/header_standin.h"
+#include "model/project.h"
+#include "model/projfolder.h"
+#include "model/projopen.h"
+#include "model/projsettings.h"
+#include "model/section.h"
+#include "platform/menu.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/settings.h"
+#include "view/transform.h"
+#include "tests/model/project_testutil.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+struct ProjectParts : ::testing::Test {
+    void TearDown() override { proj_shutdown(); }
+};
+using HeaderFile = ProjectParts;
+using ProjectSettings = ProjectParts;
+using FolderList = ProjectParts;
+using RecentMenu = ProjectParts;
+
+void put_file(const std::string &path, const std::string &bytes)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return pl_def_window_proc(h, m, w, l); }
+
+}  // namespace
+
+TEST_F(HeaderFile, RecordLayoutAndWalk)
+{
+    std::string dir = proj_scratch("hdrfile");
+    std::string path = dir + "T.H80";
+    // A missing file is created empty.
+    ASSERT_GE(h_open(path.c_str()), 0);
+    EXPECT_EQ(hdr_lastindex, -1);
+    HDRREC r;
+    EXPECT_EQ(h_first_rec(&r), -1);
+    EXPECT_EQ(h_get_rec(-1, &r), -1);
+    h_cls();
+    EXPECT_EQ(read_file_bytes(path), std::string("\xff\xff", 2));
+
+    // Records 0 and 2 skipped: the walk visits 1 and 3.
+    ASSERT_GE(h_open(path.c_str()), 0);
+    for (int i = 0; i < 4; i++) {
+        memset(&r, 0, sizeof r);
+        r.index = (int16_t)i;
+        r.cont = (i % 2 == 0) ? '1' : '0';
+        snprintf(r.name, sizeof r.name, "N%d", i);
+        r.res56 = 0x11223344;
+        r.namex[4] = 48000;
+        r.valy[0] = -5;
+        snprintf(r.font[2], 32, "Arial");
+        r.res400[39] = 0xAB;
+        ASSERT_EQ(h_put_rec(i, &r), HDRREC_SIZE);
+    }
+    hdr_lastindex = 3;
+    h_cls();
+    std::string b = read_file_bytes(path);
+    ASSERT_EQ(b.size(), 2u + 4 * 440);
+    EXPECT_EQ(b.substr(0, 2), std::string("\x03\x00", 2));
+    const char *r1 = b.data() + 2 + 440;
+    EXPECT_EQ(r1[0], 1);
+    EXPECT_EQ(r1[2], '0');
+    EXPECT_STREQ(r1 + 3, "N1");
+    EXPECT_EQ(std::string(r1 + 56, 4), "\x44\x33\x22\x11");
+    EXPECT_EQ(std::string(r1 + 80 + 16, 4), std::string("\x80\xbb\x00\x00", 4));  // 48000
+    EXPECT_EQ(std::string(r1 + 140, 4), "\xfb\xff\xff\xff");
+    EXPECT_STREQ(r1 + 240 + 64, "Arial");
+    EXPECT_EQ((unsigned char)r1[439], 0xAB);
+
+    ASSERT_GE(h_open(path.c_str()), 0);
+    EXPECT_EQ(hdr_lastindex, 3);
+    ASSERT_EQ(h_first_rec(&r), 0);
+    EXPECT_STREQ(r.name, "N1");
+    ASSERT_EQ(h_next_rec(&r), 0);
+    EXPECT_STREQ(r.name, "N3");
+    EXPECT_EQ(r.res56, 0x11223344);
+    EXPECT_EQ(h_next_rec(&r), -1);
+    h_cls();
+}
+
+TEST_F(HeaderFile, DefaultHeaderCopiedAfterExistingRecords)
+{
+    std::string dir = proj_scratch("hdrcopy");
+    mkdir((dir + "ROOF1.DIR").c_str(), 0700);
+    snprintf(proj_name, sizeof proj_name, "ROOF1");
+    ASSERT_GE(open_storefile("ROOF1", 4, 0), 0);
+    HDRREC r;
+    memset(&r, 0, sizeof r);
+    r.cont = '0';
+    snprintf(r.name, sizeof r.name, "Mine");
+    h_put_rec(0, &r);
+    hdr_lastindex = 0;
+    ASSERT_EQ(copy_defheader(), 1);
+    EXPECT_EQ(hdr_lastindex, 13);
+    ASSERT_EQ(h_get_rec(13, &r), HDRREC_SIZE);
+    EXPECT_EQ(r.index, 13);
+    EXPECT_STREQ(r.name, "*** reserved ***");
+    ASSERT_EQ(h_get_rec(4, &r), HDRREC_SIZE);
+    EXPECT_STREQ(r.name, "Drawing Area:");
+    EXPECT_EQ(r.valx[2], 24000);
+    EXPECT_EQ(r.valy[4], 36000);
+    close_storefile(4);
+    // The defaults were built in the program folder on the way.
+    EXPECT_EQ(read_file_bytes(std::string(prog_dir) + "DEFMULT.H80").size(), 2u + 13 * 440);
+}
+
+TEST_F(ProjectSettings, NamesValuesAndFile)
+{
+    std::string dir = proj_scratch("projset");
+    char buf[300];
+    int iv;
+    double dv;
+    // No project open: defaults, and nothing written.
+    EXPECT_EQ(projset_getstr("plan_name", buf, "none", 259), 0);
+    EXPECT_STREQ(buf, "none");
+    EXPECT_EQ(projset_putstr("plan_name", "x"), 0);
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    std::string file = dir + "ROOF1.DIR/SETTINGS.G80";
+    EXPECT_EQ(projset_getint("plan_rotation", &iv, 7), 0);
+    EXPECT_EQ(iv, 7);
+    EXPECT_EQ(read_file_bytes(file), "");  // a read creates nothing
+    ASSERT_EQ(projset_putstr("plan_name", "a.tif"), 1);
+    ASSERT_EQ(projset_putreal("plan_scalefactor", 1.5), 1);
+    ASSERT_EQ(projset_putstr("PLAN_NAME", "b.tif"), 1);
+    std::string b = read_file_bytes(file);
+    ASSERT_EQ(b.size(), 2u * 290);
+    EXPECT_STREQ(b.data(), "plan_name");  // the first spelling stays
+    EXPECT_STREQ(b.data() + 34, "b.tif");
+    EXPECT_STREQ(b.data() + 290 + 34, "1.5000");
+    EXPECT_EQ(projset_getreal("Plan_ScaleFactor", &dv, 0), 1);
+    EXPECT_DOUBLE_EQ(dv, 1.5);
+    EXPECT_EQ(projset_getstr("plan_name", buf, "", 3), 1);
+    EXPECT_STREQ(buf, "b.t");
+    ASSERT_EQ(projset_putint("plan_rotation", -90), 1);
+    EXPECT_EQ(projset_getint("plan_rotation", &iv, 0), 1);
+    EXPECT_EQ(iv, -90);
+}
+
+TEST_F(FolderList, TextHelpers)
+{
+    char b[64];
+    struct { const char *in; int add; const char *out; } slash[] = {
+        {"/a/b", 1, "/a/b/"}, {"/a/b/", 1, "/a/b/"}, {"", 1, "/"}, {"/a/b///", 0, "/a/b"},
+    };
+    for (auto &c : slash) {
+        snprintf(b, sizeof b, "%s", c.in);
+        set_trailslash(b, sizeof b, c.add);
+        EXPECT_STREQ(b, c.out) << c.in;
+    }
+    snprintf(b, sizeof b, "  ROOF 1  ");
+    trim_blanks(b);
+    EXPECT_STREQ(b, "ROOF 1");
+    strcpy_max("abcdef", b, 3);
+    EXPECT_STREQ(b, "abc");
+    EXPECT_EQ(count_backslashes("/a/b/"), 3);
+    EXPECT_EQ(has_trailslash("/a/"), 1);
+    EXPECT_EQ(has_trailslash(""), 0);
+    EXPECT_EQ(shorten_path_text("/a/b/c/d/"), "/.../C/D/");
+    EXPECT_EQ(shorten_path_text("/jobs/"), "/JOBS/");
+    EXPECT_EQ(shorten_path_text("/"), "/");
+}
+
+TEST_F(FolderList, ListsAndSteps)
+{
+    std::string dir = proj_scratch("folderlist");
+    for (const char *d : {"Jobs", "ROOF1.DIR", "kv.und", ".hidden", "Jobs/Sub"}) mkdir((dir + d).c_str(), 0700);
+    put_file(dir + "plan.TIF", "");
+    put_file(dir + "plan2.tiff", "");
+    put_file(dir + "x.dxf", "");
+    EXPECT_EQ(folder_dirlist(dir), (std::vector<std::string>{"[..]", "[JOBS]", "[PROG]"}));
+    EXPECT_EQ(folder_dirlist("/").front() == "[..]", false);
+    EXPECT_EQ(folder_filelist(dir, 0, nullptr), std::vector<std::string>{"ROOF1"});
+    EXPECT_EQ(folder_filelist(dir, 1, nullptr), std::vector<std::string>{"X"});
+    EXPECT_EQ(folder_filelist(dir, 2, "tiff"), std::vector<std::string>{"PLAN2"});
+    EXPECT_EQ(folder_filelist(dir, 2, "TIF"), std::vector<std::string>{"PLAN"});
+    std::string f = dir;
+    ASSERT_EQ(dir_step(&f, "[JOBS]"), 1);
+    EXPECT_EQ(f, dir + "Jobs/");  // the folder as it exists
+    ASSERT_EQ(dir_step(&f, "[..]"), 1);
+    EXPECT_EQ(f, dir);
+    std::vector<std::string> roots;
+    int sel = -1;
+    auto drives = folder_drivelist(dir, &roots, &sel);
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(roots[0], "/");
+    EXPECT_EQ(dir.compare(0, roots[sel].size(), roots[sel]), 0);
+}
+
+TEST_F(RecentMenu, ItemsSeparatorAndAmpersands)
+{
+    std::string dir = proj_scratch("recentmenu");
+    td_init();
+    static int registered = 0;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = plain_proc;
+        wc.lpszClassName = "T:PROJ";
+        ASSERT_TRUE(pl_register_class(&wc));
+        registered = 1;
+    }
+    HMENU bar = pl_create_menu();
+    HMENU file = pl_create_popup_menu();
+    pl_append_menu(file, MF_STRING, 1000, "&Open...");
+    pl_append_menu(file, MF_SEPARATOR, 0, nullptr);
+    pl_append_menu(file, MF_STRING, 1600, "E&xit");
+    pl_append_menu(bar, MF_POPUP, (uintptr_t)file, "&File");
+    HWND w = pl_create_window(0, "T:PROJ", "PLANORA", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar, nullptr);
+    ASSERT_TRUE(w);
+    snprintf(recent_projects[1], sizeof recent_projects[1], "%sOLD", dir.c_str());
+    build_recentmenu(w);
+    std::string base = td_menu_tree(file);
+    EXPECT_NE(base.find("1601 \"&1 " + dir + "OLD\""), std::string::npos) << base;
+    mkdir((dir + "R&D").c_str(), 0700);
+    ASSERT_EQ(proj_open_named(dir + "R&D/", "A&B"), 1) << proj_messages();
+    std::string tree = td_menu_tree(file);
+    EXPECT_NE(tree.find("1601 \"&1 " + dir + "R&&D/A&&B\""), std::string::npos) << tree;
+    EXPECT_NE(tree.find("1602 \"&2 " + dir + "OLD\""), std::string::npos) << tree;
+    remove_recent((dir + "OLD").c_str());
+    remove_recent((dir + "R&D/A&B").c_str());
+    tree = td_menu_tree(file);
+    // Back to the menu as it was, separator included.
+    EXPECT_EQ(pl_get_menu_item_count(file), 3) << tree;
+    pl_destroy_window(w);
+}
+
+TEST_F(FolderList, ProjectsFolderFromSettings)
+{
+    std::string dir = proj_scratch("projectsdir");
+    mkdir((dir + "Jobs").c_str(), 0700);
+    struct { int use; std::string path, want; } cases[] = {
+        {1, dir + "Jobs", dir + "Jobs/"},
+        {1, dir + "JOBS/", dir + "Jobs/"},  // found whatever its case, kept as it is
+        {1, dir + "missing", std::string(prog_dir)},
+        {0, dir + "Jobs", std::string(prog_dir)},
+    };
+    for (auto &c : cases) {
+        projects_usepath = c.use;
+        snprintf(projects_path, sizeof projects_path, "%s", c.path.c_str());
+        set_projectsdir();
+        EXPECT_EQ(std::string(proj_dir), c.want) << c.path;
+    }
+    projects_usepath = 0;
+    projects_path[0] = '\0';
+}
+
+TEST_F(FolderList, SaveAsCopiesOneLinkFileUnderTheNewName)
+{
+    std::string dir = proj_scratch("saveaslinks");
+    mkdir((dir + "A.DIR").c_str(), 0700);
+    mkdir((dir + "A.DIR/SUB").c_str(), 0700);
+    put_file(dir + "A.DIR/A.PLK", read_file_bytes(fixture_path("project/ROOF1.PLK")));
+    put_file(dir + "A.DIR/b.plk", "second");
+    put_file(dir + "A.DIR/FILE00.S80", std::string(300000, 'x'));
+    // An existing target is emptied first.
+    mkdir((dir + "NEW.DIR").c_str(), 0700);
+    put_file(dir + "NEW.DIR/STALE.TXT", "old");
+    ASSERT_EQ(saveas((dir + "A.DIR").c_str(), (dir + "NEW.DIR").c_str(), "NEW"), 1);
+    auto snap = folder_snapshot(dir + "NEW.DIR");
+    ASSERT_EQ(snap.size(), 2u);
+    EXPECT_EQ(snap["NEW.PLK"], read_file_bytes(fixture_path("project/ROOF1.PLK")));
+    EXPECT_EQ(snap["FILE00.S80"].size(), 300000u);
+    struct stat st;
+    EXPECT_NE(stat((dir + "NEW.DIR/SUB").c_str(), &st), 0);  // sub-folders are not copied
+    // The link file a new project gets is the same text.
+    ASSERT_EQ(create_linkfile(dir.c_str(), "NEW"), 1);
+    mkdir((dir + "C.DIR").c_str(), 0700);
+    ASSERT_EQ(create_linkfile(dir.c_str(), "C"), 1);
+    EXPECT_EQ(read_file_bytes(dir + "C.DIR/C.PLK"), read_file_bytes(fixture_path("project/ROOF1.PLK")));
+}
+
+TEST_F(HeaderFile, UnopenableFileIsNotRecreated)
+{
+    std::string dir = proj_scratch("hdrunopen");
+    // Something that exists but cannot be opened for writing.
+    mkdir((dir + "BUSY.H80").c_str(), 0700);
+    EXPECT_EQ(h_open((dir + "BUSY.H80").c_str()), -1);
+    EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "BUSY.H80.\n");
+    EXPECT_EQ(hdr_fd, -1);
+}
+
+TEST_F(ProjectSettings, NewProjectViewMatchesTheDrawingRectangle)
+{
+    std::string dir = proj_scratch("projview");
+    int saved[4] = {draw_left, draw_top, draw_right, draw_bottom};
+    draw_left = draw_top = 0;
+    draw_right = 1200;
+    draw_bottom = 500;
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << proj_messages();
+    draw_left = saved[0], draw_top = saved[1], draw_right = saved[2], draw_bottom = saved[3];
+    EXPECT_EQ(proj_messages(), "");
+    EXPECT_NEAR((view_ymax - view_ymin) / (view_xmax - view_xmin), 500.0 / 1200.0, 1e-9);
+    EXPECT_GE(view_xmax - view_xmin, 0.8 * 3600 - 1e-9);
+    EXPECT_GE(view_ymax - view_ymin, 0.8 * 3000 - 1e-9);
+    // What is stored is what the view shows.
+    std::string r = read_file_bytes(dir + "ROOF1.DIR/FILE00.R80");
+    double v[4];
+    memcpy(v, r.data() + 256, sizeof v);
+    EXPECT_DOUBLE_EQ(v[0], view_xmax);
+    EXPECT_DOUBLE_EQ(v[1], view_ymax);
+    EXPECT_DOUBLE_EQ(v[2], view_xmin);
+    EXPECT_DOUBLE_EQ(v[3], view_ymin);
+}

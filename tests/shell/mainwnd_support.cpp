@@ -1,0 +1,78 @@
+#include "tests/shell/mainwnd_support.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/progdir.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/mainwnd.h"
+#include "shell/standin_log.h"
+#include "tests/support/testenv.h"
+
+int plnr_main(int argc, char **argv);
+
+namespace {
+const std::vector<std::function<void()>> *cur_steps;
+size_t next_step;
+bool closed;
+bool close_when_done;
+
+int idle_step()
+{
+    if (closed) return 0;
+    if (next_step < cur_steps->size()) {
+        (*cur_steps)[next_step++]();
+        return 1;
+    }
+    if (!close_when_done) return 0;
+    closed = true;
+    if (hwnd_main) pl_post_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 1;
+}
+}  // namespace
+
+int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after)
+{
+    close_when_done = close_after;
+    td_init();
+    td_reset_queue();
+    td_msgbox_autoanswer(1);
+    set_programdir_to(folder.c_str());
+    standin_clear();
+    cur_steps = &steps;
+    next_step = 0;
+    closed = false;
+    td_set_idle_hook(idle_step);
+    char name[] = "plnr";
+    char *argv[] = {name, nullptr};
+    int rc = plnr_main(1, argv);
+    td_set_idle_hook(nullptr);
+    td_reset_queue();
+    return rc;
+}
+
+std::vector<std::string> standin_calls()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < standin_count(); i++) out.push_back(standin_name(i));
+    return out;
+}
+
+void write_ini(const std::string &folder, const std::vector<std::string> &lines)
+{
+    std::FILE *f = std::fopen((folder + "/PLNR.INI").c_str(), "wb");
+    for (const std::string &l : lines) std::fprintf(f, "%s\r\n", l.c_str());
+    std::fclose(f);
+}
+
+std::string ini_value(const std::string &folder, const std::string &key)
+{
+    std::string text = read_file_bytes(folder + "/PLNR.INI");
+    std::string want = "\n" + key + "=";
+    size_t at = text.find(want);
+    if (at == std::string::npos) return "";
+    at += want.size();
+    size_t end = text.find_first_of("\r\n", at);
+    return text.substr(at, end - at);
+}

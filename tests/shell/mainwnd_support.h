@@ -1,0 +1,19 @@
+// Runs the whole program (start-up, loop, shut-down) headless in a fresh
+// program folder, with test steps taken each time the loop runs idle.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+// Starts plnr_main with prog_dir set to folder (a settings file may be
+// written there first). Each step runs at one idle point of the loop; after
+// the last step the main window is closed as by its close box. Returns
+// plnr_main's result.
+// With close_after false the steps must end the run themselves.
+int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after = true);
+// The names the stand-ins recorded during the last run.
+std::vector<std::string> standin_calls();
+// Writes a settings file with these lines (CR LF) into folder.
+void write_ini(const std::string &folder, const std::vector<std::string> &lines);
+// Value of key in the folder's settings file, "" when missing.
+std::string ini_value(const std::string &folder, const std::string &key);

@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/help.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/drawing.h"
+#include "shell/gdiobjs.h"
+#include "shell/mainwnd.h"
+#include "shell/runstate.h"
+#include "shell/standin_log.h"
+#include "tests/shell/mainwnd_support.h"
+#include "tests/support/testenv.h"
+#include "view/transform.h"
+
+int plnr_main(int argc, char **argv);
+
+namespace {
+
+const std::vector<std::string> NORMAL_WINDOW = {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30",
+                                                "window_width=700", "window_height=500"};
+
+// A window's rectangle in its parent's client coordinates.
+RECT child_rect(HWND child)
+{
+    RECT r;
+    pl_get_window_rect(child, &r);
+    POINT tl{r.left, r.top};
+    pl_screen_to_client(pl_get_parent(child), &tl);
+    return RECT{tl.x, tl.y, tl.x + r.right - r.left, tl.y + r.bottom - r.top};
+}
+
+int ui_font_height()
+{
+    HDC dc = pl_get_dc(hwnd_main);
+    HGDIOBJ old = pl_select_object(dc, ui_font);
+    TEXTMETRIC tm{};
+    pl_get_text_metrics(dc, &tm);
+    pl_select_object(dc, old);
+    pl_release_dc(hwnd_main, dc);
+    return tm.tmHeight;
+}
+
+}  // namespace
+
+// Every bar and the drawing rectangle for a client of W x H, worked out
+// here from the platform's scroll-bar sizes and the interface font.
+TEST(MainWindow, BarsAndDrawingRectangleFollowTheClientSize)
+{
+    std::string dir = test_tempdir("layout");
+    write_ini(dir, NORMAL_WINDOW);
+    struct SIZECASE {
+        int w, h;
+    };
+    const SIZECASE sizes[] = {{700, 500}, {760, 300}, {300, 560}, {40, 400}, {400, 40}};
+    int checked = 0, narrow = 0, low = 0;
+    std::vector<std::function<void()>> steps;
+    for (const SIZECASE &s : sizes) {
+        steps.push_back([s, &checked, &narrow, &low] {
+            RECT wr, cr;
+            pl_get_window_rect(hwnd_main, &wr);
+            pl_get_client_rect(hwnd_main, &cr);
+            // Size the window so that its client is s.w x s.h.
+            int fw = (wr.right - wr.left) - cr.right, fh = (wr.bottom - wr.top) - cr.bottom;
+            pl_move_window(hwnd_main, wr.left, wr.top, s.w + fw, s.h + fh, TRUE);
+            pl_get_client_rect(hwnd_main, &cr);
+            int W = cr.right, H = cr.bottom;
+            int h = ui_font_height() + 17;
+            narrow += W < 52;
+            low += H < 2 * h;
+            int cyh = pl_get_system_metrics(SM_CYHSCROLL), cxv = pl_get_system_metrics(SM_CXVSCROLL);
+            struct WANT {
+                HWND hwnd;
+                const char *name;
+                int x, y, w, h;
+            } want[] = {
+                {hwnd_giline, "selector bar", -1, -1, W - 149, h},
+                {hwnd_upcoord, "upper status pane", W - 151, -1, 152, h},
+                {hwnd_cmdline, "prompt line", -1, H - h + 1, W - 149, h},
+                {hwnd_lowcoord, "lower status pane", W - 151, H - h + 1, 152, h},
+                {hwnd_toolbar, "toolbar", -1, h - 2, 53, H - 2 * h + 4},
+                {hwnd_hscrollback, "horizontal scroll-back bar", 52, std::max(0, H - h - cyh + 1),
+                 std::max(0, W - 52), cyh},
+                {hwnd_vscrollback, "vertical scroll-back bar", std::max(0, W - cxv), h - 1, cxv,
+                 std::max(0, H - 2 * h - cyh + 2)},
+            };
+            for (const WANT &x : want) {
+                RECT r = child_rect(x.hwnd);
+                SCOPED_TRACE(std::string(x.name) + " at " + std::to_string(W) + " x " + std::to_string(H));
+                EXPECT_EQ(r.left, x.x);
+                EXPECT_EQ(r.top, x.y);
+                EXPECT_EQ(r.right - r.left, std::max(0, x.w));
+                EXPECT_EQ(r.bottom - r.top, std::max(0, x.h));
+            }
+            EXPECT_EQ(draw_left, 52);
+            EXPECT_EQ(draw_right, W - cxv - 1);
+            EXPECT_EQ(draw_top, h - 1);
+            EXPECT_EQ(draw_bottom, H - h - cyh);
+            // The back buffer follows the client size.
+            int bw = 0, bh = 0, bpp = 0;
+            ASSERT_TRUE(pl_get_bitmap_size(back_bitmap, &bw, &bh, &bpp));
+            EXPECT_EQ(bw, W);
+            EXPECT_EQ(bh, H);
+            checked++;
+        });
+    }
+    EXPECT_EQ(run_plnr(dir, steps), 0);
+    EXPECT_EQ(checked, 5);
+    // The display may round a size, but the small ones stay small.
+    EXPECT_GE(narrow, 1);
+    EXPECT_GE(low, 1);
+}
+
+TEST(MainWindow, PaintsTheDrawingFromTheBackBuffer)
+{
+    std::string dir = test_tempdir("paint");
+    write_ini(dir, {"[SETTINGS]", "window_show=0", "window_width=600", "window_height=400", "screen=0"});
+    COLORREF before = 0, after = 0;
+    run_plnr(dir, {[&] {
+        // Background colour 0 (black) fills the new back buffer.
+        int x = (draw_left + draw_right) / 2, y = (draw_top + draw_bottom) / 2;
+        pl_invalidate_rect(hwnd_main, nullptr, FALSE);
+        pl_update_window(hwnd_main);
+        before = td_pixel(hwnd_main, x, y);
+        begin_drawing(hwnd_main);
+        RECT r{x - 2, y - 2, x + 3, y + 3};
+        pl_fill_rect(back_hdc, &r, palette_brush[4]);
+        // A repaint while the drawing is open borrows the buffer.
+        pl_invalidate_rect(hwnd_main, nullptr, FALSE);
+        pl_update_window(hwnd_main);
+        end_drawing(hwnd_main);
+        after = td_pixel(hwnd_main, x, y);
+    }});
+    EXPECT_EQ(before, RGB(0, 0, 0));
+    EXPECT_EQ(after, RGB(255, 0, 0));
+}
+
+// What the parts not built yet were asked to do, in order: start-up,
+// creation, first size, then shut-down.
+TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
+{
+    std::string dir = test_tempdir("order");
+    write_ini(dir, NORMAL_WINDOW);
+    std::vector<std::string> calls;
+    EXPECT_EQ(run_plnr(dir, {}), 0);
+    calls = standin_calls();
+    calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
+    const std::vector<std::string> want = {
+        // WinMain
+        "show_splash", "register_previewwindow", "register_worldmapbuttons", "register_planwindow",
+        "register_crikhelp_class", "register_propertyviewer",
+        // WM_CREATE
+        "apply_commsettings", "close_digitizer", "label_bordermenu",
+        "init_undodir", "build_quickmenu", "init_planimage",
+        // first WM_SIZE
+        "create_planwindow", "create_crikhelp_window",
+        // WM_DESTROY
+        "close_digitizer", "free_undolist", "unload_planimage", "free_scrolllist",
+        "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage"};
+    EXPECT_EQ(calls, want);
+    // The settings were saved between the tool windows and the undo folder.
+    EXPECT_EQ(ini_value(dir, "window_show"), "0");
+}
+
+TEST(MainWindow, FreshFolderGetsEverySettingWithCrLf)
+{
+    std::string dir = test_tempdir("fresh");
+    EXPECT_EQ(run_plnr(dir, {}), 0);
+    std::string text = read_file_bytes(dir + "/PLNR.INI");
+    ASSERT_EQ(text.rfind("[SETTINGS]\r\n", 0), 0u);
+    size_t lines = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '\n') continue;
+        lines++;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(text[i - 1], '\r') << "line " << lines;
+    }
+    EXPECT_GT(lines, 150u);
+    EXPECT_EQ(ini_value(dir, "window_show"), "1");
+    EXPECT_EQ(ini_value(dir, "printerplot_fontweight"), "400");
+    EXPECT_EQ(ini_value(dir, "screen"), "1");
+    EXPECT_EQ(ini_value(dir, "item_font"), "Courier New");
+    EXPECT_EQ(ini_value(dir, "importdxf_scale"), "0.1250");
+    // The setup tables are made with their defaults on the first start.
+    EXPECT_EQ(read_file_bytes(dir + "/PLNR.MAT").size(), 2246u);
+}
+
+TEST(MainWindow, OutOfRangeSettingsAreCorrectedAfterARun)
+{
+    std::string dir = test_tempdir("corrected");
+    write_ini(dir, {"[SETTINGS]", "printerplot_fontweight=450", "plot_labelsize=7", "printerplot_numcopies=0",
+                    "autoredraw=0"});
+    EXPECT_EQ(run_plnr(dir, {}), 0);
+    EXPECT_EQ(ini_value(dir, "printerplot_fontweight"), "400");
+    EXPECT_EQ(ini_value(dir, "plot_labelsize"), "0");
+    EXPECT_EQ(ini_value(dir, "printerplot_numcopies"), "1");
+    EXPECT_EQ(ini_value(dir, "autoredraw"), "1");
+}
+
+TEST(MainWindow, NormalWindowPlacementIsSavedAsTheWindowWas)
+{
+    std::string dir = test_tempdir("normal");
+    write_ini(dir, NORMAL_WINDOW);
+    RECT at{};
+    run_plnr(dir, {[&] {
+        EXPECT_FALSE(pl_is_zoomed(hwnd_main));
+        pl_move_window(hwnd_main, 60, 70, 640, 450, TRUE);
+        pl_get_window_rect(hwnd_main, &at);
+    }});
+    EXPECT_EQ(ini_value(dir, "window_show"), "0");
+    EXPECT_EQ(ini_value(dir, "window_x"), std::to_string(at.left));
+    EXPECT_EQ(ini_value(dir, "window_y"), std::to_string(at.top));
+    EXPECT_EQ(ini_value(dir, "window_width"), std::to_string(at.right - at.left));
+    EXPECT_EQ(ini_value(dir, "window_height"), std::to_string(at.bottom - at.top));
+}
+
+TEST(MainWindow, MaximisedWindowSavesShowOnlyAndOpensMaximisedAgain)
+{
+    std::string dir = test_tempdir("maximised");
+    write_ini(dir, NORMAL_WINDOW);
+    run_plnr(dir, {[] { pl_show_window(hwnd_main, SW_MAXIMIZE); }});
+    EXPECT_EQ(ini_value(dir, "window_show"), "1");
+    // The rectangle of the normal window is kept as it was.
+    EXPECT_EQ(ini_value(dir, "window_x"), "20");
+    EXPECT_EQ(ini_value(dir, "window_width"), "700");
+    bool zoomed = false;
+    run_plnr(dir, {[&] { zoomed = pl_is_zoomed(hwnd_main); }});
+    EXPECT_TRUE(zoomed);
+}
+
+TEST(MainWindow, PlacementFromTheFileIsKeptInsideTheWorkArea)
+{
+    std::string dir = test_tempdir("clamped");
+    write_ini(dir, {"[SETTINGS]", "window_show=0", "window_x=-5000", "window_y=90000", "window_width=400",
+                    "window_height=300"});
+    RECT at{}, wa{};
+    run_plnr(dir, {[&] {
+        pl_get_window_rect(hwnd_main, &at);
+        pl_get_work_area(&wa);
+    }});
+    EXPECT_GE(at.left, wa.left);
+    EXPECT_GE(at.top, wa.top);
+    EXPECT_LE(at.top, wa.bottom - 300);
+}
+
+TEST(MainWindow, SecondStartInTheSameProcessIsRefused)
+{
+    std::string dir = test_tempdir("second");
+    int inner = -1;
+    size_t boxes = 0;
+    HWND first = nullptr, still = nullptr;
+    run_plnr(dir, {[&] {
+        first = hwnd_main;
+        td_msgbox_clear();
+        char name[] = "plnr";
+        char *argv[] = {name, nullptr};
+        inner = plnr_main(1, argv);
+        boxes = td_msgbox_log().size();
+        if (boxes) {
+            EXPECT_EQ(td_msgbox_log()[0].text, "Planora is already running.");
+        }
+        still = pl_find_window("PLNR:MAIN", nullptr);
+    }});
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_EQ(still, first);
+}
+
+TEST(MainWindow, StartUpThatNeverFinishedSavesNoSettings)
+{
+    // A main window whose start-up did not complete (as after a failure
+    // past its creation) must leave the settings file alone at exit.
+    std::string dir = test_tempdir("failed");
+    run_plnr(dir, {[&] {
+        startup_done = 0;
+    }});
+    EXPECT_EQ(read_file_bytes(dir + "/PLNR.INI"), "");
+}
+
+TEST(MainWindow, CtrlDAsksAndSwitchesDebugMode)
+{
+    std::string dir = test_tempdir("debug");
+    std::vector<int> modes;
+    run_plnr(dir, {[] {
+                       debug_mode = 0;
+                       td_msgbox_clear();
+                       td_msgbox_queue_answer(IDCANCEL);
+                       td_key('D', TD_CTRL);
+                   },
+                   [&] {
+                       modes.push_back(debug_mode);
+                       td_key('D', TD_CTRL);
+                   },
+                   [&] {
+                       modes.push_back(debug_mode);
+                       td_key('D', TD_CTRL);
+                   },
+                   [&] { modes.push_back(debug_mode); }});
+    EXPECT_EQ(modes, (std::vector<int>{0, 1, 0}));
+    const auto &log = td_msgbox_log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].caption, "Debug Mode");
+    EXPECT_EQ(log[0].text, "About to enter Debug Mode.");
+    EXPECT_EQ(log[0].flags & MB_OKCANCEL, (UINT)MB_OKCANCEL);
+    EXPECT_EQ(log[1].text, "About to enter Debug Mode.");
+    EXPECT_EQ(log[2].text, "About to exit Debug Mode.");
+}
+
+TEST(MainWindow, F1OpensHelpForTheRunningCommand)
+{
+    std::string dir = test_tempdir("help");
+    std::vector<std::string> pages;
+    auto shown = [] {
+        std::string page;
+        return pl_help_shown(&page) ? page : std::string("none");
+    };
+    run_plnr(dir, {[] { td_key(VK_F1); },
+                   [&] {
+                       pages.push_back(shown());
+                       help_context = 601;
+                       td_key(VK_F1);
+                   },
+                   [&] {
+                       pages.push_back(shown());
+                       pl_help_quit(hwnd_main, "plnr.hlp");
+                       help_context = 0;
+                       pl_set_capture(hwnd_main);
+                       td_key(VK_F1);
+                   },
+                   [&] {
+                       pages.push_back(shown());
+                       pl_release_capture();
+                       td_key(VK_F1);
+                   },
+                   [&] { pages.push_back(shown()); }});
+    // Closing the main window closes the help window.
+    pages.push_back(shown());
+    EXPECT_EQ(pages, (std::vector<std::string>{"plnr/index.html", "plnr/program.html", "none",
+                                               "plnr/index.html", "none"}));
+}
+
+TEST(MainWindow, MousePositionsAreSigned)
+{
+    POINT p = split_lparam(MAKELPARAM(-5, -300));
+    EXPECT_EQ(p.x, -5);
+    EXPECT_EQ(p.y, -300);
+    p = split_lparam(MAKELPARAM(1200, 30000));
+    EXPECT_EQ(p.x, 1200);
+    EXPECT_EQ(p.y, 30000);
+}
+
+TEST(MainWindow, ExpandedMenuTitlesArePaddedAndTrimmedAgain)
+{
+    std::string dir = test_tempdir("expand");
+    write_ini(dir, {"[SETTINGS]", "expand_menu=1"});
+    std::vector<std::string> titles;
+    auto first_title = [] {
+        char buf[80];
+        pl_get_menu_string(pl_get_menu(hwnd_main), 0, buf, sizeof buf, MF_BYPOSITION);
+        return std::string(buf);
+    };
+    int greyed = -1;
+    run_plnr(dir, {[&] {
+        titles.push_back(first_title());
+        pad_menubar(0);
+        titles.push_back(first_title());
+        cur_mode = 40;
+        pad_menubar(1);
+        greyed = pl_get_menu_state(pl_get_menu(hwnd_main), 0, MF_BYPOSITION) & MF_GRAYED;
+        titles.push_back(first_title());
+        cur_mode = 0;
+        pad_menubar(0);
+    }});
+    EXPECT_EQ(titles, (std::vector<std::string>{"    &File    ", "&File", "    &File    "}));
+    EXPECT_TRUE(greyed);
+}
+
+TEST(MainWindow, MenusAreGreyedWhileACommandRunsAndTheTitleNamesTheVersion)
+{
+    std::string dir = test_tempdir("menus");
+    int grey_all = 0, enabled_all = 0, count = 0;
+    std::string title;
+    run_plnr(dir, {[&] {
+        char buf[80];
+        pl_get_window_text(hwnd_main, buf, sizeof buf);
+        title = buf;
+        HMENU bar = pl_get_menu(hwnd_main);
+        count = pl_get_menu_item_count(bar);
+        disable_menus();
+        for (int i = 0; i < count; i++) grey_all += (pl_get_menu_state(bar, i, MF_BYPOSITION) & MF_GRAYED) != 0;
+        enable_menus();
+        for (int i = 0; i < count; i++) enabled_all += (pl_get_menu_state(bar, i, MF_BYPOSITION) & MF_GRAYED) == 0;
+    }});
+    EXPECT_EQ(title, "PLANORA 1.2 (beta)");
+    EXPECT_GT(count, 5);
+    EXPECT_EQ(grey_all, count);
+    EXPECT_EQ(enabled_all, count);
+}
