@@ -6,16 +6,6 @@
 #include "model/section.h"
 
 
-char cur_sectname[21];
-
-// Stores the name upper-cased as the current display name.
-const char *giline_setsection(const char *name)
-{
-    int i = 0;
-    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
-    cur_sectname[i] = '\0';
-    return cur_sectname;
-}
 
 // Letter schemes are not built yet: nothing opens.
 int l_opn(const char *, int) { return -1; }

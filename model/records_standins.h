@@ -13,8 +13,7 @@
 
 
 // Selector bar: the current section's display name.
-extern char cur_sectname[21];
-const char *giline_setsection(const char *name);
+#include "shell/giline.h"
 
 // The main view's window in world units.
 #include "view/transform.h"

@@ -1,11 +1,6 @@
-// Stand-in: plain windows of their classes, painted with their background.
+// Stand-in: a plain window of its class, painted with its background.
 #include "shell/bars_standin.h"
 
 #include "platform/window.h"
 
-LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
-LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
 LRESULT SpreadsheetWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
-LRESULT SmartMouseWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
-void giline_endedit(int) {}
-int toolbar_help() { return 0; }

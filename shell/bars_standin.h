@@ -1,14 +1,11 @@
-// Stand-in: the toolbar, selector bar, spreadsheet and smart-mouse tip until
-// they exist; and what the main window calls of them.
+// Stand-in: the spreadsheet control until it exists; the toolbar, selector
+// bar and tip window are in their own files.
 #pragma once
 #include "platform/types.h"
+#include "shell/giline.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
+#include "shell/smartmouse.h"
+#include "shell/toolbar.h"
 
-LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT SpreadsheetWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT SmartMouseWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-void giline_endedit(int right);
-// 1 when the mouse is over a toolbar button whose help it opened.
-int toolbar_help();

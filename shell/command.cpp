@@ -22,7 +22,7 @@
 #include "shell/dialogs_standin.h"
 #include "shell/drawing.h"
 #include "shell/filecmds_standin.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
@@ -33,7 +33,7 @@
 #include "shell/mainwnd.h"
 #include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/redraw_standin.h"
 
 namespace {

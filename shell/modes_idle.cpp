@@ -8,7 +8,7 @@
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/quickshow_standin.h"
 #include "shell/runstate.h"

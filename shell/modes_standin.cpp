@@ -4,7 +4,7 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "shell/command.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
@@ -16,7 +16,7 @@
 #include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 
 int standin_mode = -1, standin_sub = -1;
 const char *standin_modename = "";

@@ -4,7 +4,7 @@
 
 #include "platform/message.h"
 #include "shell/gdiobjs.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "import/digitizer_standin.h"
 #include "import/dxfsnap_standin.h"
@@ -13,7 +13,7 @@
 #include "shell/mainwnd.h"
 #include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 
 void draw_panel_text(HDC hdc, int width, int height, const char *text, int x)
 {

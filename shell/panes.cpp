@@ -10,7 +10,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "shell/settings.h"

@@ -11,7 +11,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "import/digitizer_standin.h"
 #include "import/dxfsnap_standin.h"
 #include "shell/bars_standin.h"

@@ -2,7 +2,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "import/commands_standin.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/keystep.h"
 #include "shell/messages.h"
 #include "shell/modes.h"

@@ -15,7 +15,7 @@
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/settings_table.h"
-#include "shell/toolbar_standin.h"
+#include "shell/toolbar.h"
 #include "view/helpgrid_standin.h"
 
 double sheet_size[5][2];

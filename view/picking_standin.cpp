@@ -4,7 +4,7 @@
 #include "model/project.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
@@ -17,7 +17,7 @@
 #include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/transform.h"
 
 int find_picksection(double, double, int, char *)

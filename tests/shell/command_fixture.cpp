@@ -25,7 +25,7 @@
 #include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "view/transform.h"
 
 std::vector<std::string> menu_prompts;

@@ -30,7 +30,7 @@
 #include "tests/support/testenv.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {
@@ -434,12 +434,14 @@ TEST_F(ShellWindow, ReferencePointKeyIsIgnoredWhereItCannotRun)
     }
 }
 
-TEST_F(ShellWindow, KeyboardOnlyCommandsReachTheSelectorBar)
+TEST_F(ShellWindow, KeyboardOnlyCommandsNeedTheSelectorBar)
 {
+    // without the bar F8 and F9 do nothing (tests with the bar: giline_test)
+    HWND focus = pl_get_focus();
     td_key(VK_F8);
     td_key(VK_F9);
     td_run_until_idle();
-    EXPECT_EQ(standin_names(), (std::vector<std::string>{"giline_setfocus(0)", "giline_setfocus(2)"}));
+    EXPECT_EQ(pl_get_focus(), focus);
 }
 
 TEST_F(ShellWindow, HelpOnAMenuItemOpensItsPageInsteadOfTheCommand)

@@ -11,7 +11,7 @@
 #include "shell/modes_standin.h"
 #include "shell/runstate.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {

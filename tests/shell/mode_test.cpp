@@ -16,7 +16,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/command.h"
-#include "shell/giline_standin.h"
+#include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
 #include "shell/prompt.h"
@@ -24,7 +24,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
-#include "shell/toolbarops_standin.h"
+#include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {
@@ -217,7 +217,8 @@ TEST_F(ShellWindow, ModeFinishReleasesByPage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
         toolbar_events.clear();
-        standin_clear();
+        tb_pressed.clear();
+        tb_pressed_add(2, c.button);
         prompt_set("X");
         mode_finish(c.page, c.button);
         EXPECT_STREQ(prompt_text, "");
@@ -226,7 +227,8 @@ TEST_F(ShellWindow, ModeFinishReleasesByPage)
             EXPECT_EQ(toolbar_events.back(), c.event);
         else
             EXPECT_EQ(toolbar_events.size(), 1u);
-        EXPECT_EQ(standin_seen("giline_releasebutton"), c.page == -3);
+        // a label of the selector bar is taken out of the pressed list
+        EXPECT_EQ(toolbar_ispressed(2, c.button), c.page != -3);
     }
 }
 

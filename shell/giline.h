@@ -1,0 +1,33 @@
+// The selector bar along the top of the main window: the current section
+// and item in two drop-down lists, each behind a label button that starts
+// the selection in the drawing.
+#pragma once
+#include "platform/types.h"
+
+enum { GI_SECTBOX = 50, GI_ITEMBOX = 51 };
+
+extern int giline_disabled;  // 1 while a command runs
+extern int giline_editing;   // 1 while a box has the keyboard focus
+extern char cur_sectname[21];
+
+void giline_enable();
+void giline_disable();
+void giline_fillsections();
+void giline_fillitems();
+void giline_fillcrickets();
+void giline_selcricket();
+const char *giline_setsection(const char *name);
+void giline_selsection();
+void giline_selitem();
+void giline_gotosection(const char *name);
+void giline_releasebutton(int label);
+void giline_endedit(int rbutton);
+void giline_setfocus(int box);
+void giline_itemfocus();
+
+LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT GilineBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The label (0 "Section:", 1 "Item:") at a client point of the bar, or -1.
+int giline_labelat(int x, int y);
+// The two boxes (null before the bar exists).
+HWND giline_box(int id);
