@@ -28,7 +28,7 @@ std::string sectfix_newproject(const char *tag)
     td_init();
     // An unanswered dialog of an earlier test leaves its quit in the queue.
     MSG m;
-    while (pl_peek_message(&m, nullptr, 0, 0, PM_REMOVE)) {
+    while (pl_peek_message(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     td_msgbox_clear();
     std::string dir = test_tempdir(tag);
