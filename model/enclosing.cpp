@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "edit/rooflist_standin.h"
+#include "edit/rooflistdlg.h"
 #include "import/dxfsnap_standin.h"
 #include "model/insection.h"
 #include "model/section.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <strings.h>
 
-#include "edit/rooflist_standin.h"
+#include "edit/rooflistdlg.h"
 #include "import/commands_standin.h"
 #include "model/markpnt_standin.h"
 #include "model/reclist.h"
@@ -114,7 +114,7 @@ int enter_othersect(HWND hwnd)
     enable_crikhelp_window(0);
     enable_planwindow(0);
     enable_worldmap(0);
-    int ok = rooflistdlg_run(hwnd, 1);
+    int ok = rooflistdlg_run(hwnd, 2);
     enable_crikhelp_window(1);
     enable_planwindow(1);
     enable_worldmap(1);

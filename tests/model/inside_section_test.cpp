@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "edit/rooflist_standin.h"
+#include "edit/rooflistdlg.h"
 #include "model/enclosing.h"
 #include "model/insection.h"
 #include "model/section.h"
+#include "platform/controls.h"
+#include "platform/dialog_driver.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
 #include "shell/scale.h"
 #include "tests/support/sectfixture.h"
 
@@ -161,4 +166,87 @@ TEST(InsideSection, VoidOutsideEverySectionGetsTheFirstListedSection)
     EXPECT_EQ(parent_of(w), "EAST");
     EXPECT_EQ(by_name("LOOSE").kind, SECT_VOID);
     EXPECT_EQ(sectfix_messages(), "");
+}
+
+namespace {
+struct ListAnswer {
+    int line = -1;  // line to click before closing, -1 none
+    int finish = 101;
+    std::string caption, selected;
+    int focus = 0;
+};
+
+int answer_list(HWND dlg, int step, void *ctx)
+{
+    ListAnswer *a = (ListAnswer *)ctx;
+    HWND list = td_dlg_item(dlg, 100);
+    char buf[80] = "";
+    if (step == 0) {
+        pl_get_window_text(dlg, buf, sizeof buf);
+        a->caption = buf;
+        int sel = (int)pl_send_message(list, LB_GETCURSEL, 0, 0);
+        buf[0] = 0;
+        if (sel >= 0) pl_send_message(list, LB_GETTEXT, (WPARAM)sel, (LPARAM)buf);
+        a->selected = buf;
+        a->focus = pl_get_dlg_ctrl_id(pl_get_focus());
+        if (a->line >= 0) {
+            RECT r;
+            pl_send_message(list, LB_GETITEMRECT, (WPARAM)a->line, (LPARAM)&r);
+            td_click(list, r.left + 5, (r.top + r.bottom) / 2);
+            return 1;
+        }
+    }
+    if (a->finish == IDCANCEL)
+        td_key(VK_ESCAPE);
+    else
+        td_dlg_press(dlg, a->finish);
+    return 0;
+}
+}  // namespace
+
+TEST(InsideSection, EnclosingSectionChosenInTheList)
+{
+    struct Case {
+        int line, finish;
+        const char *parent;
+    } cases[] = {
+        {-1, 101, "EAST"},       // OK on the preselected first line
+        {1, 101, "NORTH"},       // another line chosen
+        {1, 102, "NORTH"},       // Cancel: the selected line still names the parent
+        {-1, IDCANCEL, "EAST"},  // Esc
+    };
+    for (const Case &c : cases) {
+        pick_tol = 1.0;
+        sectfix_newproject("insec-choose");
+        sectfix_addsection("NORTH", '0', square(100, 100, 500, 500));
+        sectfix_addsection("EAST", '0', square(600, 100, 900, 400));
+        td_dialog_clear();
+        ListAnswer a;
+        a.line = c.line;
+        a.finish = c.finish;
+        td_dialog_queue_answer("RoofListDlg", answer_list, &a);
+        SECREC w = sectfix_addsection("LOOSE", '1', square(2000, 2000, 2100, 2100));
+        ASSERT_EQ(td_dialog_log().size(), 1u);
+        EXPECT_EQ(a.caption, "Select Enclosing Section");
+        EXPECT_EQ(a.selected, "EAST");
+        EXPECT_EQ(a.focus, 100);
+        EXPECT_STREQ(rooflist_shown, "EAST\nNORTH\n");
+        EXPECT_EQ(parent_of(w), c.parent) << c.line << " " << c.finish;
+        EXPECT_EQ(sectfix_messages(), "");
+    }
+}
+
+TEST(InsideSection, VoidInsideASectionHasItPreselected)
+{
+    pick_tol = 1.0;
+    sectfix_newproject("insec-presel");
+    sectfix_addsection("A", '0', square(100, 100, 500, 500));
+    sectfix_addsection("B", '0', square(600, 100, 900, 400));
+    td_dialog_clear();
+    ListAnswer a;
+    td_dialog_queue_answer("RoofListDlg", answer_list, &a);
+    SECREC v = sectfix_addsection("V", '1', square(700, 200, 800, 300));
+    EXPECT_EQ(a.selected, "B");
+    EXPECT_STREQ(rooflist_shown, "A\nB\n");
+    EXPECT_EQ(parent_of(v), "B");
 }

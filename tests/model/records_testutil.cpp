@@ -52,6 +52,8 @@ std::string store_newproject(const char *tag) { return store_newproject_in(test_
 
 std::string store_newproject_in(const std::string &dir)
 {
+    // Driver mode: a section list left unanswered closes by itself.
+    td_init();
     std::string pdir = store_scratch_in(dir);
     proj_open = 1;
     open_storefile("FILE00", 0, 0);

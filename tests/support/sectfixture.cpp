@@ -10,6 +10,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
@@ -23,7 +24,12 @@ std::string sectfix_newproject(const char *tag)
     free_seclist();
     free_inflist();
     sect_stack_top = -1;
-    td_msgbox_autoanswer(1);
+    // Driver mode: message boxes are answered and unanswered dialogs close.
+    td_init();
+    // An unanswered dialog of an earlier test leaves its quit in the queue.
+    MSG m;
+    while (pl_peek_message(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     td_msgbox_clear();
     std::string dir = test_tempdir(tag);
     mkdir((dir + "/PROG").c_str(), 0700);

@@ -1,0 +1,54 @@
+#include "shell/repeatdlg.h"
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "shell/mainwnd.h"
+#include "shell/panes.h"
+#include "shell/repeatcmds.h"
+
+// The crickets' switches are left out: they are set only in the settings file.
+const int repeat_listed[REPEAT_LISTED] = {0,  20, 21, 22, 27, 43, 23, 24, 25, 52, 40, 28, 29, 30, 31,
+                                          32, 33, 34, 35, 53, 54, 39, 44, 38, 46, 47, 48, 49, 50};
+
+static void select_all(HWND list, int on)
+{
+    pl_send_message(list, LB_SETSEL, (WPARAM)on, (LPARAM)-1);
+    pl_send_message(list, LB_SETCARETINDEX, 0, 0);
+}
+
+intptr_t RepeatDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    HWND list = pl_get_dlg_item(dlg, 100);
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        subclass_shiftlist(list);
+        for (int i = 0; i < REPEAT_LISTED; i++) {
+            int k = repeat_listed[i];
+            pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)repeat_names[k]);
+            if (repeat_flags[k]) pl_send_message(list, LB_SETSEL, 1, (LPARAM)i);
+        }
+        pl_send_message(list, LB_SETCARETINDEX, 0, 0);
+        pl_set_focus(list);
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case 101:
+        case 103: select_all(list, 1); return TRUE;
+        case 102: select_all(list, 0); return TRUE;
+        case 104:
+            for (int i = 0; i < REPEAT_LISTED; i++)
+                repeat_flags[repeat_listed[i]] = pl_send_message(list, LB_GETSEL, (WPARAM)i, 0) > 0 ? 1 : 0;
+            pl_end_dialog(dlg, 1);
+            return TRUE;
+        case 105:
+        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+int repeatdlg_run(HWND owner) { return (int)pl_dialog_box("RepeatDlg", owner, RepeatDlgProc, 0); }
