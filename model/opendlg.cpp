@@ -1,7 +1,5 @@
 #include "model/opendlg.h"
 
-#include "shell/standin_log.h"
-
 #include <cstdio>
 #include <strings.h>
 
@@ -15,15 +13,6 @@ double import_planfactor = 1.0;
 char sel_dir[260];
 char sel_name[260];
 
-// Stand-in until the dialog procedure is built: nothing is chosen and every
-// caller ends as if cancelled, unless a test asks for OK with sel_dir and
-// sel_name set.
-int opendlg_standin_result = 0;
-int opendlg_run(HWND, int)
-{
-    standin_called("opendlg_run");
-    return opendlg_standin_result;
-}
 
 namespace {
 struct PLANTYPE {

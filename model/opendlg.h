@@ -14,7 +14,28 @@ enum { OPENDLG_OPEN = 0, OPENDLG_SAVEAS = 1, OPENDLG_DELETE = 2, OPENDLG_DXF = 3
 
 // Runs the open dialog in a mode; 1 with sel_dir and sel_name set, else 0.
 int opendlg_run(HWND owner, int mode);
-extern int opendlg_standin_result;  // what the stand-in dialog answers
+
+// The dialogs' procedures and the helpers that fill their controls.
+intptr_t OpenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+intptr_t DirBrowserDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Runs the folder browser: word names the folder in the label ("%s
+// &Directory:"); 1 with the chosen folder in sel_dir (no trailing '/'), else 0.
+int dirbrowser_run(HWND owner, const char *word);
+// The projects folder the dialogs start in, trailing '/'.
+void projects_folder(char *out, int size);
+void fill_filelist(HWND namebox, const char *folder, int type);
+void fill_dirlist(HWND list, const char *folder);
+void fill_drivelist(HWND drivebox, const char *path);
+void shorten_path(HWND label, const char *path);
+void set_namebox(HWND namebox, int caret_at_end);
+void widen_plandlg(HWND dlg);
+// Shared by both dialogs once sel_dir changes: the folder list (first entry
+// selected), the path label and, when namebox_id is not 0, the name box for
+// the mode keeping the typed name. Stepping into the selected folder-list
+// entry gives 0 when none is selected; a drive change goes to the projects
+// folder when it is on the chosen drive, else to the drive's root.
+int step_selected(HWND dlg, int namebox_id, int list_id, int path_id, int mode);
+void drive_changed(HWND dlg, int box_id, int namebox_id, int list_id, int path_id, int mode);
 
 // Plan file types of the type box: entry 0-6 with its text, the value of
 // "plan_extension" it stands for, and the extension listed (without dot).

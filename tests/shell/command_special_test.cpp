@@ -18,6 +18,7 @@
 #include "output/drawclass.h"
 #include "view/redraw.h"
 #include "platform/cursor.h"
+#include "platform/dialog_driver.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/message.h"
@@ -238,19 +239,38 @@ TEST_F(ShellWindow, AcceleratorTableHasTheSeventeenKeys)
     EXPECT_EQ(got, want);
 }
 
+namespace {
+int type_roof1_ok(HWND dlg, int, void *)
+{
+    pl_set_dlg_item_text(dlg, 101, "ROOF1");
+    td_dlg_press(dlg, 105);
+    return 0;
+}
+int press_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 106);
+    return 0;
+}
+}  // namespace
+
 TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
 {
     // The open dialog answers OK with a new project's folder chosen.
     std::string dir = test_tempdir("newproj");
-    snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
-    snprintf(sel_name, sizeof sel_name, "ROOF1");
-    opendlg_standin_result = 1;
+    int usepath = projects_usepath;
+    std::string path = projects_path;
+    projects_usepath = 1;
+    snprintf(projects_path, sizeof projects_path, "%s", dir.c_str());
+    td_dialog_clear();
+    td_dialog_queue_answer("OpenDlg", type_roof1_ok);
     roofprops_standin_result = 1;
     command(1000);
-    opendlg_standin_result = 0;
     roofprops_standin_result = 0;
-    std::vector<std::string> want = {"opendlg_run", "title_fn", "enable_worldmap(0)", "roofprops_fn",
-                                     "enable_worldmap(1)"};
+    projects_usepath = usepath;
+    snprintf(projects_path, sizeof projects_path, "%s", path.c_str());
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
+    std::vector<std::string> want = {"title_fn",           "enable_worldmap(0)",
+                                     "roofprops_fn", "enable_worldmap(1)"};
     std::vector<std::string> got = standin_names();
     got.erase(std::remove_if(got.begin(), got.end(),
                              [&](const std::string &n) {
@@ -265,8 +285,11 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
 
     // Cancelled: nothing more than the dialog.
     standin_clear();
+    td_dialog_clear();
+    td_dialog_queue_answer("OpenDlg", press_cancel);
     command(1000);
-    EXPECT_EQ(standin_names(), std::vector<std::string>{"opendlg_run"});
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
+    EXPECT_TRUE(standin_names().empty());
 }
 
 TEST_F(ShellWindow, CopyRoofSectionThatSucceedsGoesOnPlacingTheCopy)

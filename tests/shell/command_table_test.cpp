@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/project.h"
+#include "platform/dialog_driver.h"
 #include "shell/command.h"
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
@@ -23,10 +24,10 @@ struct Expect {
 
 // One line per command number, transcribed from the command table.
 const Expect table[] = {
-    {1000, 0, 50, 0, -1, -1, 0, -1, 0, 0, "opendlg_run"},
+    {1000, 0, 50, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
     {1100, 0, 51, 0, -1, -1, 0, -1, 0, 0, "save_cmd"},
     {1200, 0, 52, 0, -1, -1, 0, -1, 0, 0, ""},
-    {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, "opendlg_run"},
+    {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
     {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, "backup_project"},
     {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
     {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, "printersetup_fn"},
@@ -310,6 +311,14 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
     EXPECT_EQ(modes, 117);
 }
 
+namespace {
+int press_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 106);
+    return 0;
+}
+}  // namespace
+
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
 {
     for (const Expect &e : table) {
@@ -318,7 +327,13 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         last_cmdid = 666;
         toolbar_events.clear();
         standin_clear();
+        td_dialog_clear();
+        bool opens = e.cmd == 1000 || e.cmd == 1300;
+        if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         command(e.cmd);
+        if (opens) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
+        }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
         EXPECT_EQ(last_cmdid, e.last ? e.cmd : 666);
