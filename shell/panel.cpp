@@ -47,3 +47,24 @@ void panel_mousemove(HWND hwnd, LPARAM lp)
     if (hwnd_toolbar) pl_send_message(hwnd_toolbar, WM_CLEARHINT, 0, 0);
     if (hwnd_giline) pl_send_message(hwnd_giline, WM_CLEARHINT, 0, 0);
 }
+
+void panel_paint(HWND hwnd, void (*text)(HWND, HDC, int), int arg)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = pl_begin_paint(hwnd, &ps);
+    RECT rc;
+    pl_get_client_rect(hwnd, &rc);
+    draw_3dsunken(hdc, -1, -1, rc.right, rc.bottom, 5, 3);
+    text(hwnd, hdc, arg);
+    pl_end_paint(hwnd, &ps);
+}
+
+int panel_mousemsg(HWND hwnd, UINT msg, LPARAM lp)
+{
+    switch (msg) {
+    case WM_MOUSEMOVE: panel_mousemove(hwnd, lp); return 1;
+    case WM_LBUTTONDOWN: giline_endedit(0); return 1;
+    case WM_RBUTTONDOWN: giline_endedit(1); return 1;
+    }
+    return 0;
+}

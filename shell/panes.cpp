@@ -100,24 +100,8 @@ static LRESULT pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int upper)
     case WM_CREATE:
         *handle = hwnd;
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = pl_begin_paint(hwnd, &ps);
-        RECT rc;
-        pl_get_client_rect(hwnd, &rc);
-        draw_3dsunken(hdc, -1, -1, rc.right, rc.bottom, 5, 3);
-        pane_text(hwnd, hdc, upper);
-        pl_end_paint(hwnd, &ps);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        panel_mousemove(hwnd, lp);
-        return 0;
-    case WM_LBUTTONDOWN:
-        giline_endedit(0);
-        return 0;
-    case WM_RBUTTONDOWN:
-        giline_endedit(1);
+    case WM_PAINT:
+        panel_paint(hwnd, pane_text, upper);
         return 0;
     case WM_REPAINTCOORD: {
         HDC hdc = pl_get_dc(hwnd);
@@ -129,6 +113,7 @@ static LRESULT pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int upper)
         if (*handle == hwnd) *handle = nullptr;
         return 0;
     }
+    if (panel_mousemsg(hwnd, msg, lp)) return 0;
     return pl_def_window_proc(hwnd, msg, wp, lp);
 }
 

@@ -138,24 +138,8 @@ LRESULT CmdlineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CREATE:
         hwnd_cmdline = hwnd;
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = pl_begin_paint(hwnd, &ps);
-        RECT rc;
-        pl_get_client_rect(hwnd, &rc);
-        draw_3dsunken(hdc, -1, -1, rc.right, rc.bottom, 5, 3);
-        paint_text(hwnd, hdc);
-        pl_end_paint(hwnd, &ps);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        panel_mousemove(hwnd, lp);
-        return 0;
-    case WM_LBUTTONDOWN:
-        giline_endedit(0);
-        return 0;
-    case WM_RBUTTONDOWN:
-        giline_endedit(1);
+    case WM_PAINT:
+        panel_paint(hwnd, [](HWND h, HDC dc, int) { paint_text(h, dc); }, 0);
         return 0;
     case WM_REPAINTPROMPT: {
         HDC hdc = pl_get_dc(hwnd);
@@ -167,6 +151,7 @@ LRESULT CmdlineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (hwnd_cmdline == hwnd) hwnd_cmdline = nullptr;
         return 0;
     }
+    if (panel_mousemsg(hwnd, msg, lp)) return 0;
     return pl_def_window_proc(hwnd, msg, wp, lp);
 }
 
