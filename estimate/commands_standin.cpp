@@ -3,10 +3,12 @@
 #include "shell/standin_log.h"
 
 int roofprops_standin_result;
+void (*roofprops_standin_edit)(int kind);
 
-int roofprops_fn(HWND, int)
+int roofprops_fn(HWND, int kind)
 {
     standin_called("roofprops_fn");
+    if (roofprops_standin_edit) roofprops_standin_edit(kind);
     return roofprops_standin_result;
 }
 

@@ -5,6 +5,9 @@
 
 // Result of the next roof-properties sheet (for the tests).
 extern int roofprops_standin_result;
+// Called by the sheet with its kind before it answers (for the tests: the
+// edits a user makes), null normally.
+extern void (*roofprops_standin_edit)(int kind);
 int roofprops_fn(HWND hwnd, int flag);
 int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);

@@ -1,0 +1,133 @@
+// Add Roof Section driven through the real main window and loop: typed
+// steps, the records it stores, and the closing choices.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "edit/addroof.h"
+#include "estimate/commands_standin.h"
+#include "platform/message.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "tests/edit/addroof_support.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+// What the user changes on the Roof Properties sheet of the new section.
+void edit_props(int kind)
+{
+    if (kind != 2) return;
+    snprintf(newsect_inf.tap_ltr, sizeof newsect_inf.tap_ltr, "EDITED");
+    newsect_inf.defedge.upper.edgetype = 7;
+    newsect_inf.defedge.upper.height = 4.5;
+    newsect_inf.defedge.upper.nprops = 2;
+    newsect_inf.defedge.upper.props[0] = 3;
+    newsect_inf.defedge.upper.props[1] = 9;
+    newsect_inf.defedge.lower.edgetype = 2;
+}
+
+struct Props {
+    Props()
+    {
+        roofprops_standin_result = 1;
+        roofprops_standin_edit = edit_props;
+    }
+    ~Props()
+    {
+        roofprops_standin_result = 0;
+        roofprops_standin_edit = nullptr;
+    }
+};
+
+// Start point on the reference point: A with 0 and 0.
+void start_at_ref(ARRUN &r, pnt *start, double *d)
+{
+    r.steps.push_back([] {
+        ar_queue_addroofdlg(nullptr);
+        ar_command();
+    });
+    r.steps.push_back([start, d] {
+        *start = refpnt;
+        *d = dpsqr;
+        ar_queue_strip("two:0|0");
+        ar_key('A');
+    });
+}
+
+void typed(ARRUN &r, int key, const char *feet)
+{
+    r.steps.push_back([key, feet] {
+        ar_queue_strip(std::string("num:") + feet);
+        ar_key(key);
+    });
+}
+
+void expect_points(const std::vector<SHPREC> &got, const std::vector<pnt> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-6) << "entry " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-6) << "entry " << i;
+    }
+}
+
+}  // namespace
+
+TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
+{
+    Props props;
+    ARRUN r = ar_setup("addroof_typed");
+    pnt s{};
+    double d = 0;
+    std::string s80_before;
+    r.steps.push_back([&] { s80_before = read_file_bytes(r.proj + "FILE00.S80"); });
+    start_at_ref(r, &s, &d);
+    typed(r, 'R', "4");
+    typed(r, 'U', "2");
+    typed(r, 'L', "3");
+    r.steps.push_back([] {
+        ar_queue_strip("choose:&Sloped");
+        ar_key('Q');
+    });
+    int mode_after = -1;
+    r.steps.push_back([&] { mode_after = cur_mode; });
+    EXPECT_EQ(ar_run(r), 0);
+    EXPECT_EQ(mode_after, 0);
+    EXPECT_EQ(d, 12.5);
+    EXPECT_EQ(ar_proposed_name, "A");
+    EXPECT_TRUE(ar_messages().empty()) << ar_messages()[0];
+
+    std::vector<SECREC> secs = ar_secrecs(r.proj);
+    ASSERT_EQ(secs.size(), 2u);
+    EXPECT_STREQ(secs[1].name, "A");
+    EXPECT_STREQ(secs[1].file, "FILE01");
+    EXPECT_EQ(secs[1].kind, SECT_REGULAR);
+    EXPECT_EQ(secs[1].flags, SEC_CHANGED);
+    EXPECT_EQ(secs[0].child, 1);
+    EXPECT_EQ(secs[0].next, -1);
+    EXPECT_EQ(secs[1].next, -1);
+    EXPECT_EQ(s80_before.size(), (size_t)SECREC_SIZE);
+
+    std::vector<SHPREC> out = ar_outline(r.proj, "FILE01");
+    expect_points(out, {s, {s.x - 4 * d, s.y}, {s.x - 4 * d, s.y - 2 * d}, {s.x - 1 * d, s.y - 2 * d}});
+    for (size_t i = 0; i < out.size(); i++) {
+        EXPECT_EQ(out[i].index, (int)i);
+        EXPECT_EQ(out[i].attr, 0);
+        EXPECT_EQ(out[i].edge.upper.edgetype, 7);
+        EXPECT_DOUBLE_EQ(out[i].edge.upper.height, 4.5);
+        EXPECT_EQ(out[i].edge.upper.nprops, 2);
+        EXPECT_EQ(out[i].edge.upper.props[1], 9);
+        EXPECT_EQ(out[i].edge.upper.resval1, -31.0);
+        EXPECT_EQ(out[i].edge.lower.edgetype, 2);
+    }
+    EXPECT_NEAR(secs[1].xmin, s.x - 4 * d, 1e-6);
+    EXPECT_NEAR(secs[1].ymax, s.y, 1e-6);
+
+    INFREC inf = ar_infrec(r.proj, secs[1].infindex);
+    EXPECT_STREQ(inf.tap_ltr, "EDITED");
+    EXPECT_EQ(inf.defedge.upper.edgetype, 7);
+    INFREC root = ar_infrec(r.proj, secs[0].infindex);
+    EXPECT_STRNE(root.tap_ltr, "EDITED");
+}
