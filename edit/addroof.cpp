@@ -134,6 +134,7 @@ int start(HWND hwnd)
         return 0;
     }
     st->pts = pts;
+    st->state = AR_START;
     st->preset = CLOSE_ASK;
     addroof_state = st;
     if (!proj_open) {
