@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "edit/addroof.h"
 #include "estimate/commands_standin.h"
+#include "model/projopen.h"
 #include "model/section.h"
+#include "shell/mainwnd.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
+#include "shell/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
 
@@ -301,25 +305,40 @@ TEST(AddRoofArcs, SectionLimit)
         Props props;
         ArRun t("addroof_limit");
         int n = c.besides_root;
-        t.r.steps.push_back([n] {
-            SECREC root;
-            s_get_rec(0, &root);
-            for (int i = 0; i < n; i++) {
-                SECREC rec{};
-                snprintf(rec.name, sizeof rec.name, "S%d", i);
-                snprintf(rec.file, sizeof rec.file, "FILE%d", i + 1);
-                rec.kind = SECT_REGULAR;
-                rec.next = rec.child = -1;
-                rec.xmin = rec.ymin = rec.xmax = rec.ymax = -1.0;
-                s_add_rec(&root, 0, &rec);
-                s_get_rec(0, &root);
+        // The section list is written whole and the project opened again.
+        std::string proj = t.r.proj;
+        t.r.steps.push_back([n, proj] {
+            std::vector<SECREC> secs = ar_secrecs(proj);
+            ASSERT_EQ(secs.size(), 1u);
+            std::string bytes;
+            for (int i = 0; i <= n; i++) {
+                SECREC rec = secs[0];
+                if (i > 0) {
+                    rec.index = (int16_t)i;
+                    snprintf(rec.name, sizeof rec.name, "S%d", i);
+                    snprintf(rec.file, sizeof rec.file, "FILE%d", i);
+                    rec.child = -1;
+                    rec.next = (int16_t)(i < n ? i + 1 : -1);
+                } else {
+                    rec.child = 1;
+                }
+                unsigned char b[SECREC_SIZE];
+                secrec_encode(&rec, b);
+                bytes.append((const char *)b, SECREC_SIZE);
             }
+            std::FILE *f = std::fopen((proj + "FILE00.S80").c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+            // Drawing five hundred sections is not what is tested here.
+            autoredraw = 0;
+            open_project(hwnd_main, 0);
         });
         t.r.steps.push_back([] {
             ar_queue_addroofdlg(nullptr, 0, false);
             ar_command();
         });
         EXPECT_EQ(ar_run(t.r), 0);
+        autoredraw = 1;
         if (c.refused) {
             EXPECT_EQ(ar_messages(), std::vector<std::string>{"WARNING: Maximum Number of Sections Already Exist!"});
         } else {
