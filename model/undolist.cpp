@@ -227,8 +227,10 @@ void clear_undodir()
 int init_undodir()
 {
     if (!undo_enabled) return 0;
+    // Without a program folder there is no undo folder: snapshots then fail
+    // with a message instead of landing in the working folder.
     int n = snprintf(undo_dir, sizeof undo_dir, "%sKV.UND", prog_dir);
-    if (n < 0 || (size_t)n >= sizeof undo_dir) {
+    if (!prog_dir[0] || n < 0 || (size_t)n >= sizeof undo_dir) {
         undo_dir[0] = 0;
         return 1;
     }

@@ -236,12 +236,16 @@ int undoredo_secfile(const char *before, const char *after, int undo)
 {
     char path[STORE_PATHLEN];
     if (!proj_filepath("FILE00.S80", path, sizeof path)) return 0;
-    int ok = restore_file("undoredo_secfile", path, before, after, undo);
-    // The list in memory mirrors the file as it now stands, restored or not.
+    if (!restore_file("undoredo_secfile", path, before, after, undo)) return 0;
+    // The list in memory mirrors the restored file.
     int fd = s_open();
+    if (fd < 0) {
+        report("undoredo_secfile", "Could not open FILE00.S80.");
+        return 0;
+    }
     readin_sec(fd);
-    if (fd >= 0) rec_close(fd);
-    return ok;
+    rec_close(fd);
+    return 1;
 }
 
 int undoredo_helplinesfile(const char *before, const char *after, int undo)
