@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 #include "edit/addroof.h"
@@ -22,7 +23,8 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
-#include "view/pick_standins.h"
+#include "model/undo.h"
+#include "model/undo_standins.h"
 #include "view/redraw.h"
 
 namespace {
@@ -67,6 +69,18 @@ int outline_ok(const ADDROOFSTATE *st)
         if (!addroof_pointok(p)) return 0;
     }
     return 1;
+}
+
+void record_undo(UNDO_ADDROOF *u, const ADDROOFSTATE *st, const char *name)
+{
+    snprintf(u->name, sizeof u->name, "%s", name);
+    int n = st->count < UNDO_MAXPNTS - 1 ? st->count : UNDO_MAXPNTS - 1;
+    for (int i = 0; i < n; i++) u->pnts[i] = st->pts[i];
+    u->pnts[n] = st->pts[0];
+    u->npnts = n + 1;
+    static unsigned char bytes[UNDO_ADDROOF_SIZE];
+    undo_addroof_encode(u, bytes);
+    addto_undo(29, bytes, UNDO_ADDROOF_SIZE);
 }
 
 }  // namespace
@@ -171,6 +185,10 @@ void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
 {
     if (!outline_ok(st)) return;
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+    std::unique_ptr<UNDO_ADDROOF> u(new UNDO_ADDROOF());
+    // A failed snapshot has been reported; the change is then made without
+    // an undo step.
+    int recording = undo_enabled && snap_secfile(u->sec_before);
     char name[SEC_NAMELEN + 1];
     int type = 0, useref = 0, ignoresnap = 0;
     ret_addroof_choices(name, &type, &useref, &ignoresnap);
@@ -191,6 +209,16 @@ void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
     }
     mark_parent_changed();
 
+    // The snapshots after, taken while the new section is current.
+    if (recording && (!snap_secfile(u->sec_after) || !snap_shpfile(u->shp))) {
+        unsigned char bytes[UNDO_ADDROOF_SIZE];
+        undo_addroof_encode(u.get(), bytes);
+        delete_undofiles(29, bytes, UNDO_ADDROOF_SIZE);
+        recording = 0;
+    }
+    snprintf(u->file, sizeof u->file, "%s", cur_section);
+    snprintf(u->parent, sizeof u->parent, "FILE00");
+
     // The section it hangs under: back over earlier siblings to the parent.
     SECREC parent;
     int haveparent = 0;
@@ -203,6 +231,7 @@ void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
             if (r == 0) {
                 parent = up;
                 haveparent = 1;
+                snprintf(u->parent, sizeof u->parent, "%s", up.file);
                 break;
             }
             index = up.index;
@@ -216,6 +245,7 @@ void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
             giline_setsection(pname);
         }
     }
+    if (recording) record_undo(u.get(), st, name);
     giline_fillsections();
     giline_fillitems();
     giline_fillcrickets();

@@ -10,5 +10,3 @@ int pick_helpline(const pnt *min, const pnt *max, int *id, pnt *p1, pnt *p2);
 int pick_helpgrid(const pnt *min, const pnt *max, pnt *out1, pnt *out2, int lines);
 // Defined with the main window's stand-ins (shell/shellmain_standin.cpp).
 void enable_worldmap(int enable);
-// Rebuilds the help-line snap points (0) or adds the newest line's (1).
-int calc_helplinepnts(int newest);

@@ -6,6 +6,8 @@
 
 #include "edit/addroof.h"
 #include "estimate/commands_standin.h"
+#include "model/undo.h"
+#include "shell/mainwnd.h"
 #include "platform/message.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
@@ -91,9 +93,42 @@ TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
         ar_queue_strip("choose:&Sloped");
         ar_key('Q');
     });
-    int mode_after = -1;
-    r.steps.push_back([&] { mode_after = cur_mode; });
+    int mode_after = -1, undo_kind = 0;
+    std::string label, s80_added, r80_added, s80_undone, r80_undone, s80_redone, r80_redone;
+    pnt ref_after{};
+    r.steps.push_back([&] {
+        mode_after = cur_mode;
+        ref_after = refpnt;
+        s80_added = read_file_bytes(r.proj + "FILE00.S80");
+        r80_added = read_file_bytes(r.proj + "FILE01.R80");
+        ASSERT_TRUE(undo_newest);
+        undo_kind = undo_newest->kind;
+        char text[128];
+        undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, text);
+        label = text;
+        pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+    });
+    r.steps.push_back([&] {
+        s80_undone = read_file_bytes(r.proj + "FILE00.S80");
+        r80_undone = read_file_bytes(r.proj + "FILE01.R80");
+        pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
+    });
+    r.steps.push_back([&] {
+        s80_redone = read_file_bytes(r.proj + "FILE00.S80");
+        r80_redone = read_file_bytes(r.proj + "FILE01.R80");
+    });
     EXPECT_EQ(ar_run(r), 0);
+    // One undo step that takes the section away whole and brings it back.
+    EXPECT_EQ(undo_kind, 29);
+    EXPECT_EQ(label, "&Undo: Add Section");
+    EXPECT_EQ(s80_undone, s80_before);
+    EXPECT_EQ(r80_undone, "");
+    EXPECT_EQ(s80_redone, s80_added);
+    EXPECT_EQ(r80_redone, r80_added);
+    EXPECT_FALSE(r80_added.empty());
+    // The new section is current with its first point as reference.
+    EXPECT_EQ(ref_after.x, s.x);
+    EXPECT_EQ(ref_after.y, s.y);
     EXPECT_EQ(mode_after, 0);
     EXPECT_EQ(d, 12.5);
     EXPECT_EQ(ar_proposed_name, "A");
@@ -108,7 +143,6 @@ TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
     EXPECT_EQ(secs[0].child, 1);
     EXPECT_EQ(secs[0].next, -1);
     EXPECT_EQ(secs[1].next, -1);
-    EXPECT_EQ(s80_before.size(), (size_t)SECREC_SIZE);
 
     std::vector<SHPREC> out = ar_outline(r.proj, "FILE01");
     expect_points(out, {s, {s.x - 4 * d, s.y}, {s.x - 4 * d, s.y - 2 * d}, {s.x - 1 * d, s.y - 2 * d}});
