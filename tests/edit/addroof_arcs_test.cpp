@@ -23,8 +23,8 @@
 namespace {
 
 struct Props {
-    Props() { roofprops_standin_result = 1; }
-    ~Props() { roofprops_standin_result = 0; }
+    Props() { roofprops_standin_newsect = 1; }
+    ~Props() { roofprops_standin_newsect = 1; }
 };
 
 // The whole run keeps the start point and the scale here.
@@ -215,6 +215,15 @@ TEST(AddRoofArcs, RefusalsStoreNothing)
              });
          },
          {"Roof section PROJECT already exists!"}},
+        {"cancelled properties",
+         [](ArRun &t) {
+             t.r.steps.push_back([] {
+                 roofprops_standin_newsect = 0;
+                 ar_queue_addroofdlg(nullptr);
+                 ar_command();
+             });
+         },
+         {}},
         {"negative step",
          [](ArRun &t) {
              t.start();

@@ -13,6 +13,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "tests/support/sectfixture.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ TEST(SectGuards, CurrentSectionNeeded)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sections);
         sectfix_newproject("guards_current");
+        // A view for the redraw that follows a change of section.
+        view_xmin = 0, view_ymin = 0, view_xmax = 1000, view_ymax = 800;
+        set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
         for (int i = 0; i < c.sections; i++)
             sectfix_addsection(i ? "B" : "A", '0', {{100.0 + i * 300, 100}, {200.0 + i * 300, 100}, {200, 200}});
         sectfix_enter("FILE00");

@@ -33,12 +33,12 @@ void edit_props(int kind)
 struct Props {
     Props()
     {
-        roofprops_standin_result = 1;
+        roofprops_standin_newsect = 1;
         roofprops_standin_edit = edit_props;
     }
     ~Props()
     {
-        roofprops_standin_result = 0;
+        roofprops_standin_newsect = 1;
         roofprops_standin_edit = nullptr;
     }
 };
