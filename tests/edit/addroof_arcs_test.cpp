@@ -27,41 +27,6 @@ struct Props {
     ~Props() { roofprops_standin_newsect = 1; }
 };
 
-// The whole run keeps the start point and the scale here.
-struct ArRun {
-    ARRUN r;
-    pnt s{};
-    double d = 0;
-    explicit ArRun(const char *tag) : r(ar_setup(tag)) {}
-    void start(const char *name = nullptr)
-    {
-        std::string n = name ? name : "";
-        r.steps.push_back([n] {
-            ar_queue_addroofdlg(n.empty() ? nullptr : n.c_str());
-            ar_command();
-        });
-        r.steps.push_back([this] {
-            s = refpnt;
-            d = dpsqr;
-            ar_queue_strip("two:0|0");
-            ar_key('A');
-        });
-    }
-    void key(int k, const std::string &strip = "")
-    {
-        r.steps.push_back([k, strip] {
-            if (!strip.empty()) ar_queue_strip(strip);
-            ar_key(k);
-        });
-    }
-    // A point in feet from the start: right and up on the screen.
-    pnt at(double right, double up) const { return pnt{s.x - right * d, s.y - up * d}; }
-    void click(double right, double up, bool shift = false)
-    {
-        r.steps.push_back([this, right, up, shift] { ar_click(at(right, up), shift); });
-    }
-};
-
 void expect_points(const std::vector<SHPREC> &got, const std::vector<pnt> &want)
 {
     ASSERT_EQ(got.size(), want.size());

@@ -23,6 +23,7 @@
 int plnr_main(int argc, char **argv);
 
 std::string ar_proposed_name;
+std::string ar_rooflist_caption, ar_rooflist_selected;
 std::vector<std::string> ar_strips_seen;
 
 namespace {
@@ -46,7 +47,7 @@ int idle_step()
 struct DLGANSWER {
     std::string name;
     int type;
-    bool ok, ignoresnap;
+    bool ok, ignoresnap, useref;
 };
 std::deque<DLGANSWER> dlg_answers;
 std::deque<std::string> strip_actions;
@@ -59,6 +60,7 @@ int answer_addroof(HWND dlg, int step, void *ctx)
     if (!a->name.empty()) pl_set_dlg_item_text(dlg, 100, a->name.c_str());
     if (a->type) td_dlg_press(dlg, 102 + a->type);
     if (a->ignoresnap != (pl_is_dlg_button_checked(dlg, 108) == BST_CHECKED)) td_dlg_press(dlg, 108);
+    if (a->useref) td_dlg_press(dlg, 105);
     td_dlg_press(dlg, a->ok ? 106 : 107);
     return 0;
 }
@@ -93,6 +95,21 @@ int answer_strip(HWND dlg, int step, void *ctx)
             }
         td_key(VK_ESCAPE);
     }
+    return 0;
+}
+
+int answer_rooflist(HWND dlg, int step, void *ctx)
+{
+    if (step != 0) return 0;
+    char text[80] = "";
+    pl_get_window_text(dlg, text, sizeof text);
+    ar_rooflist_caption = text;
+    HWND list = pl_get_dlg_item(dlg, 100);
+    int sel = (int)pl_send_message(list, LB_GETCURSEL, 0, 0);
+    char line[80] = "";
+    if (sel >= 0) pl_send_message(list, LB_GETTEXT, (WPARAM)sel, (LPARAM)line);
+    ar_rooflist_selected = line;
+    td_dlg_press(dlg, ctx ? 101 : 102);
     return 0;
 }
 
@@ -146,10 +163,16 @@ int ar_run(ARRUN &run)
     return rc;
 }
 
-void ar_queue_addroofdlg(const char *name, int type, bool ok, bool ignoresnap)
+void ar_queue_addroofdlg(const char *name, int type, bool ok, bool ignoresnap, bool usereference)
 {
-    dlg_answers.push_back({name ? name : "", type, ok, ignoresnap});
+    dlg_answers.push_back({name ? name : "", type, ok, ignoresnap, usereference});
     td_dialog_queue_answer("AddRoofDlg", answer_addroof, &dlg_answers.back());
+}
+
+void ar_queue_rooflist(bool ok)
+{
+    static int yes;
+    td_dialog_queue_answer("RoofListDlg", answer_rooflist, ok ? &yes : nullptr);
 }
 
 void ar_queue_strip(const std::string &action)
