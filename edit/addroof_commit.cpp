@@ -78,7 +78,7 @@ void record_undo(UNDO_ADDROOF *u, const ADDROOFSTATE *st, const char *name)
     for (int i = 0; i < n; i++) u->pnts[i] = st->pts[i];
     u->pnts[n] = st->pts[0];
     u->npnts = n + 1;
-    static unsigned char bytes[UNDO_ADDROOF_SIZE];
+    unsigned char bytes[UNDO_ADDROOF_SIZE];
     undo_addroof_encode(u, bytes);
     addto_undo(29, bytes, UNDO_ADDROOF_SIZE);
 }
@@ -196,6 +196,12 @@ void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
     giline_setsection(name);
     static const char kinds[3] = {'R', 'I', '1'};
     if (!create_section(name, kinds[type >= 0 && type <= 2 ? type : 0], 0)) {
+        // Nothing was made: the snapshot taken for it goes too.
+        if (recording) {
+            unsigned char bytes[UNDO_ADDROOF_SIZE];
+            undo_addroof_encode(u.get(), bytes);
+            delete_undofiles(29, bytes, UNDO_ADDROOF_SIZE);
+        }
         pl_set_cursor(old);
         return;
     }

@@ -96,6 +96,7 @@ TEST(SectGuards, CurrentSectionNeeded)
         sectfix_newproject("guards_current");
         // A view for the redraw that follows a change of section.
         view_xmin = 0, view_ymin = 0, view_xmax = 1000, view_ymax = 800;
+        draw_left = 0, draw_top = 0, draw_right = 500, draw_bottom = 400;
         set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
         for (int i = 0; i < c.sections; i++)
             sectfix_addsection(i ? "B" : "A", '0', {{100.0 + i * 300, 100}, {200.0 + i * 300, 100}, {200, 200}});
