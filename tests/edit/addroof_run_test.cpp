@@ -8,6 +8,10 @@
 #include "estimate/commands_standin.h"
 #include "model/undo.h"
 #include "shell/mainwnd.h"
+#include "shell/panes.h"
+#include "shell/settings.h"
+#include "platform/testdrv.h"
+#include "view/transform.h"
 #include "platform/message.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
@@ -164,4 +168,58 @@ TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
     EXPECT_EQ(inf.defedge.upper.edgetype, 7);
     INFREC root = ar_infrec(r.proj, secs[0].infindex);
     EXPECT_STRNE(root.tap_ltr, "EDITED");
+}
+
+// H and V: signed steps, or distances towards the cursor's side.
+TEST(AddRoofRun, HorizontalAndVerticalInput)
+{
+    struct Case {
+        int setting;
+        int key;
+        const char *typed;
+        double cur_right, cur_up;  // cursor, feet from the start point
+        double right, up;          // the stored point
+    } cases[] = {
+        {0, 'H', "4", -3, 0, 4, 0},  {0, 'H', "-4", 3, 0, -4, 0}, {1, 'H', "4", -3, 0, -4, 0},
+        {1, 'H', "4", 3, 0, 4, 0},   {0, 'V', "2", 0, -3, 0, 2},  {1, 'V', "2", 0, -3, 0, -2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting) + " " + (char)c.key + " " + c.typed + " " + std::to_string(c.cur_right));
+        Props props;
+        ArRun t("addroof_hv");
+        int setting = c.setting;
+        t.r.steps.push_back([setting] { horizvert_input = setting; });
+        t.start();
+        t.r.steps.push_back([&t, &c] {
+            int px, py;
+            pnt p = t.at(c.cur_right, c.cur_up);
+            worldtoscreen(p.x, p.y, &px, &py);
+            td_mouse_move(hwnd_main, px, py);
+        });
+        t.key(c.key, std::string("num:") + c.typed);
+        pnt got{-1, -1};
+        int count = 0;
+        t.r.steps.push_back([&] {
+            count = addroof_state ? addroof_state->count : 0;
+            if (count == 2) got = addroof_state->pts[1];
+            // Polar snapping shows length and angle in the lower pane.
+            ar_key('M');
+        });
+        std::string pane;
+        t.r.steps.push_back([&pane] {
+            char text[80];
+            lowcoord_current(text, sizeof text);
+            pane = text;
+        });
+        t.key(VK_ESCAPE, "esc");
+        EXPECT_EQ(ar_run(t.r), 0);
+        horizvert_input = 0;
+        ASSERT_EQ(count, 2);
+        pnt want = t.at(c.right, c.up);
+        EXPECT_NEAR(got.x, want.x, 1e-6);
+        EXPECT_NEAR(got.y, want.y, 1e-6);
+        ASSERT_EQ(ar_strips_seen.size(), 3u);
+        EXPECT_EQ(ar_strips_seen[2], "CLOSE:");
+        EXPECT_NE(pane.find(" @ "), std::string::npos) << pane;
+    }
 }
