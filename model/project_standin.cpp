@@ -7,13 +7,3 @@ int search_project(HWND)
     standin_called("search_project");
     return 0;
 }
-
-void undo_cmd()
-{
-    standin_called("undo_cmd");
-}
-
-void redo_cmd()
-{
-    standin_called("redo_cmd");
-}

@@ -1,10 +1,7 @@
-// Stand-in: project search and undo as the commands call them, until they
-// exist.
+// Stand-in: project search as the commands call it, until it exists.
 #pragma once
 #include "platform/types.h"
 
 #include "model/projopen.h"
 
 int search_project(HWND hwnd);
-void undo_cmd();
-void redo_cmd();

@@ -1,4 +1,5 @@
 #include "model/projopen.h"
+#include "model/undo.h"
 
 #include <climits>
 #include <cstdio>
@@ -114,6 +115,8 @@ void sync_recentmenu()
 void leave_project_state()
 {
     cur_area = cur_cricket = -1;
+    // Snapshots of the old project must never be restored over the new one.
+    free_undolist();
 }
 
 // The folder spelled plainly: no "." or ".." steps, no doubled '/', one

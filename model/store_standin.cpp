@@ -1,4 +1,4 @@
-// Stand-in: the undo folder, the preview window and the project search.
+// Stand-in: the preview window and the project search.
 #include "model/store_standin.h"
 
 #include "platform/cursor.h"
@@ -9,10 +9,6 @@ namespace {
 LRESULT preview_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
 }  // namespace
 
-void init_undodir() { standin_called("init_undodir"); }
-void free_undolist() { standin_called("free_undolist"); }
-void remove_undodir() { standin_called("remove_undodir"); }
-void update_undomenu(HMENU, LPARAM) {}
 
 void register_previewwindow()
 {

@@ -1,15 +1,11 @@
-// Stand-in: what the main window needs of the project store until the undo
-// list, the preview and the project search exist.
+// Stand-in: what the main window needs of the project store until the
+// preview and the project search exist.
 #pragma once
 #include "platform/types.h"
 #include "model/lock.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
 
-void init_undodir();
-void free_undolist();
-void remove_undodir();
-void update_undomenu(HMENU menu, LPARAM pos);
 void register_previewwindow();
 // The project search's dialog while it runs.
 int is_searchdlg(HWND dialog);

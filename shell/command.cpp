@@ -8,6 +8,7 @@
 #include "import/commands_standin.h"
 #include "model/progdir.h"
 #include "model/project_standin.h"
+#include "model/undo.h"
 #include "model/section.h"
 #include "output/commands_standin.h"
 #include "output/device.h"

@@ -10,6 +10,7 @@
 #include "model/progdir.h"
 #include "model/project.h"
 #include "model/store_standin.h"
+#include "model/undo.h"
 #include "output/bordermenu_standin.h"
 #include "platform/help.h"
 #include "shell/bars_standin.h"

@@ -361,8 +361,8 @@ TEST_F(ShellWindow, UndoKeyDuringARunningModeDoesNothing)
     command(3500);
     command(1100);
     command(6100);
-    EXPECT_FALSE(standin_seen("undo_cmd"));
-    EXPECT_FALSE(standin_seen("redo_cmd"));
+    // Undo and Redo would have answered "Nothing to undo!" / "Nothing to redo!".
+    EXPECT_TRUE(td_msgbox_log().empty());
     EXPECT_FALSE(standin_seen("roofprops_fn"));
     EXPECT_FALSE(standin_seen("save_cmd"));
     EXPECT_EQ(cur_mode, 40);
@@ -370,10 +370,11 @@ TEST_F(ShellWindow, UndoKeyDuringARunningModeDoesNothing)
     EXPECT_EQ(last_cmdid, 2000);
     mode_end();
 
-    standin_clear();
+    td_msgbox_clear();
     td_key('Z', TD_CTRL);
     td_run_until_idle();
-    EXPECT_TRUE(standin_seen("undo_cmd"));
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "Nothing to undo!");
 }
 
 TEST_F(ShellWindow, SettingsDuringAModeKeepTheModesHelp)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -146,8 +149,15 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
 {
     std::string dir = test_tempdir("order");
     write_ini(dir, NORMAL_WINDOW);
+    // A snapshot left by an earlier run.
+    mkdir((dir + "/KV.UND").c_str(), 0700);
+    if (std::FILE *f = std::fopen((dir + "/KV.UND/SHP1A.TMP").c_str(), "wb")) std::fclose(f);
     std::vector<std::string> calls;
-    EXPECT_EQ(run_plnr(dir, {}), 0);
+    bool undo_folder_ready = false;
+    EXPECT_EQ(run_plnr(dir, {[&] {
+                  undo_folder_ready = pl_folder_exists(dir + "/KV.UND") && !pl_file_exists(dir + "/KV.UND/SHP1A.TMP");
+              }}),
+              0);
     calls = standin_calls();
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
     const std::vector<std::string> want = {
@@ -156,13 +166,16 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         "register_crikhelp_class", "register_propertyviewer",
         // WM_CREATE
         "apply_commsettings", "close_digitizer", "label_bordermenu",
-        "init_undodir", "build_quickmenu", "init_planimage",
+        "build_quickmenu", "init_planimage",
         // first WM_SIZE
         "create_planwindow", "create_crikhelp_window",
         // WM_DESTROY
-        "close_digitizer", "free_undolist", "unload_planimage",
-        "destroy_planwindow", "destroy_crikhelp_window", "remove_undodir", "destroy_quickmenu", "free_planimage"};
+        "close_digitizer", "unload_planimage",
+        "destroy_planwindow", "destroy_crikhelp_window", "destroy_quickmenu", "free_planimage"};
     EXPECT_EQ(calls, want);
+    // The undo folder is made empty at start and removed at exit.
+    EXPECT_TRUE(undo_folder_ready);
+    EXPECT_FALSE(pl_folder_exists(dir + "/KV.UND"));
     // The settings were saved between the tool windows and the undo folder.
     EXPECT_EQ(ini_value(dir, "window_show"), "0");
 }

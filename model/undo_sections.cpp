@@ -1,0 +1,262 @@
+// Undo and redo of changes to the section list. The section file comes back
+// from its snapshot first; shape files appear or go with their sections; the
+// current section never stays on a section the restored list lacks.
+#include "model/undo_sections.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/project.h"
+#include "model/recfile.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "model/undo.h"
+#include "model/undo_standins.h"
+#include "output/drawclass.h"
+#include "shell/drawing.h"
+#include "shell/giline.h"
+#include "shell/mainwnd.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "view/redraw_standins.h"
+#include "view/screen.h"
+#include "view/sectdraw.h"
+#include "view/symbols.h"
+
+namespace {
+
+int is_current(const char *file) { return strcasecmp(cur_section, file) == 0; }
+
+void refresh_sections()
+{
+    giline_fillsections();
+    giline_selsection();
+}
+
+void go_root()
+{
+    giline_gotosection("PROJECT");
+    giline_fillsections();
+    giline_fillitems();
+    giline_fillcrickets();
+    giline_selsection();
+    giline_selitem();
+    giline_selcricket();
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    reset_refpnt();
+    draw_refpnt();
+    end_drawing(hwnd_main);
+}
+
+void unlist(const char *name)
+{
+    for (int i = 0; i < listed_count && i < LISTED_MAX; i++) {
+        if (strcasecmp(listed_sections[i], name) != 0) continue;
+        for (int k = i + 1; k < listed_count && k < LISTED_MAX; k++)
+            memcpy(listed_sections[k - 1], listed_sections[k], sizeof listed_sections[k]);
+        listed_count--;
+        return;
+    }
+}
+
+void delete_shapefile(const char *file)
+{
+    if (!file[0] || strpbrk(file, "/\\")) return;
+    char fname[64], path[STORE_PATHLEN];
+    snprintf(fname, sizeof fname, "%.20s.R80", file);
+    for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
+    if (proj_filepath(fname, path, sizeof path)) unlink(path);
+}
+
+// Each named section's outline through the editing commands' point-list
+// drawing: pen -1 erases, 0 draws.
+void draw_outlines_of(const char (*files)[UNDO_FILELEN], int n, int pen)
+{
+    if (n <= 0) return;
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    int pushed = 0;
+    for (int i = 0; i < n; i++) {
+        if (!enter_sect(pushed, files[i])) continue;
+        pushed = 1;
+        std::vector<pnt> pts;
+        SHPREC r;
+        int head = f_ret_head(SHP_OUTLINE);
+        if (head != -1 && f_get_rec(SHP_OUTLINE, head, &r) != -1) {
+            pts.push_back({r.x, r.y});
+            while (pts.size() < 200 && f_next_rec(SHP_OUTLINE, &r) != -1) pts.push_back({r.x, r.y});
+        }
+        pts.push_back({-1.0, -1.0});
+        shp_drawoffset(pts.data(), 0, 0, pen);
+    }
+    if (pushed) leave_sect(0);
+    draw_refpnt();
+    end_drawing(hwnd_main);
+}
+
+int clamp_n(int32_t n) { return n < 0 ? 0 : (n > UNDO_MAXSECTS ? UNDO_MAXSECTS : n); }
+
+}  // namespace
+
+void undoredo_rename(const unsigned char *data, int len, int undo)
+{
+    if (len < UNDO_RENAME_SIZE) return;
+    UNDO_RENAME r;
+    undo_rename_decode(data, &r);
+    const char *set = undo == 1 ? r.before : r.after;
+    const char *replaced = undo == 1 ? r.after : r.before;
+    SECREC rec;
+    if (!find_sect(r.file, &rec, 1)) return;
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    draw_sectionname(r.file, 1);
+    snprintf(rec.name, sizeof rec.name, "%s", set);
+    s_put_rec(rec.index, &rec);
+    for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
+        if (strcasecmp(listed_sections[i], replaced) == 0) {
+            snprintf(listed_sections[i], sizeof listed_sections[i], "%s", set);
+            break;
+        }
+    if (is_current(r.file)) giline_setsection(set);
+    refresh_sections();
+    draw_sectionname(r.file, 0);
+    draw_refpnt();
+    end_drawing(hwnd_main);
+}
+
+void undoredo_addroof(const unsigned char *data, int len, int undo)
+{
+    if (len < UNDO_ADDROOF_SIZE) return;
+    std::unique_ptr<UNDO_ADDROOF> r(new UNDO_ADDROOF);
+    undo_addroof_decode(data, r.get());
+    if (undo == 1) {
+        int was_current = is_current(r->file);
+        // Without the old section list the shape file must stay.
+        if (!undoredo_secfile(r->sec_before, r->sec_after, 1)) return;
+        if (was_current) go_root();
+        else refresh_sections();
+        unlist(r->name);
+    } else {
+        if (!undoredo_secfile(r->sec_before, r->sec_after, 0)) return;
+        refresh_sections();
+        mark_named_sect_changed(r->file);
+    }
+    mark_named_sect_changed(r->parent);
+    if (undo == 1) delete_shapefile(r->file);
+    else undoredo_shpfile(r->file, r->shp, r->shp, 0);
+
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    set_drawclass(undo == 1 ? DRAW_BACKGROUND : DRAW_SHAPE, 0);
+    int n = r->npnts < 0 ? 0 : (r->npnts > UNDO_MAXPNTS ? UNDO_MAXPNTS : r->npnts);
+    const pnt *p = r->pnts;
+    for (int i = 1; i < n; i++) {
+        if (p[i].x == ARC_MARKER && i + 1 < n) {
+            // Marker, centre, end point; an arc that closes the outline ends
+            // at the first point.
+            const pnt *end = i + 2 < n ? &p[i + 2] : &p[0];
+            draw_arc3pnt(&p[i], &p[i - 1], &p[i + 1], end);
+            i += 2;
+            continue;
+        }
+        scr_wline(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+    }
+    draw_refpnt();
+    end_drawing(hwnd_main);
+    calc_helplinepnts(0);
+}
+
+void undoredo_sectype(const unsigned char *data, int len, int undo)
+{
+    if (len < UNDO_SECTYPE_SIZE) return;
+    UNDO_SECTYPE r;
+    undo_sectype_decode(data, &r);
+    undoredo_secfile(r.sec_before, r.sec_after, undo);
+}
+
+namespace {
+
+// Kinds 34 and 36: remove is 1 when the step takes the sections away.
+void sections_gone_or_back(const UNDO_SECTS *r, int remove, int undo)
+{
+    int n = clamp_n(r->n);
+    if (remove) {
+        draw_outlines_of(r->files, n, -1);
+        if (!undoredo_secfile(r->sec_before, r->sec_after, undo)) return;
+        int was_current = 0;
+        for (int i = 0; i < n; i++) was_current |= is_current(r->files[i]);
+        if (was_current) go_root();
+        else refresh_sections();
+        for (int i = 0; i < n; i++) unlist(r->names[i]);
+        for (int i = 0; i < n; i++) delete_shapefile(r->files[i]);
+    } else {
+        if (!undoredo_secfile(r->sec_before, r->sec_after, undo)) return;
+        refresh_sections();
+        for (int i = 0; i < n; i++) undoredo_shpfile(r->files[i], r->shp[i], r->shp[i], 1);
+        for (int i = 0; i < n; i++) {
+            mark_named_sect_changed(r->files[i]);
+            mark_named_parent_changed(r->files[i]);
+        }
+        draw_outlines_of(r->files, n, 0);
+    }
+    calc_helplinepnts(0);
+}
+
+}  // namespace
+
+void undoredo_eraseroof(const unsigned char *data, int len, int undo)
+{
+    if (len < UNDO_SECTS_SIZE) return;
+    std::unique_ptr<UNDO_SECTS> r(new UNDO_SECTS);
+    undo_sects_decode(data, r.get());
+    sections_gone_or_back(r.get(), undo != 1, undo);
+}
+
+void undoredo_addroofs(const unsigned char *data, int len, int undo)
+{
+    if (len < UNDO_SECTS_SIZE) return;
+    std::unique_ptr<UNDO_SECTS> r(new UNDO_SECTS);
+    undo_sects_decode(data, r.get());
+    sections_gone_or_back(r.get(), undo == 1, undo);
+}
+
+void undoredo_splitroof(const unsigned char *data, int len, int undo)
+{
+    if (len < UNDO_SPLITROOF_SIZE) return;
+    UNDO_SPLITROOF r;
+    undo_splitroof_decode(data, &r);
+    char both[2][UNDO_FILELEN];
+    snprintf(both[0], UNDO_FILELEN, "%s", r.file);
+    snprintf(both[1], UNDO_FILELEN, "%s", r.newfile);
+
+    draw_outlines_of(both, undo == 1 ? 2 : 1, -1);
+    if (!undoredo_secfile(r.sec_before, r.sec_after, undo)) return;
+    if (undo == 1) {
+        if (is_current(r.newfile)) go_root();
+        else refresh_sections();
+        unlist(r.newname);
+        undoredo_shpfile(r.file, r.shp_before, r.shp_after, 1);
+        delete_shapefile(r.newfile);
+    } else {
+        refresh_sections();
+        undoredo_shpfile(r.file, r.shp_before, r.shp_after, 0);
+        undoredo_shpfile(r.newfile, r.shp_new, r.shp_new, 0);
+    }
+    if (is_current(r.file)) {
+        cur_area = cur_cricket = -1;
+        giline_fillitems();
+        giline_fillcrickets();
+        giline_selitem();
+        giline_selcricket();
+    }
+    mark_named_sect_changed(r.file);
+    if (undo != 1) mark_named_sect_changed(r.newfile);
+    draw_outlines_of(both, undo == 1 ? 1 : 2, 0);
+    calc_helplinepnts(0);
+}

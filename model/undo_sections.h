@@ -1,0 +1,11 @@
+// Undo and redo of changes to the section list: rename, add, retype, erase,
+// split and add several sections. Each takes the encoded record and its
+// length; undo 1 goes back, 0 forward. Called by apply_undo only.
+#pragma once
+
+void undoredo_rename(const unsigned char *rec, int len, int undo);
+void undoredo_addroof(const unsigned char *rec, int len, int undo);
+void undoredo_sectype(const unsigned char *rec, int len, int undo);
+void undoredo_eraseroof(const unsigned char *rec, int len, int undo);
+void undoredo_splitroof(const unsigned char *rec, int len, int undo);
+void undoredo_addroofs(const unsigned char *rec, int len, int undo);

@@ -1,0 +1,339 @@
+// Snapshots of project files into the undo folder and their restores. A
+// snapshot is checked against its source before anyone may name it; a
+// restore replaces the project file whole or leaves it as it was.
+#include "model/undo.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/projfolder.h"
+#include "model/recfile.h"
+#include "model/section.h"
+#include "model/undo_standins.h"
+#include "platform/files.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+void report(const char *who, const char *what)
+{
+    char text[400];
+    snprintf(text, sizeof text, "ERROR(%.40s): %.340s", who, what);
+    error_box(text);
+}
+
+// Shape-file name of a section, as the store creates it.
+int shape_path(const char *file, char *out, size_t outlen)
+{
+    if (!file[0] || strpbrk(file, "/\\")) return 0;
+    char fname[64];
+    snprintf(fname, sizeof fname, "%.20s.R80", file);
+    for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
+    return proj_filepath(fname, out, outlen);
+}
+
+std::string undo_path(const char *name) { return std::string(undo_dir) + "/" + name; }
+
+int plain_name(const char *name) { return name && name[0] && !strpbrk(name, "/\\") && strcmp(name, "..") && strcmp(name, "."); }
+
+// Copies src into a new snapshot file with the prefix and writes its name.
+// A missing source is an empty snapshot when may_be_missing, else a failure.
+int snap_copy(const char *who, const char *prefix, const char *src, int may_be_missing, char *name)
+{
+    std::string tmp;
+    if (!undo_dir[0] || !pl_temp_file(undo_dir, prefix, &tmp) || tmp.size() >= UNDO_NAMELEN) {
+        if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
+        name[0] = 0;
+        report(who, "Could not make a snapshot file in the undo folder.");
+        return 0;
+    }
+    int ok = 0;
+    int in = open(src, O_RDONLY | O_CLOEXEC);
+    int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    if (out >= 0 && in < 0 && errno == ENOENT && may_be_missing) {
+        ok = pl_flush_fd(out);
+    } else if (in >= 0 && out >= 0 && copy_fd(in, out)) {
+        // A short copy (a full disk, a size limit) must not pass as a snapshot.
+        ok = rec_filesize(in) == rec_filesize(out) && rec_filesize(in) >= 0;
+    }
+    if (in >= 0) close(in);
+    if (out >= 0 && close(out) != 0) ok = 0;
+    if (!ok) {
+        unlink(undo_path(tmp.c_str()).c_str());
+        name[0] = 0;
+        char text[STORE_PATHLEN + 80];
+        const char *base = strrchr(src, '/');
+        snprintf(text, sizeof text, "Could not copy %s to the undo folder.", base ? base + 1 : src);
+        report(who, text);
+        return 0;
+    }
+    snprintf(name, UNDO_NAMELEN, "%s", tmp.c_str());
+    return 1;
+}
+
+// Reads a whole snapshot; 0 when it is missing or unreadable.
+int read_snapshot(const char *name, std::string *data)
+{
+    if (!plain_name(name) || !undo_dir[0]) return 0;
+    int fd = open(undo_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    data->clear();
+    char buf[65536];
+    int ok = 1;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = 0;
+        if (n <= 0) break;
+        data->append(buf, (size_t)n);
+    }
+    close(fd);
+    return ok;
+}
+
+// Puts the chosen snapshot in place of target, whole or not at all.
+int restore_file(const char *who, const char *target, const char *before, const char *after, int undo)
+{
+    const char *snap = undo == 1 ? before : after;
+    const char *base = strrchr(target, '/');
+    base = base ? base + 1 : target;
+    char text[STORE_PATHLEN + 80];
+    std::string data;
+    if (!read_snapshot(snap, &data)) {
+        snprintf(text, sizeof text, "The snapshot of %s is missing; %s was not changed.", base, base);
+        report(who, text);
+        return 0;
+    }
+    std::string why;
+    if (!pl_replace_file(target, data.data(), data.size(), &why)) {
+        snprintf(text, sizeof text, "Could not restore %s (%s); it was not changed.", base, why.c_str());
+        report(who, text);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int snap_shpfile(char *name)
+{
+    if (!undo_enabled) return 0;
+    char path[STORE_PATHLEN];
+    // Closing writes the record count, so the copy is the whole file.
+    close_storefile(0);
+    int ok = 0;
+    if (shape_path(cur_section, path, sizeof path)) ok = snap_copy("snap_shpfile", "SHP", path, 0, name);
+    else {
+        name[0] = 0;
+        report("snap_shpfile", "Could not name the section's shape file.");
+    }
+    open_storefile(cur_section, 0, 1);
+    return ok;
+}
+
+int snap_dimenfile(char *name)
+{
+    if (!undo_enabled) return 0;
+    char path[STORE_PATHLEN];
+    if (!proj_filepath("DIMEN.D80", path, sizeof path)) {
+        name[0] = 0;
+        report("snap_dimenfile", "Could not name DIMEN.D80.");
+        return 0;
+    }
+    // A project without annotations has no file yet: its snapshot is empty.
+    return snap_copy("snap_dimenfile", "DIM", path, 1, name);
+}
+
+int snap_secfile(char *name)
+{
+    if (!undo_enabled) return 0;
+    char path[STORE_PATHLEN];
+    if (!proj_filepath("FILE00.S80", path, sizeof path)) {
+        name[0] = 0;
+        report("snap_secfile", "Could not name FILE00.S80.");
+        return 0;
+    }
+    return snap_copy("snap_secfile", "SEC", path, 0, name);
+}
+
+int snap_helplines(char *name)
+{
+    if (!undo_enabled) return 0;
+    std::string data;
+    int32_t n = 0;
+    for (HLPNODE *h = helpline_list; h; h = h->next) n++;
+    auto put = [&data](const void *p, size_t k) {
+        // Little-endian on every host we build for; bytes kept explicit.
+        const unsigned char *b = (const unsigned char *)p;
+        data.append((const char *)b, k);
+    };
+    auto put_i32 = [&put](int32_t v) {
+        unsigned char b[4];
+        for (int i = 0; i < 4; i++) b[i] = (unsigned char)((uint32_t)v >> (8 * i));
+        put(b, 4);
+    };
+    auto put_f64 = [&put](double v) {
+        uint64_t u;
+        memcpy(&u, &v, 8);
+        unsigned char b[8];
+        for (int i = 0; i < 8; i++) b[i] = (unsigned char)(u >> (8 * i));
+        put(b, 8);
+    };
+    put_i32(n);
+    for (HLPNODE *h = helpline_list; h; h = h->next) {
+        put_i32(h->id);
+        put_f64(h->p1.x);
+        put_f64(h->p1.y);
+        put_f64(h->p2.x);
+        put_f64(h->p2.y);
+    }
+    std::string tmp;
+    int ok = undo_dir[0] && pl_temp_file(undo_dir, "HLP", &tmp) && tmp.size() < UNDO_NAMELEN;
+    if (ok) {
+        int fd = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && pl_flush_fd(fd);
+        if (fd >= 0 && close(fd) != 0) ok = 0;
+    }
+    if (!ok) {
+        if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
+        name[0] = 0;
+        report("snap_helplines", "Could not write the help lines to the undo folder.");
+        return 0;
+    }
+    snprintf(name, UNDO_NAMELEN, "%s", tmp.c_str());
+    return 1;
+}
+
+int undoredo_shpfile(const char *file, const char *before, const char *after, int undo)
+{
+    char path[STORE_PATHLEN];
+    if (!shape_path(file, path, sizeof path)) {
+        report("undoredo_shpfile", "Bad section file name.");
+        return 0;
+    }
+    int current = strcasecmp(file, cur_section) == 0;
+    if (current) close_storefile(0);
+    int ok = restore_file("undoredo_shpfile", path, before, after, undo);
+    if (current) open_storefile(cur_section, 0, 1);
+    return ok;
+}
+
+int undoredo_dimenfile(const char *before, const char *after, int undo)
+{
+    char path[STORE_PATHLEN];
+    if (!proj_filepath("DIMEN.D80", path, sizeof path)) return 0;
+    return restore_file("undoredo_dimenfile", path, before, after, undo);
+}
+
+int undoredo_secfile(const char *before, const char *after, int undo)
+{
+    char path[STORE_PATHLEN];
+    if (!proj_filepath("FILE00.S80", path, sizeof path)) return 0;
+    if (!restore_file("undoredo_secfile", path, before, after, undo)) return 0;
+    // The list in memory mirrors the restored file.
+    int fd = s_open();
+    if (fd < 0) {
+        report("undoredo_secfile", "Could not open FILE00.S80.");
+        return 0;
+    }
+    readin_sec(fd);
+    rec_close(fd);
+    return 1;
+}
+
+int undoredo_helplinesfile(const char *before, const char *after, int undo)
+{
+    const char *snap = undo == 1 ? before : after;
+    std::string data;
+    if (!read_snapshot(snap, &data)) {
+        report("undoredo_helplinesfile", "The snapshot of the help lines is missing; they were not changed.");
+        return 0;
+    }
+    free_helplines();
+    auto get_i32 = [&data](size_t off) {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; i++) u |= (uint32_t)(unsigned char)data[off + i] << (8 * i);
+        return (int32_t)u;
+    };
+    auto get_f64 = [&data](size_t off) {
+        uint64_t u = 0;
+        for (int i = 0; i < 8; i++) u |= (uint64_t)(unsigned char)data[off + i] << (8 * i);
+        double v;
+        memcpy(&v, &u, 8);
+        return v;
+    };
+    if (data.size() < 4) return 1;
+    int32_t n = get_i32(0);
+    HLPNODE *tail = nullptr;
+    for (int32_t k = 0; k < n && 4 + (size_t)(k + 1) * 36 <= data.size(); k++) {
+        size_t off = 4 + (size_t)k * 36;
+        HLPNODE *h = new (std::nothrow) HLPNODE;
+        if (!h) {
+            error_box("ERROR(undoredo_helplinesfile): Couldn't allocate memory!");
+            continue;
+        }
+        h->id = get_i32(off);
+        h->p1.x = get_f64(off + 4);
+        h->p1.y = get_f64(off + 12);
+        h->p2.x = get_f64(off + 20);
+        h->p2.y = get_f64(off + 28);
+        h->next = nullptr;
+        if (tail) tail->next = h;
+        else helpline_list = h;
+        tail = h;
+    }
+    return 1;
+}
+
+int undo_getextents(double *xmin, double *ymin, double *xmax, double *ymax)
+{
+    if (!undo_enabled) return 0;
+    SECREC rec;
+    if (!find_sect(cur_section, &rec, 0)) return 1;
+    *xmin = rec.xmin;
+    *ymin = rec.ymin;
+    *xmax = rec.xmax;
+    *ymax = rec.ymax;
+    return 1;
+}
+
+void undo_setextents(const char *file, double xmin, double ymin, double xmax, double ymax)
+{
+    SECREC rec;
+    if (!find_sect(file, &rec, 1)) return;
+    rec.xmin = xmin;
+    rec.ymin = ymin;
+    rec.xmax = xmax;
+    rec.ymax = ymax;
+    s_put_rec(rec.index, &rec);
+}
+
+namespace {
+// Runs fn with file standing as the current section's name; the open shape
+// file stays the one it was.
+template <typename F> void as_current(const char *file, F fn)
+{
+    char saved[SEC_NAMELEN + 1];
+    snprintf(saved, sizeof saved, "%s", cur_section);
+    snprintf(cur_section, sizeof cur_section, "%.20s", file);
+    fn();
+    snprintf(cur_section, sizeof cur_section, "%s", saved);
+}
+}  // namespace
+
+void mark_named_sect_changed(const char *file)
+{
+    as_current(file, [] { mark_sect_changed(1); });
+}
+
+void mark_named_parent_changed(const char *file)
+{
+    as_current(file, [] { mark_parent_changed(); });
+}

@@ -1,0 +1,177 @@
+// Undo and redo of renamed, erased and added sections, and the help-line
+// snapshot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "model/undo.h"
+#include "model/undo_standins.h"
+#include "platform/files.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
+#include "view/redraw_standins.h"
+#include "view/transform.h"
+
+namespace {
+
+const std::vector<pnt> square = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+
+std::string unflagged(std::string sec)
+{
+    for (size_t off = 41; off < sec.size(); off += SECREC_SIZE) sec[off] = (char)(sec[off] & ~SEC_CHANGED);
+    return sec;
+}
+
+class UndoSections : public ::testing::Test {
+protected:
+    std::string proj;
+    void SetUp() override
+    {
+        undo_enabled = 1;
+        proj = sectfix_newproject("undosect");
+        view_xmax = 1000, view_ymax = 1000, view_xmin = 0, view_ymin = 0;
+        draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
+        double xmax = 1000, ymax = 1000, xmin = 0, ymin = 0;
+        set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+        ASSERT_EQ(init_undodir(), 1);
+        free_undolist();
+        listed_count = 0;
+    }
+    void TearDown() override
+    {
+        free_helplines();
+        free_undolist();
+        remove_undodir();
+    }
+    std::string sec() { return read_file_bytes(proj + "/FILE00.S80"); }
+    std::string shape(const char *file) { return read_file_bytes(proj + "/" + file + ".R80"); }
+};
+
+}  // namespace
+
+TEST_F(UndoSections, RenameFollowsTheListedSections)
+{
+    sectfix_addsection("NORTH", '0', square);
+    snprintf(listed_sections[0], 21, "north");
+    listed_count = 1;
+    SECREC rec;
+    ASSERT_TRUE(find_sect("FILE01", &rec, 0));
+    snprintf(rec.name, sizeof rec.name, "SOUTH");
+    s_put_rec(rec.index, &rec);
+    snprintf(listed_sections[0], 21, "SOUTH");
+    UNDO_RENAME r = {};
+    snprintf(r.file, sizeof r.file, "FILE01");
+    snprintf(r.before, sizeof r.before, "NORTH");
+    snprintf(r.after, sizeof r.after, "SOUTH");
+    unsigned char buf[UNDO_RENAME_SIZE];
+    undo_rename_encode(&r, buf);
+    ASSERT_EQ(addto_undo(24, buf, sizeof buf), 1);
+
+    ASSERT_EQ(undo_cmd(), 1);
+    ASSERT_TRUE(find_sect("FILE01", &rec, 0));
+    EXPECT_STREQ(rec.name, "NORTH");
+    EXPECT_STREQ(listed_sections[0], "NORTH");
+    SECREC disk;
+    ASSERT_EQ(s_get_rec(rec.index, &disk), SECREC_SIZE);
+    EXPECT_STREQ(disk.name, "NORTH");
+    ASSERT_EQ(redo_cmd(), 1);
+    ASSERT_TRUE(find_sect("FILE01", &rec, 0));
+    EXPECT_STREQ(rec.name, "SOUTH");
+    EXPECT_STREQ(listed_sections[0], "SOUTH");
+}
+
+// Kind 34 takes sections away on redo and brings them back on undo; kind 36
+// the other way round. Both go through the same snapshots.
+TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
+{
+    sectfix_addsection("EAST", '0', square);
+    sectfix_addsection("WEST", '0', {{300, 300}, {400, 300}, {400, 400}});
+    std::string with = sec();
+    std::string east = shape("FILE01"), west = shape("FILE02");
+
+    // Erase both, recorded as Erase Multiple Roof Sections.
+    std::unique_ptr<UNDO_SECTS> r(new UNDO_SECTS());
+    ASSERT_EQ(snap_secfile(r->sec_before), 1);
+    const char *files[] = {"FILE01", "FILE02"}, *names[] = {"EAST", "WEST"};
+    for (int i = 0; i < 2; i++) {
+        sectfix_enter(files[i]);
+        ASSERT_EQ(snap_shpfile(r->shp[i]), 1);
+        snprintf(r->files[i], UNDO_FILELEN, "%s", files[i]);
+        snprintf(r->names[i], UNDO_FILELEN, "%s", names[i]);
+    }
+    r->n = 2;
+    r->what = 1;
+    sectfix_enter("FILE00");
+    for (const char *f : files) {
+        s_del_rec(f);
+        unlink((proj + "/" + f + ".R80").c_str());
+    }
+    ASSERT_EQ(snap_secfile(r->sec_after), 1);
+    std::string without = sec();
+    std::vector<unsigned char> buf(UNDO_SECTS_SIZE);
+    undo_sects_encode(r.get(), buf.data());
+    ASSERT_EQ(addto_undo(34, buf.data(), (int)buf.size()), 1);
+
+    snprintf(listed_sections[0], 21, "WEST");
+    listed_count = 1;
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_EQ(shape("FILE01"), east);
+    EXPECT_EQ(shape("FILE02"), west);
+    EXPECT_EQ(unflagged(sec()), unflagged(with));
+    SECREC rec;
+    EXPECT_TRUE(find_sect("FILE02", &rec, 0));
+    // Redo while one of them is current: the root becomes current.
+    sectfix_enter("FILE02");
+    ASSERT_EQ(redo_cmd(), 1);
+    EXPECT_STREQ(cur_section, "FILE00");
+    EXPECT_FALSE(pl_file_exists(proj + "/FILE01.R80"));
+    EXPECT_FALSE(pl_file_exists(proj + "/FILE02.R80"));
+    EXPECT_FALSE(find_sect("FILE02", &rec, 0));
+    EXPECT_EQ(listed_count, 0);
+    EXPECT_EQ(unflagged(sec()), unflagged(without));
+
+    // The same sections as added ones: undo takes them away, redo returns them.
+    UNDO_SECTS added = *r;
+    std::swap_ranges(added.sec_before, added.sec_before + UNDO_NAMELEN, added.sec_after);
+    std::vector<unsigned char> buf36(UNDO_SECTS_SIZE);
+    undo_sects_encode(&added, buf36.data());
+    ASSERT_EQ(addto_undo(36, buf36.data(), (int)buf36.size()), 1);
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_FALSE(pl_file_exists(proj + "/FILE01.R80"));
+    EXPECT_EQ(unflagged(sec()), unflagged(without));
+    ASSERT_EQ(redo_cmd(), 1);
+    EXPECT_EQ(shape("FILE01"), east);
+    EXPECT_EQ(unflagged(sec()), unflagged(with));
+}
+
+TEST_F(UndoSections, HelpLinesSnapshotHoldsCountAndLinesInListOrder)
+{
+    HLPNODE *b = new HLPNODE{4, {1.0, 2.0}, {3.0, 4.0}, nullptr};
+    HLPNODE *a = new HLPNODE{5, {10.5, 0.0}, {15000.0, 7.25}, b};
+    helpline_list = a;
+    char name[UNDO_NAMELEN];
+    ASSERT_EQ(snap_helplines(name), 1);
+    EXPECT_EQ(std::string(name).rfind("HLP", 0), 0u);
+    std::string bytes = read_file_bytes(std::string(undo_dir) + "/" + name);
+    ASSERT_EQ(bytes.size(), 4u + 2 * 36);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x02\0\0\0\x05\0\0\0", 8));
+    // 10.5 as a little-endian double, then the second line's id.
+    EXPECT_EQ(bytes.substr(8, 8), std::string("\0\0\0\0\0\0\x25\x40", 8));
+    EXPECT_EQ(bytes.substr(40, 4), std::string("\x04\0\0\0", 4));
+
+    free_helplines();
+    ASSERT_EQ(undoredo_helplinesfile(name, "", 1), 1);
+    ASSERT_TRUE(helpline_list);
+    EXPECT_EQ(helpline_list->id, 5);
+    EXPECT_EQ(helpline_list->p2.x, 15000.0);
+    ASSERT_TRUE(helpline_list->next);
+    EXPECT_EQ(helpline_list->next->p1.y, 2.0);
+    EXPECT_EQ(helpline_list->next->next, nullptr);
+}
