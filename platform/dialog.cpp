@@ -425,7 +425,10 @@ int pl_end_dialog(HWND dlg, intptr_t result)
     if (!d) return 0;
     d->ended = true;
     d->result = result;
-    if (!d->modal) pl_show_window(dlg, SW_HIDE);
+    // A real click on a control ends the dialog inside the toolkit's event
+    // processing; the waiting loop must hear of it.
+    if (d->modal) pl_wake_queue();
+    else pl_show_window(dlg, SW_HIDE);
     return 1;
 }
 
