@@ -3,27 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/lebytes.h"
+
 namespace {
-
-int16_t get16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | p[1] << 8); }
-
-int32_t get32(const unsigned char *p)
-{
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
-
-void put16(unsigned char *p, int16_t v)
-{
-    uint16_t u = (uint16_t)v;
-    p[0] = (unsigned char)(u & 0xff);
-    p[1] = (unsigned char)(u >> 8);
-}
-
-void put32(unsigned char *p, int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
-}
 
 // A char field is copied whole, bytes after the terminator included, so a
 // file read and written again keeps them; its last byte is always 0.
@@ -57,7 +39,7 @@ bool decode_table(const unsigned char *data, size_t size, size_t *pos, size_t re
         *pos = size;
         return false;
     }
-    int32_t count = get32(data + *pos);
+    int32_t count = le_get32(data + *pos);
     *pos += 4;
     if (count < 0) return false;
     size_t fit = (size - *pos) / recsize;
@@ -82,7 +64,7 @@ template <typename T>
 unsigned char *encode_table(unsigned char *p, const T *list, size_t recsize,
                             void (*encode)(const T *, unsigned char *))
 {
-    put32(p, (int32_t)count_list(list));
+    le_put32(p, (int32_t)count_list(list));
     p += 4;
     for (; list; list = list->next, p += recsize) encode(list, p);
     return p;
@@ -92,64 +74,64 @@ unsigned char *encode_table(unsigned char *p, const T *list, size_t recsize,
 
 void decode_itemdef(const unsigned char *p, ITEMDEF *out)
 {
-    out->id = get16(p);
+    out->id = le_get16(p);
     get_chars(out->name, p + 2, sizeof out->name);
     get_chars(out->abbrev, p + 53, sizeof out->abbrev);
-    out->geom = get16(p + 104);
-    out->color = get32(p + 108);
+    out->geom = le_get16(p + 104);
+    out->color = le_get32(p + 108);
     out->next = nullptr;
 }
 
 void encode_itemdef(const ITEMDEF *in, unsigned char *p)
 {
-    put16(p, in->id);
+    le_put16(p, in->id);
     put_chars(p + 2, in->name, sizeof in->name);
     put_chars(p + 53, in->abbrev, sizeof in->abbrev);
-    put16(p + 104, in->geom);
+    le_put16(p + 104, in->geom);
     p[106] = p[107] = 0;
-    put32(p + 108, in->color);
+    le_put32(p + 108, in->color);
 }
 
 void decode_edgetypedef(const unsigned char *p, EDGETYPEDEF *out)
 {
-    out->id = get16(p);
+    out->id = le_get16(p);
     get_chars(out->name, p + 2, sizeof out->name);
     get_chars(out->abbrev, p + 53, sizeof out->abbrev);
-    out->color = get32(p + 104);
+    out->color = le_get32(p + 104);
     out->next = nullptr;
 }
 
 void encode_edgetypedef(const EDGETYPEDEF *in, unsigned char *p)
 {
-    put16(p, in->id);
+    le_put16(p, in->id);
     put_chars(p + 2, in->name, sizeof in->name);
     put_chars(p + 53, in->abbrev, sizeof in->abbrev);
-    put32(p + 104, in->color);
+    le_put32(p + 104, in->color);
 }
 
 void decode_edgepropdef(const unsigned char *p, EDGEPROPDEF *out)
 {
-    out->id = get16(p);
+    out->id = le_get16(p);
     get_chars(out->name, p + 2, sizeof out->name);
     out->next = nullptr;
 }
 
 void encode_edgepropdef(const EDGEPROPDEF *in, unsigned char *p)
 {
-    put16(p, in->id);
+    le_put16(p, in->id);
     put_chars(p + 2, in->name, sizeof in->name);
 }
 
 void decode_matdef(const unsigned char *p, MATDEF *out)
 {
-    out->id = get16(p);
+    out->id = le_get16(p);
     get_chars(out->name, p + 2, sizeof out->name);
     out->next = nullptr;
 }
 
 void encode_matdef(const MATDEF *in, unsigned char *p)
 {
-    put16(p, in->id);
+    le_put16(p, in->id);
     put_chars(p + 2, in->name, sizeof in->name);
 }
 
@@ -183,7 +165,7 @@ size_t plnrmat_size()
 
 void plnrmat_encode(unsigned char *buf)
 {
-    put32(buf, PLNRMAT_VERSION);
+    le_put32(buf, PLNRMAT_VERSION);
     unsigned char *p = buf + 4;
     p = encode_table(p, userdefitem_list, ITEMDEF_SIZE, encode_itemdef);
     p = encode_table(p, edgetype_list, EDGETYPEDEF_SIZE, encode_edgetypedef);

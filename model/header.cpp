@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "model/lebytes.h"
 #include "model/recfile.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
@@ -15,34 +16,13 @@ int hdr_lastindex = -1;
 
 namespace {
 
-void put16(unsigned char *p, int16_t v)
-{
-    p[0] = (unsigned char)(v & 0xff);
-    p[1] = (unsigned char)((uint16_t)v >> 8);
-}
-int16_t get16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
-void put32(unsigned char *p, int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
-}
-int32_t get32(const unsigned char *p)
-{
-    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
-}
 void put32s(unsigned char *p, const int32_t *v)
 {
-    for (int i = 0; i < HDR_NSIZES; i++) put32(p + 4 * i, v[i]);
+    for (int i = 0; i < HDR_NSIZES; i++) le_put32(p + 4 * i, v[i]);
 }
 void get32s(const unsigned char *p, int32_t *v)
 {
-    for (int i = 0; i < HDR_NSIZES; i++) v[i] = get32(p + 4 * i);
-}
-// A text field keeps its last byte a NUL whatever the file held.
-void get_text(const unsigned char *p, char *out, int size)
-{
-    memcpy(out, p, size);
-    out[size - 1] = '\0';
+    for (int i = 0; i < HDR_NSIZES; i++) v[i] = le_get32(p + 4 * i);
 }
 
 char hdr_path[STORE_PATHLEN];
@@ -52,12 +32,12 @@ char hdr_path[STORE_PATHLEN];
 void hdrrec_encode(const HDRREC *r, unsigned char *o)
 {
     memset(o, 0, HDRREC_SIZE);
-    put16(o, r->index);
+    le_put16(o, r->index);
     o[2] = (unsigned char)r->cont;
     memcpy(o + 3, r->name, 20);
     memcpy(o + 23, r->value, 33);
-    put32(o + 56, r->res56);
-    put32(o + 60, r->res60);
+    le_put32(o + 56, r->res56);
+    le_put32(o + 60, r->res60);
     memcpy(o + 64, r->show, 5);
     memcpy(o + 69, r->flags69, 5);
     memcpy(o + 74, r->flags74, 5);
@@ -77,12 +57,12 @@ void hdrrec_encode(const HDRREC *r, unsigned char *o)
 void hdrrec_decode(const unsigned char *in, HDRREC *r)
 {
     memset(r, 0, sizeof *r);
-    r->index = get16(in);
+    r->index = le_get16(in);
     r->cont = (char)in[2];
-    get_text(in + 3, r->name, 20);
-    get_text(in + 23, r->value, 33);
-    r->res56 = get32(in + 56);
-    r->res60 = get32(in + 60);
+    le_gettext(in + 3, r->name, 20);
+    le_gettext(in + 23, r->value, 33);
+    r->res56 = le_get32(in + 56);
+    r->res60 = le_get32(in + 60);
     memcpy(r->show, in + 64, 5);
     memcpy(r->flags69, in + 69, 5);
     memcpy(r->flags74, in + 74, 5);
@@ -95,7 +75,7 @@ void hdrrec_decode(const unsigned char *in, HDRREC *r)
     get32s(in + 180, r->size);
     get32s(in + 200, r->res200);
     get32s(in + 220, r->res220);
-    for (int i = 0; i < HDR_NSIZES; i++) get_text(in + 240 + 32 * i, r->font[i], 32);
+    for (int i = 0; i < HDR_NSIZES; i++) le_gettext(in + 240 + 32 * i, r->font[i], 32);
     memcpy(r->res400, in + 400, 40);
 }
 
@@ -116,7 +96,7 @@ int h_open(const char *path)
     snprintf(hdr_path, sizeof hdr_path, "%s", path);
     unsigned char w[2];
     // A file too short for its header word is read as holding nothing.
-    hdr_lastindex = rec_read_at(fd, 0, w, 2) == 2 ? get16(w) : -1;
+    hdr_lastindex = rec_read_at(fd, 0, w, 2) == 2 ? le_get16(w) : -1;
     return fd;
 }
 
@@ -124,7 +104,7 @@ int h_crt(const char *path)
 {
     int fd = rec_create(path);
     unsigned char w[2];
-    put16(w, -1);
+    le_put16(w, -1);
     if (fd < 0 || !rec_write_at(fd, 0, w, 2) || !rec_close(fd)) {
         if (fd >= 0) unlink(path);
         char text[STORE_PATHLEN + 64];
@@ -145,7 +125,7 @@ void h_cls()
 {
     if (hdr_fd < 0) return;
     unsigned char w[2];
-    put16(w, (int16_t)hdr_lastindex);
+    le_put16(w, (int16_t)hdr_lastindex);
     int ok = rec_write_at(hdr_fd, 0, w, 2);
     if (!rec_close(hdr_fd) || !ok) error_box("ERROR(h_cls): Could not close header file.");
     hdr_fd = -1;

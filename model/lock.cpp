@@ -4,9 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "crickets/crikhelp_standin.h"
+#include "import/planbracket.h"
 #include "model/folderlist.h"
+#include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
+#include "view/pick_standins.h"
 
 int lock_handle = -1;
 char lock_name[260];
@@ -39,18 +44,49 @@ void unlock_project(int *handle, char *name)
     name[0] = '\0';
 }
 
-void share_warning_text(const char *path, int, char *out, int size)
+namespace {
+
+struct SHAREWARN {
+    std::string name;
+    const char *description;
+};
+
+intptr_t ShareWarningDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
-    snprintf(out, size,
-             "The following project could not be opened:\n\nName: %s\nDescription: Planora Project\n\n"
-             "You may not have proper access privileges or another user may be currently using it.  "
-             "Please try again later.",
-             upper_name(path).c_str());
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const SHAREWARN *w = (const SHAREWARN *)lp;
+        pl_set_dlg_item_text(dlg, SHAREWARN_NAME, w->name.c_str());
+        pl_set_dlg_item_text(dlg, SHAREWARN_DESCRIPTION, w->description);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+            pl_end_dialog(dlg, IDOK);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
 }
+
+const char *share_warning_description(int kind) { return kind == 1 ? "Planora Project" : ""; }
+
+}  // namespace
 
 void share_warning(HWND owner, const char *path, int kind)
 {
-    char text[800];
-    share_warning_text(path, kind, text, sizeof text);
-    pl_message_box(owner, text, "Access Warning", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    SHAREWARN w = {upper_name(path ? path : ""), share_warning_description(kind)};
+    // The tool windows would otherwise still take clicks behind the warning.
+    enable_crikhelp_window(0);
+    enable_planwindow(0);
+    enable_worldmap(0);
+    pl_dialog_box("ShareWarningDlg", owner, ShareWarningDlgProc, (LPARAM)&w);
+    enable_crikhelp_window(1);
+    enable_planwindow(1);
+    enable_worldmap(1);
+    if (owner && pl_is_window(owner)) {
+        pl_invalidate_rect(owner, nullptr, TRUE);
+        pl_update_window(owner);
+    }
 }

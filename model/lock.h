@@ -11,7 +11,8 @@ extern char lock_name[260];  // "" none
 int lock_project(const char *folder, int *handle, char *name, int size);
 // Closes the lock and deletes its file; handle -1 only clears the name.
 void unlock_project(int *handle, char *name);
-// The access warning for a project that could not be locked; kind 1.
+// The access warning "ShareWarningDlg" for a project that could not be
+// locked; kind 1 is a project. The tool windows are disabled around it.
 void share_warning(HWND owner, const char *path, int kind);
-// Its text, as the warning shows it.
-void share_warning_text(const char *path, int kind, char *out, int size);
+// Its controls: the folder path (upper case) and the kind's description.
+enum { SHAREWARN_NAME = 101, SHAREWARN_DESCRIPTION = 102 };

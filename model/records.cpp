@@ -2,92 +2,27 @@
 
 #include <cstring>
 
+#include "model/lebytes.h"
+
 namespace {
-
-void put_i16(unsigned char *p, int16_t v)
-{
-    uint16_t u = (uint16_t)v;
-    p[0] = (unsigned char)(u & 0xFF);
-    p[1] = (unsigned char)(u >> 8);
-}
-
-int16_t get_i16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
-
-void put_u32(unsigned char *p, uint32_t u)
-{
-    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
-}
-
-uint32_t get_u32(const unsigned char *p)
-{
-    uint32_t u = 0;
-    for (int i = 0; i < 4; i++) u |= (uint32_t)p[i] << (8 * i);
-    return u;
-}
-
-void put_f32(unsigned char *p, float v)
-{
-    uint32_t u;
-    memcpy(&u, &v, 4);
-    put_u32(p, u);
-}
-
-float get_f32(const unsigned char *p)
-{
-    uint32_t u = get_u32(p);
-    float v;
-    memcpy(&v, &u, 4);
-    return v;
-}
-
-void put_f64(unsigned char *p, double v)
-{
-    uint64_t u;
-    memcpy(&u, &v, 8);
-    for (int i = 0; i < 8; i++) p[i] = (unsigned char)(u >> (8 * i));
-}
-
-double get_f64(const unsigned char *p)
-{
-    uint64_t u = 0;
-    for (int i = 0; i < 8; i++) u |= (uint64_t)p[i] << (8 * i);
-    double v;
-    memcpy(&v, &u, 8);
-    return v;
-}
-
-// Copies a NUL-terminated text into a fixed field, zero-filled; the last
-// byte of the field stays 0.
-void put_text(unsigned char *p, const char *s, int width)
-{
-    memset(p, 0, width);
-    for (int i = 0; i < width - 1 && s[i]; i++) p[i] = (unsigned char)s[i];
-}
-
-// Reads a fixed text field; the copy always ends in a NUL whatever the file holds.
-void get_text(const unsigned char *p, char *s, int width)
-{
-    memcpy(s, p, width);
-    s[width - 1] = '\0';
-}
 
 void layer_encode(const INFLAYER *l, unsigned char *p)
 {
-    put_f32(p + 0, l->thick);
-    put_i16(p + 4, l->mat);
-    put_f32(p + 8, l->width);
-    put_f32(p + 12, l->length);
-    put_f32(p + 16, l->maxthick);
+    le_putf32(p + 0, l->thick);
+    le_put16(p + 4, l->mat);
+    le_putf32(p + 8, l->width);
+    le_putf32(p + 12, l->length);
+    le_putf32(p + 16, l->maxthick);
     p[20] = l->opts;
 }
 
 void layer_decode(const unsigned char *p, INFLAYER *l)
 {
-    l->thick = get_f32(p + 0);
-    l->mat = get_i16(p + 4);
-    l->width = get_f32(p + 8);
-    l->length = get_f32(p + 12);
-    l->maxthick = get_f32(p + 16);
+    l->thick = le_getf32(p + 0);
+    l->mat = le_get16(p + 4);
+    l->width = le_getf32(p + 8);
+    l->length = le_getf32(p + 12);
+    l->maxthick = le_getf32(p + 16);
     l->opts = p[20];
 }
 
@@ -110,60 +45,60 @@ const int ins_flags_off[3] = {712, 728, 744};
 void secrec_encode(const SECREC *r, unsigned char *p)
 {
     memset(p, 0, SECREC_SIZE);
-    put_i16(p + 0, r->index);
-    put_i16(p + 2, r->infindex);
-    put_i16(p + 4, r->next);
-    put_i16(p + 6, r->child);
-    put_f64(p + 8, r->xmin);
-    put_f64(p + 16, r->ymin);
-    put_f64(p + 24, r->xmax);
-    put_f64(p + 32, r->ymax);
+    le_put16(p + 0, r->index);
+    le_put16(p + 2, r->infindex);
+    le_put16(p + 4, r->next);
+    le_put16(p + 6, r->child);
+    le_putf64(p + 8, r->xmin);
+    le_putf64(p + 16, r->ymin);
+    le_putf64(p + 24, r->xmax);
+    le_putf64(p + 32, r->ymax);
     p[40] = (unsigned char)r->kind;
     p[41] = r->flags;
-    put_text(p + 42, r->name, 21);
-    put_text(p + 63, r->file, 21);
+    le_puttext(p + 42, r->name, 21);
+    le_puttext(p + 63, r->file, 21);
 }
 
 void secrec_decode(const unsigned char *p, SECREC *r)
 {
-    r->index = get_i16(p + 0);
-    r->infindex = get_i16(p + 2);
-    r->next = get_i16(p + 4);
-    r->child = get_i16(p + 6);
-    r->xmin = get_f64(p + 8);
-    r->ymin = get_f64(p + 16);
-    r->xmax = get_f64(p + 24);
-    r->ymax = get_f64(p + 32);
+    r->index = le_get16(p + 0);
+    r->infindex = le_get16(p + 2);
+    r->next = le_get16(p + 4);
+    r->child = le_get16(p + 6);
+    r->xmin = le_getf64(p + 8);
+    r->ymin = le_getf64(p + 16);
+    r->xmax = le_getf64(p + 24);
+    r->ymax = le_getf64(p + 32);
     r->kind = (char)p[40];
     r->flags = p[41];
-    get_text(p + 42, r->name, 21);
-    get_text(p + 63, r->file, 21);
+    le_gettext(p + 42, r->name, 21);
+    le_gettext(p + 63, r->file, 21);
 }
 
 void edgeside_encode(const EDGESIDE *s, unsigned char *p)
 {
     memset(p, 0, EDGESIDE_SIZE);
-    put_i16(p + 0, s->edgetype);
-    put_f64(p + 8, s->height);
+    le_put16(p + 0, s->edgetype);
+    le_putf64(p + 8, s->height);
     int n = s->nprops < 0 ? 0 : (s->nprops > (int)EDGE_MAXPROPS ? (int)EDGE_MAXPROPS : (int)s->nprops);
-    put_i16(p + 16, (int16_t)n);
-    for (int i = 0; i < EDGE_MAXPROPS; i++) put_i16(p + 18 + 2 * i, s->props[i]);
-    put_text(p + 58, s->restext, 22);
-    put_f64(p + 80, s->resval1);
-    put_f64(p + 88, s->resval2);
+    le_put16(p + 16, (int16_t)n);
+    for (int i = 0; i < EDGE_MAXPROPS; i++) le_put16(p + 18 + 2 * i, s->props[i]);
+    le_puttext(p + 58, s->restext, 22);
+    le_putf64(p + 80, s->resval1);
+    le_putf64(p + 88, s->resval2);
 }
 
 void edgeside_decode(const unsigned char *p, EDGESIDE *s)
 {
-    s->edgetype = get_i16(p + 0);
-    s->height = get_f64(p + 8);
-    int n = get_i16(p + 16);
+    s->edgetype = le_get16(p + 0);
+    s->height = le_getf64(p + 8);
+    int n = le_get16(p + 16);
     // A count outside 0..20 would send readers past the id array.
     s->nprops = (int16_t)(n < 0 ? 0 : (n > EDGE_MAXPROPS ? EDGE_MAXPROPS : n));
-    for (int i = 0; i < EDGE_MAXPROPS; i++) s->props[i] = get_i16(p + 18 + 2 * i);
-    get_text(p + 58, s->restext, 22);
-    s->resval1 = get_f64(p + 80);
-    s->resval2 = get_f64(p + 88);
+    for (int i = 0; i < EDGE_MAXPROPS; i++) s->props[i] = le_get16(p + 18 + 2 * i);
+    le_gettext(p + 58, s->restext, 22);
+    s->resval1 = le_getf64(p + 80);
+    s->resval2 = le_getf64(p + 88);
 }
 
 void edgeprops_encode(const EDGEPROPS *e, unsigned char *p)
@@ -181,50 +116,50 @@ void edgeprops_decode(const unsigned char *p, EDGEPROPS *e)
 void infrec_encode(const INFREC *r, unsigned char *p)
 {
     memset(p, 0, INFREC_SIZE);
-    put_f32(p + 0, r->scale);
-    put_f32(p + 4, r->tap_thick);
-    put_i16(p + 8, r->tap_mat);
-    put_text(p + 10, r->tap_ltr, 256);
+    le_putf32(p + 0, r->scale);
+    le_putf32(p + 4, r->tap_thick);
+    le_put16(p + 8, r->tap_mat);
+    le_puttext(p + 10, r->tap_ltr, 256);
     p[266] = r->tap_opts;
-    put_i16(p + 268, r->fill_mat);
-    put_f32(p + 272, r->fill_wid);
-    put_f32(p + 276, r->fill_len);
-    put_f32(p + 280, r->max_fill);
+    le_put16(p + 268, r->fill_mat);
+    le_putf32(p + 272, r->fill_wid);
+    le_putf32(p + 276, r->fill_len);
+    le_putf32(p + 280, r->max_fill);
     p[284] = r->fill_opts;
-    put_f32(p + 288, r->crik_thick);
-    put_i16(p + 292, r->crik_mat);
-    put_text(p + 294, r->crik_ltr, 256);
+    le_putf32(p + 288, r->crik_thick);
+    le_put16(p + 292, r->crik_mat);
+    le_puttext(p + 294, r->crik_ltr, 256);
     p[550] = r->crik_opts;
-    put_i16(p + 552, r->crfill_mat);
-    put_f32(p + 556, r->crfill_wid);
-    put_f32(p + 560, r->crfill_len);
-    put_f32(p + 564, r->crmax_fill);
+    le_put16(p + 552, r->crfill_mat);
+    le_putf32(p + 556, r->crfill_wid);
+    le_putf32(p + 560, r->crfill_len);
+    le_putf32(p + 564, r->crmax_fill);
     p[568] = r->crfill_opts;
-    put_f32(p + 572, r->edge_wid);
-    put_f32(p + 576, r->edge_len);
-    put_i16(p + 580, r->edge_mat);
-    put_f32(p + 584, r->area_depth);
-    put_i16(p + 588, r->area_mat);
-    put_f32(p + 592, r->area_wid);
-    put_f32(p + 596, r->area_len);
-    put_f32(p + 600, r->area_maxfill);
+    le_putf32(p + 572, r->edge_wid);
+    le_putf32(p + 576, r->edge_len);
+    le_put16(p + 580, r->edge_mat);
+    le_putf32(p + 584, r->area_depth);
+    le_put16(p + 588, r->area_mat);
+    le_putf32(p + 592, r->area_wid);
+    le_putf32(p + 596, r->area_len);
+    le_putf32(p + 600, r->area_maxfill);
     p[604] = r->area_opts;
     layer_encode(&r->base, p + 608);
     layer_encode(&r->ovly, p + 632);
     layer_encode(&r->thml, p + 656);
-    put_i16(p + 678, r->extra678);
-    put_i16(p + 680, r->extra680);
-    put_f32(p + 684, r->slope);
+    le_put16(p + 678, r->extra678);
+    le_put16(p + 680, r->extra680);
+    le_putf32(p + 684, r->slope);
     memcpy(p + 688, r->extra688, 4);
     p[692] = r->extra692;
     p[693] = r->extra693;
-    put_i16(p + 694, r->extra694);
-    put_i16(p + 696, r->sys_mat);
-    put_i16(p + 698, r->deck_mat);
-    put_i16(p + 700, r->subst_mat);
+    le_put16(p + 694, r->extra694);
+    le_put16(p + 696, r->sys_mat);
+    le_put16(p + 698, r->deck_mat);
+    le_put16(p + 700, r->subst_mat);
     for (int i = 0; i < 3; i++) {
-        put_i16(p + ins_mat_off[i], r->ins[i].mat);
-        put_f64(p + ins_thick_off[i], r->ins[i].thick);
+        le_put16(p + ins_mat_off[i], r->ins[i].mat);
+        le_putf64(p + ins_thick_off[i], r->ins[i].thick);
         p[ins_flags_off[i]] = r->ins[i].flags;
     }
     edgeprops_encode(&r->defedge, p + 752);
@@ -232,50 +167,50 @@ void infrec_encode(const INFREC *r, unsigned char *p)
 
 void infrec_decode(const unsigned char *p, INFREC *r)
 {
-    r->scale = get_f32(p + 0);
-    r->tap_thick = get_f32(p + 4);
-    r->tap_mat = get_i16(p + 8);
-    get_text(p + 10, r->tap_ltr, 256);
+    r->scale = le_getf32(p + 0);
+    r->tap_thick = le_getf32(p + 4);
+    r->tap_mat = le_get16(p + 8);
+    le_gettext(p + 10, r->tap_ltr, 256);
     r->tap_opts = p[266];
-    r->fill_mat = get_i16(p + 268);
-    r->fill_wid = get_f32(p + 272);
-    r->fill_len = get_f32(p + 276);
-    r->max_fill = get_f32(p + 280);
+    r->fill_mat = le_get16(p + 268);
+    r->fill_wid = le_getf32(p + 272);
+    r->fill_len = le_getf32(p + 276);
+    r->max_fill = le_getf32(p + 280);
     r->fill_opts = p[284];
-    r->crik_thick = get_f32(p + 288);
-    r->crik_mat = get_i16(p + 292);
-    get_text(p + 294, r->crik_ltr, 256);
+    r->crik_thick = le_getf32(p + 288);
+    r->crik_mat = le_get16(p + 292);
+    le_gettext(p + 294, r->crik_ltr, 256);
     r->crik_opts = p[550];
-    r->crfill_mat = get_i16(p + 552);
-    r->crfill_wid = get_f32(p + 556);
-    r->crfill_len = get_f32(p + 560);
-    r->crmax_fill = get_f32(p + 564);
+    r->crfill_mat = le_get16(p + 552);
+    r->crfill_wid = le_getf32(p + 556);
+    r->crfill_len = le_getf32(p + 560);
+    r->crmax_fill = le_getf32(p + 564);
     r->crfill_opts = p[568];
-    r->edge_wid = get_f32(p + 572);
-    r->edge_len = get_f32(p + 576);
-    r->edge_mat = get_i16(p + 580);
-    r->area_depth = get_f32(p + 584);
-    r->area_mat = get_i16(p + 588);
-    r->area_wid = get_f32(p + 592);
-    r->area_len = get_f32(p + 596);
-    r->area_maxfill = get_f32(p + 600);
+    r->edge_wid = le_getf32(p + 572);
+    r->edge_len = le_getf32(p + 576);
+    r->edge_mat = le_get16(p + 580);
+    r->area_depth = le_getf32(p + 584);
+    r->area_mat = le_get16(p + 588);
+    r->area_wid = le_getf32(p + 592);
+    r->area_len = le_getf32(p + 596);
+    r->area_maxfill = le_getf32(p + 600);
     r->area_opts = p[604];
     layer_decode(p + 608, &r->base);
     layer_decode(p + 632, &r->ovly);
     layer_decode(p + 656, &r->thml);
-    r->extra678 = get_i16(p + 678);
-    r->extra680 = get_i16(p + 680);
-    r->slope = get_f32(p + 684);
+    r->extra678 = le_get16(p + 678);
+    r->extra680 = le_get16(p + 680);
+    r->slope = le_getf32(p + 684);
     memcpy(r->extra688, p + 688, 4);
     r->extra692 = p[692];
     r->extra693 = p[693];
-    r->extra694 = get_i16(p + 694);
-    r->sys_mat = get_i16(p + 696);
-    r->deck_mat = get_i16(p + 698);
-    r->subst_mat = get_i16(p + 700);
+    r->extra694 = le_get16(p + 694);
+    r->sys_mat = le_get16(p + 696);
+    r->deck_mat = le_get16(p + 698);
+    r->subst_mat = le_get16(p + 700);
     for (int i = 0; i < 3; i++) {
-        r->ins[i].mat = get_i16(p + ins_mat_off[i]);
-        r->ins[i].thick = get_f64(p + ins_thick_off[i]);
+        r->ins[i].mat = le_get16(p + ins_mat_off[i]);
+        r->ins[i].thick = le_getf64(p + ins_thick_off[i]);
         r->ins[i].flags = p[ins_flags_off[i]];
     }
     edgeprops_decode(p + 752, &r->defedge);
@@ -284,45 +219,45 @@ void infrec_decode(const unsigned char *p, INFREC *r)
 void shphdr_encode(const SHPHDR *h, unsigned char *p)
 {
     memset(p, 0, SHPHDR_SIZE);
-    put_i16(p + 0, h->count);
-    for (int i = 0; i < SHP_NLISTS; i++) put_i16(p + 2 + 2 * i, h->head[i]);
-    put_f64(p + 256, h->view[0][0]);
-    put_f64(p + 264, h->view[0][1]);
-    put_f64(p + 272, h->view[1][0]);
-    put_f64(p + 280, h->view[1][1]);
+    le_put16(p + 0, h->count);
+    for (int i = 0; i < SHP_NLISTS; i++) le_put16(p + 2 + 2 * i, h->head[i]);
+    le_putf64(p + 256, h->view[0][0]);
+    le_putf64(p + 264, h->view[0][1]);
+    le_putf64(p + 272, h->view[1][0]);
+    le_putf64(p + 280, h->view[1][1]);
 }
 
 void shphdr_decode(const unsigned char *p, SHPHDR *h)
 {
-    h->count = get_i16(p + 0);
-    for (int i = 0; i < SHP_NLISTS; i++) h->head[i] = get_i16(p + 2 + 2 * i);
-    h->view[0][0] = get_f64(p + 256);
-    h->view[0][1] = get_f64(p + 264);
-    h->view[1][0] = get_f64(p + 272);
-    h->view[1][1] = get_f64(p + 280);
+    h->count = le_get16(p + 0);
+    for (int i = 0; i < SHP_NLISTS; i++) h->head[i] = le_get16(p + 2 + 2 * i);
+    h->view[0][0] = le_getf64(p + 256);
+    h->view[0][1] = le_getf64(p + 264);
+    h->view[1][0] = le_getf64(p + 272);
+    h->view[1][1] = le_getf64(p + 280);
 }
 
 void shprec_encode(const SHPREC *r, unsigned char *p)
 {
     memset(p, 0, SHPREC_SIZE);
-    put_i16(p + 0, r->index);
-    put_f64(p + 8, r->x);
-    put_f64(p + 16, r->y);
-    put_i16(p + 24, r->attr);
+    le_put16(p + 0, r->index);
+    le_putf64(p + 8, r->x);
+    le_putf64(p + 16, r->y);
+    le_put16(p + 24, r->attr);
     edgeprops_encode(&r->edge, p + 32);
-    put_i16(p + 224, r->next);
-    put_i16(p + 226, r->prev);
+    le_put16(p + 224, r->next);
+    le_put16(p + 226, r->prev);
 }
 
 void shprec_decode(const unsigned char *p, SHPREC *r)
 {
-    r->index = get_i16(p + 0);
-    r->x = get_f64(p + 8);
-    r->y = get_f64(p + 16);
-    r->attr = get_i16(p + 24);
+    r->index = le_get16(p + 0);
+    r->x = le_getf64(p + 8);
+    r->y = le_getf64(p + 16);
+    r->attr = le_get16(p + 24);
     edgeprops_decode(p + 32, &r->edge);
-    r->next = get_i16(p + 224);
-    r->prev = get_i16(p + 226);
+    r->next = le_get16(p + 224);
+    r->prev = le_get16(p + 226);
 }
 
 void edgeprops_resetreserved(EDGEPROPS *e)

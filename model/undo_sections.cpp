@@ -40,18 +40,8 @@ void refresh_sections()
 
 void go_root()
 {
-    giline_gotosection("PROJECT");
     giline_fillsections();
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selsection();
-    giline_selitem();
-    giline_selcricket();
-    begin_drawing(hwnd_main);
-    draw_refpnt();
-    reset_refpnt();
-    draw_refpnt();
-    end_drawing(hwnd_main);
+    giline_showsection("PROJECT");
 }
 
 void unlist(const char *name)

@@ -1,8 +1,11 @@
 // Encode and decode of the undo records: little-endian, packed, names
-// NUL-padded to their field width.
+// NUL-padded to their field width. Each record's field list is written once
+// and walked by an encoder or a decoder.
 #include "model/undo.h"
 
 #include <cstring>
+
+#include "model/lebytes.h"
 
 namespace {
 
@@ -10,22 +13,18 @@ struct Out {
     unsigned char *p;
     void name(const char *s, int width)
     {
-        // A name is cut to its field and always ends in a NUL.
-        size_t n = strnlen(s, (size_t)width - 1);
-        memcpy(p, s, n);
-        memset(p + n, 0, (size_t)width - n);
+        le_puttext(p, s, width);
         p += width;
     }
-    void i32(int32_t v)
+    void i32(const int32_t &v)
     {
-        uint32_t u = (uint32_t)v;
-        for (int i = 0; i < 4; i++) *p++ = (unsigned char)(u >> (8 * i));
+        le_put32(p, v);
+        p += 4;
     }
-    void f64(double v)
+    void f64(const double &v)
     {
-        uint64_t u;
-        memcpy(&u, &v, 8);
-        for (int i = 0; i < 8; i++) *p++ = (unsigned char)(u >> (8 * i));
+        le_putf64(p, v);
+        p += 8;
     }
 };
 
@@ -33,156 +32,104 @@ struct In {
     const unsigned char *p;
     void name(char *s, int width)
     {
-        memcpy(s, p, (size_t)width);
-        s[width - 1] = 0;
+        le_gettext(p, s, width);
         p += width;
     }
-    int32_t i32()
+    void i32(int32_t &v)
     {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; i++) u |= (uint32_t)p[i] << (8 * i);
+        v = le_get32(p);
         p += 4;
-        return (int32_t)u;
     }
-    double f64()
+    void f64(double &v)
     {
-        uint64_t u = 0;
-        for (int i = 0; i < 8; i++) u |= (uint64_t)p[i] << (8 * i);
+        v = le_getf64(p);
         p += 8;
-        double v;
-        memcpy(&v, &u, 8);
-        return v;
     }
 };
 
+// R is the record, const for the encoder.
+template <class IO, class R>
+void shp_fields(IO &io, R *rec)
+{
+    io.name(rec->file, UNDO_FILELEN);
+    io.name(rec->before, UNDO_NAMELEN);
+    io.name(rec->after, UNDO_NAMELEN);
+}
+
+template <class IO, class R>
+void rename_fields(IO &io, R *rec)
+{
+    io.name(rec->file, UNDO_FILELEN);
+    io.name(rec->before, UNDO_FILELEN);
+    io.name(rec->after, UNDO_FILELEN);
+}
+
+template <class IO, class R>
+void addroof_fields(IO &io, R *rec)
+{
+    io.name(rec->file, UNDO_FILELEN);
+    io.name(rec->parent, UNDO_FILELEN);
+    io.name(rec->sec_before, UNDO_NAMELEN);
+    io.name(rec->sec_after, UNDO_NAMELEN);
+    io.name(rec->shp, UNDO_NAMELEN);
+    io.name(rec->name, UNDO_FILELEN);
+    io.i32(rec->npnts);
+    for (int k = 0; k < UNDO_MAXPNTS; k++) {
+        io.f64(rec->pnts[k].x);
+        io.f64(rec->pnts[k].y);
+    }
+}
+
+template <class IO, class R>
+void sectype_fields(IO &io, R *rec)
+{
+    io.name(rec->sec_before, UNDO_NAMELEN);
+    io.name(rec->sec_after, UNDO_NAMELEN);
+    io.i32(rec->what);
+}
+
+template <class IO, class R>
+void sects_fields(IO &io, R *rec)
+{
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(rec->files[k], UNDO_FILELEN);
+    io.name(rec->sec_before, UNDO_NAMELEN);
+    io.name(rec->sec_after, UNDO_NAMELEN);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(rec->shp[k], UNDO_NAMELEN);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(rec->names[k], UNDO_FILELEN);
+    io.i32(rec->what);
+    io.i32(rec->n);
+}
+
+template <class IO, class R>
+void splitroof_fields(IO &io, R *rec)
+{
+    io.name(rec->file, UNDO_FILELEN);
+    io.name(rec->newfile, UNDO_FILELEN);
+    io.name(rec->sec_before, UNDO_NAMELEN);
+    io.name(rec->sec_after, UNDO_NAMELEN);
+    io.name(rec->shp_before, UNDO_NAMELEN);
+    io.name(rec->shp_after, UNDO_NAMELEN);
+    io.name(rec->shp_new, UNDO_NAMELEN);
+    io.name(rec->newname, UNDO_FILELEN);
+}
+
 }  // namespace
 
-void undoshp_encode(const UNDOSHP *rec, unsigned char *out)
-{
-    Out o{out};
-    o.name(rec->file, UNDO_FILELEN);
-    o.name(rec->before, UNDO_NAMELEN);
-    o.name(rec->after, UNDO_NAMELEN);
-}
-
-void undoshp_decode(const unsigned char *in, UNDOSHP *rec)
-{
-    In i{in};
-    i.name(rec->file, UNDO_FILELEN);
-    i.name(rec->before, UNDO_NAMELEN);
-    i.name(rec->after, UNDO_NAMELEN);
-}
-
-void undo_rename_encode(const UNDO_RENAME *rec, unsigned char *out)
-{
-    Out o{out};
-    o.name(rec->file, UNDO_FILELEN);
-    o.name(rec->before, UNDO_FILELEN);
-    o.name(rec->after, UNDO_FILELEN);
-}
-
-void undo_rename_decode(const unsigned char *in, UNDO_RENAME *rec)
-{
-    In i{in};
-    i.name(rec->file, UNDO_FILELEN);
-    i.name(rec->before, UNDO_FILELEN);
-    i.name(rec->after, UNDO_FILELEN);
-}
-
-void undo_addroof_encode(const UNDO_ADDROOF *rec, unsigned char *out)
-{
-    Out o{out};
-    o.name(rec->file, UNDO_FILELEN);
-    o.name(rec->parent, UNDO_FILELEN);
-    o.name(rec->sec_before, UNDO_NAMELEN);
-    o.name(rec->sec_after, UNDO_NAMELEN);
-    o.name(rec->shp, UNDO_NAMELEN);
-    o.name(rec->name, UNDO_FILELEN);
-    o.i32(rec->npnts);
-    for (int k = 0; k < UNDO_MAXPNTS; k++) {
-        o.f64(rec->pnts[k].x);
-        o.f64(rec->pnts[k].y);
+#define UNDO_CODEC(encode, decode, TYPE, fields) \
+    void encode(const TYPE *rec, unsigned char *out) \
+    { \
+        Out o{out}; \
+        fields(o, rec); \
+    } \
+    void decode(const unsigned char *in, TYPE *rec) \
+    { \
+        In i{in}; \
+        fields(i, rec); \
     }
-}
 
-void undo_addroof_decode(const unsigned char *in, UNDO_ADDROOF *rec)
-{
-    In i{in};
-    i.name(rec->file, UNDO_FILELEN);
-    i.name(rec->parent, UNDO_FILELEN);
-    i.name(rec->sec_before, UNDO_NAMELEN);
-    i.name(rec->sec_after, UNDO_NAMELEN);
-    i.name(rec->shp, UNDO_NAMELEN);
-    i.name(rec->name, UNDO_FILELEN);
-    rec->npnts = i.i32();
-    for (int k = 0; k < UNDO_MAXPNTS; k++) {
-        rec->pnts[k].x = i.f64();
-        rec->pnts[k].y = i.f64();
-    }
-}
-
-void undo_sectype_encode(const UNDO_SECTYPE *rec, unsigned char *out)
-{
-    Out o{out};
-    o.name(rec->sec_before, UNDO_NAMELEN);
-    o.name(rec->sec_after, UNDO_NAMELEN);
-    o.i32(rec->what);
-}
-
-void undo_sectype_decode(const unsigned char *in, UNDO_SECTYPE *rec)
-{
-    In i{in};
-    i.name(rec->sec_before, UNDO_NAMELEN);
-    i.name(rec->sec_after, UNDO_NAMELEN);
-    rec->what = i.i32();
-}
-
-void undo_sects_encode(const UNDO_SECTS *rec, unsigned char *out)
-{
-    Out o{out};
-    for (int k = 0; k < UNDO_MAXSECTS; k++) o.name(rec->files[k], UNDO_FILELEN);
-    o.name(rec->sec_before, UNDO_NAMELEN);
-    o.name(rec->sec_after, UNDO_NAMELEN);
-    for (int k = 0; k < UNDO_MAXSECTS; k++) o.name(rec->shp[k], UNDO_NAMELEN);
-    for (int k = 0; k < UNDO_MAXSECTS; k++) o.name(rec->names[k], UNDO_FILELEN);
-    o.i32(rec->what);
-    o.i32(rec->n);
-}
-
-void undo_sects_decode(const unsigned char *in, UNDO_SECTS *rec)
-{
-    In i{in};
-    for (int k = 0; k < UNDO_MAXSECTS; k++) i.name(rec->files[k], UNDO_FILELEN);
-    i.name(rec->sec_before, UNDO_NAMELEN);
-    i.name(rec->sec_after, UNDO_NAMELEN);
-    for (int k = 0; k < UNDO_MAXSECTS; k++) i.name(rec->shp[k], UNDO_NAMELEN);
-    for (int k = 0; k < UNDO_MAXSECTS; k++) i.name(rec->names[k], UNDO_FILELEN);
-    rec->what = i.i32();
-    rec->n = i.i32();
-}
-
-void undo_splitroof_encode(const UNDO_SPLITROOF *rec, unsigned char *out)
-{
-    Out o{out};
-    o.name(rec->file, UNDO_FILELEN);
-    o.name(rec->newfile, UNDO_FILELEN);
-    o.name(rec->sec_before, UNDO_NAMELEN);
-    o.name(rec->sec_after, UNDO_NAMELEN);
-    o.name(rec->shp_before, UNDO_NAMELEN);
-    o.name(rec->shp_after, UNDO_NAMELEN);
-    o.name(rec->shp_new, UNDO_NAMELEN);
-    o.name(rec->newname, UNDO_FILELEN);
-}
-
-void undo_splitroof_decode(const unsigned char *in, UNDO_SPLITROOF *rec)
-{
-    In i{in};
-    i.name(rec->file, UNDO_FILELEN);
-    i.name(rec->newfile, UNDO_FILELEN);
-    i.name(rec->sec_before, UNDO_NAMELEN);
-    i.name(rec->sec_after, UNDO_NAMELEN);
-    i.name(rec->shp_before, UNDO_NAMELEN);
-    i.name(rec->shp_after, UNDO_NAMELEN);
-    i.name(rec->shp_new, UNDO_NAMELEN);
-    i.name(rec->newname, UNDO_FILELEN);
-}
+UNDO_CODEC(undoshp_encode, undoshp_decode, UNDOSHP, shp_fields)
+UNDO_CODEC(undo_rename_encode, undo_rename_decode, UNDO_RENAME, rename_fields)
+UNDO_CODEC(undo_addroof_encode, undo_addroof_decode, UNDO_ADDROOF, addroof_fields)
+UNDO_CODEC(undo_sectype_encode, undo_sectype_decode, UNDO_SECTYPE, sectype_fields)
+UNDO_CODEC(undo_sects_encode, undo_sects_decode, UNDO_SECTS, sects_fields)
+UNDO_CODEC(undo_splitroof_encode, undo_splitroof_decode, UNDO_SPLITROOF, splitroof_fields)

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/lebytes.h"
 #include "model/projfolder.h"
 #include "model/recfile.h"
 #include "model/section.h"
@@ -169,22 +170,15 @@ int snap_helplines(char *name)
     std::string data;
     int32_t n = 0;
     for (HLPNODE *h = helpline_list; h; h = h->next) n++;
-    auto put = [&data](const void *p, size_t k) {
-        // Little-endian on every host we build for; bytes kept explicit.
-        const unsigned char *b = (const unsigned char *)p;
-        data.append((const char *)b, k);
-    };
-    auto put_i32 = [&put](int32_t v) {
+    auto put_i32 = [&data](int32_t v) {
         unsigned char b[4];
-        for (int i = 0; i < 4; i++) b[i] = (unsigned char)((uint32_t)v >> (8 * i));
-        put(b, 4);
+        le_put32(b, v);
+        data.append((const char *)b, 4);
     };
-    auto put_f64 = [&put](double v) {
-        uint64_t u;
-        memcpy(&u, &v, 8);
+    auto put_f64 = [&data](double v) {
         unsigned char b[8];
-        for (int i = 0; i < 8; i++) b[i] = (unsigned char)(u >> (8 * i));
-        put(b, 8);
+        le_putf64(b, v);
+        data.append((const char *)b, 8);
     };
     put_i32(n);
     for (HLPNODE *h = helpline_list; h; h = h->next) {
@@ -257,18 +251,9 @@ int undoredo_helplinesfile(const char *before, const char *after, int undo)
         return 0;
     }
     free_helplines();
-    auto get_i32 = [&data](size_t off) {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; i++) u |= (uint32_t)(unsigned char)data[off + i] << (8 * i);
-        return (int32_t)u;
-    };
-    auto get_f64 = [&data](size_t off) {
-        uint64_t u = 0;
-        for (int i = 0; i < 8; i++) u |= (uint64_t)(unsigned char)data[off + i] << (8 * i);
-        double v;
-        memcpy(&v, &u, 8);
-        return v;
-    };
+    const unsigned char *bytes = (const unsigned char *)data.data();
+    auto get_i32 = [bytes](size_t off) { return le_get32(bytes + off); };
+    auto get_f64 = [bytes](size_t off) { return le_getf64(bytes + off); };
     if (data.size() < 4) return 1;
     int32_t n = get_i32(0);
     HLPNODE *tail = nullptr;

@@ -5,7 +5,6 @@
 
 #include "platform/dialog_qt.h"
 #include "platform/gdi_impl.h"
-#include "platform/resource.h"
 
 pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
 QIcon pl_qicon(HICON);
@@ -29,14 +28,6 @@ void show_image(pl_ctl *c)
     else if (c->image->type == OBJ_BITMAP) l->setPixmap(QPixmap::fromImage(c->image->image));
 }
 
-HBITMAP bitmap_resource(const std::string &name)
-{
-    for (const char *dir : {"bitmaps/", "icons/", ""}) {
-        std::string p = std::string(dir) + name + ".bmp";
-        if (const PL_RESOURCE_FILE *f = pl_find_resource_file(p.c_str())) return pl_load_bitmap_bytes(f->data, f->size);
-    }
-    return nullptr;
-}
 }  // namespace
 
 LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
@@ -55,7 +46,7 @@ LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (s & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (t == SS_ICON || t == SS_BITMAP) {
             c->kind = t == SS_ICON ? DLGK_ICON : DLGK_BITMAP;
-            c->image = t == SS_ICON ? (HGDIOBJ)pl_load_icon(h->text.c_str()) : (HGDIOBJ)bitmap_resource(h->text);
+            c->image = t == SS_ICON ? (HGDIOBJ)pl_load_icon(h->text.c_str()) : (HGDIOBJ)pl_load_bitmap(h->text.c_str());
             l->setAlignment((s & SS_CENTERIMAGE) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             pl_ctl_host(c, l);
             show_image(c);

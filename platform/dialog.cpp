@@ -237,6 +237,7 @@ HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM para
     auto *d = new pl_dialog;
     d->proc = proc;
     d->tmpl = t->name;
+    d->active_before = pl_get_active_window();
     d->font = dialog_font(t->font.c_str(), t->pointsize);
     pl_dialog_base_units(t->font.c_str(), t->pointsize, &d->base_x, &d->base_y);
     auto px = [d](int v) { return v * d->base_x / 4; };
@@ -324,11 +325,21 @@ HWND pl_create_dialog(const char *tmpl, HWND owner, DLGPROC proc, LPARAM param)
     return pl_create_dialog_indirect(t, owner, proc, param);
 }
 
+// Without an owner to take it, activation goes back to the window that had it
+// before the dialog, as the desktop gives it back; else the focus would be
+// nowhere and keys typed next would be lost.
+static void give_activation_back(HWND before)
+{
+    if (!pl_get_active_window() && pl_alive(before) && pl_is_window_visible(before) && pl_is_window_enabled(before))
+        pl_set_active_window(before);
+}
+
 intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
 {
     pl_dialog *d = pl_dialog_of(dlg);
     if (!d) return -1;
     d->modal = true;
+    HWND active_before = d->active_before;
     HWND top_owner = owner ? pl_top_level(owner) : nullptr;
     bool disabled = top_owner && pl_is_window_enabled(top_owner);
     if (disabled) pl_enable_window(top_owner, FALSE);
@@ -372,6 +383,7 @@ intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
     if (disabled && pl_alive(top_owner)) pl_enable_window(top_owner, TRUE);
     if (pl_alive(dlg)) pl_destroy_window(dlg);
     delete d;
+    give_activation_back(active_before);
     if (quit) pl_post_quit_message(quit_code);
     return result;
 }
@@ -387,9 +399,11 @@ intptr_t pl_dialog_box_indirect(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, 
     if (d->ended) {
         // ended inside WM_INITDIALOG
         intptr_t r = d->result;
+        HWND before = d->active_before;
         d->modal = true;
         pl_destroy_window(dlg);
         delete d;
+        give_activation_back(before);
         return r;
     }
     return pl_dialog_run_modal(dlg, owner);
@@ -411,7 +425,10 @@ int pl_end_dialog(HWND dlg, intptr_t result)
     if (!d) return 0;
     d->ended = true;
     d->result = result;
-    if (!d->modal) pl_show_window(dlg, SW_HIDE);
+    // A real click on a control ends the dialog inside the toolkit's event
+    // processing; the waiting loop must hear of it.
+    if (d->modal) pl_wake_queue();
+    else pl_show_window(dlg, SW_HIDE);
     return 1;
 }
 

@@ -66,6 +66,7 @@ struct pl_dialog {
     intptr_t result = 0;
     int defid = IDOK;
     HWND last_focus = nullptr;
+    HWND active_before = nullptr;  // the active window when it was built
 };
 pl_dialog *pl_dialog_of(HWND hwnd);
 void pl_register_dialog_class();

@@ -174,6 +174,9 @@ HBITMAP pl_create_bitmap(int width, int height, int planes, int bpp, const void 
 // compression or RLE8/RLE4); null when the bytes are not one.
 HBITMAP pl_load_bitmap_bytes(const void *data, size_t size);
 HBITMAP pl_load_bitmap_file(const char *path);
+// A bitmap resource: resources/bitmaps/<name>.bmp (the name without regard
+// to case); a new bitmap the caller deletes, null when there is none.
+HBITMAP pl_load_bitmap(const char *name);
 // Size and depth (1 or 32) of a bitmap; 0 when obj is not a bitmap.
 int pl_get_bitmap_size(HBITMAP bmp, int *width, int *height, int *bpp);
 

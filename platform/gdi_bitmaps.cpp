@@ -2,11 +2,14 @@
 // bitmap files. Colour bitmaps are 32-bit images. Monochrome ones keep one
 // bit per pixel (plan images are many of them) until something draws into
 // them, which turns them into 32-bit images of black and white.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gdi_impl.h"
+#include "platform/resource.h"
 
 namespace {
 const int64_t max_pixels = int64_t(1) << 28;
@@ -266,4 +269,20 @@ int pl_get_bitmap_size(HBITMAP bmp, int *width, int *height, int *bpp)
     if (height) *height = bmp->image.height();
     if (bpp) *bpp = bmp->mono ? 1 : 32;
     return 1;
+}
+
+HBITMAP pl_load_bitmap(const char *name)
+{
+    if (!name || !*name) return nullptr;
+    auto upper = [](std::string t) {
+        for (char &c : t) c = (char)std::toupper((unsigned char)c);
+        return t;
+    };
+    // Pictures kept beside the icons, or at the top, are found as well.
+    for (const char *dir : {"BITMAPS/", "ICONS/", ""}) {
+        std::string want = upper(std::string(dir) + name + ".BMP");
+        for (const PL_RESOURCE_FILE *f = pl_resource_files; f->name; ++f)
+            if (upper(f->name) == want) return pl_load_bitmap_bytes(f->data, f->size);
+    }
+    return nullptr;
 }

@@ -94,6 +94,9 @@ int pl_run_modal_loop(const int *done);
 // The same for a modal dialog: each time the queue runs empty the owner gets
 // WM_ENTERIDLE(MSGF_DIALOGBOX, dialog) before the loop waits.
 int pl_run_dialog_loop(const int *done, HWND owner, HWND dialog);
+// Wakes a loop waiting for a message (posts WM_NULL to no window): for a
+// modal loop whose end was decided by a widget rather than by a message.
+void pl_wake_queue(void);
 // Milliseconds since start (the message time).
 DWORD pl_get_tick_count(void);
 DWORD pl_get_message_time(void);

@@ -41,7 +41,7 @@ void td_msgbox_queue_answer(int button) { queued.push_back(button); }
 const std::vector<TD_MSGBOX> &td_msgbox_log() { return box_log; }
 void td_msgbox_clear() { box_log.clear(); queued.clear(); }
 
-int td_msgbox_press(int button)
+int td_msgbox_press(int button, int queued)
 {
     if (!shown_box) return 0;
     struct { QMessageBox::StandardButton qt; int id; } map[] = {
@@ -49,7 +49,8 @@ int td_msgbox_press(int button)
         {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     for (auto &m : map)
         if (m.id == button && shown_box->button(m.qt)) {
-            shown_box->button(m.qt)->click();
+            if (queued) QMetaObject::invokeMethod(shown_box->button(m.qt), "click", Qt::QueuedConnection);
+            else shown_box->button(m.qt)->click();
             return 1;
         }
     return 0;
@@ -124,7 +125,12 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
     }
     // Our own modal loop keeps the program's timers and paints going underneath.
     int done = 0;
-    QObject::connect(&box, &QMessageBox::finished, &box, [&done](int) { done = 1; });
+    QObject::connect(&box, &QMessageBox::finished, &box, [&done](int) {
+        done = 1;
+        // A real click ends the box inside Qt's event processing: nothing of
+        // ours would otherwise arrive to let the loop see it.
+        pl_wake_queue();
+    });
     QMessageBox *outer_box = shown_box;
     shown_box = &box;
     box.open();

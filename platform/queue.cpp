@@ -320,6 +320,8 @@ int pl_run_dialog_loop(const int *done, HWND owner, HWND dialog)
     return 1;
 }
 
+void pl_wake_queue(void) { pl_post_message(nullptr, WM_NULL, 0, 0); }
+
 int pl_run_modal_loop(const int *done) { return pl_run_dialog_loop(done, nullptr, nullptr); }
 
 void pl_queue_purge(HWND hwnd)

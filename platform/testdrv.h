@@ -79,4 +79,5 @@ const std::vector<TD_MSGBOX> &td_msgbox_log();
 void td_msgbox_clear();
 // With the answers above off: presses a button of the box now shown (from a
 // timer or hook running inside its loop); 0 when no box or no such button.
-int td_msgbox_press(int button);
+// Queued, the click arrives through the toolkit's events like a user's.
+int td_msgbox_press(int button, int queued = 0);

@@ -136,16 +136,7 @@ void take_box(HWND box)
         if (box == sectbox) {
             if (refer_mainsection == 1 && upper(text) == upper(std::string(proj_name).substr(0, 20)))
                 text = "PROJECT";
-            giline_gotosection(text.c_str());
-            giline_fillitems();
-            giline_fillcrickets();
-            giline_selitem();
-            giline_selcricket();
-            begin_drawing(hwnd_main);
-            draw_refpnt();
-            reset_refpnt();
-            draw_refpnt();
-            end_drawing(hwnd_main);
+            giline_showsection(text.c_str());
             request_redraw(0, 0);
         } else {
             cur_area = atoi(text.c_str());
@@ -378,6 +369,21 @@ void giline_gotosection(const char *name)
         cur_area = cur_cricket = -1;
         return;
     }
+}
+
+void giline_showsection(const char *name)
+{
+    giline_gotosection(name);
+    giline_fillitems();
+    giline_fillcrickets();
+    giline_selsection();
+    giline_selitem();
+    giline_selcricket();
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    reset_refpnt();
+    draw_refpnt();
+    end_drawing(hwnd_main);
 }
 
 void giline_releasebutton(int label)

@@ -20,6 +20,9 @@ const char *giline_setsection(const char *name);
 void giline_selsection();
 void giline_selitem();
 void giline_gotosection(const char *name);
+// Makes the named section current and shows it: the bar's boxes refilled
+// and selected, the reference point moved to the section (redraw not asked).
+void giline_showsection(const char *name);
 void giline_releasebutton(int label);
 void giline_endedit(int rbutton);
 void giline_setfocus(int box);

@@ -32,7 +32,7 @@ static void idle_move(LPARAM lp)
     show_wacomponents(pnt{x, y}, origin, 0);
 }
 
-static void idle_doubleclick(HWND hwnd, LPARAM lp)
+static void idle_doubleclick(LPARAM lp)
 {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     double x, y;
@@ -41,17 +41,7 @@ static void idle_doubleclick(HWND hwnd, LPARAM lp)
     if (find_picksection(x, y, 0, name)) {
         if (strcasecmp(name, cur_sectname) != 0) {
             giline_setsection(name);
-            giline_gotosection(cur_sectname);
-            giline_fillitems();
-            giline_fillcrickets();
-            giline_selsection();
-            giline_selitem();
-            giline_selcricket();
-            begin_drawing(hwnd);
-            draw_refpnt();
-            reset_refpnt();
-            draw_refpnt();
-            end_drawing(hwnd);
+            giline_showsection(cur_sectname);
             request_redraw(0, 0);
         } else if (strcasecmp(name, "PROJECT") != 0) {
             int item = find_pickitem(x, y, 2);
@@ -80,7 +70,7 @@ int mp_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (proj_open) idle_move(lp);
         break;
     case WM_LBUTTONDBLCLK:
-        if (proj_open) idle_doubleclick(hwnd, lp);
+        if (proj_open) idle_doubleclick(lp);
         break;
     case WM_RBUTTONDOWN: {
         POINT pt{(int)LOWORD(lp), (int)HIWORD(lp)};

@@ -41,7 +41,6 @@ void release_instance_lock()
     instance_lock = -1;
 }
 
-void wake_tick(HWND, UINT, uintptr_t, DWORD) {}
 
 WORKAREA screen_workarea()
 {
@@ -96,11 +95,7 @@ int plnr_main(int argc, char **argv)
     move_inifile();
     show_splash();
     if (another_copy_runs()) {
-        // No window of this copy exists, so nothing else would wake the
-        // box's loop once it is answered.
-        uintptr_t tick = pl_set_timer(nullptr, 0, 100, wake_tick);
         error_box("Planora is already running.");
-        pl_kill_timer(nullptr, tick);
         return 0;
     }
     create_brushes();

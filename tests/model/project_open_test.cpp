@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "model/folderlist.h"
 #include "model/header.h"
 #include "model/lock.h"
 #include "model/project.h"
@@ -16,8 +18,13 @@
 #include "model/projsettings.h"
 #include "model/secinfo.h"
 #include "model/section.h"
+#include "import/planbracket.h"
+#include "platform/dialog_driver.h"
+#include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/standin_log.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"
 
@@ -37,6 +44,63 @@ int file_exists(const std::string &p)
 {
     struct stat st;
     return stat(p.c_str(), &st) == 0;
+}
+
+// What the access warning showed, and how it is closed ("esc" or "ok").
+struct ShareSeen {
+    std::string caption, close = "ok";
+    std::vector<std::string> texts;
+    int plan_enabled = -1;
+    bool still_open = false;
+};
+
+int share_answer(HWND dlg, int step, void *ctx)
+{
+    ShareSeen *s = (ShareSeen *)ctx;
+    if (step > 0) {
+        s->still_open = true;
+        return 0;
+    }
+    char buf[400];
+    pl_get_window_text(dlg, buf, sizeof buf);
+    s->caption = buf;
+    HWND kids[20];
+    int n = pl_get_children(dlg, kids, 20);
+    for (int i = 0; i < n && i < 20; i++) {
+        pl_get_window_text(kids[i], buf, sizeof buf);
+        s->texts.push_back(buf);
+    }
+    if (hwnd_plan) s->plan_enabled = pl_is_window_enabled(hwnd_plan);
+    // PLNR_SHARE_SHOT=file.png keeps a picture of the warning for looking at.
+    if (const char *shot = getenv("PLNR_SHARE_SHOT")) td_save_window_png(dlg, shot);
+    if (s->close == "esc") td_key(VK_ESCAPE);
+    else td_dlg_press(dlg, IDOK);
+    return 1;
+}
+
+std::vector<std::string> share_texts(const std::string &path)
+{
+    return {"The following project could not be opened:",
+            "Name:",
+            path,
+            "Description:",
+            "Planora Project",
+            "You may not have proper access privileges or another user may be currently using it.  "
+            "Please try again later.",
+            "OK"};
+}
+
+int owner_paints = 0;
+LRESULT owner_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_PAINT) {
+        owner_paints++;
+        PAINTSTRUCT ps;
+        pl_begin_paint(h, &ps);
+        pl_end_paint(h, &ps);
+        return 0;
+    }
+    return pl_def_window_proc(h, msg, wp, lp);
 }
 
 }  // namespace
@@ -118,7 +182,12 @@ TEST_F(ProjectOpen, LockHeldElsewhereShowsAccessWarningAndKeepsOpenProject)
         usleep(10000);
     }
     if (probe >= 0) close(probe);
+    td_init();
     td_msgbox_clear();
+    td_dialog_clear();
+    ShareSeen seen;
+    seen.close = "esc";
+    td_dialog_queue_answer("ShareWarningDlg", share_answer, &seen);
     EXPECT_EQ(proj_open_named(dir, "ROOF2"), 0);
     kill(-pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -130,16 +199,59 @@ TEST_F(ProjectOpen, LockHeldElsewhereShowsAccessWarningAndKeepsOpenProject)
         if (free_now) break;
         usleep(10000);
     }
-    ASSERT_EQ(td_msgbox_log().size(), 1u);
-    EXPECT_EQ(td_msgbox_log()[0].caption, "Access Warning");
-    EXPECT_NE(td_msgbox_log()[0].text.find("ROOF2.DIR"), std::string::npos);
-    EXPECT_NE(td_msgbox_log()[0].text.find("Description: Planora Project"), std::string::npos);
+    EXPECT_TRUE(td_msgbox_log().empty()) << proj_messages();
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ShareWarningDlg"});
+    EXPECT_EQ(seen.caption, "Access Warning");
+    // The folder as the program names it, upper case.
+    EXPECT_EQ(seen.texts, share_texts(upper_name(dir) + "ROOF2.DIR"));
+    EXPECT_FALSE(seen.still_open) << "Esc did not close the warning";
     EXPECT_EQ(proj_open, 1);
     EXPECT_STREQ(proj_name, "ROOF1");
     EXPECT_TRUE(file_exists(dir + "ROOF1.LOK"));
     // A stale lock file without a holder does not block; it goes on release.
     ASSERT_EQ(proj_open_named(dir, "ROOF2"), 1) << proj_messages();
     EXPECT_FALSE(file_exists(dir + "ROOF1.LOK"));
+}
+
+TEST_F(ProjectOpen, AccessWarningDisablesTheToolWindowsAndRepaintsItsOwner)
+{
+    td_init();
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = owner_proc;
+        wc.lpszClassName = "PLNRTEST:SHAREOWNER";
+        pl_register_class(&wc);
+        registered = true;
+    }
+    HWND owner = pl_create_window(0, "PLNRTEST:SHAREOWNER", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                  200, nullptr, nullptr, nullptr);
+    HWND plan = pl_create_window(0, "PLNRTEST:SHAREOWNER", "plan", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 100,
+                                 100, nullptr, nullptr, nullptr);
+    td_run_until_idle();
+    HWND plan_was = hwnd_plan;
+    hwnd_plan = plan;
+    standin_clear();
+    td_dialog_clear();
+    owner_paints = 0;
+    ShareSeen seen;
+    td_dialog_queue_answer("ShareWarningDlg", share_answer, &seen);
+    // A stored path keeps its case; the warning names it upper case, "&" and all.
+    share_warning(owner, "/srv/Jobs & Co/Roof7.dir", 1);
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ShareWarningDlg"});
+    EXPECT_EQ(seen.texts, share_texts("/SRV/JOBS & CO/ROOF7.DIR"));
+    EXPECT_FALSE(seen.still_open) << "OK did not close the warning";
+    EXPECT_EQ(seen.plan_enabled, 0);
+    EXPECT_TRUE(pl_is_window_enabled(plan));
+    EXPECT_TRUE(pl_is_window_enabled(owner));
+    std::vector<std::string> calls;
+    for (int i = 0; i < standin_count(); i++) calls.push_back(standin_name(i));
+    EXPECT_EQ(calls, (std::vector<std::string>{"enable_worldmap(0)", "enable_worldmap(1)"}));
+    EXPECT_EQ(owner_paints, 1);
+    hwnd_plan = plan_was;
+    pl_destroy_window(plan);
+    pl_destroy_window(owner);
+    td_run_until_idle();
 }
 
 TEST_F(ProjectOpen, OldProjectIsRefused)

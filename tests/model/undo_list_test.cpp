@@ -15,14 +15,13 @@
 #include "model/undo.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
+#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
 
 namespace {
-
-const std::vector<pnt> square = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
 
 std::vector<std::string> undo_files()
 {
@@ -31,14 +30,6 @@ std::vector<std::string> undo_files()
     std::vector<std::string> out;
     for (auto &e : ents) out.push_back(e.name);
     return out;
-}
-
-// A section file with the changed flag of every record masked out: undo
-// marks the sections it touches for the next redraw, which clears it again.
-std::string unflagged(std::string sec)
-{
-    for (size_t off = 41; off < sec.size(); off += SECREC_SIZE) sec[off] = (char)(sec[off] & ~SEC_CHANGED);
-    return sec;
 }
 
 // Holds the process's file-size limit at n bytes while it lives.
@@ -55,29 +46,9 @@ struct SizeLimit {
     ~SizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
 };
 
-class Undo : public ::testing::Test {
+class Undo : public UndoTest {
 protected:
-    std::string proj;
-    void SetUp() override
-    {
-        undo_enabled = 1;
-        proj = sectfix_newproject("undo");
-        // The handlers draw at once: a view one pixel per world unit.
-        draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
-        view_xmax = 1000, view_ymax = 1000, view_xmin = 0, view_ymin = 0;
-        double xmax = 1000, ymax = 1000, xmin = 0, ymin = 0;
-        set_worldwindow(&xmax, &ymax, &xmin, &ymin);
-        ASSERT_EQ(init_undodir(), 1);
-        free_undolist();
-        listed_count = 0;
-    }
-    void TearDown() override
-    {
-        undo_enabled = 1;
-        free_undolist();
-        remove_undodir();
-    }
-    std::string sec() { return read_file_bytes(proj + "/FILE00.S80"); }
+    void SetUp() override { proj = undo_test_project("undo"); }
     // Records a change of section types (kind 30): the section file before
     // and after a rename done straight through the store.
     void record_change(int i)
@@ -98,14 +69,14 @@ protected:
     {
         std::unique_ptr<UNDO_ADDROOF> r(new UNDO_ADDROOF());
         EXPECT_EQ(snap_secfile(r->sec_before), 1);
-        SECREC rec = sectfix_addsection(name, '0', square);
+        SECREC rec = sectfix_addsection(name, '0', undo_square);
         EXPECT_EQ(snap_secfile(r->sec_after), 1);
         EXPECT_EQ(snap_shpfile(r->shp), 1);
         snprintf(r->file, sizeof r->file, "%s", rec.file);
         snprintf(r->parent, sizeof r->parent, "FILE00");
         snprintf(r->name, sizeof r->name, "%s", name);
-        r->npnts = (int)square.size();
-        for (size_t i = 0; i < square.size(); i++) r->pnts[i] = square[i];
+        r->npnts = (int)undo_square.size();
+        for (size_t i = 0; i < undo_square.size(); i++) r->pnts[i] = undo_square[i];
         std::vector<unsigned char> buf(UNDO_ADDROOF_SIZE);
         undo_addroof_encode(r.get(), buf.data());
         EXPECT_EQ(addto_undo(29, buf.data(), (int)buf.size()), 1);
@@ -177,7 +148,7 @@ TEST_F(Undo, UndoOfAnAddedSectionRemovesItAndRedoBringsItBack)
     for (int round = 0; round < 2; round++) {
         ASSERT_EQ(undo_cmd(), 1);
         EXPECT_FALSE(pl_file_exists(proj + "/FILE01.R80"));
-        EXPECT_EQ(unflagged(sec()), unflagged(before));
+        EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(before));
         SECREC rec;
         EXPECT_FALSE(find_sect("FILE01", &rec, 0));
         // The new section was current: the root is now, and is marked.
@@ -189,7 +160,7 @@ TEST_F(Undo, UndoOfAnAddedSectionRemovesItAndRedoBringsItBack)
 
         ASSERT_EQ(redo_cmd(), 1);
         EXPECT_EQ(read_file_bytes(proj + "/FILE01.R80"), shape);
-        EXPECT_EQ(unflagged(sec()), unflagged(after));
+        EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(after));
         ASSERT_TRUE(find_sect("FILE01", &rec, 0));
         EXPECT_TRUE(rec.flags & SEC_CHANGED);
     }
@@ -198,7 +169,7 @@ TEST_F(Undo, UndoOfAnAddedSectionRemovesItAndRedoBringsItBack)
 
 TEST_F(Undo, AFailedSnapshotLeavesNoFileAndNoEntry)
 {
-    sectfix_addsection("BIG", '0', square);
+    sectfix_addsection("BIG", '0', undo_square);
     td_msgbox_clear();
     char name[UNDO_NAMELEN] = "untouched";
     {

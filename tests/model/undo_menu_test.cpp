@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "tests/model/project_testutil.h"
+#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"
 
@@ -45,14 +46,7 @@ void record_move_item()
 
 TEST(UndoMenu, ChangeMenuAndQuickMenuNameTheNextSteps)
 {
-    undo_enabled = 1;
-    sectfix_newproject("undomenu");
-    view_xmax = 1000, view_ymax = 1000, view_xmin = 0, view_ymin = 0;
-    draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
-    double xmax = 1000, ymax = 1000, xmin = 0, ymin = 0;
-    set_worldwindow(&xmax, &ymax, &xmin, &ymin);
-    ASSERT_EQ(init_undodir(), 1);
-    free_undolist();
+    undo_test_project("undomenu");
 
     WNDCLASS wc{};
     wc.lpfnWndProc = plain_proc;

@@ -14,6 +14,7 @@
 #include "model/undo.h"
 #include "model/undo_standins.h"
 #include "platform/files.h"
+#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/redraw_standins.h"
@@ -21,44 +22,16 @@
 
 namespace {
 
-const std::vector<pnt> square = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
-
-std::string unflagged(std::string sec)
-{
-    for (size_t off = 41; off < sec.size(); off += SECREC_SIZE) sec[off] = (char)(sec[off] & ~SEC_CHANGED);
-    return sec;
-}
-
-class UndoSections : public ::testing::Test {
+class UndoSections : public UndoTest {
 protected:
-    std::string proj;
-    void SetUp() override
-    {
-        undo_enabled = 1;
-        proj = sectfix_newproject("undosect");
-        view_xmax = 1000, view_ymax = 1000, view_xmin = 0, view_ymin = 0;
-        draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
-        double xmax = 1000, ymax = 1000, xmin = 0, ymin = 0;
-        set_worldwindow(&xmax, &ymax, &xmin, &ymin);
-        ASSERT_EQ(init_undodir(), 1);
-        free_undolist();
-        listed_count = 0;
-    }
-    void TearDown() override
-    {
-        free_helplines();
-        free_undolist();
-        remove_undodir();
-    }
-    std::string sec() { return read_file_bytes(proj + "/FILE00.S80"); }
-    std::string shape(const char *file) { return read_file_bytes(proj + "/" + file + ".R80"); }
+    void SetUp() override { proj = undo_test_project("undosect"); }
 };
 
 }  // namespace
 
 TEST_F(UndoSections, RenameFollowsTheListedSections)
 {
-    sectfix_addsection("NORTH", '0', square);
+    sectfix_addsection("NORTH", '0', undo_square);
     snprintf(listed_sections[0], 21, "north");
     listed_count = 1;
     SECREC rec;
@@ -91,7 +64,7 @@ TEST_F(UndoSections, RenameFollowsTheListedSections)
 // the other way round. Both go through the same snapshots.
 TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
 {
-    sectfix_addsection("EAST", '0', square);
+    sectfix_addsection("EAST", '0', undo_square);
     sectfix_addsection("WEST", '0', {{300, 300}, {400, 300}, {400, 400}});
     std::string with = sec();
     std::string east = shape("FILE01"), west = shape("FILE02");
@@ -124,7 +97,7 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(shape("FILE01"), east);
     EXPECT_EQ(shape("FILE02"), west);
-    EXPECT_EQ(unflagged(sec()), unflagged(with));
+    EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(with));
     SECREC rec;
     EXPECT_TRUE(find_sect("FILE02", &rec, 0));
     // Redo while one of them is current: the root becomes current.
@@ -135,7 +108,7 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     EXPECT_FALSE(pl_file_exists(proj + "/FILE02.R80"));
     EXPECT_FALSE(find_sect("FILE02", &rec, 0));
     EXPECT_EQ(listed_count, 0);
-    EXPECT_EQ(unflagged(sec()), unflagged(without));
+    EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(without));
 
     // The same sections as added ones: undo takes them away, redo returns them.
     UNDO_SECTS added = *r;
@@ -145,10 +118,10 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     ASSERT_EQ(addto_undo(36, buf36.data(), (int)buf36.size()), 1);
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_FALSE(pl_file_exists(proj + "/FILE01.R80"));
-    EXPECT_EQ(unflagged(sec()), unflagged(without));
+    EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(without));
     ASSERT_EQ(redo_cmd(), 1);
     EXPECT_EQ(shape("FILE01"), east);
-    EXPECT_EQ(unflagged(sec()), unflagged(with));
+    EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(with));
 }
 
 TEST_F(UndoSections, HelpLinesSnapshotHoldsCountAndLinesInListOrder)

@@ -211,6 +211,47 @@ TEST_F(DlgTest, NestedModalAndOwnerState)
     pl_destroy_window(owner);
 }
 
+TEST_F(DlgTest, WithoutOwnerTheFocusGoesBackAfterwards)
+{
+    // A window that had the focus before an owner-less modal dialog gets it
+    // back, so that keys typed next reach it; also when the dialog ends
+    // inside WM_INITDIALOG after moving the focus.
+    static std::vector<WPARAM> keys;
+    keys.clear();
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_KEYDOWN) keys.push_back(wp);
+        return pl_def_window_proc(h, msg, wp, lp);
+    };
+    wc.lpszClassName = "PLNRTEST:TYPEDTO";
+    pl_register_class(&wc);
+    HWND typed_to = pl_create_window(0, "PLNRTEST:TYPEDTO", "typed to", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                     100, 100, nullptr, nullptr, nullptr);
+    pl_set_focus(typed_to);
+    ASSERT_EQ(pl_get_focus(), typed_to);
+    td_dialog_queue_answer("T_INNER", [](HWND dlg, int, void *) -> int {
+        td_dlg_press(dlg, IDOK);
+        return 0;
+    });
+    EXPECT_EQ(pl_dialog_box("T_INNER", nullptr, recording_dlg_proc, 0), IDOK);
+    EXPECT_EQ(pl_get_active_window(), typed_to);
+    EXPECT_EQ(pl_get_focus(), typed_to);
+    g_dlg_hook = [](HWND dlg, UINT msg, WPARAM, LPARAM, bool *handled) -> intptr_t {
+        if (msg != WM_INITDIALOG) return 0;
+        *handled = true;
+        pl_set_focus(pl_get_dlg_item(dlg, IDOK));
+        pl_end_dialog(dlg, 7);
+        return FALSE;
+    };
+    EXPECT_EQ(pl_dialog_box("T_INNER", nullptr, recording_dlg_proc, 0), 7);
+    g_dlg_hook = nullptr;
+    EXPECT_EQ(pl_get_focus(), typed_to);
+    td_key('Q');
+    td_run_until_idle();
+    EXPECT_EQ(keys, std::vector<WPARAM>{'Q'});
+    pl_destroy_window(typed_to);
+}
+
 TEST_F(DlgTest, UnansweredDialogEndsWithQuit)
 {
     EXPECT_EQ(pl_dialog_box("T_INNER", nullptr, recording_dlg_proc, 0), -1);

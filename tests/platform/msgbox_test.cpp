@@ -77,3 +77,33 @@ TEST_F(MessageBox, ShownBoxIsTaskModalAndReturnsThePressedButton)
     EXPECT_EQ(en[0].wp, 0u);
     EXPECT_EQ(en[1].wp, 1u);
 }
+
+namespace {
+int g_late_fired;
+void press_yes_like_a_user(HWND, UINT, uintptr_t id, DWORD)
+{
+    pl_kill_timer(nullptr, id);
+    td_msgbox_press(IDYES, 1);
+}
+void late(HWND, UINT, uintptr_t id, DWORD)
+{
+    pl_kill_timer(nullptr, id);
+    g_late_fired = 1;
+}
+}  // namespace
+
+// With no window of ours to send anything, the box's loop must still end as
+// soon as the user's click has been processed, not at the next message.
+TEST_F(MessageBox, AUsersClickEndsTheBoxWithNoWindowsLeft)
+{
+    td_use_virtual_clock(1);
+    td_msgbox_autoanswer(0);
+    g_late_fired = 0;
+    pl_set_timer(nullptr, 0, 10, press_yes_like_a_user);
+    uintptr_t later = pl_set_timer(nullptr, 0, 60000, late);
+    int r = pl_message_box(nullptr, "Planora is already running.", "Planora", MB_YESNO | MB_TASKMODAL);
+    td_msgbox_autoanswer(1);
+    pl_kill_timer(nullptr, later);
+    EXPECT_EQ(r, IDYES);
+    EXPECT_FALSE(g_late_fired) << "the loop kept waiting after the click";
+}

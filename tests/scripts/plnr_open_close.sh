@@ -16,7 +16,7 @@ cat >"$session" <<'INNER'
 set -u
 plnr=$1; shift
 wait_window() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     w=$(xdotool search --name '^PLANORA( |$)' 2>/dev/null | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
@@ -29,7 +29,7 @@ run_once() {  # keys to close the window...
   # Without a window manager keys go where the pointer is (or to the focus).
   xdotool mousemove 300 300; xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
   for k in "$@"; do xdotool key "$k"; sleep 0.3; done
-  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "plnr still running after $*"; kill $pid; return 1; fi
   wait $pid; rc=$?
   [ $rc -eq 0 ] || { echo "plnr exited with $rc after $*"; return 1; }

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "output/device.h"
+#include "platform/dialog_driver.h"
 #include "platform/message.h"
-#include "platform/msgbox.h"
 #include "platform/window.h"
+#include "shell/strips.h"
 #include "tests/view/redraw_fixture.h"
 #include "tests/view/view_support.h"
 #include "view/redraw.h"
@@ -114,6 +115,31 @@ protected:
         fclose(f);
     }
 };
+
+// The stop question: the strip's texts, then a press of one of its buttons.
+struct StopSeen {
+    int button = 0;
+    std::vector<std::string> texts;
+    bool still_open = false;
+};
+
+int stop_answer(HWND dlg, int step, void *ctx)
+{
+    StopSeen *s = (StopSeen *)ctx;
+    if (step > 0) {
+        s->still_open = true;
+        return 0;
+    }
+    HWND kids[10];
+    int n = pl_get_children(dlg, kids, 10);
+    for (int i = 0; i < n && i < 10; i++) {
+        char buf[100];
+        pl_get_window_text(kids[i], buf, sizeof buf);
+        s->texts.push_back(buf);
+    }
+    td_dlg_press(dlg, STRIP_BUTTON + s->button);
+    return 1;
+}
 
 }  // namespace
 
@@ -222,11 +248,7 @@ TEST_F(Redraw, RecordingOffKeepsStrokesOutOfTheList)
 
 TEST_F(Redraw, ShiftEscAndYesStopTheDrawing)
 {
-    // The question is now the prompt line's choice strip, a modal dialog
-    // opened in the middle of a drawing; answering it from the driver there
-    // is not worked out yet, and the message-box answers below no longer
-    // reach it.
-    GTEST_SKIP() << "stop question is the choice strip; driver answer pending";
+    td_init();
     static bool registered = false;
     if (!registered) {
         WNDCLASS wc = {};
@@ -243,37 +265,42 @@ TEST_F(Redraw, ShiftEscAndYesStopTheDrawing)
     int full = scrolllist_count();
     struct Case {
         bool typed;  // a key typed before Shift+Esc
-        int answer;
+        int button;  // the strip's answer: 0 "&Yes", 1 "&No"
         bool stops;
-    } cases[] = {{false, IDYES, true}, {false, IDNO, false}, {true, IDYES, false}};
+    } cases[] = {{false, 0, true}, {false, 1, false}, {true, 0, false}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed " << c.typed << " button " << c.button);
         td_reset_queue();
-        td_msgbox_clear();
+        td_dialog_clear();
         if (c.typed) td_key('A');
         td_key_down(VK_SHIFT);
         td_key(VK_ESCAPE);
-        td_msgbox_queue_answer(c.answer);
+        StopSeen seen;
+        seen.button = c.button;
+        td_dialog_queue_answer("CMDLINEDLG", stop_answer, &seen);
         int depth = sect_stack_top;
         request_redraw(0, 0);
         td_key_up(VK_SHIFT);
         EXPECT_STREQ(cur_section, "FILE00");
         EXPECT_EQ(sect_stack_top, depth);
-        if (c.stops) EXPECT_LT(scrolllist_count(), full);
+        // Asked after the first edge and its label, Yes stops right there.
+        if (c.stops) EXPECT_EQ(scrolllist_count(), 2);
         else EXPECT_EQ(scrolllist_count(), full);
         MSG m;
         std::vector<WPARAM> keys_left;
         while (pl_peek_message(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) keys_left.push_back(m.wParam);
         if (c.typed) {
             // Nothing was asked; every key is still there.
-            EXPECT_TRUE(td_msgbox_log().empty());
+            EXPECT_TRUE(td_dialog_log().empty());
             EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)'A'), 1);
             EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)VK_ESCAPE), 1);
+            td_dialog_clear();
         } else {
-            ASSERT_EQ(td_msgbox_log().size(), 1u);
-            EXPECT_EQ(td_msgbox_log()[0].text, "QUIT DRAWING?");
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"CMDLINEDLG"});
+            EXPECT_EQ(seen.texts, (std::vector<std::string>{"QUIT DRAWING?", "&Yes", "&No"}));
+            EXPECT_FALSE(seen.still_open);
             EXPECT_EQ(std::count(keys_left.begin(), keys_left.end(), (WPARAM)VK_ESCAPE), 0);
         }
-        td_msgbox_clear();
     }
     pl_destroy_window(keys);
     td_reset_queue();
