@@ -2,6 +2,7 @@
 // steps, the records it stores, and the closing choices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "edit/addroof.h"
@@ -221,5 +222,53 @@ TEST(AddRoofRun, HorizontalAndVerticalInput)
         ASSERT_EQ(ar_strips_seen.size(), 3u);
         EXPECT_EQ(ar_strips_seen[2], "CLOSE:");
         EXPECT_NE(pane.find(" @ "), std::string::npos) << pane;
+    }
+}
+
+// The first point follows the cursor exactly when the snap is ignored for
+// it; later points snap again.
+TEST(AddRoofRun, IgnoringTheSnapForTheFirstPoint)
+{
+    for (bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore);
+        Props props;
+        ARRUN r = ar_setup("addroof_ignoresnap");
+        pnt cursor{}, first{}, second{}, ref{};
+        r.steps.push_back([ignore] {
+            ar_queue_addroofdlg(nullptr, 0, true, ignore);
+            ar_command();
+        });
+        r.steps.push_back([&] {
+            ref = refpnt;
+            // A pixel a little off the reference point, then one further on.
+            int px, py;
+            worldtoscreen(ref.x, ref.y, &px, &py);
+            td_mouse_move(hwnd_main, px - 33, py - 21);
+            td_click(hwnd_main, px - 33, py - 21);
+            screentoworld(px - 33, py - 21, &cursor.x, &cursor.y);
+            td_mouse_move(hwnd_main, px - 71, py - 40);
+            td_click(hwnd_main, px - 71, py - 40);
+        });
+        r.steps.push_back([&] {
+            if (addroof_state && addroof_state->count == 2) {
+                first = addroof_state->pts[0];
+                second = addroof_state->pts[1];
+            }
+        });
+        r.steps.push_back([] { ar_key(VK_ESCAPE); });
+        ar_queue_strip("esc");
+        EXPECT_EQ(ar_run(r), 0);
+        double step = 12.5;  // 12 inches at 12.5 units a foot
+        if (ignore) {
+            EXPECT_DOUBLE_EQ(first.x, cursor.x);
+            EXPECT_DOUBLE_EQ(first.y, cursor.y);
+        } else {
+            EXPECT_NEAR(std::remainder(first.x - ref.x, step), 0.0, 1e-6);
+            EXPECT_NEAR(std::remainder(first.y - ref.y, step), 0.0, 1e-6);
+        }
+        // The first point became the reference of the later ones.
+        EXPECT_NEAR(std::remainder(second.x - first.x, step), 0.0, 1e-6);
+        EXPECT_NEAR(std::remainder(second.y - first.y, step), 0.0, 1e-6);
+        EXPECT_GT(ma_dist(&first, &second), 0.0);
     }
 }
