@@ -8,11 +8,8 @@
 #include "model/folderlist.h"
 #include "model/records.h"
 #include "model/section.h"
-#include "shell/drawing.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
 #include "shell/msgbox.h"
-#include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/redraw.h"
 
@@ -41,17 +38,7 @@ int need_current_section()
     }
     char name[SEC_NAMELEN + 1];
     trimmed_upper(only.name, name);
-    giline_gotosection(name);
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selitem();
-    giline_selcricket();
-    begin_drawing(hwnd_main);
-    draw_refpnt();
-    reset_refpnt();
-    draw_refpnt();
-    end_drawing(hwnd_main);
-    giline_selsection();
+    giline_showsection(name);
     request_redraw(0, 0);
     return 1;
 }
