@@ -12,7 +12,9 @@
 #include "shell/panes.h"
 #include "shell/settings.h"
 #include "platform/testdrv.h"
+#include "view/redraw.h"
 #include "view/transform.h"
+#include "platform/window.h"
 #include "platform/message.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
@@ -271,4 +273,37 @@ TEST(AddRoofRun, IgnoringTheSnapForTheFirstPoint)
         EXPECT_NEAR(std::remainder(second.y - first.y, step), 0.0, 1e-6);
         EXPECT_GT(ma_dist(&first, &second), 0.0);
     }
+}
+
+// A repaint under the running command brings back the edges entered so far.
+TEST(AddRoofRun, RedrawKeepsTheOutlineOnTheScreen)
+{
+    Props props;
+    ArRun t("addroof_redraw");
+    t.start();
+    t.key('R', "num:8");
+    COLORREF before = 0, cleared = 0, after = 0, background = 0;
+    t.r.steps.push_back([&] {
+        pnt m = t.at(4, 0);
+        int px, py;
+        worldtoscreen(m.x, m.y, &px, &py);
+        pl_update_window(hwnd_main);
+        before = td_pixel(hwnd_main, px, py);
+        pnt far = t.at(4, 3);
+        int fx, fy;
+        worldtoscreen(far.x, far.y, &fx, &fy);
+        background = td_pixel(hwnd_main, fx, fy);
+        set_fullredraw(1);
+        redraw_view(0);
+        pl_update_window(hwnd_main);
+        cleared = td_pixel(hwnd_main, px, py);
+        redraw_view(1);
+        pl_update_window(hwnd_main);
+        after = td_pixel(hwnd_main, px, py);
+    });
+    t.key(VK_ESCAPE, "esc");
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_NE(before, background);
+    EXPECT_EQ(cleared, background);
+    EXPECT_EQ(after, before);
 }
