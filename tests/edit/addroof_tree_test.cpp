@@ -8,6 +8,10 @@
 #include "model/section.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
+#include "shell/mainwnd.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "tests/support/testenv.h"
 #include "tests/edit/addroof_support.h"
 
 namespace {
@@ -51,6 +55,11 @@ TEST(AddRoofTree, VoidHangsUnderItsEnclosingSectionWhichStaysCurrent)
         ArRun t("addroof_tree");
         square_a(t);
         int type = c.type;
+        std::string s80_before, s80_undone, r80_undone;
+        std::vector<SECREC> secs;
+        std::vector<SHPREC> vout;
+        std::string current;
+        t.r.steps.push_back([&t, &s80_before] { s80_before = read_file_bytes(t.r.proj + "FILE00.S80"); });
         t.r.steps.push_back([type] {
             ar_queue_addroofdlg("V", type);
             ar_queue_rooflist();
@@ -58,12 +67,19 @@ TEST(AddRoofTree, VoidHangsUnderItsEnclosingSectionWhichStaysCurrent)
         });
         t.key('A', "two:2|2");
         small_square(t);
-        std::string current;
-        t.r.steps.push_back([&] { current = cur_section; });
+        t.r.steps.push_back([&] {
+            current = cur_section;
+            secs = ar_secrecs(t.r.proj);
+            vout = ar_outline(t.r.proj, "FILE02");
+            pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+        });
+        t.r.steps.push_back([&] {
+            s80_undone = read_file_bytes(t.r.proj + "FILE00.S80");
+            r80_undone = read_file_bytes(t.r.proj + "FILE02.R80");
+        });
         EXPECT_EQ(ar_run(t.r), 0);
         EXPECT_EQ(ar_rooflist_caption, "Select Enclosing Section");
         EXPECT_EQ(ar_rooflist_selected, "A");
-        std::vector<SECREC> secs = ar_secrecs(t.r.proj);
         ASSERT_EQ(secs.size(), 3u);
         const SECREC *a = named(secs, "A"), *v = named(secs, "V");
         ASSERT_TRUE(a && v);
@@ -72,10 +88,13 @@ TEST(AddRoofTree, VoidHangsUnderItsEnclosingSectionWhichStaysCurrent)
         EXPECT_EQ(a->next, -1);
         EXPECT_EQ(a->child, v->index);
         EXPECT_EQ(current, c.current);
-        std::vector<SHPREC> out = ar_outline(t.r.proj, v->file);
-        ASSERT_EQ(out.size(), 4u);
-        EXPECT_NEAR(out[0].x, t.at(2, 2).x, 1e-6);
-        EXPECT_NEAR(out[0].y, t.at(2, 2).y, 1e-6);
+        EXPECT_STREQ(v->file, "FILE02");
+        ASSERT_EQ(vout.size(), 4u);
+        EXPECT_NEAR(vout[0].x, t.at(2, 2).x, 1e-6);
+        EXPECT_NEAR(vout[0].y, t.at(2, 2).y, 1e-6);
+        // Undo takes it out of the tree again.
+        EXPECT_EQ(s80_undone, s80_before);
+        EXPECT_EQ(r80_undone, "");
     }
 }
 
