@@ -31,6 +31,7 @@
 #include "shell/ini.h"
 #include "shell/drawing.h"
 #include "shell/msgbox.h"
+#include "shell/scale.h"
 #include "shell/runstate.h"
 #include "view/clearview.h"
 #include "view/transform.h"
@@ -341,6 +342,8 @@ int openproj(HWND owner)
         view_xmin = p[0];
         view_ymin = p[1];
     }
+    // Drawing units per foot come from the project's scale.
+    set_dpsqr();
     view_fixaspect();
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     double angle = 0.0;

@@ -4,12 +4,29 @@
 #include "shell/standin_log.h"
 #include "model/workangle.h"
 #include "shell/panes.h"
+#include "shell/scale.h"
 
-void show_wacomponents(pnt p, pnt origin, int)
+void show_wacomponents(pnt p, pnt origin, int lower)
 {
     double along, across;
     wa_components(p.x, p.y, origin.x, origin.y, &along, &across);
-    set_upcoord(0, along, across);
+    // The panes show feet.
+    if (dpsqr != 0.0) along /= dpsqr, across /= dpsqr;
+    if (lower)
+        set_lowcoord(0, along, across);
+    else
+        set_upcoord(0, along, across);
+}
+
+void show_walenangle(pnt a, pnt b, int lower)
+{
+    double len, angle;
+    wa_lenangle(a, b, &len, &angle);
+    if (dpsqr != 0.0) len /= dpsqr;
+    if (lower)
+        set_lowcoord(3, len, angle);
+    else
+        set_upcoord(3, len, angle);
 }
 
 void draw_waindicator()

@@ -15,6 +15,9 @@ extern int selectcur_on;  // select-current sub-mode runs
 
 // The procedure of a mode, null for the numbers without one.
 MOUSEPROC mode_proc(int mode);
+// Test hook: runs proc in place of a mode's own procedure; null puts the
+// own one back.
+void mode_override(int mode, MOUSEPROC proc);
 
 // Sends WM_STARTMODE(mode | sub << 16) to the main window; its result.
 LRESULT mode_start(int mode, int sub);

@@ -1,5 +1,6 @@
 // The mouse procedure of every mode number; modes 2-9 and 32 have none.
 #include "crickets/commands_standin.h"
+#include "edit/addroof.h"
 #include "edit/commands_standin.h"
 #include "import/commands_standin.h"
 #include "model/workanglecmd_standin.h"
@@ -76,7 +77,15 @@ static const MOUSEPROC mode_table[MODE_COUNT] = {
     mp_inspectedgeprops,  // 73
 };
 
+static MOUSEPROC overrides[MODE_COUNT];
+
+void mode_override(int mode, MOUSEPROC proc)
+{
+    if (mode >= 0 && mode < MODE_COUNT) overrides[mode] = proc;
+}
+
 MOUSEPROC mode_proc(int mode)
 {
-    return mode >= 0 && mode < MODE_COUNT ? mode_table[mode] : nullptr;
+    if (mode < 0 || mode >= MODE_COUNT) return nullptr;
+    return overrides[mode] ? overrides[mode] : mode_table[mode];
 }

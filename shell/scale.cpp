@@ -125,7 +125,7 @@ int reset_refpnt()
     } else {
         SHPREC rec;
         int head = shp_fd >= 0 ? f_ret_head(0) : -1;
-        if (head >= 0 && f_get_rec(0, head, &rec) > 0) refpnt = {rec.x, rec.y};
+        if (head >= 0 && f_get_rec(0, head, &rec) >= 0) refpnt = {rec.x, rec.y};
     }
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "tests/shell/command_fixture.h"
 
+#include "shell/modes_standin.h"
+
 #include <cstring>
 
 #include "model/project.h"
@@ -88,10 +90,15 @@ void register_classes()
     accel = pl_load_accelerators("AccelTable");
 }
 
+// The shell's protocol is tested on the bare stand-in in the place of Add
+// Roof Section, whose own procedure has its tests in tests/edit.
+MP_STANDIN(mp_addroof)
+
 }  // namespace
 
 void ShellWindow::SetUp()
 {
+    mode_override(40, mp_addroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -132,6 +139,7 @@ void ShellWindow::TearDown()
     reset_runstate();
     saved_mode = selectcur_on = 0;
     proj_open = 0;
+    mode_override(40, nullptr);
 }
 
 void ShellWindow::command(int cmd)

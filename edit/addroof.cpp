@@ -1,0 +1,463 @@
+#include "edit/addroof.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "edit/rooflistdlg.h"
+#include "edit/sectguards.h"
+#include "estimate/commands_standin.h"
+#include "estimate/setuptables.h"
+#include "import/commands_standin.h"
+#include "import/planbracket.h"
+#include "model/folderlist.h"
+#include "model/project.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/workangle.h"
+#include "model/workanglecmd_standin.h"
+#include "output/drawclass.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "shell/drawing.h"
+#include "shell/giline.h"
+#include "shell/keystep.h"
+#include "shell/mainwnd.h"
+#include "shell/modes.h"
+#include "shell/msgbox.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "shell/selectmode.h"
+#include "shell/settings.h"
+#include "shell/strips.h"
+#include "shell/toolbar.h"
+#include "view/pick.h"
+#include "view/pick_standins.h"
+#include "view/screen.h"
+#include "view/transform.h"
+
+ADDROOFSTATE *addroof_state;
+INFREC newsect_inf;
+int newsect_kind;
+char newsect_name[SEC_NAMELEN + 1];
+
+namespace {
+
+const char START_PROMPT[] = "ENTER SECTION START POINT     A (Adjust)";
+
+pnt mouse_world(LPARAM lp)
+{
+    POINT p = split_lparam(lp);
+    pnt w{0.0, 0.0};
+    screentoworld(p.x, p.y, &w.x, &w.y);
+    return w;
+}
+
+// The point 95 % of the way across the view, where a new outline starts
+// when no corner of another section is asked for.
+pnt view95()
+{
+    pnt p{view_xmin + 0.95 * (view_xmax - view_xmin), view_ymin + 0.95 * (view_ymax - view_ymin)};
+    round_double(&p.x);
+    round_double(&p.y);
+    return p;
+}
+
+void move_refpnt(HWND hwnd, pnt p)
+{
+    begin_drawing(hwnd);
+    set_refpnt(p.x, p.y);
+    end_drawing(hwnd);
+}
+
+void to_startpoint(HWND hwnd, ADDROOFSTATE *st)
+{
+    set_drawcursor(4);
+    st->state = AR_START;
+    st->count = 0;
+    prompt_set(START_PROMPT);
+    place_cursor(hwnd, refpnt.x, refpnt.y);
+}
+
+// The general pick of a click with point snap on: 1 with the point.
+int pick_point(LPARAM lp, int everywhere, pnt *out)
+{
+    static const int ALL[SHP_NLISTS] = {0, 1, 2, 3, 4};
+    POINT p = split_lparam(lp);
+    SHPREC r1{}, r2{};
+    int index = -1;
+    int hit = everywhere ? find_pickobject(p.x, p.y, ALL, SHP_NLISTS, &r1, &r2, 0, &index, 1, 1, 1, 0, nullptr, nullptr)
+                         : find_pickobject(p.x, p.y, ALL, 1, &r1, &r2, 0, &index, 0, 0, 0, 0, nullptr, nullptr);
+    if (hit) *out = pnt{r1.x, r1.y};
+    return hit;
+}
+
+// The start point under the cursor: snapped to the reference point unless
+// the first point ignores the snap.
+pnt start_point(ADDROOFSTATE *st, pnt w)
+{
+    if (!st->ignoresnap) wa_snappnt(&w.x, &w.y, refpnt.x, refpnt.y);
+    return w;
+}
+
+pnt next_point(ADDROOFSTATE *st, pnt w)
+{
+    const pnt &last = st->pts[st->count - 1];
+    wa_ortho(&w.x, &w.y, last.x, last.y);
+    if (st->polar)
+        wa_snappolar(&w.x, &w.y, last.x, last.y);
+    else
+        wa_snappnt(&w.x, &w.y, last.x, last.y);
+    return w;
+}
+
+void free_state()
+{
+    if (!addroof_state) return;
+    free(addroof_state->pts);
+    free(addroof_state);
+    addroof_state = nullptr;
+}
+
+int start(HWND hwnd)
+{
+    ADDROOFSTATE *st = (ADDROOFSTATE *)calloc(1, sizeof(ADDROOFSTATE));
+    pnt *pts = st ? (pnt *)calloc(ADDROOF_MAXPOINTS + 1, sizeof(pnt)) : nullptr;
+    if (!pts) {
+        free(st);
+        error_box("ERROR(mp_addroof): Could not allocate memory!");
+        cur_mode = 0;
+        toolbar_release(0, 0);
+        return 0;
+    }
+    st->pts = pts;
+    st->state = AR_START;
+    st->preset = CLOSE_ASK;
+    addroof_state = st;
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        mode_end();
+        return 1;
+    }
+    if (sect_maxreached()) {
+        mode_end();
+        return 1;
+    }
+    enable_planwindow(0);
+    enable_worldmap(0);
+    intptr_t r = pl_dialog_box("AddRoofDlg", hwnd, AddRoofDlgProc, 0);
+    enable_planwindow(1);
+    enable_worldmap(1);
+    pl_update_window(hwnd);
+    if (r != 1) {
+        mode_end();
+        return 1;
+    }
+    char name[SEC_NAMELEN + 1];
+    int type = 0, useref = 0, ignoresnap = 0;
+    ret_addroof_choices(name, &type, &useref, &ignoresnap);
+    st->ignoresnap = ignoresnap;
+    if (section_exists(name)) {
+        char text[80];
+        snprintf(text, sizeof text, "Roof section %s already exists!", name);
+        error_box(text);
+        mode_end();
+        return 1;
+    }
+
+    // The new section starts with the project's roof properties.
+    SECREC root;
+    if (s_first_rec(&root) != 1 || i_get_rec(root.infindex, &newsect_inf) != INFREC_SIZE) {
+        mode_end();
+        return 1;
+    }
+    newsect_kind = type;
+    snprintf(newsect_name, sizeof newsect_name, "%s", name);
+    help_context = 352;
+    enable_planwindow(0);
+    enable_worldmap(0);
+    int ok = roofprops_fn(hwnd, 2);
+    enable_planwindow(1);
+    enable_worldmap(1);
+    help_context = 100;
+    if (!ok) {
+        mode_end();
+        return 1;
+    }
+    st->defedge = newsect_inf.defedge;
+    EDGETYPEDEF def;
+    find_edgetype(st->defedge.upper.edgetype, &def);
+    st->edgecolor = def.color;
+
+    disable_menus();
+    giline_disable();
+    toolbar_setbusy(0, 0, 0, 0);
+
+    if (useref) {
+        enable_planwindow(0);
+        enable_worldmap(0);
+        int chosen = rooflistdlg_run(hwnd, 1);
+        enable_planwindow(1);
+        enable_worldmap(1);
+        useref = 0;
+        if (chosen) {
+            char refname[32];
+            ret_rooflist_name(refname);
+            SECREC rec;
+            for (int w = s_first_rec(&rec); w != -1; w = s_next_rec(&rec)) {
+                char have[SEC_NAMELEN + 1];
+                snprintf(have, sizeof have, "%s", rec.name);
+                trim_blanks(have);
+                if (strcasecmp(have, refname) == 0) {
+                    useref = enter_sect(0, rec.file);
+                    break;
+                }
+            }
+        }
+        if (useref) {
+            set_drawcursor(3);
+            st->state = AR_CORNER;
+            prompt_set("SELECT CORNER (F2 to walk thru list)");
+            return 1;
+        }
+    }
+    move_refpnt(hwnd, view95());
+    to_startpoint(hwnd, st);
+    return 1;
+}
+
+void mousemove(HWND hwnd, ADDROOFSTATE *st, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    switch (st->state) {
+    case AR_CORNER:
+        track_planwindow(w.x, w.y);
+        break;
+    case AR_START:
+        st->pts[0] = start_point(st, w);
+        track_planwindow(st->pts[0].x, st->pts[0].y);
+        show_wacomponents(st->pts[0], refpnt, 0);
+        show_wacomponents(st->pts[0], refpnt, 1);
+        break;
+    case AR_NEXT: {
+        pnt q = next_point(st, w);
+        track_planwindow(q.x, q.y);
+        begin_drawing(hwnd);
+        addroof_band(st);
+        st->pts[st->count] = q;
+        addroof_band(st);
+        end_drawing(hwnd);
+        addroof_panes(st);
+        break;
+    }
+    case AR_ARCMID:
+        addroof_state3move(hwnd, st, w);
+        break;
+    }
+}
+
+void leftbutton(HWND hwnd, ADDROOFSTATE *st, WPARAM wp, LPARAM lp)
+{
+    pnt q;
+    switch (st->state) {
+    case AR_CORNER:
+        if (!pick_point(lp, 0, &q)) return;
+        leave_sect(0);
+        move_refpnt(hwnd, q);
+        to_startpoint(hwnd, st);
+        return;
+    case AR_START:
+        if (pointsnap_on) {
+            if (!pick_point(lp, 1, &q)) return;
+        } else {
+            q = start_point(st, mouse_world(lp));
+        }
+        if (!addroof_pointok(q)) return;
+        begin_drawing(hwnd);
+        set_refpnt(q.x, q.y);
+        st->pts[0] = q;
+        st->pts[1] = q;
+        st->count = 1;
+        addroof_band(st);
+        end_drawing(hwnd);
+        addroof_panes(st);
+        st->state = AR_NEXT;
+        addroof_nextprompt();
+        return;
+    case AR_NEXT:
+        if (pointsnap_on) {
+            if (!pick_point(lp, 1, &q)) return;
+        } else {
+            q = next_point(st, mouse_world(lp));
+        }
+        if (wp & MK_SHIFT) {
+            if (st->count > ADDROOF_ARCLIMIT) {
+                error_box("Adding an arc would exceed the maximum number of points.");
+                return;
+            }
+            addroof_shiftclick(hwnd, st, q);
+            return;
+        }
+        if (!addroof_pointok(q)) return;
+        begin_drawing(hwnd);
+        addroof_band(st);
+        draw_refpnt();
+        set_colorpen(st->edgecolor, 1);
+        scr_wline(st->pts[st->count - 1].x, st->pts[st->count - 1].y, q.x, q.y);
+        draw_refpnt();
+        st->pts[st->count++] = q;
+        st->pts[st->count] = q;
+        addroof_band(st);
+        end_drawing(hwnd);
+        addroof_panes(st);
+        if (st->count >= ADDROOF_MAXPOINTS) {
+            error_box("Maximum number of points has been reached.");
+            addroof_close(hwnd, st);
+        }
+        return;
+    case AR_ARCMID: {
+        pnt w = mouse_world(lp);
+        if (pointsnap_on && pick_point(lp, 1, &q)) w = q;
+        addroof_state3click(hwnd, st, w);
+        return;
+    }
+    }
+}
+
+void rightbutton(HWND hwnd, ADDROOFSTATE *st)
+{
+    switch (st->state) {
+    case AR_CORNER:
+        leave_sect(0);
+        move_refpnt(hwnd, view95());
+        to_startpoint(hwnd, st);
+        return;
+    case AR_START:
+        mode_end();
+        return;
+    case AR_NEXT:
+        addroof_close(hwnd, st);
+        return;
+    case AR_ARCMID:
+        begin_drawing(hwnd);
+        addroof_drawarc(st, 1);
+        end_drawing(hwnd);
+        addroof_eraseoutline(hwnd, st);
+        mode_end();
+        return;
+    }
+}
+
+void state1key(HWND hwnd, ADDROOFSTATE *st, int key)
+{
+    if (key != 'A') {
+        // Stepping the first point ignores the snap as its mouse point does.
+        int keep = snapval;
+        if (st->ignoresnap) snapval = 0;
+        do_cmdkey(hwnd, key, refpnt.x, refpnt.y);
+        snapval = keep;
+        return;
+    }
+    double along, across;
+    wa_components(st->pts[0].x, st->pts[0].y, refpnt.x, refpnt.y, &along, &across);
+    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
+    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+        mode_end();
+        return;
+    }
+    pnt p;
+    wa_offsetpnt(st->pts[0].x, st->pts[0].y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
+    if (!addroof_pointok(p)) return;
+    begin_drawing(hwnd);
+    set_refpnt(p.x, p.y);
+    st->pts[0] = p;
+    st->pts[1] = p;
+    st->count = 1;
+    addroof_band(st);
+    end_drawing(hwnd);
+    addroof_panes(st);
+    st->state = AR_NEXT;
+    addroof_nextprompt();
+    place_cursor(hwnd, p.x, p.y);
+}
+
+void selectdone(HWND hwnd, ADDROOFSTATE *st, WPARAM wp)
+{
+    leave_sect(0);
+    pnt p = view95();
+    if (LOWORD(wp) == 1) {
+        SHPREC rec;
+        selectmode_getfirst(&rec);
+        p = pnt{rec.x, rec.y};
+    }
+    move_refpnt(hwnd, p);
+    to_startpoint(hwnd, st);
+}
+
+}  // namespace
+
+int mp_addroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_STARTMODE) return start(hwnd);
+    ADDROOFSTATE *st = addroof_state;
+    if (!st) return 1;
+    switch (msg) {
+    case WM_ENDMODE:
+        // Ended while a corner of another section was being chosen.
+        if (st->state == AR_CORNER) leave_sect(0);
+        free_state();
+        mode_finish(-2, 0);
+        break;
+    case WM_MOUSEMOVE:
+        mousemove(hwnd, st, lp);
+        break;
+    case WM_LBUTTONDOWN:
+        leftbutton(hwnd, st, wp, lp);
+        break;
+    case WM_RBUTTONDOWN:
+        rightbutton(hwnd, st);
+        break;
+    case WM_KEYDOWN: {
+        int key = (int)wp;
+        switch (st->state) {
+        case AR_CORNER:
+            if (key == VK_F2)
+                selectmode_start(0, 0, 0);
+            else
+                do_cmdkey(hwnd, key, 0.0, 0.0);
+            break;
+        case AR_START:
+            state1key(hwnd, st, key);
+            break;
+        case AR_NEXT:
+            addroof_state2key(hwnd, st, key);
+            break;
+        case AR_ARCMID:
+            addroof_state3key(hwnd, st, key);
+            break;
+        }
+        break;
+    }
+    case WM_SELECTDONE:
+        if (st->state == AR_CORNER) selectdone(hwnd, st, wp);
+        break;
+    case WM_RESUMEMODE:
+        if (st->state != AR_CORNER) set_drawcursor(4);
+        break;
+    case WM_REDRAWMODE:
+        if (st->state == AR_NEXT || st->state == AR_ARCMID) {
+            addroof_drawoutline(hwnd, st);
+            begin_drawing(hwnd);
+            if (st->state == AR_NEXT)
+                addroof_band(st);
+            else
+                addroof_drawarc(st, 1);
+            end_drawing(hwnd);
+        }
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,17 @@
+// Guards every section command runs before it starts, and the automatic
+// names offered for new sections.
+#pragma once
+
+enum { SECT_MAXRECORDS = 500 };  // live section records, the root included
+
+// 1 when a real section is current (a lone section is made current by
+// itself); 0 after "Select a Roof Section First.".
+int need_current_section();
+// 1 after the warning when no further section may be made, else 0.
+int sect_maxreached();
+// 1 when a live section (the root included) carries the name; name is
+// trimmed and upper case, the comparison ignores case.
+int section_exists(const char *name);
+// The first free automatic name into out (21 bytes), "" when none is free;
+// always 1.
+int next_section_name(char *out);

@@ -1,0 +1,256 @@
+#include "tests/edit/addroof_support.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <sys/stat.h>
+
+#include "model/opendlg.h"
+#include "model/progdir.h"
+#include "model/projopen.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/mainwnd.h"
+#include "shell/standin_log.h"
+#include "shell/strips.h"
+#include "tests/support/testenv.h"
+#include "view/transform.h"
+
+int plnr_main(int argc, char **argv);
+
+std::string ar_proposed_name;
+std::string ar_rooflist_caption, ar_rooflist_selected;
+std::vector<std::string> ar_strips_seen;
+
+namespace {
+
+const std::vector<std::function<void()>> *cur_steps;
+size_t next_step;
+bool closed;
+
+int idle_step()
+{
+    if (closed) return 0;
+    if (next_step < cur_steps->size()) {
+        (*cur_steps)[next_step++]();
+        return 1;
+    }
+    closed = true;
+    if (hwnd_main) pl_post_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 1;
+}
+
+struct DLGANSWER {
+    std::string name;
+    int type;
+    bool ok, ignoresnap, useref;
+};
+std::deque<DLGANSWER> dlg_answers;
+std::deque<std::string> strip_actions;
+
+int answer_addroof(HWND dlg, int step, void *ctx)
+{
+    if (step != 0) return 0;
+    DLGANSWER *a = (DLGANSWER *)ctx;
+    ar_proposed_name = td_dlg_text(dlg, 100);
+    if (!a->name.empty()) pl_set_dlg_item_text(dlg, 100, a->name.c_str());
+    if (a->type) td_dlg_press(dlg, 102 + a->type);
+    if (a->ignoresnap != (pl_is_dlg_button_checked(dlg, 108) == BST_CHECKED)) td_dlg_press(dlg, 108);
+    if (a->useref) td_dlg_press(dlg, 105);
+    td_dlg_press(dlg, a->ok ? 106 : 107);
+    return 0;
+}
+
+int answer_strip(HWND dlg, int step, void *ctx)
+{
+    if (step != 0) return 0;
+    const std::string &a = *(const std::string *)ctx;
+    std::string seen = td_dlg_text(dlg, STRIP_LABEL);
+    for (int i = 0; i < 5; i++) {
+        HWND b = pl_get_dlg_item(dlg, STRIP_BUTTON + i);
+        if (b && a.rfind("choose:", 0) == 0) seen += " " + td_dlg_text(dlg, STRIP_BUTTON + i);
+    }
+    if (pl_get_dlg_item(dlg, STRIP_LABEL2)) seen += " " + td_dlg_text(dlg, STRIP_LABEL2);
+    ar_strips_seen.push_back(seen);
+    if (a == "esc") {
+        td_key(VK_ESCAPE);
+    } else if (a.rfind("num:", 0) == 0) {
+        td_type(a.substr(4).c_str());
+        td_key(VK_RETURN);
+    } else if (a.rfind("two:", 0) == 0) {
+        size_t bar = a.find('|');
+        td_type(a.substr(4, bar - 4).c_str());
+        td_key(VK_TAB);
+        td_type(a.substr(bar + 1).c_str());
+        td_key(VK_RETURN);
+    } else if (a.rfind("choose:", 0) == 0) {
+        for (int i = 0; i < 5; i++)
+            if (pl_get_dlg_item(dlg, STRIP_BUTTON + i) && td_dlg_text(dlg, STRIP_BUTTON + i) == a.substr(7)) {
+                td_dlg_press(dlg, STRIP_BUTTON + i);
+                return 0;
+            }
+        td_key(VK_ESCAPE);
+    }
+    return 0;
+}
+
+int answer_rooflist(HWND dlg, int step, void *ctx)
+{
+    if (step != 0) return 0;
+    char text[80] = "";
+    pl_get_window_text(dlg, text, sizeof text);
+    ar_rooflist_caption = text;
+    HWND list = pl_get_dlg_item(dlg, 100);
+    int sel = (int)pl_send_message(list, LB_GETCURSEL, 0, 0);
+    char line[80] = "";
+    if (sel >= 0) pl_send_message(list, LB_GETTEXT, (WPARAM)sel, (LPARAM)line);
+    ar_rooflist_selected = line;
+    td_dlg_press(dlg, ctx ? 101 : 102);
+    return 0;
+}
+
+std::string file_of(const std::string &proj, const char *name) { return proj + name; }
+
+}  // namespace
+
+ARRUN ar_setup(const char *tag, const std::vector<std::string> &extra_ini)
+{
+    ARRUN r;
+    std::string dir = test_tempdir(tag);
+    r.prog = dir + "/PROG";
+    mkdir(r.prog.c_str(), 0700);
+    r.proj = dir + "/ROOF1.DIR/";
+    std::vector<std::string> ini = {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30",
+                                    "window_width=800", "window_height=600", "snapval=12"};
+    for (const std::string &l : extra_ini) ini.push_back(l);
+    std::FILE *f = std::fopen((r.prog + "/PLNR.INI").c_str(), "wb");
+    for (const std::string &l : ini) std::fprintf(f, "%s\r\n", l.c_str());
+    std::fclose(f);
+    dlg_answers.clear();
+    strip_actions.clear();
+    ar_strips_seen.clear();
+    ar_proposed_name.clear();
+    td_dialog_clear();
+    td_msgbox_clear();
+    r.steps.push_back([dir] {
+        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
+        snprintf(sel_name, sizeof sel_name, "ROOF1");
+        open_project(hwnd_main, 0);
+    });
+    return r;
+}
+
+int ar_run(ARRUN &run)
+{
+    td_init();
+    td_reset_queue();
+    td_msgbox_autoanswer(1);
+    set_programdir_to((run.prog + "/").c_str());
+    standin_clear();
+    cur_steps = &run.steps;
+    next_step = 0;
+    closed = false;
+    td_set_idle_hook(idle_step);
+    char name[] = "plnr";
+    char *argv[] = {name, nullptr};
+    int rc = plnr_main(1, argv);
+    td_set_idle_hook(nullptr);
+    td_reset_queue();
+    return rc;
+}
+
+void ar_queue_addroofdlg(const char *name, int type, bool ok, bool ignoresnap, bool usereference)
+{
+    dlg_answers.push_back({name ? name : "", type, ok, ignoresnap, usereference});
+    td_dialog_queue_answer("AddRoofDlg", answer_addroof, &dlg_answers.back());
+}
+
+void ar_queue_rooflist(bool ok)
+{
+    static int yes;
+    td_dialog_queue_answer("RoofListDlg", answer_rooflist, ok ? &yes : nullptr);
+}
+
+void ar_queue_strip(const std::string &action)
+{
+    strip_actions.push_back(action);
+    td_dialog_queue_answer("CMDLINEDLG", answer_strip, &strip_actions.back());
+}
+
+void ar_key(int vk) { pl_post_message(hwnd_main, WM_KEYDOWN, (WPARAM)vk, 0); }
+
+void ar_click(pnt w, bool shift)
+{
+    int px = 0, py = 0;
+    worldtoscreen(w.x, w.y, &px, &py);
+    td_mouse_move(hwnd_main, px, py);
+    td_click(hwnd_main, px, py, TD_LEFT, shift ? TD_SHIFT : 0);
+}
+
+void ar_rclick()
+{
+    int px = (draw_left + draw_right) / 2, py = (draw_top + draw_bottom) / 2;
+    td_click(hwnd_main, px, py, TD_RIGHT, 0);
+}
+
+void ar_command() { pl_post_message(hwnd_main, WM_COMMAND, 2000, 0); }
+
+std::vector<std::string> ar_messages()
+{
+    std::vector<std::string> out;
+    for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
+    return out;
+}
+
+std::vector<SECREC> ar_secrecs(const std::string &proj)
+{
+    std::string b = read_file_bytes(file_of(proj, "FILE00.S80"));
+    std::vector<SECREC> out;
+    for (size_t at = 0; at + SECREC_SIZE <= b.size(); at += SECREC_SIZE) {
+        SECREC r;
+        secrec_decode((const unsigned char *)b.data() + at, &r);
+        out.push_back(r);
+    }
+    return out;
+}
+
+INFREC ar_infrec(const std::string &proj, int index)
+{
+    std::string b = read_file_bytes(file_of(proj, "FILE00.I80"));
+    INFREC r{};
+    size_t at = (size_t)index * INFREC_SIZE;
+    if (at + INFREC_SIZE <= b.size()) infrec_decode((const unsigned char *)b.data() + at, &r);
+    return r;
+}
+
+int ar_reccount(const std::string &proj, const char *file)
+{
+    std::string b = read_file_bytes(proj + file + ".R80");
+    if (b.size() < SHPHDR_SIZE) return -1;
+    SHPHDR h;
+    shphdr_decode((const unsigned char *)b.data(), &h);
+    return h.count;
+}
+
+std::vector<SHPREC> ar_outline(const std::string &proj, const char *file)
+{
+    std::string b = read_file_bytes(proj + file + ".R80");
+    std::vector<SHPREC> out;
+    if (b.size() < SHPHDR_SIZE) return out;
+    SHPHDR h;
+    shphdr_decode((const unsigned char *)b.data(), &h);
+    int at = h.head[0];
+    for (int steps = 0; at >= 0 && steps <= h.count; steps++) {
+        size_t off = SHPHDR_SIZE + (size_t)at * SHPREC_SIZE;
+        if (off + SHPREC_SIZE > b.size()) break;
+        SHPREC r;
+        shprec_decode((const unsigned char *)b.data() + off, &r);
+        out.push_back(r);
+        at = r.next;
+    }
+    return out;
+}

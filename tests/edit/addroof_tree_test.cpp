@@ -1,0 +1,133 @@
+// Where a new section hangs in the section tree, which section is current
+// after it, and an outline started on a corner of another section.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "edit/addroof.h"
+#include "model/section.h"
+#include "shell/prompt.h"
+#include "shell/runstate.h"
+#include "shell/mainwnd.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "tests/support/testenv.h"
+#include "tests/edit/addroof_support.h"
+
+namespace {
+
+// Section "A": an 8 ft square right of and above the start point.
+void square_a(ArRun &t)
+{
+    t.start();
+    t.key('R', "num:8");
+    t.key('U', "num:8");
+    t.key('L', "num:8");
+    t.key('Q', "choose:&Sloped");
+}
+
+void small_square(ArRun &t)
+{
+    t.key('R', "num:2");
+    t.key('U', "num:2");
+    t.key('L', "num:2");
+    t.key('Q', "choose:&Sloped");
+}
+
+const SECREC *named(const std::vector<SECREC> &secs, const char *name)
+{
+    for (const SECREC &r : secs)
+        if (strcmp(r.name, name) == 0) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(AddRoofTree, VoidHangsUnderItsEnclosingSectionWhichStaysCurrent)
+{
+    struct Case {
+        int type;
+        char kind;
+        const char *current;  // file name current afterwards
+    } cases[] = {{2, SECT_VOID, "FILE01"}, {1, SECT_INTERIOR, "FILE02"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ArRun t("addroof_tree");
+        square_a(t);
+        int type = c.type;
+        std::string s80_before, s80_undone, r80_undone;
+        std::vector<SECREC> secs;
+        std::vector<SHPREC> vout;
+        std::string current;
+        t.r.steps.push_back([&t, &s80_before] { s80_before = read_file_bytes(t.r.proj + "FILE00.S80"); });
+        t.r.steps.push_back([type] {
+            ar_queue_addroofdlg("V", type);
+            ar_queue_rooflist();
+            ar_command();
+        });
+        t.key('A', "two:2|2");
+        small_square(t);
+        t.r.steps.push_back([&] {
+            current = cur_section;
+            secs = ar_secrecs(t.r.proj);
+            vout = ar_outline(t.r.proj, "FILE02");
+            pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+        });
+        t.r.steps.push_back([&] {
+            s80_undone = read_file_bytes(t.r.proj + "FILE00.S80");
+            r80_undone = read_file_bytes(t.r.proj + "FILE02.R80");
+        });
+        EXPECT_EQ(ar_run(t.r), 0);
+        EXPECT_EQ(ar_rooflist_caption, "Select Enclosing Section");
+        EXPECT_EQ(ar_rooflist_selected, "A");
+        ASSERT_EQ(secs.size(), 3u);
+        const SECREC *a = named(secs, "A"), *v = named(secs, "V");
+        ASSERT_TRUE(a && v);
+        EXPECT_EQ(v->kind, c.kind);
+        EXPECT_EQ(secs[0].child, a->index);
+        EXPECT_EQ(a->next, -1);
+        EXPECT_EQ(a->child, v->index);
+        EXPECT_EQ(current, c.current);
+        EXPECT_STREQ(v->file, "FILE02");
+        ASSERT_EQ(vout.size(), 4u);
+        EXPECT_NEAR(vout[0].x, t.at(2, 2).x, 1e-6);
+        EXPECT_NEAR(vout[0].y, t.at(2, 2).y, 1e-6);
+        // Undo takes it out of the tree again.
+        EXPECT_EQ(s80_undone, s80_before);
+        EXPECT_EQ(r80_undone, "");
+    }
+}
+
+TEST(AddRoofTree, OutlineStartsOnACornerOfTheReferenceSection)
+{
+    ArRun t("addroof_reference");
+    square_a(t);
+    t.r.steps.push_back([] {
+        ar_queue_addroofdlg("B", 0, true, false, true);
+        ar_queue_rooflist();
+        ar_command();
+    });
+    std::string prompt;
+    int during = -2, after = -2;
+    t.r.steps.push_back([&] {
+        prompt = prompt_text;
+        during = sect_stack_top;
+    });
+    t.click(8, 8);
+    t.r.steps.push_back([&] { after = sect_stack_top; });
+    t.key('A', "two:0|0");
+    small_square(t);
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_EQ(ar_rooflist_caption, "Select Reference Section");
+    EXPECT_EQ(prompt, "SELECT CORNER (F2 to walk thru list)");
+    // The reference section is entered on the stack and left after the pick.
+    EXPECT_EQ(during, after + 1);
+    std::vector<SECREC> secs = ar_secrecs(t.r.proj);
+    const SECREC *b = named(secs, "B");
+    ASSERT_TRUE(b);
+    std::vector<SHPREC> out = ar_outline(t.r.proj, b->file);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_NEAR(out[0].x, t.at(8, 8).x, 1e-6);
+    EXPECT_NEAR(out[0].y, t.at(8, 8).y, 1e-6);
+    EXPECT_NEAR(out[1].x, t.at(10, 8).x, 1e-6);
+}
