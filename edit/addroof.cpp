@@ -82,6 +82,21 @@ void to_startpoint(HWND hwnd, ADDROOFSTATE *st)
     place_cursor(hwnd, refpnt.x, refpnt.y);
 }
 
+// The first outline point, which also becomes the reference point.
+void take_startpoint(HWND hwnd, ADDROOFSTATE *st, pnt p)
+{
+    begin_drawing(hwnd);
+    set_refpnt(p.x, p.y);
+    st->pts[0] = p;
+    st->pts[1] = p;
+    st->count = 1;
+    addroof_band(st);
+    end_drawing(hwnd);
+    addroof_panes(st);
+    st->state = AR_NEXT;
+    addroof_nextprompt();
+}
+
 // The general pick of a click with point snap on: 1 with the point.
 int pick_point(LPARAM lp, int everywhere, pnt *out)
 {
@@ -276,16 +291,7 @@ void leftbutton(HWND hwnd, ADDROOFSTATE *st, WPARAM wp, LPARAM lp)
             q = start_point(st, mouse_world(lp));
         }
         if (!addroof_pointok(q)) return;
-        begin_drawing(hwnd);
-        set_refpnt(q.x, q.y);
-        st->pts[0] = q;
-        st->pts[1] = q;
-        st->count = 1;
-        addroof_band(st);
-        end_drawing(hwnd);
-        addroof_panes(st);
-        st->state = AR_NEXT;
-        addroof_nextprompt();
+        take_startpoint(hwnd, st, q);
         return;
     case AR_NEXT:
         if (pointsnap_on) {
@@ -371,16 +377,7 @@ void state1key(HWND hwnd, ADDROOFSTATE *st, int key)
     pnt p;
     wa_offsetpnt(st->pts[0].x, st->pts[0].y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     if (!addroof_pointok(p)) return;
-    begin_drawing(hwnd);
-    set_refpnt(p.x, p.y);
-    st->pts[0] = p;
-    st->pts[1] = p;
-    st->count = 1;
-    addroof_band(st);
-    end_drawing(hwnd);
-    addroof_panes(st);
-    st->state = AR_NEXT;
-    addroof_nextprompt();
+    take_startpoint(hwnd, st, p);
     place_cursor(hwnd, p.x, p.y);
 }
 

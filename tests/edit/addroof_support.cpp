@@ -17,32 +17,15 @@
 #include "shell/mainwnd.h"
 #include "shell/standin_log.h"
 #include "shell/strips.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
-
-int plnr_main(int argc, char **argv);
 
 std::string ar_proposed_name;
 std::string ar_rooflist_caption, ar_rooflist_selected;
 std::vector<std::string> ar_strips_seen;
 
 namespace {
-
-const std::vector<std::function<void()>> *cur_steps;
-size_t next_step;
-bool closed;
-
-int idle_step()
-{
-    if (closed) return 0;
-    if (next_step < cur_steps->size()) {
-        (*cur_steps)[next_step++]();
-        return 1;
-    }
-    closed = true;
-    if (hwnd_main) pl_post_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0);
-    return 1;
-}
 
 struct DLGANSWER {
     std::string name;
@@ -126,10 +109,8 @@ ARRUN ar_setup(const char *tag, const std::vector<std::string> &extra_ini)
     r.proj = dir + "/ROOF1.DIR/";
     std::vector<std::string> ini = {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30",
                                     "window_width=800", "window_height=600", "snapval=12"};
-    for (const std::string &l : extra_ini) ini.push_back(l);
-    std::FILE *f = std::fopen((r.prog + "/PLNR.INI").c_str(), "wb");
-    for (const std::string &l : ini) std::fprintf(f, "%s\r\n", l.c_str());
-    std::fclose(f);
+    ini.insert(ini.end(), extra_ini.begin(), extra_ini.end());
+    write_ini(r.prog, ini);
     dlg_answers.clear();
     strip_actions.clear();
     ar_strips_seen.clear();
@@ -144,24 +125,7 @@ ARRUN ar_setup(const char *tag, const std::vector<std::string> &extra_ini)
     return r;
 }
 
-int ar_run(ARRUN &run)
-{
-    td_init();
-    td_reset_queue();
-    td_msgbox_autoanswer(1);
-    set_programdir_to((run.prog + "/").c_str());
-    standin_clear();
-    cur_steps = &run.steps;
-    next_step = 0;
-    closed = false;
-    td_set_idle_hook(idle_step);
-    char name[] = "plnr";
-    char *argv[] = {name, nullptr};
-    int rc = plnr_main(1, argv);
-    td_set_idle_hook(nullptr);
-    td_reset_queue();
-    return rc;
-}
+int ar_run(ARRUN &run) { return run_plnr(run.prog + "/", run.steps); }
 
 void ar_queue_addroofdlg(const char *name, int type, bool ok, bool ignoresnap, bool usereference)
 {

@@ -6,7 +6,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "tests/shell/mainwnd_support.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 
 namespace {

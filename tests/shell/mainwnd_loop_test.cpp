@@ -16,7 +16,7 @@
 #include "shell/loop.h"
 #include "shell/mainwnd.h"
 #include "shell/standin_log.h"
-#include "tests/shell/mainwnd_support.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
 #include "shell/standin_log.h"
-#include "tests/shell/mainwnd_support.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 

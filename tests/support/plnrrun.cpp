@@ -1,4 +1,4 @@
-#include "tests/shell/mainwnd_support.h"
+#include "tests/support/plnrrun.h"
 
 #include <cstdio>
 #include <cstring>
