@@ -11,7 +11,6 @@
 #include "estimate/commands_standin.h"
 #include "estimate/setuptables.h"
 #include "import/commands_standin.h"
-#include "import/planbracket.h"
 #include "model/folderlist.h"
 #include "model/project.h"
 #include "model/secinfo.h"
@@ -35,7 +34,6 @@
 #include "shell/strips.h"
 #include "shell/toolbar.h"
 #include "view/pick.h"
-#include "view/pick_standins.h"
 #include "view/screen.h"
 #include "view/transform.h"
 
@@ -161,11 +159,9 @@ int start(HWND hwnd)
         mode_end();
         return 1;
     }
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0);
     intptr_t r = pl_dialog_box("AddRoofDlg", hwnd, AddRoofDlgProc, 0);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1);
     pl_update_window(hwnd);
     if (r != 1) {
         mode_end();
@@ -192,11 +188,9 @@ int start(HWND hwnd)
     newsect_kind = type;
     snprintf(newsect_name, sizeof newsect_name, "%s", name);
     help_context = 352;
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0);
     int ok = roofprops_fn(hwnd, 2);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1);
     help_context = 100;
     if (!ok) {
         mode_end();
@@ -212,11 +206,9 @@ int start(HWND hwnd)
     toolbar_setbusy(0, 0, 0, 0);
 
     if (useref) {
-        enable_planwindow(0);
-        enable_worldmap(0);
+        enable_toolwindows(0);
         int chosen = rooflistdlg_run(hwnd, 1);
-        enable_planwindow(1);
-        enable_worldmap(1);
+        enable_toolwindows(1);
         useref = 0;
         if (chosen) {
             char refname[32];

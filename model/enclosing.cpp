@@ -7,7 +7,7 @@
 #include "model/insection.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "view/pick_standins.h"
+#include "shell/mainwnd.h"
 
 namespace {
 bool box_unset(const SECREC *r) { return r->xmin == -1.0 && r->ymin == -1.0 && r->xmax == -1.0 && r->ymax == -1.0; }
@@ -59,12 +59,10 @@ int choose_enclosing(const SECREC *rec, SECREC *parent)
     set_rooflist_exclude(rec->name);
     // The root is not listed: the first line is then preselected.
     set_rooflist_name(deepest.name);
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0);
     // OK or Cancel, the selected name is the parent.
     rooflistdlg_run(nullptr, 0);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1);
     char name[32];
     ret_rooflist_name(name);
     return ret_sect(name, parent);

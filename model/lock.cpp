@@ -4,14 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "crickets/crikhelp_standin.h"
-#include "import/planbracket.h"
 #include "model/folderlist.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "view/pick_standins.h"
+#include "shell/mainwnd.h"
 
 int lock_handle = -1;
 char lock_name[260];
@@ -78,13 +76,9 @@ void share_warning(HWND owner, const char *path, int kind)
 {
     SHAREWARN w = {upper_name(path ? path : ""), share_warning_description(kind)};
     // The tool windows would otherwise still take clicks behind the warning.
-    enable_crikhelp_window(0);
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0, 1);
     pl_dialog_box("ShareWarningDlg", owner, ShareWarningDlgProc, (LPARAM)&w);
-    enable_crikhelp_window(1);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1, 1);
     if (owner && pl_is_window(owner)) {
         pl_invalidate_rect(owner, nullptr, TRUE);
         pl_update_window(owner);

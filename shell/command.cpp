@@ -101,11 +101,9 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
         open_project(hwnd, 1);
         if (newproject_flag == 1) {
             help_context = 352;
-            enable_planwindow(0);
-            enable_worldmap(0);
+            enable_toolwindows(0);
             int r = roofprops_fn(hwnd, 0);
-            enable_planwindow(1);
-            enable_worldmap(1);
+            enable_toolwindows(1);
             if (r == 1) request_redraw(0, 0);
         }
         return 1;

@@ -47,6 +47,9 @@ int read_osversion();
 POINT split_lparam(LPARAM lp);
 void clamp_toworkarea(int *x, int *y, int width, int height);
 void center_dialog(HWND hwnd);
+// The plan window and the world map (with crikhelp also the cricket diagram)
+// greyed around a modal dialog, so that they take no clicks behind it.
+void enable_toolwindows(int on, int crikhelp = 0);
 
 // Help > About: "AboutDlg".
 void about_box(HWND owner);

@@ -2,12 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "crickets/crikhelp_standin.h"
 #include "import/planwindow_standin.h"
 #include "platform/dialog.h"
 #include "shell/mainwnd.h"
 #include "import/dxfsnap_standin.h"
-#include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 
 namespace {
@@ -70,13 +68,9 @@ void debug_message(const char *title, const char *text)
     if (debug_mode != 1) return;
     debug_title = copy_text(title);
     debug_text = copy_text(text);
-    enable_crikhelp_window(0);
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0, 1);
     pl_dialog_box("DebugModeDlg", hwnd_main, DebugModeDlgProc, 0);
-    enable_crikhelp_window(1);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1, 1);
     if (hwnd_main) pl_update_window(hwnd_main);
     std::free(debug_title);
     std::free(debug_text);

@@ -13,6 +13,9 @@
 #include "shell/bars_standin.h"
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
+#include "crickets/crikhelp_standin.h"
+#include "import/planbracket.h"
+#include "view/pick_standins.h"
 
 int debug_mode;
 
@@ -112,4 +115,11 @@ LRESULT f1_hook(int code, WPARAM wp, LPARAM lp)
         return 1;
     }
     return pl_call_next_hook(f1_hookhandle, code, wp, lp);
+}
+
+void enable_toolwindows(int on, int crikhelp)
+{
+    if (crikhelp) enable_crikhelp_window(on);
+    enable_planwindow(on);
+    enable_worldmap(on);
 }

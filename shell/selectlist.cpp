@@ -1,4 +1,3 @@
-#include "crickets/crikhelp_standin.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -8,7 +7,6 @@
 #include "shell/bars_standin.h"
 #include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 
 namespace {
@@ -98,13 +96,9 @@ int select_listtype(HWND owner, const int *kinds, int n, int *kindout)
                 offered[offered_count++] = b;
                 break;
             }
-    enable_crikhelp_window(0);
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0, 1);
     intptr_t r = pl_dialog_box("SELECTDLG", owner, listtype_proc, 0);
-    enable_crikhelp_window(1);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1, 1);
     if (r != 0 && r != 2 && r != 6) return 0;
     if (kindout) *kindout = (int)r;
     return 1;

@@ -12,7 +12,6 @@
 #include "model/shapefile.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "crickets/crikhelp_standin.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -23,7 +22,6 @@
 #include "shell/bars_standin.h"
 #include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 #include "view/hit.h"
 #include "view/transform.h"
@@ -111,13 +109,9 @@ const char *annot_prompt(int kind)
 // the name is unknown.
 int enter_othersect(HWND hwnd)
 {
-    enable_crikhelp_window(0);
-    enable_planwindow(0);
-    enable_worldmap(0);
+    enable_toolwindows(0, 1);
     int ok = rooflistdlg_run(hwnd, 2);
-    enable_crikhelp_window(1);
-    enable_planwindow(1);
-    enable_worldmap(1);
+    enable_toolwindows(1, 1);
     if (ok != 1) return 0;
     char name[SEC_NAMELEN + 1] = "";
     ret_rooflist_name(name);
