@@ -369,6 +369,28 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     }
 }
 
+namespace {
+// The four straight steps, by letter or by the number pad's arrows: the
+// component of the rubber point offered, and whether as a magnitude.
+struct STEPKEY {
+    int key, pad;
+    const char *label;
+    int across, magnitude;
+};
+const STEPKEY step_keys[] = {
+    {'U', VK_NUMPAD0 + 8, "UP:", 1, 0},
+    {'D', VK_NUMPAD0 + 2, "DOWN:", 1, 1},
+    {'R', VK_NUMPAD0 + 6, "RIGHT:", 0, 0},
+    {'L', VK_NUMPAD0 + 4, "LEFT:", 0, 1},
+};
+const STEPKEY *step_key(int key)
+{
+    for (const STEPKEY &k : step_keys)
+        if (key == k.key || key == k.pad) return &k;
+    return nullptr;
+}
+}  // namespace
+
 void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
 {
     pnt last = last_of(st), cur = rubber_of(st);
@@ -378,31 +400,13 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
     across /= dpsqr;
     double v = 0.0, w = 0.0;
     int ok = 1;
-    switch (key) {
-    case 'U':
-    case VK_NUMPAD0 + 8:
-        v = across;
-        ok = ask1(hwnd, "UP:", &v);
-        key = 'U';
-        break;
-    case 'D':
-    case VK_NUMPAD0 + 2:
-        v = fabs(across);
-        ok = ask1(hwnd, "DOWN:", &v);
-        key = 'D';
-        break;
-    case 'R':
-    case VK_NUMPAD0 + 6:
-        v = along;
-        ok = ask1(hwnd, "RIGHT:", &v);
-        key = 'R';
-        break;
-    case 'L':
-    case VK_NUMPAD0 + 4:
-        v = fabs(along);
-        ok = ask1(hwnd, "LEFT:", &v);
-        key = 'L';
-        break;
+    const STEPKEY *step = step_key(key);
+    if (step) {
+        double c = step->across ? across : along;
+        v = step->magnitude ? fabs(c) : c;
+        ok = ask1(hwnd, step->label, &v);
+        key = step->key;
+    } else switch (key) {
     case 'H':
         v = horizvert_input == 1 ? fabs(along) : along;
         ok = ask1(hwnd, "HORIZONTAL:", &v);

@@ -307,3 +307,29 @@ TEST(AddRoofRun, RedrawKeepsTheOutlineOnTheScreen)
     EXPECT_EQ(cleared, background);
     EXPECT_EQ(after, before);
 }
+
+// The number pad's arrows ask and step like U, D, R and L.
+TEST(AddRoofRun, NumberPadArrowsStepLikeTheirLetters)
+{
+    Props props;
+    ArRun t("addroof_numpad");
+    t.start();
+    t.key(VK_NUMPAD0 + 6, "num:4");
+    t.key(VK_NUMPAD0 + 8, "num:2");
+    t.key(VK_NUMPAD0 + 4, "num:1");
+    t.key(VK_NUMPAD0 + 2, "num:1");
+    std::vector<pnt> got;
+    t.r.steps.push_back([&got] {
+        for (int i = 0; addroof_state && i < addroof_state->count; i++) got.push_back(addroof_state->pts[i]);
+    });
+    t.key(VK_ESCAPE, "esc");
+    EXPECT_EQ(ar_run(t.r), 0);
+    const std::vector<pnt> want = {t.at(0, 0), t.at(4, 0), t.at(4, 2), t.at(3, 2), t.at(3, 1)};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-6) << "entry " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-6) << "entry " << i;
+    }
+    std::vector<std::string> labels(ar_strips_seen.begin() + 1, ar_strips_seen.begin() + 5);
+    EXPECT_EQ(labels, (std::vector<std::string>{"RIGHT:", "UP:", "LEFT:", "DOWN:"}));
+}
