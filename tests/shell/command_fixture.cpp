@@ -73,11 +73,12 @@ int pretranslate(MSG *msg)
     return hwnd_main && accel && pl_translate_accelerator(hwnd_main, accel, msg);
 }
 
+// The program's own class names: unregistered again after each test, so a
+// later test in the same process can start the whole program.
+const char *const fixture_classes[] = {"T:PLNRMAIN", "PLNR:CMDLINE", "PLNR:UPCOORD", "PLNR:LOWCOORD"};
+
 void register_classes()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = main_proc;
@@ -87,7 +88,12 @@ void register_classes()
     ASSERT_TRUE(pl_register_class(&wc));
     ASSERT_TRUE(register_cmdline_class());
     ASSERT_TRUE(register_pane_classes());
-    accel = pl_load_accelerators("AccelTable");
+    if (!accel) accel = pl_load_accelerators("AccelTable");
+}
+
+void unregister_classes()
+{
+    for (const char *name : fixture_classes) pl_unregister_class(name);
 }
 
 // The shell's protocol is tested on the bare stand-in in the place of Add
@@ -136,6 +142,7 @@ void ShellWindow::TearDown()
     hwnd_main = nullptr;
     td_run_until_idle();
     td_reset_queue();
+    unregister_classes();
     reset_runstate();
     saved_mode = selectcur_on = 0;
     proj_open = 0;

@@ -56,6 +56,8 @@ protected:
     {
         ensure_gui_app();
         td_init();
+        td_reset_queue();
+        td_dialog_clear();
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc{};

@@ -65,18 +65,32 @@ inline ITEMDEF *fx_itemdef(int16_t id, const char *abbrev, int geom, int colour,
     return d;
 }
 
+// The fixture's item and edge types in place of the program's while a test
+// runs; fx_untables puts the program's back for the tests that follow.
+inline ITEMDEF *fx_saved_items;
+inline EDGETYPEDEF *fx_saved_edges;
+
 inline void fx_tables()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ITEMDEF *l = fx_itemdef(2, "ND", 0, FX_DRAIN, nullptr);
-    l = fx_itemdef(20, "SKY", 2, FX_SKY, l);
-    l = fx_itemdef(24, "EJ", 1, FX_EJ, l);
-    stditem_list = fx_itemdef(17, "CB", 2, FX_CURB, l);
+    static ITEMDEF *items;
     static EDGETYPEDEF gs = {2, "Gravel Stop", "GS", FX_GS, nullptr};
     static EDGETYPEDEF par = {1, "Parapet", "PAR", FX_PAR, &gs};
+    if (!items) {
+        ITEMDEF *l = fx_itemdef(2, "ND", 0, FX_DRAIN, nullptr);
+        l = fx_itemdef(20, "SKY", 2, FX_SKY, l);
+        l = fx_itemdef(24, "EJ", 1, FX_EJ, l);
+        items = fx_itemdef(17, "CB", 2, FX_CURB, l);
+    }
+    if (stditem_list != items) fx_saved_items = stditem_list;
+    if (edgetype_list != &par) fx_saved_edges = edgetype_list;
+    stditem_list = items;
     edgetype_list = &par;
+}
+
+inline void fx_untables()
+{
+    stditem_list = fx_saved_items;
+    edgetype_list = fx_saved_edges;
 }
 
 // A fresh project folder under the test's temp folder, open, root current.

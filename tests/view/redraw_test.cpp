@@ -69,6 +69,7 @@ protected:
     void TearDown() override
     {
         open_storefile_hook = nullptr;
+        fx_untables();
         free_scrolllist();
         close_storefile(0);
         proj_open = 0;
