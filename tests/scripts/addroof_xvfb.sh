@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Add Roof Section on a real X display with real keys: plnr opens a new
-# project named on its command line, Add > Roof Section names the section
-# "A", the start point is typed with A (0, 0 from the reference point), then
-# 4 ft right, 2 ft up and 3 ft left, and Q closes it Sloped. The stored
-# section list, outline and roof properties are then checked.
+# Add Roof Section on a real X display with real keys and clicks: plnr opens
+# a new project named on its command line, Add > Roof Section names the
+# section "A", a click in the drawing places the start point, then 4 ft
+# right, 2 ft up and 3 ft left are typed, and a right click offers the
+# closing choices, of which Enter takes Sloped. The stored section list,
+# outline and roof properties are then checked.
 set -u
 build=${1:?build folder}
 plnr=$build/bin/plnr
@@ -37,11 +38,14 @@ step() { xdotool key --delay 60 "$@"; sleep 0.5; }
 typed() { xdotool type --delay 60 "$1"; sleep 0.2; }
 step alt+a r              # Add > Roof Section...
 step Return               # AddRoofDlg: the proposed name "A", Regular
-step a; typed 0; step Tab; typed 0; step Return   # start on the reference point
+xdotool mousemove --window "$w" 300 300; sleep 0.3
+xdotool click 1; sleep 0.5                        # the start point
 step r; typed 4; step Return
 step u; typed 2; step Return
 step l; typed 3; step Return
-step q; step Return       # CLOSE: the first choice, Sloped
+xdotool mousemove --window "$w" 320 320; sleep 0.3
+xdotool click 3; sleep 0.5                        # CLOSE:
+step Return                                       # the first choice, Sloped
 step alt+F4
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo "plnr still running"; kill $pid; exit 1; fi
