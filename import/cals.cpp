@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include "import/ccitt.h"
-#include "model/opendlg.h"
 #include "shell/msgbox.h"
 
 namespace {
@@ -138,15 +137,9 @@ int load_cals(const char *path, PLANIMAGE *plan)
         free(codeline);
         refline = codeline = nullptr;
 
-        if (!make_plantiles(plan, image, w, h, FN)) break;
-        plan->loaded = 1;
+        if (!finish_planimage(plan, image, w, h, path, FN)) break;
         plan->orientation_ok = 1;
-        plan->width = w;
-        plan->height = h;
         plan->xres = plan->yres = (double)density;
-        snprintf(plan->name, sizeof plan->name, "%s", path);
-        plan->rotation = 0;
-        plan->scalefactor = import_scale;
         ok = 1;
     } while (0);
 

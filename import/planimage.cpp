@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/opendlg.h"
 #include "shell/msgbox.h"
 
 PLANIMAGE plan_image;
@@ -97,5 +98,17 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
             tail = &t->next;
         }
     }
+    return 1;
+}
+
+int finish_planimage(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *path, const char *fn)
+{
+    if (!make_plantiles(plan, buf, width, height, fn)) return 0;
+    plan->loaded = 1;
+    plan->width = width;
+    plan->height = height;
+    snprintf(plan->name, sizeof plan->name, "%s", path);
+    plan->rotation = 0;
+    plan->scalefactor = import_scale;
     return 1;
 }

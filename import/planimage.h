@@ -42,3 +42,7 @@ inline size_t plan_rowbytes(int width) { return (size_t)((width + 15) / 16) * 2;
 // Cuts an image buffer into tiles; 1, or 0 after a message naming fn (the
 // tiles made so far are freed).
 int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *fn);
+// Tiles a decoded image and fills in what every reader sets alike: loaded,
+// size, name, rotation and scale. 1, or 0 after a message naming fn; the
+// reader then sets resolution and orientation.
+int finish_planimage(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *path, const char *fn);
