@@ -5,6 +5,7 @@
 // colour and its white bits in its background colour; a colour source on a
 // monochrome destination gives white where it matches the source's
 // background colour and black elsewhere.
+#include <utility>
 #include <vector>
 
 #include "platform/gdi_impl.h"
@@ -238,7 +239,5 @@ int pl_stretch_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx
 int pl_set_stretch_blt_mode(HDC dc, int mode)
 {
     if (!dc || mode < 1 || mode > 4) return 0;
-    int prev = dc->stretch_mode;
-    dc->stretch_mode = mode;
-    return prev;
+    return std::exchange(dc->stretch_mode, mode);
 }
