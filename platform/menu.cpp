@@ -96,6 +96,20 @@ void set_item(pl_menu_item &it, UINT flags, uintptr_t id, const char *text)
     it.text = (flags & MF_SEPARATOR) || !text ? "" : text;
 }
 
+// Takes an item out of its menu; removing keeps its submenu for the caller,
+// deleting destroys it.
+int take_item(HMENU m, UINT item, UINT flags, bool destroy_sub)
+{
+    int pos;
+    HMENU where = locate(m, item, flags, &pos);
+    if (!where) return 0;
+    HMENU sub = where->items[(size_t)pos].sub;
+    where->items.erase(where->items.begin() + pos);
+    if (destroy_sub && sub) pl_destroy_menu(sub);
+    changed(m);
+    return 1;
+}
+
 WPARAM select_wparam(HMENU m, int pos)
 {
     const pl_menu_item &it = m->items[(size_t)pos];
@@ -240,27 +254,9 @@ int pl_modify_menu(HMENU m, UINT item, UINT flags, uintptr_t id, const char *tex
     return 1;
 }
 
-int pl_remove_menu(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return 0;
-    where->items.erase(where->items.begin() + pos);
-    changed(m);
-    return 1;
-}
+int pl_remove_menu(HMENU m, UINT item, UINT flags) { return take_item(m, item, flags, false); }
 
-int pl_delete_menu(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return 0;
-    HMENU sub = where->items[(size_t)pos].sub;
-    where->items.erase(where->items.begin() + pos);
-    if (sub) pl_destroy_menu(sub);
-    changed(m);
-    return 1;
-}
+int pl_delete_menu(HMENU m, UINT item, UINT flags) { return take_item(m, item, flags, true); }
 
 int pl_enable_menu_item(HMENU m, UINT item, UINT flags)
 {

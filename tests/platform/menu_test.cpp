@@ -127,6 +127,24 @@ TEST_F(Menus, ChangesByCommandAndPosition)
     pl_destroy_menu(m);
 }
 
+// Removing a pop-up item hands its menu back; deleting destroys it.
+TEST_F(Menus, RemoveKeepsThePopupAndDeleteDestroysIt)
+{
+    HMENU bar = pl_create_menu();
+    HMENU kept = pl_create_popup_menu(), gone = pl_create_popup_menu();
+    ASSERT_TRUE(pl_append_menu(kept, MF_STRING, 1, "&One"));
+    ASSERT_TRUE(pl_append_menu(bar, MF_POPUP, (uintptr_t)kept, "&Kept"));
+    ASSERT_TRUE(pl_append_menu(bar, MF_POPUP, (uintptr_t)gone, "&Gone"));
+    ASSERT_TRUE(pl_remove_menu(bar, 0, MF_BYPOSITION));
+    EXPECT_EQ(pl_get_menu_item_count(kept), 1);
+    ASSERT_TRUE(pl_delete_menu(bar, 0, MF_BYPOSITION));
+    EXPECT_EQ(pl_get_menu_item_count(gone), -1);
+    EXPECT_EQ(pl_get_menu_item_count(bar), 0);
+    EXPECT_FALSE(pl_remove_menu(bar, 0, MF_BYPOSITION));
+    pl_destroy_menu(kept);
+    pl_destroy_menu(bar);
+}
+
 TEST_F(Menus, ChosenItemReachesTheProcedure)
 {
     HWND w = window_with_main_menu(this, made);
