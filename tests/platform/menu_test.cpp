@@ -46,6 +46,8 @@ TEST_F(Resources, EveryEmbeddedTableParses)
     EXPECT_TRUE(pl_load_cursor("selectcursor3_+"));
     EXPECT_FALSE(pl_load_cursor("NoSuchCursor"));
     EXPECT_TRUE(pl_load_icon("MirelIcon"));
+    EXPECT_EQ(pl_load_cursor("crosscursor"), pl_load_cursor("CrossCursor"));  // loaded once
+    EXPECT_FALSE(pl_load_cursor("MirelIcon"));  // an icon is no cursor
 }
 
 TEST_F(Resources, ParserReportsTheLineOfAFault)
