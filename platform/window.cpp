@@ -601,27 +601,23 @@ int pl_get_client_rect(HWND hwnd, RECT *r)
     return 1;
 }
 
-int pl_client_to_screen(HWND hwnd, POINT *pt)
+namespace {
+// Moves pt by the client origin of hwnd: sign 1 onto the screen, -1 back.
+int move_by_origin(HWND hwnd, POINT *pt, int sign)
 {
     if (!pt) return 0;
     if (hwnd == &desktop_record) return 1;
     if (!pl_alive(hwnd)) return 0;
     POINT o = pl_client_origin(hwnd);
-    pt->x += o.x;
-    pt->y += o.y;
+    pt->x += sign * o.x;
+    pt->y += sign * o.y;
     return 1;
 }
+}  // namespace
 
-int pl_screen_to_client(HWND hwnd, POINT *pt)
-{
-    if (!pt) return 0;
-    if (hwnd == &desktop_record) return 1;
-    if (!pl_alive(hwnd)) return 0;
-    POINT o = pl_client_origin(hwnd);
-    pt->x -= o.x;
-    pt->y -= o.y;
-    return 1;
-}
+int pl_client_to_screen(HWND hwnd, POINT *pt) { return move_by_origin(hwnd, pt, 1); }
+
+int pl_screen_to_client(HWND hwnd, POINT *pt) { return move_by_origin(hwnd, pt, -1); }
 
 int pl_map_window_points(HWND from, HWND to, POINT *pts, int count)
 {
