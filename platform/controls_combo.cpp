@@ -15,7 +15,6 @@
 #include "platform/dialog_qt.h"
 #include "platform/gdi_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
 int pl_items_sorted_pos(const std::vector<std::string> &items, const std::string &s);
 int pl_items_find(const std::vector<std::string> &items, int start, const std::string &s, bool exact);
 
@@ -283,12 +282,9 @@ std::string combo_text(pl_ctl *c)
 
 LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_COMBOBOX);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_COMBOBOX, &def);
+    if (!c) return def;
     if (msg == WM_CREATE) {
         create(c, h);
         return 0;

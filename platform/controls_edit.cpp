@@ -8,8 +8,6 @@
 
 #include "platform/dialog_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 namespace {
 DWORD style_of(HWND h) { return (DWORD)pl_get_window_long(h, GWL_STYLE); }
 // The sunken frame is the widget's; a plain WS_BORDER is the window's thin line.
@@ -145,12 +143,9 @@ void create(pl_ctl *c, HWND h)
 
 LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_EDIT);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_EDIT, &def);
+    if (!c) return def;
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
     case WM_SETTEXT:

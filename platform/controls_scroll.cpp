@@ -6,8 +6,6 @@
 
 #include "platform/dialog_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 namespace {
 // Window bars (SB_HORZ, SB_VERT): the range and position the owner set.
 struct WinBar {
@@ -184,12 +182,9 @@ void create(pl_ctl *c, HWND h)
 
 LRESULT pl_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_SCROLLBAR);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_SCROLLBAR, &def);
+    if (!c) return def;
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
     case SBM_SETPOS: {
