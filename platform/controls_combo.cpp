@@ -383,14 +383,7 @@ LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     case WM_GETTEXTLENGTH: return (LRESULT)combo_text(c).size();
-    case WM_GETTEXT: {
-        if (!wp || !lp) return 0;
-        std::string t = combo_text(c);
-        size_t k = std::min(t.size(), (size_t)wp - 1);
-        std::memcpy((char *)lp, t.data(), k);
-        ((char *)lp)[k] = 0;
-        return (LRESULT)k;
-    }
+    case WM_GETTEXT: return wp && lp ? (LRESULT)pl_copy_text(combo_text(c), (char *)lp, (size_t)wp) : 0;
     case WM_COMMAND:
         // from the edit child
         if ((HWND)lp == c->edit_child) {

@@ -153,14 +153,7 @@ LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         set_text(c, (const char *)lp);
         return 1;
     case WM_GETTEXTLENGTH: return (LRESULT)program_text(c).size();
-    case WM_GETTEXT: {
-        if (!wp || !lp) return 0;
-        std::string t = program_text(c);
-        size_t n = std::min(t.size(), (size_t)wp - 1);
-        std::memcpy((char *)lp, t.data(), n);
-        ((char *)lp)[n] = 0;
-        return (LRESULT)n;
-    }
+    case WM_GETTEXT: return wp && lp ? (LRESULT)pl_copy_text(program_text(c), (char *)lp, (size_t)wp) : 0;
     case EM_GETSEL: {
         int a, b;
         get_sel(c, &a, &b);

@@ -301,10 +301,7 @@ int pl_get_menu_string(HMENU m, UINT item, char *buf, int max, UINT flags)
     if (!where) return 0;
     const std::string &t = where->items[(size_t)pos].text;
     if (!buf || max <= 0) return (int)t.size();
-    int n = (int)std::min(t.size(), (size_t)max - 1);
-    std::memcpy(buf, t.data(), (size_t)n);
-    buf[n] = 0;
-    return n;
+    return (int)pl_copy_text(t, buf, (size_t)max);
 }
 
 int pl_get_menu_item_count(HMENU m) { return menu_ok(m) ? (int)m->items.size() : -1; }

@@ -114,6 +114,8 @@ TEST_F(Menus, ChangesByCommandAndPosition)
     char buf[80];
     pl_get_menu_string(m, 3500, buf, sizeof buf, MF_BYCOMMAND);
     EXPECT_STREQ(buf, "&Undo Move Section");
+    EXPECT_EQ(pl_get_menu_string(m, 3500, buf, 6, MF_BYCOMMAND), 5);
+    EXPECT_STREQ(buf, "&Undo");
     ASSERT_TRUE(pl_insert_menu(file, 1601, MF_BYCOMMAND, 1602, "&2 B"));
     EXPECT_EQ(pl_get_menu_item_id(file, 12), 1602);
     EXPECT_EQ(pl_get_menu_item_id(file, 13), 1601);
