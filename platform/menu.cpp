@@ -110,6 +110,20 @@ int take_item(HMENU m, UINT item, UINT flags, bool destroy_sub)
     return 1;
 }
 
+// Sets the item's state bits under mask from flags; the bits they were, or
+// -1 when there is no such item.
+int set_state(HMENU m, UINT item, UINT flags, UINT mask)
+{
+    int pos;
+    HMENU where = locate(m, item, flags, &pos);
+    if (!where) return -1;
+    pl_menu_item &it = where->items[(size_t)pos];
+    int old = (int)(it.flags & mask);
+    it.flags = (it.flags & ~mask) | (flags & mask);
+    changed(m);
+    return old;
+}
+
 WPARAM select_wparam(HMENU m, int pos)
 {
     const pl_menu_item &it = m->items[(size_t)pos];
@@ -258,29 +272,9 @@ int pl_remove_menu(HMENU m, UINT item, UINT flags) { return take_item(m, item, f
 
 int pl_delete_menu(HMENU m, UINT item, UINT flags) { return take_item(m, item, flags, true); }
 
-int pl_enable_menu_item(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return -1;
-    pl_menu_item &it = where->items[(size_t)pos];
-    int old = (int)(it.flags & (MF_GRAYED | MF_DISABLED));
-    it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    changed(m);
-    return old;
-}
+int pl_enable_menu_item(HMENU m, UINT item, UINT flags) { return set_state(m, item, flags, MF_GRAYED | MF_DISABLED); }
 
-int pl_check_menu_item(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return -1;
-    pl_menu_item &it = where->items[(size_t)pos];
-    int old = (int)(it.flags & MF_CHECKED);
-    it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
-    changed(m);
-    return old;
-}
+int pl_check_menu_item(HMENU m, UINT item, UINT flags) { return set_state(m, item, flags, MF_CHECKED); }
 
 int pl_get_menu_state(HMENU m, UINT item, UINT flags)
 {
