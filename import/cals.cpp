@@ -7,18 +7,12 @@
 #include <strings.h>
 
 #include "import/ccitt.h"
-#include "shell/msgbox.h"
 
 namespace {
 
 const char *const FN = "load_cals";
 
-void report(const char *text)
-{
-    char msg[160];
-    snprintf(msg, sizeof msg, "ERROR(%s): %s", FN, text);
-    error_box(msg);
-}
+void report(const char *text) { plan_report(FN, text); }
 
 // Decimal number at s after blanks; 1 when digits were found.
 int parse_number(const char *s, const char **end, long *out)

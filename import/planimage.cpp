@@ -9,14 +9,14 @@
 
 PLANIMAGE plan_image;
 
-namespace {
-
-void report(const char *fn, const char *text)
+void plan_report(const char *fn, const char *text)
 {
-    char msg[160];
+    char msg[400];
     snprintf(msg, sizeof msg, "ERROR(%s): %s", fn, text);
     error_box(msg);
 }
+
+namespace {
 
 // The monochrome bitmap of a tile, made from its bits. The drawing layer's
 // bitmap call is connected here; until then the tile keeps only its bits.
@@ -67,7 +67,7 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
         for (int x0 = 0; x0 < width; x0 += 512) {
             PLANTILE *t = (PLANTILE *)calloc(1, sizeof(PLANTILE));
             if (!t) {
-                report(fn, "Could not allocate bitmap list memory.");
+                plan_report(fn, "Could not allocate bitmap list memory.");
                 free_plantiles(plan);
                 return 0;
             }
@@ -81,7 +81,7 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
             t->bits = (uint8_t *)malloc(tw * (size_t)th);
             if (!t->bits) {
                 free(t);
-                report(fn, "Could not allocate bitmap memory.");
+                plan_report(fn, "Could not allocate bitmap memory.");
                 free_plantiles(plan);
                 return 0;
             }
@@ -90,7 +90,7 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
             if (!create_tilebitmap(t)) {
                 free(t->bits);
                 free(t);
-                report(fn, "Could not create bitmap.");
+                plan_report(fn, "Could not create bitmap.");
                 free_plantiles(plan);
                 return 0;
             }

@@ -33,6 +33,8 @@ extern PLANIMAGE plan_image;
 const int PLAN_MAXWIDTH = 32766;
 const uint64_t PLAN_MAXBYTES = 512ull * 1024 * 1024;
 
+// "ERROR(fn): text" through the message box, as the readers report.
+void plan_report(const char *fn, const char *text);
 // Frees every tile with its bits and bitmap; loaded = 0, tiles = null.
 void free_plantiles(PLANIMAGE *plan);
 // Clears the record as both readers do on entry.

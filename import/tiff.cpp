@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include "import/ccitt.h"
-#include "shell/msgbox.h"
 
 IFD *ifd_list = nullptr;
 int tiff_byteorder = 1;
@@ -15,12 +14,7 @@ namespace {
 
 const char *const FN = "load_tiff";
 
-void report(const char *text)
-{
-    char msg[400];
-    snprintf(msg, sizeof msg, "ERROR(%s): %s", FN, text);
-    error_box(msg);
-}
+void report(const char *text) { plan_report(FN, text); }
 
 uint8_t bitrev[256];
 
