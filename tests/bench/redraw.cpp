@@ -22,6 +22,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
@@ -64,21 +65,7 @@ void add(int list, double x, double y, int attr)
 // n sections side by side under the root, each with 20 items of every kind.
 void build_project(int n)
 {
-    close_storefile(0);
-    free_seclist();
-    free_inflist();
-    sect_stack_top = -1;
-    std::string dir = test_tempdir("bench-redraw");
-    mkdir((dir + "/PROG").c_str(), 0700);
-    mkdir((dir + "/ROOF1.DIR").c_str(), 0700);
-    snprintf(prog_dir, sizeof prog_dir, "%s/PROG/", dir.c_str());
-    snprintf(proj_dir, sizeof proj_dir, "%s/", dir.c_str());
-    snprintf(proj_name, sizeof proj_name, "ROOF1");
-    snprintf(cur_section, sizeof cur_section, "FILE00");
-    proj_open = 1;
-    open_storefile("FILE00", 0, 0);
-    i_crt();
-    s_crt();
+    sectfix_newproject("bench-redraw");
     int16_t prev = -1;
     for (int i = 0; i < n; i++) {
         SECREC root, rec;

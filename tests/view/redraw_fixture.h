@@ -18,6 +18,7 @@
 #include "model/shapefile.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 
 // Palette indices the fixture gives each thing, all different.
@@ -94,28 +95,7 @@ inline void fx_untables()
 }
 
 // A fresh project folder under the test's temp folder, open, root current.
-inline std::string fx_newproject(const char *tag)
-{
-    if (!sh_abv) sh_abv = (unsigned char *)malloc(SH_ABV_SIZE);
-    if (!cr_abv) cr_abv = (unsigned char *)malloc(CR_ABV_SIZE);
-    close_storefile(0);
-    free_seclist();
-    free_inflist();
-    sect_stack_top = -1;
-    std::string dir = test_tempdir(tag);
-    mkdir(dir.c_str(), 0700);
-    mkdir((dir + "/PROG").c_str(), 0700);
-    mkdir((dir + "/ROOF1.DIR").c_str(), 0700);
-    snprintf(prog_dir, sizeof prog_dir, "%s/PROG/", dir.c_str());
-    snprintf(proj_dir, sizeof proj_dir, "%s/", dir.c_str());
-    snprintf(proj_name, sizeof proj_name, "ROOF1");
-    snprintf(cur_section, sizeof cur_section, "FILE00");
-    proj_open = 1;
-    open_storefile("FILE00", 0, 0);
-    i_crt();
-    s_crt();
-    return dir + "/ROOF1.DIR";
-}
+inline std::string fx_newproject(const char *tag) { return sectfix_newproject(tag); }
 
 inline void fx_link(const char *file, int16_t child, int16_t next)
 {
