@@ -7,19 +7,12 @@
 #include <strings.h>
 
 #include "import/ccitt.h"
-#include "model/opendlg.h"
-#include "shell/msgbox.h"
 
 namespace {
 
 const char *const FN = "load_cals";
 
-void report(const char *text)
-{
-    char msg[160];
-    snprintf(msg, sizeof msg, "ERROR(%s): %s", FN, text);
-    error_box(msg);
-}
+void report(const char *text) { plan_report(FN, text); }
 
 // Decimal number at s after blanks; 1 when digits were found.
 int parse_number(const char *s, const char **end, long *out)
@@ -138,15 +131,9 @@ int load_cals(const char *path, PLANIMAGE *plan)
         free(codeline);
         refline = codeline = nullptr;
 
-        if (!make_plantiles(plan, image, w, h, FN)) break;
-        plan->loaded = 1;
+        if (!finish_planimage(plan, image, w, h, path, FN)) break;
         plan->orientation_ok = 1;
-        plan->width = w;
-        plan->height = h;
         plan->xres = plan->yres = (double)density;
-        snprintf(plan->name, sizeof plan->name, "%s", path);
-        plan->rotation = 0;
-        plan->scalefactor = import_scale;
         ok = 1;
     } while (0);
 

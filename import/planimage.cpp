@@ -4,18 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/opendlg.h"
 #include "shell/msgbox.h"
 
 PLANIMAGE plan_image;
 
-namespace {
-
-void report(const char *fn, const char *text)
+void plan_report(const char *fn, const char *text)
 {
-    char msg[160];
+    char msg[400];
     snprintf(msg, sizeof msg, "ERROR(%s): %s", fn, text);
     error_box(msg);
 }
+
+namespace {
 
 // The monochrome bitmap of a tile, made from its bits. The drawing layer's
 // bitmap call is connected here; until then the tile keeps only its bits.
@@ -66,7 +67,7 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
         for (int x0 = 0; x0 < width; x0 += 512) {
             PLANTILE *t = (PLANTILE *)calloc(1, sizeof(PLANTILE));
             if (!t) {
-                report(fn, "Could not allocate bitmap list memory.");
+                plan_report(fn, "Could not allocate bitmap list memory.");
                 free_plantiles(plan);
                 return 0;
             }
@@ -80,7 +81,7 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
             t->bits = (uint8_t *)malloc(tw * (size_t)th);
             if (!t->bits) {
                 free(t);
-                report(fn, "Could not allocate bitmap memory.");
+                plan_report(fn, "Could not allocate bitmap memory.");
                 free_plantiles(plan);
                 return 0;
             }
@@ -89,7 +90,7 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
             if (!create_tilebitmap(t)) {
                 free(t->bits);
                 free(t);
-                report(fn, "Could not create bitmap.");
+                plan_report(fn, "Could not create bitmap.");
                 free_plantiles(plan);
                 return 0;
             }
@@ -97,5 +98,17 @@ int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, c
             tail = &t->next;
         }
     }
+    return 1;
+}
+
+int finish_planimage(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *path, const char *fn)
+{
+    if (!make_plantiles(plan, buf, width, height, fn)) return 0;
+    plan->loaded = 1;
+    plan->width = width;
+    plan->height = height;
+    snprintf(plan->name, sizeof plan->name, "%s", path);
+    plan->rotation = 0;
+    plan->scalefactor = import_scale;
     return 1;
 }

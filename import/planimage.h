@@ -33,6 +33,8 @@ extern PLANIMAGE plan_image;
 const int PLAN_MAXWIDTH = 32766;
 const uint64_t PLAN_MAXBYTES = 512ull * 1024 * 1024;
 
+// "ERROR(fn): text" through the message box, as the readers report.
+void plan_report(const char *fn, const char *text);
 // Frees every tile with its bits and bitmap; loaded = 0, tiles = null.
 void free_plantiles(PLANIMAGE *plan);
 // Clears the record as both readers do on entry.
@@ -42,3 +44,7 @@ inline size_t plan_rowbytes(int width) { return (size_t)((width + 15) / 16) * 2;
 // Cuts an image buffer into tiles; 1, or 0 after a message naming fn (the
 // tiles made so far are freed).
 int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *fn);
+// Tiles a decoded image and fills in what every reader sets alike: loaded,
+// size, name, rotation and scale. 1, or 0 after a message naming fn; the
+// reader then sets resolution and orientation.
+int finish_planimage(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *path, const char *fn);

@@ -6,8 +6,6 @@
 #include <sys/types.h>
 
 #include "import/ccitt.h"
-#include "model/opendlg.h"
-#include "shell/msgbox.h"
 
 IFD *ifd_list = nullptr;
 int tiff_byteorder = 1;
@@ -16,12 +14,7 @@ namespace {
 
 const char *const FN = "load_tiff";
 
-void report(const char *text)
-{
-    char msg[400];
-    snprintf(msg, sizeof msg, "ERROR(%s): %s", FN, text);
-    error_box(msg);
-}
+void report(const char *text) { plan_report(FN, text); }
 
 uint8_t bitrev[256];
 
@@ -472,18 +465,11 @@ int load_tiff(const char *path, PLANIMAGE *plan)
             break;
         }
 
-        if (!make_plantiles(plan, image, w, h, FN)) break;
-
-        plan->loaded = 1;
+        if (!finish_planimage(plan, image, w, h, path, FN)) break;
         plan->orientation_ok = orientation == 1;
-        plan->width = w;
-        plan->height = h;
         double unit = resunit == 3 ? 2.540005083 : 1.0;
         plan->xres = xres * unit;
         plan->yres = yres * unit;
-        snprintf(plan->name, sizeof plan->name, "%s", path);
-        plan->rotation = 0;
-        plan->scalefactor = import_scale;
         ok = 1;
     } while (0);
 

@@ -1,5 +1,6 @@
 // Windows-1252 <-> Qt strings: the program keeps its texts 8-bit.
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -43,4 +44,12 @@ std::string pl_cp1252(const QString &s)
         r.push_back(out);
     }
     return r;
+}
+
+size_t pl_copy_text(const std::string &text, char *buf, size_t size)
+{
+    size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buf, text.data(), n);
+    buf[n] = 0;
+    return n;
 }

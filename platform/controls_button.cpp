@@ -7,8 +7,6 @@
 
 #include "platform/dialog_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 namespace {
 // A group box as the system draws it: an etched frame with the title set
 // into its top line.
@@ -145,12 +143,9 @@ void create(pl_ctl *c, HWND h)
 
 LRESULT pl_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_PUSHBUTTON);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_PUSHBUTTON, &def);
+    if (!c) return def;
     auto *b = qobject_cast<QAbstractButton *>(c->w);
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;

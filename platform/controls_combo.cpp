@@ -15,7 +15,6 @@
 #include "platform/dialog_qt.h"
 #include "platform/gdi_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
 int pl_items_sorted_pos(const std::vector<std::string> &items, const std::string &s);
 int pl_items_find(const std::vector<std::string> &items, int start, const std::string &s, bool exact);
 
@@ -283,12 +282,9 @@ std::string combo_text(pl_ctl *c)
 
 LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_COMBOBOX);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_COMBOBOX, &def);
+    if (!c) return def;
     if (msg == WM_CREATE) {
         create(c, h);
         return 0;
@@ -387,14 +383,7 @@ LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     case WM_GETTEXTLENGTH: return (LRESULT)combo_text(c).size();
-    case WM_GETTEXT: {
-        if (!wp || !lp) return 0;
-        std::string t = combo_text(c);
-        size_t k = std::min(t.size(), (size_t)wp - 1);
-        std::memcpy((char *)lp, t.data(), k);
-        ((char *)lp)[k] = 0;
-        return (LRESULT)k;
-    }
+    case WM_GETTEXT: return wp && lp ? (LRESULT)pl_copy_text(combo_text(c), (char *)lp, (size_t)wp) : 0;
     case WM_COMMAND:
         // from the edit child
         if ((HWND)lp == c->edit_child) {

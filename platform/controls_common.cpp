@@ -153,15 +153,20 @@ pl_ctl *pl_ctl_of(HWND hwnd)
     return it == records().end() || !pl_alive(hwnd) ? nullptr : it->second;
 }
 
-// Creates the record at WM_NCCREATE; the procedures call this first.
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind)
+pl_ctl *pl_ctl_enter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int kind, LRESULT *result)
 {
-    pl_ctl *&c = records()[hwnd];
-    if (!c) {
-        c = new pl_ctl;
-        c->hwnd = hwnd;
-        c->kind = kind;
+    if (msg == WM_NCCREATE) {
+        pl_ctl *&c = records()[hwnd];
+        if (!c) {
+            c = new pl_ctl;
+            c->hwnd = hwnd;
+            c->kind = kind;
+        }
+        *result = pl_def_window_proc(hwnd, msg, wp, lp);
+        return nullptr;
     }
+    pl_ctl *c = pl_ctl_of(hwnd);
+    if (!c) *result = pl_def_window_proc(hwnd, msg, wp, lp);
     return c;
 }
 

@@ -8,8 +8,6 @@
 
 #include "platform/dialog_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 namespace {
 DWORD style_of(HWND h) { return (DWORD)pl_get_window_long(h, GWL_STYLE); }
 // The sunken frame is the widget's; a plain WS_BORDER is the window's thin line.
@@ -145,12 +143,9 @@ void create(pl_ctl *c, HWND h)
 
 LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_EDIT);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_EDIT, &def);
+    if (!c) return def;
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
     case WM_SETTEXT:
@@ -158,14 +153,7 @@ LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         set_text(c, (const char *)lp);
         return 1;
     case WM_GETTEXTLENGTH: return (LRESULT)program_text(c).size();
-    case WM_GETTEXT: {
-        if (!wp || !lp) return 0;
-        std::string t = program_text(c);
-        size_t n = std::min(t.size(), (size_t)wp - 1);
-        std::memcpy((char *)lp, t.data(), n);
-        ((char *)lp)[n] = 0;
-        return (LRESULT)n;
-    }
+    case WM_GETTEXT: return wp && lp ? (LRESULT)pl_copy_text(program_text(c), (char *)lp, (size_t)wp) : 0;
     case EM_GETSEL: {
         int a, b;
         get_sel(c, &a, &b);

@@ -9,8 +9,6 @@
 #include "platform/dialog_qt.h"
 #include "platform/gdi_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 // Shared with the combo boxes: the position a sorted insert takes, and
 // searches (case-insensitive; from after start, wrapping).
 int pl_items_sorted_pos(const std::vector<std::string> &items, const std::string &s);
@@ -165,12 +163,9 @@ int pl_items_find(const std::vector<std::string> &items, int start, const std::s
 
 LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_LISTBOX);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_LISTBOX, &def);
+    if (!c) return def;
     QListWidget *l = list(c);
     if (msg == WM_CREATE) {
         create(c, h);

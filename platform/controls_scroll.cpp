@@ -6,8 +6,6 @@
 
 #include "platform/dialog_qt.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 namespace {
 // Window bars (SB_HORZ, SB_VERT): the range and position the owner set.
 struct WinBar {
@@ -47,6 +45,21 @@ bool wants(HWND w, int bar)
     return it->second.shown && it->second.si.nMax > it->second.si.nMin;
 }
 
+// The scroll code of a slider action; -1 for the thumb, which is heard
+// through sliderMoved / sliderReleased.
+int action_code(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    }
+    return -1;
+}
+
 void apply_bar(HWND w, int bar)
 {
     auto it = win_bars().find({w, bar});
@@ -70,16 +83,8 @@ QScrollBar *make_bar(HWND w, int bar)
     UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
     QObject::connect(sb, &QAbstractSlider::actionTriggered, [w, bar, msg](int action) {
         if (!pl_alive(w)) return;
-        int code = -1;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        default: return;
-        }
+        int code = action_code(action);
+        if (code < 0) return;
         WinBar &b = win_bars()[{w, bar}];
         if (b.sb) b.sb->setSliderPosition(b.si.nPos);
         pl_send_message(w, msg, MAKEWPARAM(code, 0), 0);
@@ -149,16 +154,8 @@ void create(pl_ctl *c, HWND h)
     QObject::connect(sb, &QAbstractSlider::actionTriggered, [h, msg](int action) {
         pl_ctl *c = pl_ctl_of(h);
         if (!c || c->quiet) return;
-        int code = -1;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        default: return;  // the thumb: sliderMoved / sliderReleased
-        }
+        int code = action_code(action);
+        if (code < 0) return;
         auto *sb = qobject_cast<QScrollBar *>(c->w);
         // the bar stays where the owner put it until the owner moves it
         sb->setSliderPosition(c->si.nPos);
@@ -185,12 +182,9 @@ void create(pl_ctl *c, HWND h)
 
 LRESULT pl_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_SCROLLBAR);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_SCROLLBAR, &def);
+    if (!c) return def;
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
     case SBM_SETPOS: {

@@ -6,7 +6,6 @@
 #include "platform/dialog_qt.h"
 #include "platform/gdi_impl.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
 QIcon pl_qicon(HICON);
 
 namespace {
@@ -32,12 +31,9 @@ void show_image(pl_ctl *c)
 
 LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_LTEXT);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_LTEXT, &def);
+    if (!c) return def;
     switch (msg) {
     case WM_CREATE: {
         DWORD s = (DWORD)pl_get_window_long(h, GWL_STYLE), t = s & SS_TYPEMASK;

@@ -62,6 +62,18 @@ HCURSOR load_picture(const char *folder, const char *name, const char *ext)
     }
     return new pl_cursor{Qt::BitmapCursor, img, hx, hy, QCursor(QPixmap::fromImage(img), hx, hy)};
 }
+
+// Each picture is loaded once and kept for the run.
+HCURSOR kept_picture(const char *folder, const char *name, const char *ext)
+{
+    if (!name) return nullptr;
+    std::string key = std::string(folder) + ":" + upper(name);
+    auto it = named().find(key);
+    if (it != named().end()) return it->second;
+    HCURSOR c = load_picture(folder, name, ext);
+    if (c) named()[key] = c;
+    return c;
+}
 }  // namespace
 
 QCursor pl_qcursor(HCURSOR c)
@@ -96,27 +108,9 @@ HCURSOR pl_load_system_cursor(int idc)
     return c;
 }
 
-HCURSOR pl_load_cursor(const char *name)
-{
-    if (!name) return nullptr;
-    std::string key = "C:" + upper(name);
-    auto it = named().find(key);
-    if (it != named().end()) return it->second;
-    HCURSOR c = load_picture("cursors", name, "cur");
-    if (c) named()[key] = c;
-    return c;
-}
+HCURSOR pl_load_cursor(const char *name) { return kept_picture("cursors", name, "cur"); }
 
-HICON pl_load_icon(const char *name)
-{
-    if (!name) return nullptr;
-    std::string key = "I:" + upper(name);
-    auto it = named().find(key);
-    if (it != named().end()) return it->second;
-    HICON c = load_picture("icons", name, "ico");
-    if (c) named()[key] = c;
-    return c;
-}
+HICON pl_load_icon(const char *name) { return kept_picture("icons", name, "ico"); }
 
 HCURSOR pl_set_cursor(HCURSOR c)
 {

@@ -5,6 +5,7 @@
 // colour and its white bits in its background colour; a colour source on a
 // monochrome destination gives white where it matches the source's
 // background colour and black elsewhere.
+#include <utility>
 #include <vector>
 
 #include "platform/gdi_impl.h"
@@ -105,6 +106,20 @@ struct AXIS {
     }
 };
 
+// The source range for destination index i of an axis whose source starts
+// at s0; a plain copy (same size, no flip) skips the arithmetic.
+inline void source_range(const AXIS &a, int64_t i, int64_t s0, bool plain, int combine, int64_t &lo, int64_t &hi)
+{
+    if (plain) {
+        lo = i;
+        hi = i + 1;
+    } else {
+        a.range(i, lo, hi, combine);
+    }
+    lo += s0;
+    hi += s0;
+}
+
 // A destination without raw pixels (a printer, say): the source rectangle,
 // converted, handed to the painter to scale. Only the copying operations.
 int blit_through_painter(HDC dst, int x, int y, int w, int h, HDC src, const SURFACE &s, int sx, int sy, int sw,
@@ -187,24 +202,10 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
             continue;
         }
         int64_t ylo, yhi;
-        if (plain) {
-            ylo = sy + (dy - y);
-            yhi = ylo + 1;
-        } else {
-            ay.range(dy - y, ylo, yhi, combine);
-            ylo += sy;
-            yhi += sy;
-        }
+        source_range(ay, dy - y, sy, plain, combine, ylo, yhi);
         for (int dx = x0; dx < x1; dx++) {
             int64_t xlo, xhi;
-            if (plain) {
-                xlo = sx + (dx - x);
-                xhi = xlo + 1;
-            } else {
-                ax.range(dx - x, xlo, xhi, combine);
-                xlo += sx;
-                xhi += sx;
-            }
+            source_range(ax, dx - x, sx, plain, combine, xlo, xhi);
             uint32_t v = or_mode ? 0xFF000000u : 0xFFFFFFFFu;
             bool any = false;
             for (int64_t sy2 = ylo; sy2 < yhi; sy2++) {
@@ -238,7 +239,5 @@ int pl_stretch_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx
 int pl_set_stretch_blt_mode(HDC dc, int mode)
 {
     if (!dc || mode < 1 || mode > 4) return 0;
-    int prev = dc->stretch_mode;
-    dc->stretch_mode = mode;
-    return prev;
+    return std::exchange(dc->stretch_mode, mode);
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi_impl.h"
@@ -425,36 +426,28 @@ int pl_get_device_caps(HDC dc, int index)
 COLORREF pl_set_text_color(HDC dc, COLORREF c)
 {
     if (!dc) return CLR_INVALID;
-    COLORREF prev = dc->text_color;
-    dc->text_color = c & 0xFFFFFF;
-    return prev;
+    return std::exchange(dc->text_color, c & 0xFFFFFF);
 }
 COLORREF pl_get_text_color(HDC dc) { return dc ? dc->text_color : CLR_INVALID; }
 
 COLORREF pl_set_bk_color(HDC dc, COLORREF c)
 {
     if (!dc) return CLR_INVALID;
-    COLORREF prev = dc->bk_color;
-    dc->bk_color = c & 0xFFFFFF;
-    return prev;
+    return std::exchange(dc->bk_color, c & 0xFFFFFF);
 }
 COLORREF pl_get_bk_color(HDC dc) { return dc ? dc->bk_color : CLR_INVALID; }
 
 int pl_set_bk_mode(HDC dc, int mode)
 {
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    int prev = dc->bk_mode;
-    dc->bk_mode = mode;
-    return prev;
+    return std::exchange(dc->bk_mode, mode);
 }
 int pl_get_bk_mode(HDC dc) { return dc ? dc->bk_mode : 0; }
 
 UINT pl_set_text_align(HDC dc, UINT align)
 {
     if (!dc) return 0xFFFFFFFFu;
-    UINT prev = dc->align;
-    dc->align = align;
-    return prev;
+    return std::exchange(dc->align, align);
 }
 UINT pl_get_text_align(HDC dc) { return dc ? dc->align : 0; }
 
@@ -466,9 +459,7 @@ int pl_set_rop2(HDC dc, int rop2)
     case R2_NOTXORPEN: case R2_NOP: case R2_MERGEPEN: case R2_COPYPEN: case R2_WHITE: break;
     default: return 0;
     }
-    int prev = dc->rop2;
-    dc->rop2 = rop2;
-    return prev;
+    return std::exchange(dc->rop2, rop2);
 }
 int pl_get_rop2(HDC dc) { return dc ? dc->rop2 : 0; }
 

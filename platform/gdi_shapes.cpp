@@ -112,16 +112,22 @@ void raster_line(HDC dc, int x0, int y0, int x1, int y1)
     int64_t a = a0 + sa * i0, b = b0 + sb * q;
     int64_t m2 = 2 * m;
     int64_t pos = (xmajor ? b * stride + a : a * stride + b);
+    // One pixel along the major axis; the minor one follows when the error
+    // reaches a whole pixel.
+    auto step = [&] {
+        pos += step_a;
+        r += m2;
+        if (r >= M2) {
+            r -= M2;
+            b += sb;
+            pos += step_b;
+        }
+    };
+    // Solid pens, the common case, skip the dash lookup.
     if (!dashes.n) {
         for (int64_t i = i0; i < i1; i++) {
             if (b >= bmin && b < bmax) bits[pos] = (bits[pos] & mix.and_mask) ^ mix.xor_mask;
-            pos += step_a;
-            r += m2;
-            if (r >= M2) {
-                r -= M2;
-                b += sb;
-                pos += step_b;
-            }
+            step();
         }
         return;
     }
@@ -130,13 +136,7 @@ void raster_line(HDC dc, int x0, int y0, int x1, int y1)
             const MIX &x = dash_on(dashes, int((style_start + i) % dashes.period)) ? mix : gap;
             if (!x.skip) bits[pos] = (bits[pos] & x.and_mask) ^ x.xor_mask;
         }
-        pos += step_a;
-        r += m2;
-        if (r >= M2) {
-            r -= M2;
-            b += sb;
-            pos += step_b;
-        }
+        step();
     }
 }
 

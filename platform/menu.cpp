@@ -96,6 +96,34 @@ void set_item(pl_menu_item &it, UINT flags, uintptr_t id, const char *text)
     it.text = (flags & MF_SEPARATOR) || !text ? "" : text;
 }
 
+// Takes an item out of its menu; removing keeps its submenu for the caller,
+// deleting destroys it.
+int take_item(HMENU m, UINT item, UINT flags, bool destroy_sub)
+{
+    int pos;
+    HMENU where = locate(m, item, flags, &pos);
+    if (!where) return 0;
+    HMENU sub = where->items[(size_t)pos].sub;
+    where->items.erase(where->items.begin() + pos);
+    if (destroy_sub && sub) pl_destroy_menu(sub);
+    changed(m);
+    return 1;
+}
+
+// Sets the item's state bits under mask from flags; the bits they were, or
+// -1 when there is no such item.
+int set_state(HMENU m, UINT item, UINT flags, UINT mask)
+{
+    int pos;
+    HMENU where = locate(m, item, flags, &pos);
+    if (!where) return -1;
+    pl_menu_item &it = where->items[(size_t)pos];
+    int old = (int)(it.flags & mask);
+    it.flags = (it.flags & ~mask) | (flags & mask);
+    changed(m);
+    return old;
+}
+
 WPARAM select_wparam(HMENU m, int pos)
 {
     const pl_menu_item &it = m->items[(size_t)pos];
@@ -240,51 +268,13 @@ int pl_modify_menu(HMENU m, UINT item, UINT flags, uintptr_t id, const char *tex
     return 1;
 }
 
-int pl_remove_menu(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return 0;
-    where->items.erase(where->items.begin() + pos);
-    changed(m);
-    return 1;
-}
+int pl_remove_menu(HMENU m, UINT item, UINT flags) { return take_item(m, item, flags, false); }
 
-int pl_delete_menu(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return 0;
-    HMENU sub = where->items[(size_t)pos].sub;
-    where->items.erase(where->items.begin() + pos);
-    if (sub) pl_destroy_menu(sub);
-    changed(m);
-    return 1;
-}
+int pl_delete_menu(HMENU m, UINT item, UINT flags) { return take_item(m, item, flags, true); }
 
-int pl_enable_menu_item(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return -1;
-    pl_menu_item &it = where->items[(size_t)pos];
-    int old = (int)(it.flags & (MF_GRAYED | MF_DISABLED));
-    it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    changed(m);
-    return old;
-}
+int pl_enable_menu_item(HMENU m, UINT item, UINT flags) { return set_state(m, item, flags, MF_GRAYED | MF_DISABLED); }
 
-int pl_check_menu_item(HMENU m, UINT item, UINT flags)
-{
-    int pos;
-    HMENU where = locate(m, item, flags, &pos);
-    if (!where) return -1;
-    pl_menu_item &it = where->items[(size_t)pos];
-    int old = (int)(it.flags & MF_CHECKED);
-    it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
-    changed(m);
-    return old;
-}
+int pl_check_menu_item(HMENU m, UINT item, UINT flags) { return set_state(m, item, flags, MF_CHECKED); }
 
 int pl_get_menu_state(HMENU m, UINT item, UINT flags)
 {
@@ -305,10 +295,7 @@ int pl_get_menu_string(HMENU m, UINT item, char *buf, int max, UINT flags)
     if (!where) return 0;
     const std::string &t = where->items[(size_t)pos].text;
     if (!buf || max <= 0) return (int)t.size();
-    int n = (int)std::min(t.size(), (size_t)max - 1);
-    std::memcpy(buf, t.data(), (size_t)n);
-    buf[n] = 0;
-    return n;
+    return (int)pl_copy_text(t, buf, (size_t)max);
 }
 
 int pl_get_menu_item_count(HMENU m) { return menu_ok(m) ? (int)m->items.size() : -1; }

@@ -8,8 +8,6 @@
 #include "platform/dialog_qt.h"
 #include "platform/propsheet.h"
 
-pl_ctl *pl_ctl_attach(HWND hwnd, int kind);
-
 namespace {
 struct Sheet {
     PROPSHEETHEADER header{};
@@ -31,12 +29,9 @@ std::map<HWND, Sheet *> &sheets()
 // are windows of their own lying over its pane.
 LRESULT tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        pl_ctl_attach(h, DLGK_CUSTOM);
-        return pl_def_window_proc(h, msg, wp, lp);
-    }
-    pl_ctl *c = pl_ctl_of(h);
-    if (!c) return pl_def_window_proc(h, msg, wp, lp);
+    LRESULT def;
+    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_CUSTOM, &def);
+    if (!c) return def;
     auto *tw = qobject_cast<QTabWidget *>(c->w);
     switch (msg) {
     case WM_CREATE: {

@@ -12,6 +12,7 @@
 
 #include "platform/resource.h"
 #include "platform/restable.h"
+#include "platform/window_qt.h"
 
 namespace {
 struct Tables {
@@ -286,8 +287,5 @@ int pl_load_string(unsigned id, char *buf, int max)
     pl_res_load_all(nullptr);
     auto it = tables.strings.find(id);
     if (it == tables.strings.end()) return 0;
-    int n = (int)std::min(it->second.size(), (size_t)max - 1);
-    std::memcpy(buf, it->second.data(), (size_t)n);
-    buf[n] = 0;
-    return n;
+    return (int)pl_copy_text(it->second, buf, (size_t)max);
 }

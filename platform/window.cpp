@@ -350,13 +350,7 @@ LRESULT pl_def_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         pl_qt_sync_title(hwnd);
         return 1;
     case WM_GETTEXTLENGTH: return (LRESULT)hwnd->text.size();
-    case WM_GETTEXT: {
-        if (!wp || !lp) return 0;
-        size_t n = std::min(hwnd->text.size(), (size_t)wp - 1);
-        std::memcpy((char *)lp, hwnd->text.data(), n);
-        ((char *)lp)[n] = 0;
-        return (LRESULT)n;
-    }
+    case WM_GETTEXT: return wp && lp ? (LRESULT)pl_copy_text(hwnd->text, (char *)lp, (size_t)wp) : 0;
     case WM_SYSCHAR:
         pl_qt_menu_key((int)wp);
         return 0;
@@ -450,10 +444,7 @@ uintptr_t pl_set_class_long(HWND hwnd, int index, uintptr_t value)
 int pl_get_class_name(HWND hwnd, char *buf, int max)
 {
     if (!pl_alive(hwnd) || !buf || max <= 0) return 0;
-    int n = (int)std::min(hwnd->cls->name.size(), (size_t)max - 1);
-    std::memcpy(buf, hwnd->cls->name.data(), (size_t)n);
-    buf[n] = 0;
-    return n;
+    return (int)pl_copy_text(hwnd->cls->name, buf, (size_t)max);
 }
 
 HWND pl_find_window(const char *cls, const char *title)
@@ -601,27 +592,23 @@ int pl_get_client_rect(HWND hwnd, RECT *r)
     return 1;
 }
 
-int pl_client_to_screen(HWND hwnd, POINT *pt)
+namespace {
+// Moves pt by the client origin of hwnd: sign 1 onto the screen, -1 back.
+int move_by_origin(HWND hwnd, POINT *pt, int sign)
 {
     if (!pt) return 0;
     if (hwnd == &desktop_record) return 1;
     if (!pl_alive(hwnd)) return 0;
     POINT o = pl_client_origin(hwnd);
-    pt->x += o.x;
-    pt->y += o.y;
+    pt->x += sign * o.x;
+    pt->y += sign * o.y;
     return 1;
 }
+}  // namespace
 
-int pl_screen_to_client(HWND hwnd, POINT *pt)
-{
-    if (!pt) return 0;
-    if (hwnd == &desktop_record) return 1;
-    if (!pl_alive(hwnd)) return 0;
-    POINT o = pl_client_origin(hwnd);
-    pt->x -= o.x;
-    pt->y -= o.y;
-    return 1;
-}
+int pl_client_to_screen(HWND hwnd, POINT *pt) { return move_by_origin(hwnd, pt, 1); }
+
+int pl_screen_to_client(HWND hwnd, POINT *pt) { return move_by_origin(hwnd, pt, -1); }
 
 int pl_map_window_points(HWND from, HWND to, POINT *pts, int count)
 {

@@ -74,6 +74,9 @@ QString pl_qstring(const char *cp1252);
 QString pl_qstring_n(const char *cp1252, int len);
 QString pl_qstring(const std::string &cp1252);
 std::string pl_cp1252(const QString &s);
+// Copies text into a caller's buffer of size bytes (size > 0), cut to fit
+// and ended with a NUL; the bytes copied.
+size_t pl_copy_text(const std::string &text, char *buf, size_t size);
 
 // Input entering the queue (from Qt events or the test driver).
 void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);

@@ -35,6 +35,9 @@ TEST_F(CalsTest, ImageMagickFilesMatchTheirMasters)
     EXPECT_DOUBLE_EQ(plan.yres, 200);
     EXPECT_EQ(plan.orientation_ok, 1);
     EXPECT_EQ(plan.extra_images, 0);
+    EXPECT_EQ(plan.loaded, 1);
+    EXPECT_EQ(plan.rotation, 0);
+    EXPECT_EQ(std::string(plan.name), fx("plan.cal"));
     free_plantiles(&plan);
     ASSERT_EQ(load_cals(fx("runs.cal").c_str(), &plan), 0);
     EXPECT_TRUE(matches_pbm(plan, read_pbm(fx("runs.pbm"))));

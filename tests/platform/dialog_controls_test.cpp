@@ -167,6 +167,8 @@ TEST_F(DlgTest, ComboBoxes)
     td_run_until_idle();
     pl_get_window_text(drop, b, sizeof b);
     EXPECT_STREQ(b, "xy");
+    EXPECT_EQ(pl_get_window_text(drop, b, 2), 1);
+    EXPECT_STREQ(b, "x");
     pl_send_message(drop, CB_SETCURSEL, 2, 0);
     pl_get_window_text(drop, b, sizeof b);
     EXPECT_STREQ(b, "C");

@@ -304,6 +304,9 @@ TEST_F(DlgTest, ItemHelpers)
     pl_get_dlg_item_int(dlg, 100, &ok, FALSE);
     EXPECT_FALSE(ok);
     pl_set_dlg_item_text(dlg, 100, "12x");
+    char cut[3];  // the text is cut to the buffer
+    EXPECT_EQ(pl_get_dlg_item_text(dlg, 100, cut, sizeof cut), 2);
+    EXPECT_STREQ(cut, "12");
     pl_get_dlg_item_int(dlg, 100, &ok, TRUE);
     EXPECT_FALSE(ok);
     pl_check_radio_button(dlg, 103, 104, 104);

@@ -46,6 +46,8 @@ TEST_F(Resources, EveryEmbeddedTableParses)
     EXPECT_TRUE(pl_load_cursor("selectcursor3_+"));
     EXPECT_FALSE(pl_load_cursor("NoSuchCursor"));
     EXPECT_TRUE(pl_load_icon("MirelIcon"));
+    EXPECT_EQ(pl_load_cursor("crosscursor"), pl_load_cursor("CrossCursor"));  // loaded once
+    EXPECT_FALSE(pl_load_cursor("MirelIcon"));  // an icon is no cursor
 }
 
 TEST_F(Resources, ParserReportsTheLineOfAFault)
@@ -112,6 +114,8 @@ TEST_F(Menus, ChangesByCommandAndPosition)
     char buf[80];
     pl_get_menu_string(m, 3500, buf, sizeof buf, MF_BYCOMMAND);
     EXPECT_STREQ(buf, "&Undo Move Section");
+    EXPECT_EQ(pl_get_menu_string(m, 3500, buf, 6, MF_BYCOMMAND), 5);
+    EXPECT_STREQ(buf, "&Undo");
     ASSERT_TRUE(pl_insert_menu(file, 1601, MF_BYCOMMAND, 1602, "&2 B"));
     EXPECT_EQ(pl_get_menu_item_id(file, 12), 1602);
     EXPECT_EQ(pl_get_menu_item_id(file, 13), 1601);
@@ -125,6 +129,24 @@ TEST_F(Menus, ChangesByCommandAndPosition)
     EXPECT_EQ(pl_get_sub_menu(m, 5), view);
     EXPECT_EQ(pl_get_menu_state(m, 5, MF_BYPOSITION) & (MF_POPUP | MF_GRAYED), (int)(MF_POPUP | MF_GRAYED));
     pl_destroy_menu(m);
+}
+
+// Removing a pop-up item hands its menu back; deleting destroys it.
+TEST_F(Menus, RemoveKeepsThePopupAndDeleteDestroysIt)
+{
+    HMENU bar = pl_create_menu();
+    HMENU kept = pl_create_popup_menu(), gone = pl_create_popup_menu();
+    ASSERT_TRUE(pl_append_menu(kept, MF_STRING, 1, "&One"));
+    ASSERT_TRUE(pl_append_menu(bar, MF_POPUP, (uintptr_t)kept, "&Kept"));
+    ASSERT_TRUE(pl_append_menu(bar, MF_POPUP, (uintptr_t)gone, "&Gone"));
+    ASSERT_TRUE(pl_remove_menu(bar, 0, MF_BYPOSITION));
+    EXPECT_EQ(pl_get_menu_item_count(kept), 1);
+    ASSERT_TRUE(pl_delete_menu(bar, 0, MF_BYPOSITION));
+    EXPECT_EQ(pl_get_menu_item_count(gone), -1);
+    EXPECT_EQ(pl_get_menu_item_count(bar), 0);
+    EXPECT_FALSE(pl_remove_menu(bar, 0, MF_BYPOSITION));
+    pl_destroy_menu(kept);
+    pl_destroy_menu(bar);
 }
 
 TEST_F(Menus, ChosenItemReachesTheProcedure)
