@@ -57,6 +57,10 @@ void addroof_startarc(HWND hwnd, ADDROOFSTATE *st);
 // mode 0 edge colour, 1 XOR rubber arc, other: background.
 void addroof_drawarc(ADDROOFSTATE *st, int mode);
 void addroof_eraseoutline(HWND hwnd, ADDROOFSTATE *st);
+// One stored edge or arc from entry a, in the pen already selected.
+void addroof_drawedge(const pnt *t, int a);
+// Enters the arc's middle point step with the rubber arc drawn.
+void addroof_arcmode(HWND hwnd, ADDROOFSTATE *st);
 // The outline so far in the edge colour (after a repaint).
 void addroof_drawoutline(HWND hwnd, ADDROOFSTATE *st);
 void addroof_close(HWND hwnd, ADDROOFSTATE *st);

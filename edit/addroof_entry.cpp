@@ -2,6 +2,7 @@
 
 #include "edit/addroof.h"
 #include "model/arcs.h"
+#include "model/inside.h"
 #include "model/markpnt_standin.h"
 #include "model/workangle.h"
 #include "model/workanglecmd_standin.h"
@@ -30,7 +31,7 @@ namespace {
 const char ARC_PROMPT[] = "ENTER MID-POINT OF ARC    I (Invert)    A (Adjust)";
 const char CIRCLE_PROMPT[] = "ENTER MID-POINT OF ARC    I (Invert)    A (Adjust)    C (Circle)";
 
-bool is_marker(const pnt &p) { return p.x == ARC_MARKER || p.x == ARC_MARKER_ALL; }
+bool is_marker(const pnt &p) { return is_arcmarker(p.x); }
 
 pnt &last_of(ADDROOFSTATE *st) { return st->pts[st->count - 1]; }
 pnt &rubber_of(ADDROOFSTATE *st) { return st->pts[st->count]; }
@@ -52,15 +53,6 @@ void walk_outline(ADDROOFSTATE *st)
     }
 }
 
-// One stored edge from entry a (its start) in the pen already selected.
-void draw_edgefrom(const pnt *t, int a)
-{
-    if (is_marker(t[a + 1]))
-        draw_arc3pnt(&t[a + 1], &t[a], &t[a + 2], &t[a + 3]);
-    else
-        scr_wline(t[a].x, t[a].y, t[a + 1].x, t[a + 1].y);
-}
-
 // Abandons the outline after a cancelled strip.
 void abandon(HWND hwnd, ADDROOFSTATE *st)
 {
@@ -72,16 +64,6 @@ void abandon(HWND hwnd, ADDROOFSTATE *st)
     end_drawing(hwnd);
     addroof_eraseoutline(hwnd, st);
     mode_end();
-}
-
-void arcmode(HWND hwnd, ADDROOFSTATE *st)
-{
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
-    st->state = AR_ARCMID;
-    set_drawcursor(4);
-    prompt_set(st->count == 1 ? CIRCLE_PROMPT : ARC_PROMPT);
 }
 
 // The cursor's point after the outline changed under it: the new last
@@ -209,6 +191,24 @@ int ask1(HWND hwnd, const char *label, double *v) { return cmdline_getnum(hwnd, 
 
 }  // namespace
 
+void addroof_drawedge(const pnt *t, int a)
+{
+    if (is_marker(t[a + 1]))
+        draw_arc3pnt(&t[a + 1], &t[a], &t[a + 2], &t[a + 3]);
+    else
+        scr_wline(t[a].x, t[a].y, t[a + 1].x, t[a + 1].y);
+}
+
+void addroof_arcmode(HWND hwnd, ADDROOFSTATE *st)
+{
+    begin_drawing(hwnd);
+    addroof_drawarc(st, 1);
+    end_drawing(hwnd);
+    st->state = AR_ARCMID;
+    set_drawcursor(4);
+    prompt_set(st->count == 1 ? CIRCLE_PROMPT : ARC_PROMPT);
+}
+
 int addroof_pointok(pnt p)
 {
     if (p.x >= 0.0 && p.y >= 0.0) return 1;
@@ -311,7 +311,7 @@ void addroof_shiftclick(HWND hwnd, ADDROOFSTATE *st, pnt end)
     end_drawing(hwnd);
     rubber_of(st) = end;
     addroof_startarc(hwnd, st);
-    arcmode(hwnd, st);
+    addroof_arcmode(hwnd, st);
 }
 
 void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w)
@@ -446,7 +446,7 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         if (addroof_pointok(e)) {
             rubber_of(st) = e;
             addroof_startarc(hwnd, st);
-            arcmode(hwnd, st);
+            addroof_arcmode(hwnd, st);
             return;
         }
         if (place_cursor(hwnd, last.x, last.y)) rubber_of(st) = last;
@@ -462,10 +462,10 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         draw_refpnt();
         set_drawclass(DRAW_BACKGROUND, 1);
         if (st->count >= 4 && st->pts[st->count - 3].x == ARC_MARKER) {
-            draw_edgefrom(st->pts, st->count - 4);
+            addroof_drawedge(st->pts, st->count - 4);
             st->count -= 3;
         } else {
-            draw_edgefrom(st->pts, st->count - 2);
+            addroof_drawedge(st->pts, st->count - 2);
             st->count -= 1;
         }
         draw_refpnt();
@@ -587,144 +587,4 @@ void addroof_state3key(HWND hwnd, ADDROOFSTATE *st, int key)
         break;
     }
     do_cmdkey(hwnd, key, st->arcstart.x, st->arcstart.y);
-}
-
-int calc_rightcorner(const pnt *t, int n, pnt *out, int mode)
-{
-    if (n < 3) return 0;
-    if (is_marker(t[1]) && n < 5) return 0;
-    if (mode == 0 && n >= 200) return 0;
-    if (mode == 1 && n >= 100) return 0;
-    int firstend = is_marker(t[1]) ? 3 : 1;
-    pnt a1, a2, b1, b2, corner;
-    double d1 = ma_angle(&t[0], &t[firstend]);
-    ma_rayend(&t[0], ma_mod360(d1 + 90.0), &a1);
-    ma_rayend(&t[0], ma_mod360(d1 + 270.0), &a2);
-    int laststart = (n >= 4 && is_marker(t[n - 3])) ? n - 4 : n - 2;
-    double d2 = ma_angle(&t[laststart], &t[n - 1]);
-    ma_rayend(&t[n - 1], ma_mod360(d2 + 90.0), &b1);
-    ma_rayend(&t[n - 1], ma_mod360(d2 + 270.0), &b2);
-    if (!ma_dcross(&corner, &a1, &a2, &b1, &b2)) return 0;
-    if (corner.x < 0.0 || corner.y < 0.0) return 0;
-    if (ma_ptequal(&corner, &t[0]) || ma_ptequal(&corner, &t[n - 1])) return 0;
-    for (int p = 0; p < n - 1;) {
-        bool arc = is_marker(t[p + 1]) && p + 3 < n;
-        int next = arc ? p + 3 : p + 1;
-        pnt x;
-        if (p != 0) {
-            int hit = arc ? ma_arccross(&x, &corner, &t[0], &t[p], &t[p + 2], &t[p + 3], &t[p + 1])
-                          : ma_dcross(&x, &corner, &t[0], &t[p], &t[p + 1]);
-            if (hit) return 0;
-        }
-        if (p != laststart) {
-            int hit = arc ? ma_arccross(&x, &corner, &t[n - 1], &t[p], &t[p + 2], &t[p + 3], &t[p + 1])
-                          : ma_dcross(&x, &corner, &t[n - 1], &t[p], &t[p + 1]);
-            if (hit) return 0;
-        }
-        p = next;
-    }
-    *out = corner;
-    return 1;
-}
-
-void addroof_close(HWND hwnd, ADDROOFSTATE *st)
-{
-    set_drawcursor(1);
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
-    prompt_set("");
-    int n = st->count;
-    pnt corner{0.0, 0.0};
-    const char *caps[5];
-    int kinds[5], nc = 0;
-    if (n == 2) {
-        caps[nc] = "&Arc";
-        kinds[nc++] = CLOSE_ARC;
-    } else if (n >= 3) {
-        caps[nc] = "&Sloped";
-        kinds[nc++] = CLOSE_SLOPED;
-        caps[nc] = "&Horizontal";
-        kinds[nc++] = CLOSE_HORIZONTAL;
-        caps[nc] = "&Vertical";
-        kinds[nc++] = CLOSE_VERTICAL;
-        if (n <= 198) {
-            caps[nc] = "&Arc";
-            kinds[nc++] = CLOSE_ARC;
-        }
-        if (calc_rightcorner(st->pts, n, &corner, 0)) {
-            caps[nc] = "&Right Angle";
-            kinds[nc++] = CLOSE_RIGHTANGLE;
-        }
-    }
-    int choice = -1;
-    // A choice preset by the digitizer is taken when it is offered.
-    for (int i = 0; i < nc && st->preset != CLOSE_ASK; i++)
-        if (kinds[i] == st->preset) choice = kinds[i];
-    st->preset = CLOSE_ASK;
-    if (choice == -1 && nc > 0) {
-        int i = cmdline_choice(hwnd, "CLOSE:", caps, nc);
-        if (i >= 0 && i < nc) choice = kinds[i];
-    }
-    if (choice == -1) {
-        addroof_eraseoutline(hwnd, st);
-        mode_end();
-        return;
-    }
-    pnt *t = st->pts;
-    pnt &last = t[n - 1];
-    switch (choice) {
-    case CLOSE_SLOPED:
-        begin_drawing(hwnd);
-        draw_refpnt();
-        set_colorpen(st->edgecolor, 1);
-        scr_wline(last.x, last.y, t[0].x, t[0].y);
-        draw_refpnt();
-        end_drawing(hwnd);
-        break;
-    case CLOSE_HORIZONTAL:
-    case CLOSE_VERTICAL: {
-        pnt np;
-        wa_projectpnt(t[0], last, choice == CLOSE_HORIZONTAL ? 90.0 : 0.0, &np);
-        if (!addroof_pointok(np)) {
-            // Back to entering points with the outline as it was.
-            set_drawcursor(4);
-            begin_drawing(hwnd);
-            addroof_band(st);
-            end_drawing(hwnd);
-            addroof_nextprompt();
-            return;
-        }
-        begin_drawing(hwnd);
-        draw_refpnt();
-        set_drawclass(DRAW_BACKGROUND, 1);
-        draw_edgefrom(t, 0);
-        t[0] = np;
-        set_colorpen(st->edgecolor, 1);
-        draw_edgefrom(t, 0);
-        scr_wline(last.x, last.y, t[0].x, t[0].y);
-        draw_refpnt();
-        end_drawing(hwnd);
-        break;
-    }
-    case CLOSE_ARC:
-        st->closing = 1;
-        addroof_startarc(hwnd, st);
-        arcmode(hwnd, st);
-        return;
-    case CLOSE_RIGHTANGLE: {
-        pnt prev = last;
-        t[st->count++] = corner;
-        begin_drawing(hwnd);
-        draw_refpnt();
-        set_colorpen(st->edgecolor, 1);
-        scr_wline(prev.x, prev.y, corner.x, corner.y);
-        scr_wline(corner.x, corner.y, t[0].x, t[0].y);
-        draw_refpnt();
-        end_drawing(hwnd);
-        break;
-    }
-    }
-    addroof_commit(hwnd, st);
-    mode_end();
 }
