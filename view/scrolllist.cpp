@@ -280,8 +280,8 @@ void replay_scrollent(const SCROLLENT *e)
             start = r->p2;
             end = r->p1;
         }
-        scr_warc(r->centre.x, r->centre.y, ma_dist(&r->centre, &start), ma_vecangle(&start, &r->centre),
-                 ma_vecangle(&end, &r->centre));
+        scr_warc(r->centre.x, r->centre.y, ma_dist(&r->centre, &start), ma_angle(&r->centre, &start),
+                 ma_angle(&r->centre, &end));
         break;
     }
     case SCROLL_CIRCLE: {

@@ -340,12 +340,14 @@ int draw_arc3pnt(const pnt *marker, const pnt *p, const pnt *k, const pnt *q)
         start = q;
         end = p;
     }
-    double radius = ma_dist(k, start), a1 = ma_vecangle(start, k), a2 = ma_vecangle(end, k);
+    double radius = ma_dist(k, start);
     if (output_device == OUT_SCREEN) {
         add_scroll_arc(p, q, k, marker_dir(marker->y));
-        scr_warc(k->x, k->y, radius, a1, a2);
+        // The screen's angles are the program's (0 right, 90 up on the
+        // screen): the directions from the centre to the ends.
+        scr_warc(k->x, k->y, radius, ma_angle(k, start), ma_angle(k, end));
     } else {
-        plot_arc(k, radius, start, a1, a2);
+        plot_arc(k, radius, start, ma_vecangle(start, k), ma_vecangle(end, k));
     }
     return 1;
 }

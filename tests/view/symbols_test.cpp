@@ -249,3 +249,52 @@ TEST_F(Symbols, VectorAnglesAndDrawingClasses)
     }
     screen = 1;
 }
+
+// An arc runs counter-clockwise on the screen from its start to its end
+// about the stored centre; the marker decides which end is the start. The
+// display list replays the same pixels.
+TEST_F(Symbols, ArcsTakeTheSideTheirMarkerNames)
+{
+    // One pixel per unit with x mirrored: P is left of the centre on the
+    // screen, Q above it.
+    const pnt P = {300, 200}, K = {200, 200}, Q = {200, 100};
+    struct Case {
+        double marker_y;
+        bool upper_left;  // the quarter between P and Q, else the other three
+    } cases[] = {{3.0, true}, {2.0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.marker_y);
+        surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+        free_scrolllist();
+        scr_selectpen(0, 0);
+        const pnt marker = {-2.0, c.marker_y};
+        ASSERT_EQ(draw_arc3pnt(&marker, &P, &K, &Q), 1);
+        auto drawn = back();
+        int n = 0;
+        for (int y = 0; y < H; y++) {
+            for (int x = 0; x < W; x++) {
+                if (drawn[size_t(y) * W + x] == RGB(255, 255, 255)) continue;
+                n++;
+                ASSERT_NEAR(std::hypot(x - 200.0, y - 200.0), 100.0, 2.5) << x << "," << y;
+                bool in_quarter = x <= 201 && y <= 201;
+                bool on_edge = std::abs(x - 200) <= 1 || std::abs(y - 200) <= 1;
+                if (!on_edge) {
+                    EXPECT_EQ(in_quarter, c.upper_left) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(n, 100);
+        auto marked_near = [&](int cx, int cy) {
+            for (int y = cy - 2; y <= cy + 2; y++)
+                for (int x = cx - 2; x <= cx + 2; x++)
+                    if (drawn[size_t(y) * W + x] != RGB(255, 255, 255)) return true;
+            return false;
+        };
+        EXPECT_EQ(marked_near(129, 129), c.upper_left);
+        EXPECT_EQ(marked_near(271, 271), !c.upper_left);
+
+        surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+        replay_scrolllist();
+        EXPECT_EQ(back(), drawn);
+    }
+}
