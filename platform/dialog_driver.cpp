@@ -1,5 +1,11 @@
 // The test driver's answers to modal dialogs and property sheets.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QFontMetrics>
 #include <QPixmap>
+#include <algorithm>
+#include <QPushButton>
 #include <deque>
 
 #include "platform/dialog_driver.h"
@@ -119,3 +125,35 @@ int td_save_window_png(HWND hwnd, const char *path)
 }
 
 int td_display_enabled(HWND hwnd) { return pl_alive(hwnd) && hwnd->outer && hwnd->outer->isEnabled() ? 1 : 0; }
+
+int td_control_text_fits(HWND ctl)
+{
+    pl_ctl *c = pl_alive(ctl) ? pl_ctl_of(ctl) : nullptr;
+    if (!c || !c->w) return 1;
+    QWidget *w = c->w;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        QString t = l->text();
+        if (t.isEmpty() || l->textFormat() == Qt::RichText) return 1;
+        t.remove(QLatin1Char('&'));
+        QFontMetrics fm = l->fontMetrics();
+        int width = l->contentsRect().width() - 2 * l->margin();
+        // Lines count, not pixels: a dialog's text line is a little lower
+        // than the font's spacing, as on the desktop it was made for.
+        int lines = std::max(1, (l->contentsRect().height() + fm.lineSpacing() / 2) / fm.lineSpacing());
+        int flags = l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+        QRect need = fm.boundingRect(QRect(0, 0, width, 100000), flags, t);
+        int need_lines = (need.height() + fm.lineSpacing() / 2) / fm.lineSpacing();
+        return need.width() <= width && need_lines <= lines ? 1 : 0;
+    }
+    if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        // the title sits after the frame's corner
+        return g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width() ? 1 : 0;
+    }
+    if (auto *p = qobject_cast<QPushButton *>(w)) {
+        QString t = p->text();
+        t.remove(QLatin1Char('&'));
+        return p->fontMetrics().horizontalAdvance(t) + 6 <= p->width() ? 1 : 0;
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) return b->sizeHint().width() <= b->width() ? 1 : 0;
+    return 1;
+}

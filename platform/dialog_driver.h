@@ -33,5 +33,9 @@ int td_sheet_select(HWND sheet, int index);
 int td_window_scroll(HWND hwnd, int bar, int code);
 // Whether the display lets input reach the window (not disabled there).
 int td_display_enabled(HWND hwnd);
+// 0 when the control's text needs more room than the control has (a label
+// wrapped past its height, a check box, radio button, push button or group
+// box title wider than the control), else 1.
+int td_control_text_fits(HWND ctl);
 // A picture of a top-level window as shown (the controls' widgets included).
 int td_save_window_png(HWND hwnd, const char *path);
