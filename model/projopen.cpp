@@ -28,13 +28,17 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "shell/giline.h"
 #include "shell/ini.h"
+#include "shell/mainwnd.h"
 #include "shell/drawing.h"
 #include "shell/msgbox.h"
 #include "shell/scale.h"
 #include "shell/runstate.h"
 #include "view/clearview.h"
+#include "view/redraw_standins.h"
 #include "view/transform.h"
+#include "view/viewwindows_standin.h"
 
 char recent_projects[RECENT_COUNT][260];
 int newproject_flag;
@@ -113,6 +117,16 @@ void sync_recentmenu()
 
 // Frees what belongs to the project being left: everything the next
 // project must not see.
+// The selector bar's boxes filled from the project as it now stands (empty
+// without one).
+void show_sections()
+{
+    giline_fillsections();
+    giline_selsection();
+    giline_fillitems();
+    giline_selitem();
+}
+
 void leave_project_state()
 {
     cur_area = cur_cricket = -1;
@@ -274,6 +288,7 @@ int openproj(HWND owner)
     proj_open = 1;
     giline_setsection("PROJECT");
     cur_area = cur_cricket = -1;
+    set_titlebar();
     store_forget_reports();
 
     std::string folder = folder_of(proj_dir, proj_name);
@@ -350,6 +365,10 @@ int openproj(HWND owner)
     projset_getreal("projectangle", &angle, 0.0);
     set_workingangle(angle);
     if (angle != 0.0) error_box("NOTE: Project is currently rotated to a non-zero working angle.");
+    listed_count = 0;
+    reset_refpnt();
+    show_sections();
+    update_scrollbars(1, 0);
     set_fullredraw(1);
     return 1;
 }
@@ -363,6 +382,10 @@ void close_project()
     sect_stack_top = -1;
     cur_area = cur_cricket = -1;
     cur_sectname[0] = '\0';
+    refpnt = {-1.0, -1.0};
+    show_sections();
+    update_scrollbars(1, 0);
+    set_titlebar();
 }
 
 int saveas_project(HWND owner, int ask)
