@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "shell/filecmds_standin.h"
 #include "shell/giline.h"
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
@@ -125,6 +126,13 @@ void show_sections()
     giline_selsection();
     giline_fillitems();
     giline_selitem();
+}
+
+// A project just loaded drawn whole, its reference point marked.
+void show_opened(HWND owner)
+{
+    full_redraw(owner);
+    reset_refpnt();
 }
 
 void leave_project_state()
@@ -230,6 +238,7 @@ int open_selected(HWND owner)
         unlock_project(&lock_handle, lock_name);
         return 0;
     }
+    show_opened(owner);
     addto_recent();
     return 1;
 }
@@ -438,6 +447,7 @@ int saveas_project(HWND owner, int ask)
                  dst.c_str(), proj_dir, proj_name);
         error_box(text);
         if (!openproj(owner)) unlock_project(&lock_handle, lock_name);
+        else show_opened(owner);
         return 0;
     }
     unlock_project(&lock_handle, lock_name);
@@ -450,6 +460,7 @@ int saveas_project(HWND owner, int ask)
         unlock_project(&lock_handle, lock_name);
         return 0;
     }
+    show_opened(owner);
     addto_recent();
     return 1;
 }

@@ -1,6 +1,9 @@
 #include "shell/filecmds_standin.h"
 
+#include "model/project.h"
+#include "shell/msgbox.h"
 #include "shell/standin_log.h"
+#include "view/redraw.h"
 #include "shell/runstate.h"
 
 void toggle_pointsnap() { pointsnap_on = !pointsnap_on; }
@@ -19,6 +22,16 @@ void backup_project(HWND)
 void drawoptions_cmd(HWND, int)
 {
     standin_called("drawoptions_cmd");
+}
+
+int full_redraw(HWND)
+{
+    standin_called("full_redraw");
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    return request_redraw(1, 0);
 }
 
 void unzoom_cmd(HWND)

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "crickets/crikhelp_standin.h"
-#include "estimate/dlgnum_standin.h"
+#include "estimate/dlgnum.h"
 #include "model/lengthtext.h"
 #include "output/device.h"
 #include "output/drawclass.h"

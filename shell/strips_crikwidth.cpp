@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "crickets/fullseq_standin.h"
-#include "estimate/dlgnum_standin.h"
+#include "estimate/dlgnum.h"
 #include "model/geometry.h"
 #include "model/lengthtext.h"
 #include "platform/controls.h"

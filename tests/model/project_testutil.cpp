@@ -12,6 +12,7 @@
 #include "platform/testdrv.h"
 #include "shell/settings.h"
 #include "tests/model/records_testutil.h"
+#include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 
 void proj_shutdown()
@@ -23,6 +24,8 @@ void proj_shutdown()
 
 std::string proj_scratch(const char *tag)
 {
+    // Opening a project draws it.
+    ensure_gui_app();
     proj_shutdown();
     store_caches();
     td_msgbox_autoanswer(1);
