@@ -16,13 +16,11 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/mainwnd.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "model/undo.h"
 #include "model/undo_standins.h"
 #include "view/redraw.h"
@@ -181,7 +179,7 @@ int shp_create(int quiet)
     return 0;
 }
 
-void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
+void addroof_commit(HWND, ADDROOFSTATE *st)
 {
     if (!outline_ok(st)) return;
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
@@ -253,16 +251,7 @@ void addroof_commit(HWND hwnd, ADDROOFSTATE *st)
     }
     if (recording) record_undo(u.get(), st, name);
     giline_fillsections();
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selsection();
-    giline_selitem();
-    giline_selcricket();
-    begin_drawing(hwnd);
-    draw_refpnt();
-    reset_refpnt();
-    draw_refpnt();
-    end_drawing(hwnd);
+    giline_showcurrent();
     calc_helplinepnts(0);
     pl_set_cursor(old);
     request_redraw(0, 0);

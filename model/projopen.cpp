@@ -128,12 +128,9 @@ void show_sections()
     giline_selitem();
 }
 
-// A project just loaded drawn whole, its reference point marked.
-void show_opened(HWND owner)
-{
-    full_redraw(owner);
-    reset_refpnt();
-}
+// A project just loaded (its reference point already reset) drawn whole,
+// the marker included.
+void show_opened(HWND owner) { full_redraw(owner); }
 
 void leave_project_state()
 {

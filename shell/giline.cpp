@@ -374,6 +374,11 @@ void giline_gotosection(const char *name)
 void giline_showsection(const char *name)
 {
     giline_gotosection(name);
+    giline_showcurrent();
+}
+
+void giline_showcurrent()
+{
     giline_fillitems();
     giline_fillcrickets();
     giline_selsection();

@@ -23,6 +23,8 @@ void giline_gotosection(const char *name);
 // Makes the named section current and shows it: the bar's boxes refilled
 // and selected, the reference point moved to the section (redraw not asked).
 void giline_showsection(const char *name);
+// The same for the section already current.
+void giline_showcurrent();
 void giline_releasebutton(int label);
 void giline_endedit(int rbutton);
 void giline_setfocus(int box);
