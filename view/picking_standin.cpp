@@ -20,18 +20,6 @@
 #include "shell/toolbar.h"
 #include "view/transform.h"
 
-int find_picksection(double, double, int, char *)
-{
-    standin_called("find_picksection");
-    return 0;
-}
-
-int find_pickitem(double, double, int)
-{
-    standin_called("find_pickitem");
-    return -1;
-}
-
 MP_STANDIN(mp_giselect)
 
 int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
