@@ -33,6 +33,7 @@
 #include "shell/debugmode.h"
 #include "shell/mainwnd.h"
 #include "view/pick_standins.h"
+#include "view/redraw_standins.h"
 #include "view/viewwindows_standin.h"
 #include "shell/toolbar.h"
 #include "view/redraw_standin.h"

@@ -27,6 +27,7 @@
 #include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 #include "platform/resource.h"
+#include "view/redraw.h"
 #include "view/redraw_standin.h"
 
 int giline_disabled;

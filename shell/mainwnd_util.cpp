@@ -15,6 +15,7 @@
 #include "shell/runstate.h"
 #include "crickets/crikhelp_standin.h"
 #include "import/planbracket.h"
+#include "shell/toolbar.h"
 #include "view/pick_standins.h"
 
 int debug_mode;

@@ -12,6 +12,7 @@
 #include "model/workanglecmd_standin.h"
 #include "output/device.h"
 #include "output/drawclass.h"
+#include "shell/giline.h"
 #include "view/redraw.h"
 #include "shell/msgbox.h"
 #include "view/screen.h"

@@ -9,6 +9,8 @@
 #include "shell/drawing.h"
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
+#include "shell/prompt.h"
+#include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/clearview.h"
 #include "view/helpgrid_standin.h"

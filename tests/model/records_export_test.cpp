@@ -10,6 +10,7 @@
 #include "shell/runstate.h"
 #include "model/section.h"
 #include "tests/model/records_testutil.h"
+#include "view/transform.h"
 
 TEST(RecordsExport, NewProjectAndNewSection)
 {

@@ -12,6 +12,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
+#include "shell/giline.h"
+#include "shell/prompt.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

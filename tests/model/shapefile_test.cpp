@@ -12,6 +12,7 @@
 #include "model/shapefile.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
+#include "view/transform.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "platform/testdrv.h"
+#include "shell/giline.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/transform.h"
