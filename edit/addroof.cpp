@@ -142,7 +142,7 @@ int start(HWND hwnd)
     if (!pts) {
         free(st);
         error_box("ERROR(mp_addroof): Could not allocate memory!");
-        cur_mode = 0;
+        cur_mode = MODE_IDLE;
         toolbar_release(0, 0);
         return 0;
     }

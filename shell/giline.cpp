@@ -46,7 +46,7 @@ int held = -1, held_drawn = 0, hovered = -1;
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 std::string trimmed(const char *s)
@@ -221,7 +221,7 @@ void label_mouse(HWND hwnd, UINT msg, int x, int y)
         if (was) {
             tb_pressed_add(2, l);
             redraw_label(l);
-            mode_start(14, l);
+            mode_start(MODE_GISELECT, l);
         } else {
             redraw_label(l);
         }

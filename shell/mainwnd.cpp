@@ -41,8 +41,6 @@ namespace {
 
 int max0(int v) { return v < 0 ? 0 : v; }
 
-int is_bordermode(int mode) { return mode >= 55 && mode <= 59; }
-
 void send_to(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (hwnd) pl_send_message(hwnd, msg, wp, lp);
@@ -229,7 +227,7 @@ void layout_mainwindow(HWND hwnd, int sizetype)
     if (proj_open) {
         pl_update_window(hwnd);
         reset_viewtosection(sizetype);
-        if (cur_mode != 11 && !is_bordermode(cur_mode)) {
+        if (cur_mode != MODE_WINADJ && !is_bordermode(cur_mode)) {
             update_scrollbars(1, 0);
             redraw_view(1);
         } else {
@@ -308,7 +306,7 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         giline_endedit(0);
         send_to(hwnd_smartmouse, WM_HIDETIP, 0, 0);
         clear_hints();
-        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        if (cur_mode == MODE_IDLE) prompt_menuselect(wp, lp);
         return 0;
     case WM_ENTERIDLE:
         if (wp == MSGF_MENU && pl_get_async_key_state(VK_F1) < 0) {

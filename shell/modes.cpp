@@ -34,6 +34,8 @@ int selectcur_on;
 static HCURSOR saved_cursor;
 static int saved_help;
 
+int is_bordermode(int mode) { return mode >= MODE_ADDBORDER && mode <= MODE_MOVEHEADER; }
+
 LRESULT mode_start(int mode, int sub)
 {
     WPARAM wp = (WPARAM)(mode & 0xFFFF) | ((WPARAM)(sub & 0xFFFF) << 16);
@@ -71,7 +73,7 @@ int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 void refmode_enter()
 {
-    if (cur_mode != 0) {
+    if (cur_mode != MODE_IDLE) {
         prompt_save();
         saved_cursor = (HCURSOR)pl_get_class_long(hwnd_main, GCLP_HCURSOR);
         saved_help = help_context;
@@ -95,7 +97,7 @@ void refmode_leave()
         POINT pt;
         if (pl_get_cursor_pos(&pt)) pl_set_cursor_pos(pt.x, pt.y);
     } else {
-        cur_mode = 0;
+        cur_mode = MODE_IDLE;
         help_context = 0;
     }
 }
@@ -110,7 +112,7 @@ static LRESULT start_message(HWND hwnd, WPARAM wp)
     LRESULT r = mode_route(hwnd, WM_STARTMODE, wp, 0);
     // A procedure that could not start resets the mode without an end
     // message; an interrupted command then takes over again.
-    if (cur_mode == 0) {
+    if (cur_mode == MODE_IDLE) {
         if (refmode_on)
             refmode_leave();
         else
@@ -122,12 +124,12 @@ static LRESULT start_message(HWND hwnd, WPARAM wp)
 static void end_message(HWND hwnd)
 {
     mode_route(hwnd, WM_ENDMODE, 0, 0);
-    int border = cur_mode >= 55 && cur_mode <= 59;
+    int border = is_bordermode(cur_mode);
     int was_ref = cur_mode == MODE_REFPNT;
     if (was_ref) {
         refmode_leave();
     } else {
-        cur_mode = 0;
+        cur_mode = MODE_IDLE;
         help_context = 0;
     }
     if (border) {
@@ -152,7 +154,7 @@ LRESULT mode_dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         end_message(hwnd);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (cur_mode == 0 && !selectmode_on && !selectcur_on) return mp_idle(hwnd, msg, wp, lp);
+        if (cur_mode == MODE_IDLE && !selectmode_on && !selectcur_on) return mp_idle(hwnd, msg, wp, lp);
         return pl_send_message(hwnd, WM_LBUTTONDOWN, wp, lp);
     case WM_RBUTTONDBLCLK:
         return pl_send_message(hwnd, WM_RBUTTONDOWN, wp, lp);

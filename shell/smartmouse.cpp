@@ -23,7 +23,7 @@ char tip[81];
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 void hide_tip()

@@ -37,7 +37,7 @@ HMENU group_menu;
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 void cell_of(int page, int button, RECT *r)
@@ -187,7 +187,7 @@ int holdable_while_running(int page, int button)
     if (page != 0) return 0;
     if (button == 1 || button == 2 || button == 3) return 1;
     if (button == 5)
-        return refmode_on != 1 && !border_mode && cur_mode != 11 && cur_mode != 67;
+        return refmode_on != 1 && !border_mode && cur_mode != MODE_WINADJ && cur_mode != MODE_SCALEPLAN;
     return 0;
 }
 

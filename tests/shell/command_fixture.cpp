@@ -43,7 +43,7 @@ LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         do_command(hwnd, wp, lp);
         return 0;
     case WM_MENUSELECT:
-        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        if (cur_mode == MODE_IDLE) prompt_menuselect(wp, lp);
         menu_prompts.push_back(prompt_text);
         return 0;
     case WM_KEYDOWN:
@@ -104,7 +104,7 @@ MP_STANDIN(mp_addroof)
 
 void ShellWindow::SetUp()
 {
-    mode_override(40, mp_addroof);
+    mode_override(MODE_ADDROOF, mp_addroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -146,7 +146,7 @@ void ShellWindow::TearDown()
     reset_runstate();
     saved_mode = selectcur_on = 0;
     proj_open = 0;
-    mode_override(40, nullptr);
+    mode_override(MODE_ADDROOF, nullptr);
 }
 
 void ShellWindow::command(int cmd)
