@@ -42,9 +42,7 @@ namespace {
 
 void toolwins(const CMDINFO &ci, int enable)
 {
-    if (!ci.toolwins) return;
-    enable_planwindow(enable);
-    enable_worldmap(enable);
+    if (ci.toolwins) enable_toolwindows(enable);
 }
 
 void press(const CMDINFO &ci)

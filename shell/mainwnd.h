@@ -1,5 +1,6 @@
 // The main window "PLNR:MAIN" and the handles of its child and popup windows.
 #pragma once
+#include "platform/dialog.h"
 #include "platform/window.h"
 #include "shell/debugmode.h"
 
@@ -50,6 +51,8 @@ void center_dialog(HWND hwnd);
 // The plan window and the world map (with crikhelp also the cricket diagram)
 // greyed around a modal dialog, so that they take no clicks behind it.
 void enable_toolwindows(int on, int crikhelp = 0);
+// A modal dialog from its template between the two.
+intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int crikhelp = 0);
 
 // Help > About: "AboutDlg".
 void about_box(HWND owner);

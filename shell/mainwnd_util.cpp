@@ -124,3 +124,11 @@ void enable_toolwindows(int on, int crikhelp)
     enable_planwindow(on);
     enable_worldmap(on);
 }
+
+intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int crikhelp)
+{
+    enable_toolwindows(0, crikhelp);
+    intptr_t r = pl_dialog_box(name, owner, proc, lp);
+    enable_toolwindows(1, crikhelp);
+    return r;
+}

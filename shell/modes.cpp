@@ -1,6 +1,7 @@
 #include "shell/modes.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/project.h"
 #include "model/section.h"
@@ -17,6 +18,7 @@
 #include "shell/bars_standin.h"
 #include "shell/debugmode.h"
 #include "shell/mainwnd.h"
+#include "shell/msgbox.h"
 #include "view/pick_standins.h"
 #include "view/viewwindows_standin.h"
 #include "shell/prompt.h"
@@ -47,6 +49,52 @@ void mode_end()
     pl_send_message(hwnd_main, WM_ENDMODE, 0, 0);
 }
 
+namespace {
+
+void release_button(int page, int button)
+{
+    if (page == 0)
+        toolbar_release(1, button);
+    else if (page == -2)
+        toolbar_release(0, button);
+    else if (page == -3)
+        giline_releasebutton(button);
+}
+
+}  // namespace
+
+int mode_prologue(HWND hwnd, const MODESTART *ms, void **state)
+{
+    void *st = nullptr;
+    if (ms->size) {
+        st = calloc(1, ms->size);
+        if (!st) {
+            char text[120];
+            snprintf(text, sizeof text, "ERROR(%s): Could not allocate memory!", ms->proc);
+            error_box(text);
+            cur_mode = MODE_IDLE;
+            release_button(ms->page, ms->button);
+            return MODE_NOSTATE;
+        }
+    }
+    if (st && ms->init) ms->init(st);
+    if (state) *state = st;
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        mode_end();
+        return MODE_ENDED;
+    }
+    if (ms->checks && !ms->checks(hwnd, st)) return MODE_ENDED;
+    disable_menus();
+    giline_disable();
+    toolbar_setbusy(0, 0, 0, 0);
+    if (ms->cursor) {
+        set_drawcursor(ms->cursor);
+        prompt_set(ms->prompt ? ms->prompt : "");
+    }
+    return MODE_RUNNING;
+}
+
 void mode_finish(int page, int button)
 {
     set_drawcursor(1);
@@ -55,12 +103,7 @@ void mode_finish(int page, int button)
     giline_enable();
     toolbar_clearbusy();
     reopen_cursect(0);
-    if (page == 0)
-        toolbar_release(1, button);
-    else if (page == -2)
-        toolbar_release(0, button);
-    else if (page == -3)
-        giline_releasebutton(button);
+    release_button(page, button);
 }
 
 int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)

@@ -2,6 +2,8 @@
 // dispatcher, the start/end protocol shared by every mouse procedure, the
 // reference-point interruption and the drawing cursor.
 #pragma once
+#include <cstddef>
+
 #include "shell/messages.h"
 
 
@@ -42,6 +44,27 @@ void mode_override(int mode, MOUSEPROC proc);
 LRESULT mode_start(int mode, int sub);
 // Sends WM_ENDMODE to the main window.
 void mode_end();
+// What a mouse procedure's start hands to mode_prologue.
+struct MODESTART {
+    const char *proc;  // the procedure's name, for the allocation message
+    size_t size;       // bytes of its zeroed state record, 0 for none
+    int page, button;  // the command's button, as for mode_finish
+    // Fills the fresh record before anything can end the mode; may be null.
+    void (*init)(void *state);
+    // The command's own checks after the project's, with the state record
+    // already handed out; 0 when one failed and it called mode_end.
+    int (*checks)(HWND hwnd, void *state);
+    int cursor;          // set_drawcursor type; 0 leaves cursor and prompt
+    const char *prompt;  // the first prompt
+};
+enum { MODE_NOSTATE = -1, MODE_ENDED = 0, MODE_RUNNING = 1 };
+// The start of every mouse procedure at WM_STARTMODE: the state record
+// allocated into *state (on failure the message, the mode reset without an
+// end message, the button released: MODE_NOSTATE); "No Project is Currently
+// Open." and the command's checks, each failure ending the mode
+// (MODE_ENDED); then menus, selector bar and toolbar greyed, the cursor and
+// the first prompt (MODE_RUNNING).
+int mode_prologue(HWND hwnd, const MODESTART *ms, void **state);
 // Clean-up of a mouse procedure at WM_ENDMODE, after its state is freed.
 // page 0: release group button; -2: fixed button; -3: selector-bar label.
 void mode_finish(int page, int button);

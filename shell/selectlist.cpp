@@ -96,9 +96,7 @@ int select_listtype(HWND owner, const int *kinds, int n, int *kindout)
                 offered[offered_count++] = b;
                 break;
             }
-    enable_toolwindows(0, 1);
-    intptr_t r = pl_dialog_box("SELECTDLG", owner, listtype_proc, 0);
-    enable_toolwindows(1, 1);
+    intptr_t r = modal_dialog("SELECTDLG", owner, listtype_proc, 0, 1);
     if (r != 0 && r != 2 && r != 6) return 0;
     if (kindout) *kindout = (int)r;
     return 1;

@@ -25,19 +25,11 @@ MP_STANDIN(mp_giselect)
 int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_STARTMODE:
+    case WM_STARTMODE: {
         standin_called("mp_selectrefpnt");
-        if (!proj_open) {
-            error_box("No Project is Currently Open.");
-            mode_end();
-            return 0;
-        }
-        disable_menus();
-        giline_disable();
-        toolbar_setbusy(0, 0, 0, 0);
-        set_drawcursor(3);
-        prompt_set("SELECT REFERENCE POINT (F2 to walk thru list)");
-        return 1;
+        MODESTART ms = {"mp_selectrefpnt", 0, -2, 5, nullptr, nullptr, 3, "SELECT REFERENCE POINT (F2 to walk thru list)"};
+        return mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING;
+    }
     case WM_LBUTTONDOWN: {
         double x, y;
         screentoworld(LOWORD(lp), HIWORD(lp), &x, &y);
