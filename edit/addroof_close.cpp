@@ -8,6 +8,7 @@
 #include "shell/drawing.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "shell/strips.h"
 #include "view/screen.h"

@@ -20,6 +20,7 @@
 #include "model/projsettings.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
+#include "shell/refpnt.h"
 #include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/section.h"

@@ -8,6 +8,7 @@
 #include "model/outline.h"
 #include "shell/drawing.h"
 #include "shell/msgbox.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "view/redraw_standins.h"
 #include "view/sectdraw.h"

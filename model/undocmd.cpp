@@ -12,7 +12,7 @@
 #include "model/undo_standins.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "view/redraw.h"

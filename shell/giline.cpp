@@ -20,6 +20,7 @@
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/selectmode.h"

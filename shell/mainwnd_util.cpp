@@ -71,8 +71,6 @@ int read_osversion()
     return 1;
 }
 
-POINT split_lparam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
-
 void clamp_toworkarea(int *x, int *y, int width, int height)
 {
     RECT wa;

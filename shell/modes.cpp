@@ -36,6 +36,8 @@ int selectcur_on;
 static HCURSOR saved_cursor;
 static int saved_help;
 
+POINT split_lparam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
 int is_bordermode(int mode) { return mode >= MODE_ADDBORDER && mode <= MODE_MOVEHEADER; }
 
 LRESULT mode_start(int mode, int sub)

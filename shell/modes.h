@@ -87,6 +87,10 @@ void refmode_leave();
 // Ends whatever runs (program exit).
 void abort_mode(HWND hwnd);
 
+// The mouse point of a mouse message, signed: a captured mouse left of or
+// above the window gives negative coordinates.
+POINT split_lparam(LPARAM lp);
+
 // Cursor of the drawing area: 1 arrow, 2 cross, 3 select box, 4 cross or
 // select box by point snap, 5 hand, 6 smart.
 void set_drawcursor(int type);

@@ -9,7 +9,6 @@
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/quickshow_standin.h"
 #include "shell/runstate.h"

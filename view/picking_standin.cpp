@@ -7,6 +7,7 @@
 #include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "import/digitizer_standin.h"

@@ -17,7 +17,7 @@
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/prompt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"

@@ -15,6 +15,7 @@
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/standin_log.h"
 #include "tests/support/plnrrun.h"

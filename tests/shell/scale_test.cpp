@@ -9,6 +9,7 @@
 #include "model/secinfo.h"
 #include "platform/testdrv.h"
 #include "shell/giline.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/transform.h"
