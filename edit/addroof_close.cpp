@@ -9,7 +9,6 @@
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
-#include "shell/scale.h"
 #include "shell/strips.h"
 #include "view/screen.h"
 

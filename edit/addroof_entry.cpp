@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "edit/addroof.h"
+#include "import/commands_standin.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/markpnt_standin.h"
@@ -11,7 +12,6 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/keystep.h"
-#include "shell/handles.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/panes.h"
@@ -25,7 +25,6 @@
 #include "view/symbols.h"
 #include "view/transform.h"
 #include "view/xor.h"
-#include "import/commands_standin.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "edit/rooflistdlg.h"
-#include "import/dxfsnap_standin.h"
 #include "model/insection.h"
 #include "model/section.h"
 #include "model/shapefile.h"

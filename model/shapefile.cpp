@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "shell/debugmode.h"
 #include "shell/msgbox.h"
 #include "view/transform.h"

@@ -9,8 +9,6 @@
 #include "shell/drawing.h"
 #include "shell/msgbox.h"
 #include "shell/refpnt.h"
-#include "shell/scale.h"
-#include "view/redraw_standins.h"
 #include "view/sectdraw.h"
 
 int dl2_insertpoint(DL2ENTRY *list, int *count, const pnt *p)

@@ -11,7 +11,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -23,7 +22,6 @@
 #include "shell/handles.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"

@@ -2,11 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/planwindow_standin.h"
 #include "platform/dialog.h"
 #include "shell/mainwnd.h"
-#include "import/dxfsnap_standin.h"
-#include "view/viewwindows_standin.h"
 
 namespace {
 char *debug_title, *debug_text;

@@ -4,17 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "crickets/crikhelp_standin.h"
+#include "import/planbracket.h"
 #include "model/progdir.h"
 #include "model/project.h"
-#include "model/store_standin.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
-#include "shell/bars_standin.h"
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
-#include "crickets/crikhelp_standin.h"
-#include "import/planbracket.h"
 #include "shell/toolbar.h"
 #include "view/pick_standins.h"
 

@@ -7,7 +7,6 @@
 #include "model/shapefile.h"
 #include "model/workangle.h"
 #include "model/workanglecmd_standin.h"
-#include "output/device.h"
 #include "output/drawclass.h"
 #include "shell/giline.h"
 #include "shell/scale.h"

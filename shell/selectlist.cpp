@@ -1,13 +1,8 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/selectmode.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/viewwindows_standin.h"
+#include "shell/selectmode.h"
 
 namespace {
 

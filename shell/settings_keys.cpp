@@ -1,6 +1,5 @@
 // Every key of section "SETTINGS" kept in a global, with its type,
 // default and the values it may take.
-#include "shell/settings.h"
 #include "shell/settings_table.h"
 
 #define DEFINE_INT(name, def, ...) int name = def;

@@ -2,25 +2,16 @@
 
 #include <cstring>
 
-#include "crickets/crikhelp_standin.h"
 #include "estimate/dlgnum.h"
 #include "model/lengthtext.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/prompt.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
+#include "shell/prompt.h"
 
 namespace {
 

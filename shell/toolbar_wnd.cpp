@@ -5,9 +5,6 @@
 #include <cstring>
 
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
-#include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/resource.h"
@@ -15,12 +12,12 @@
 #include "shell/command.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 
 namespace {

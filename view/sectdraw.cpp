@@ -9,7 +9,6 @@
 #include "model/outline.h"
 #include "model/project.h"
 #include "model/reclist.h"
-#include "model/records_standins.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "output/device.h"

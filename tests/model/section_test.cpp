@@ -1,13 +1,11 @@
 // Section list, tree, current section and its stack, new sections.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/project.h"
-#include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"

@@ -1,13 +1,11 @@
 // The record layer of the section shape files.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "tests/model/records_testutil.h"

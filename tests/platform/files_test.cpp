@@ -1,14 +1,12 @@
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
-
+#include <set>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <set>
 
 #include "platform/files.h"
 #include "tests/support/testenv.h"

@@ -18,7 +18,6 @@ model/enclosing.cpp edit/rooflistdlg.h
 model/section.cpp view/redraw.h
 model/section.cpp view/transform.h
 model/shapefile.cpp view/transform.h
-model/split.cpp view/redraw_standins.h
 model/split.cpp view/sectdraw.h
 LIST
 )

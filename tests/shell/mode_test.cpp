@@ -1,17 +1,13 @@
 // The mode protocol: start and end, the reference-point interruption, the
 // idle procedures and the drawing cursor.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "model/project.h"
 #include "model/records.h"
 #include "model/section.h"
-#include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message.h"

@@ -1,11 +1,9 @@
 // Drawing scale, snapping and the reference point.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "model/project.h"
-#include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "platform/testdrv.h"
 #include "shell/giline.h"
