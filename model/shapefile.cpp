@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "model/recfile.h"
-#include "model/records_standins.h"
+#include "shell/debugmode.h"
 #include "shell/msgbox.h"
+#include "view/transform.h"
 
 int shp_fd = -1;
 int shp_count = 0;

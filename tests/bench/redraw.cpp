@@ -3,7 +3,6 @@
 // Both should grow linearly with the number of sections; the replay should
 // be several times cheaper.
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +10,9 @@
 #include <sys/stat.h>
 
 #include "model/outline.h"
-#include "model/project.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "model/shapefile.h"
 #include "platform/testdrv.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -23,7 +20,6 @@
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
-#include "tests/support/testenv.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"

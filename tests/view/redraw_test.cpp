@@ -1,9 +1,8 @@
 // Full redraw of a fixture project, the display list it records, replays
 // that read no file, and stopping a long drawing.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
