@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
 #include "platform/files.h"
 #include "platform/help.h"
 #include "platform/menu.h"
@@ -17,6 +19,7 @@
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
 #include "shell/standin_log.h"
+#include "shell/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
@@ -413,4 +416,36 @@ TEST(MainWindow, MenusAreGreyedWhileACommandRunsAndTheTitleNamesTheVersion)
     EXPECT_GT(count, 5);
     EXPECT_EQ(grey_all, count);
     EXPECT_EQ(enabled_all, count);
+}
+
+// Whatever modal window gave the main window back, its menu bar shows the
+// state the running command gave the titles: greyed while it runs.
+TEST(MainWindow, MenuTitlesStayGreyedAfterAModalWindowEnds)
+{
+    std::string dir = test_tempdir("menumodal");
+    std::vector<int> during, after;
+    run_plnr(dir, {[&] {
+        disable_menus();
+        td_dialog_queue_answer("CMDLINEDLG", [](HWND, int, void *) {
+            td_key(VK_ESCAPE);
+            return 0;
+        });
+        const char *caps[] = {"&Yes", "&No"};
+        cmdline_choice(hwnd_main, "QUIT DRAWING?", caps, 2);
+        td_dialog_queue_answer("AddRoofDlg", [](HWND, int, void *) {
+            td_key(VK_ESCAPE);
+            return 0;
+        });
+        pl_dialog_box("AddRoofDlg", hwnd_main, [](HWND dlg, UINT msg, WPARAM wp, LPARAM) -> intptr_t {
+            if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) pl_end_dialog(dlg, 0);
+            return FALSE;
+        }, 0);
+        int n = pl_get_menu_item_count(pl_get_menu(hwnd_main));
+        for (int i = 0; i < n; i++) during.push_back(td_display_menu_title_enabled(hwnd_main, i));
+        enable_menus();
+        for (int i = 0; i < n; i++) after.push_back(td_display_menu_title_enabled(hwnd_main, i));
+    }});
+    ASSERT_GT(during.size(), 5u);
+    EXPECT_EQ(during, std::vector<int>(during.size(), 0));
+    EXPECT_EQ(after, std::vector<int>(after.size(), 1));
 }
