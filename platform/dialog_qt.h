@@ -42,6 +42,8 @@ void pl_ctl_notify(HWND hwnd, int code);
 // Puts the widget into the control's client area and routes its keys
 // through our queue (the dialog navigation sees them first).
 void pl_ctl_host(pl_ctl *c, QWidget *w);
+// Non-zero while the user's input (or the driver's) is played to a widget.
+int pl_ctl_playing_input();
 // Plays our key and mouse messages to the widget; 1 when msg was one.
 int pl_ctl_forward_input(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
 // Messages every control answers alike (size, enable, focus, font, input);
