@@ -1,11 +1,15 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "estimate/dlgnum.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
+#include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/strips.h"
 
@@ -73,4 +77,27 @@ void strip_selectfocus(HWND dlg)
 {
     HWND f = pl_get_focus();
     if (f && pl_is_child(dlg, f)) pl_send_message(f, EM_SETSEL, 0, -1);
+}
+
+void strip_refuse(HWND dlg, int id, const char *text)
+{
+    error_box(text);
+    HWND box = pl_get_dlg_item(dlg, id);
+    if (!box) return;
+    pl_set_focus(box);
+    pl_send_message(box, EM_SETSEL, 0, -1);
+}
+
+int strip_readnum(HWND dlg, int id, const char *label, double *value)
+{
+    if (read_dlgnum(dlg, id, 10, value)) return 1;
+    // The field as its label names it: "LENGTH OF BASE    H:" is LENGTH OF BASE H.
+    std::string name;
+    for (const char *p = label ? label : ""; *p; p++)
+        if (*p != ' ' || (!name.empty() && name.back() != ' ')) name += *p;
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+    char text[160];
+    std::snprintf(text, sizeof text, "Sorry, %s is not a number.", name.c_str());
+    strip_refuse(dlg, id, text);
+    return 0;
 }
