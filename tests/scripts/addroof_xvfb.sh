@@ -11,8 +11,9 @@ plnr=$build/bin/plnr
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "skipped: needs xvfb-run and xdotool"
-  exit 0
+  exit 77
 fi
+command -v python3 >/dev/null || { echo "skipped: needs python3"; exit 77; }
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
