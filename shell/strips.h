@@ -39,7 +39,5 @@ void strip_selectfocus(HWND dlg);
 int strip_readnum(HWND dlg, int id, const char *label, double *value);
 // Shows text and gives box id the focus with its text selected.
 void strip_refuse(HWND dlg, int id, const char *text);
-// Width in pixels of text in the interface font.
-int strip_textwidth(HWND dlg, const char *text);
 // A static at (x, y) sized to its text; returns its width.
 HWND strip_static(HWND dlg, int id, const char *text, int x, int y, int *width, int *height);

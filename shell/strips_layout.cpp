@@ -31,18 +31,6 @@ int strip_pinmove(HWND, LPARAM lp)
     return 1;
 }
 
-int strip_textwidth(HWND dlg, const char *text)
-{
-    HDC dc = pl_get_dc(dlg);
-    if (!dc) return 0;
-    HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
-    SIZE sz{0, 0};
-    pl_get_text_extent(dc, text, (int)std::strlen(text), &sz);
-    if (old) pl_select_object(dc, old);
-    pl_release_dc(dlg, dc);
-    return sz.cx;
-}
-
 static int strip_textheight(HWND dlg)
 {
     HDC dc = pl_get_dc(dlg);
@@ -57,7 +45,7 @@ static int strip_textheight(HWND dlg)
 
 HWND strip_static(HWND dlg, int id, const char *text, int x, int y, int *width, int *height)
 {
-    int w = strip_textwidth(dlg, text), h = strip_textheight(dlg);
+    int w = ui_textwidth(dlg, text), h = strip_textheight(dlg);
     if (y < 0) {  // centred vertically
         RECT c;
         pl_get_client_rect(dlg, &c);

@@ -230,7 +230,11 @@ struct Refusal {
     int how;                     // STRIP_NONZERO...
     const char *message;         // null: accepted at once
     int box;                     // the box refused
-    // after the refusal
+};
+
+// What the strip showed after the refusal.
+struct Refused {
+    const Refusal *c = nullptr;
     int focus_id = 0;
     std::string sel, box_text;
     std::vector<std::string> messages;
@@ -238,10 +242,10 @@ struct Refusal {
 
 int refuse_answer(HWND dlg, int step, void *ctx)
 {
-    Refusal *r = (Refusal *)ctx;
+    Refused *r = (Refused *)ctx;
     if (step == 0) {
-        pl_set_dlg_item_text(dlg, STRIP_EDIT, r->first);
-        if (r->second) pl_set_dlg_item_text(dlg, STRIP_EDIT2, r->second);
+        pl_set_dlg_item_text(dlg, STRIP_EDIT, r->c->first);
+        if (r->c->second) pl_set_dlg_item_text(dlg, STRIP_EDIT2, r->c->second);
         td_key(VK_RETURN);
         return 1;
     }
@@ -252,7 +256,7 @@ int refuse_answer(HWND dlg, int step, void *ctx)
         DWORD a = 0, b = 0;
         if (f) pl_send_message(f, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
         r->sel = std::to_string(a) + "-" + std::to_string(b);
-        r->box_text = td_dlg_text(dlg, r->box);
+        r->box_text = td_dlg_text(dlg, r->c->box);
         td_type("3");
         td_key(VK_RETURN);
         return 1;
@@ -262,7 +266,7 @@ int refuse_answer(HWND dlg, int step, void *ctx)
 
 TEST_F(StripTest, RefusesTextsThatAreNoNumbers)
 {
-    Refusal cases[] = {
+    const Refusal cases[] = {
         {"abc", nullptr, STRIP_ANYVALUE, "Sorry, DISTANCE is not a number.", STRIP_EDIT},
         {"12x", nullptr, STRIP_ANYVALUE, "Sorry, DISTANCE is not a number.", STRIP_EDIT},
         {"", nullptr, STRIP_ANYVALUE, "Sorry, DISTANCE is not a number.", STRIP_EDIT},
@@ -273,23 +277,25 @@ TEST_F(StripTest, RefusesTextsThatAreNoNumbers)
         {"0", nullptr, STRIP_ANYVALUE, nullptr, 0},
         {"-0'6", nullptr, STRIP_NONZERO, nullptr, 0},
     };
-    for (Refusal &c : cases) {
+    for (const Refusal &c : cases) {
         td_msgbox_clear();
         double a = 7, b = 8;
-        td_dialog_queue_answer("CMDLINEDLG", refuse_answer, &c);
+        Refused got;
+        got.c = &c;
+        td_dialog_queue_answer("CMDLINEDLG", refuse_answer, &got);
         cmdline_nonzero(c.how);
         int r = c.second ? cmdline_get2nums(main, "LENGTH OF BASE    H:", "V:", &a, &b, "ft", "ft")
                          : cmdline_getnum(main, "DISTANCE:", &a, "ft");
         std::string what = std::string(c.first) + "," + (c.second ? c.second : "-");
         EXPECT_EQ(r, 1) << what;
         if (!c.message) {
-            EXPECT_TRUE(c.messages.empty()) << what;
-            EXPECT_EQ(c.focus_id, 0) << what << ": the strip ended at once";
+            EXPECT_TRUE(got.messages.empty()) << what;
+            EXPECT_EQ(got.focus_id, 0) << what << ": the strip ended at once";
             continue;
         }
-        EXPECT_EQ(c.messages, std::vector<std::string>{c.message}) << what;
-        EXPECT_EQ(c.focus_id, c.box) << what;
-        EXPECT_EQ(c.sel, "0-" + std::to_string(c.box_text.size())) << what;
+        EXPECT_EQ(got.messages, std::vector<std::string>{c.message}) << what;
+        EXPECT_EQ(got.focus_id, c.box) << what;
+        EXPECT_EQ(got.sel, "0-" + std::to_string(got.box_text.size())) << what;
         // Only the value typed after the refusal is taken.
         EXPECT_DOUBLE_EQ(c.box == STRIP_EDIT2 ? b : a, 3.0) << what;
     }
