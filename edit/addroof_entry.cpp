@@ -182,8 +182,18 @@ void full_circle(HWND hwnd, ADDROOFSTATE *st)
     mode_end();
 }
 
-// Typed-value strips of state 2; 1 after OK.
-int ask1(HWND hwnd, const char *label, double *v) { return cmdline_getnum(hwnd, label, v, "ft") == 1; }
+// Typed steps of state 2; 1 after OK. A step of length 0 would make an
+// edge of length 0: the strips refuse it.
+int ask1(HWND hwnd, const char *label, double *v)
+{
+    cmdline_nonzero(STRIP_NONZERO);
+    return cmdline_getnum(hwnd, label, v, "ft") == 1;
+}
+int ask2(HWND hwnd, const char *label1, const char *label2, double *v, double *w, const char *unit2, int how)
+{
+    cmdline_nonzero(how);
+    return cmdline_get2nums(hwnd, label1, label2, v, w, "ft", unit2) == 1;
+}
 
 }  // namespace
 
@@ -406,13 +416,13 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
     case 'S':
         v = fabs(along);
         w = fabs(across);
-        ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &v, &w, "ft", "ft") == 1;
+        ok = ask2(hwnd, "HORIZONTAL:", "VERTICAL:", &v, &w, "ft", STRIP_NONZERO_PAIR);
         break;
     case 'A': {
         v = ma_dist(&last, &cur) / dpsqr;
         w = ma_angle(&last, &cur);
         wa_fromworldangle(&w);
-        ok = cmdline_get2nums(hwnd, "LENGTH:", "ANGLE:", &v, &w, "ft", "degrees") == 1;
+        ok = ask2(hwnd, "LENGTH:", "ANGLE:", &v, &w, "degrees", STRIP_NONZERO);
         break;
     }
     case 'C': {
@@ -422,7 +432,7 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         }
         v = fabs(along);
         w = fabs(across);
-        if (cmdline_get2nums(hwnd, "LENGTH OF BASE    H:", "V:", &v, &w, "ft", "ft") != 1) {
+        if (!ask2(hwnd, "LENGTH OF BASE    H:", "V:", &v, &w, "ft", STRIP_NONZERO_PAIR)) {
             abandon(hwnd, st);
             return;
         }

@@ -409,6 +409,10 @@ void pl_qt_sync_enabled(HWND w)
     if (!w->outer || !w->outer->isWindow()) return;
     // Qt keeps input away from a disabled window; the picture stays as drawn.
     w->outer->setEnabled(w->enabled);
+    // Enabling the window enables every pop-up title of its menu bar with
+    // it: the bar shows the items' own state again (greyed while a command
+    // runs), whichever modal window gave the window back.
+    if (w->enabled && w->bar) pl_menu_rebuild_bar(w);
     // Qt passes the state on to the windows it holds as children (our owned
     // windows, a modal dialog over its disabled owner): they keep their own.
     for (HWND o : pl_all_windows())

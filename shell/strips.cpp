@@ -22,6 +22,7 @@ int choice_count;
 char num_label1[80], num_unit1[32], num_label2[96], num_unit2[16];
 double num_value1, num_value2;
 int num_two;
+int num_nonzero;  // STRIP_NONZERO... for the strip open now
 
 void copy_text(char *dst, size_t size, const char *src)
 {
@@ -125,8 +126,17 @@ intptr_t number_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK) {
-            num_value1 = get_dlgnum(dlg, STRIP_EDIT, 10);
-            if (num_two) num_value2 = get_dlgnum(dlg, STRIP_EDIT2, 10);
+            // Nothing is taken while a box holds no number; the strip stays.
+            double v1 = num_value1, v2 = num_value2;
+            if (!strip_readnum(dlg, STRIP_EDIT, num_label1, &v1)) return TRUE;
+            if (num_two && !strip_readnum(dlg, STRIP_EDIT2, num_label2, &v2)) return TRUE;
+            if ((num_nonzero == STRIP_NONZERO && v1 == 0.0) ||
+                (num_nonzero == STRIP_NONZERO_PAIR && v1 == 0.0 && v2 == 0.0)) {
+                strip_refuse(dlg, STRIP_EDIT, "Sorry, zero length not accepted.");
+                return TRUE;
+            }
+            num_value1 = v1;
+            num_value2 = v2;
             pl_end_dialog(dlg, IDOK);
             return TRUE;
         }
@@ -143,11 +153,14 @@ int run_number_strip(HWND owner)
 {
     prompt_set("");
     intptr_t r = modal_dialog("CMDLINEDLG", owner, number_proc, 0, 1);
+    num_nonzero = STRIP_ANYVALUE;
     prompt_showagain();
     return r == IDOK ? 1 : 0;
 }
 
 }  // namespace
+
+void cmdline_nonzero(int how) { num_nonzero = how; }
 
 int cmdline_choice(HWND owner, const char *label, const char *const *captions, int n)
 {

@@ -257,6 +257,18 @@ void right_down(HWND hwnd, int x, int y)
 
 }  // namespace
 
+int toolbar_titlewidth(HWND hwnd)
+{
+    int widest = 0;
+    for (int g = 0; g < TB_GROUPS; g++) widest = std::max(widest, ui_textwidth(hwnd, tb_group_title[g]));
+    char border[16];
+    for (char letter = 'A'; letter <= 'E'; letter++) {
+        snprintf(border, sizeof border, "Border %c", letter);
+        widest = std::max(widest, ui_textwidth(hwnd, border));
+    }
+    return widest;
+}
+
 int tb_hit(int x, int y, int *page, int *button)
 {
     POINT pt = {x, y};

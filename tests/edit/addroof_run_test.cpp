@@ -171,6 +171,55 @@ TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
     EXPECT_STRNE(root.tap_ltr, "EDITED");
 }
 
+// A typed step that is no number, or of length 0, is refused in its strip
+// and nothing is stored for it; the value typed next is the step.
+TEST(AddRoofRun, StepsThatAreNoNumberOrOfLengthZeroAreRefused)
+{
+    ARRUN r = ar_setup("addroof_refused");
+    pnt s{};
+    double d = 0;
+    start_at_ref(r, &s, &d);
+    typed(r, 'R', "0;num:4");
+    typed(r, 'U', "abc;num:2");
+    r.steps.push_back([] {
+        ar_queue_strip("two:0|180;num:3");
+        ar_key('A');
+    });
+    r.steps.push_back([] {
+        ar_queue_strip("two:0|0;esc");
+        ar_key('S');
+    });
+    EXPECT_EQ(ar_run(r), 0);
+    EXPECT_EQ(ar_messages(), (std::vector<std::string>{"Sorry, zero length not accepted.", "Sorry, UP is not a number.",
+                                                       "Sorry, zero length not accepted.",
+                                                       "Sorry, zero length not accepted."}));
+    // Esc on the refused pair discarded the outline: nothing was stored.
+    EXPECT_EQ(ar_secrecs(r.proj).size(), 1u);
+}
+
+TEST(AddRoofRun, RefusedStepsLeaveTheOutlineAsTyped)
+{
+    ARRUN r = ar_setup("addroof_refused_kept");
+    pnt s{};
+    double d = 0;
+    start_at_ref(r, &s, &d);
+    typed(r, 'R', "0;num:4");
+    typed(r, 'U', "12x;num:2");
+    r.steps.push_back([] {
+        ar_queue_strip("two:0|180;num:3");
+        ar_key('A');
+    });
+    r.steps.push_back([] {
+        ar_queue_strip("choose:&Sloped");
+        ar_key('Q');
+    });
+    EXPECT_EQ(ar_run(r), 0);
+    std::vector<SECREC> secs = ar_secrecs(r.proj);
+    ASSERT_EQ(secs.size(), 2u);
+    expect_points(ar_outline(r.proj, "FILE01"),
+                  {s, {s.x - 4 * d, s.y}, {s.x - 4 * d, s.y - 2 * d}, {s.x - 1 * d, s.y - 2 * d}});
+}
+
 // H and V: signed steps, or distances towards the cursor's side.
 TEST(AddRoofRun, HorizontalAndVerticalInput)
 {

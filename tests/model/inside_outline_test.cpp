@@ -110,7 +110,7 @@ TEST(InsideOutline, EdgeBeforeAndAfterVertex)
 // clearly inside or outside (away from the tolerance band) must agree.
 TEST(InsideOutline, AgreesWithShapely)
 {
-    if (system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0) GTEST_SKIP() << "python3-shapely missing";
+    if (system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0) GTEST_SKIP() << "skipped: needs python3-shapely";
     pick_tol = 1.0;
     // Outlines in world units; arcs as start, marker, centre.
     std::vector<std::vector<pnt>> outlines = {
