@@ -12,9 +12,9 @@ ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 # The set-up above installs every tool the tests use: a test that still
 # reports a missing tool ("skipped: needs ...") did not run where it must.
 log=$build/Testing/Temporary/LastTest.log
-if [ -f "$log" ] && grep -q "skipped: needs" "$log"; then
+if [ -f "$log" ] && grep -aq "skipped: needs" "$log"; then
   echo "Tests skipped for a missing tool:"
-  grep "skipped: needs" "$log" | sort | uniq -c
+  grep -a "skipped: needs" "$log" | sort | uniq -c
   [ $status -ne 0 ] || status=1
 fi
 exit $status
