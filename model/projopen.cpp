@@ -27,7 +27,7 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "shell/drawing.h"
-#include "shell/filecmds_standin.h"
+#include "shell/filecmds.h"
 #include "shell/giline.h"
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
@@ -252,6 +252,29 @@ int same_folder(const char *a, const char *b)
     return strcasecmp(x.c_str(), y.c_str()) == 0;
 }
 
+int folder_within(const char *inner, const char *outer)
+{
+    auto resolved = [](std::string p) {
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        char *r = realpath(p.c_str(), nullptr);
+        std::string out;
+        if (r) {
+            out = r;
+        } else {
+            size_t cut = p.rfind('/');
+            char *parent = cut == std::string::npos ? nullptr : realpath(cut ? p.substr(0, cut).c_str() : "/", nullptr);
+            if (parent) out = std::string(parent) + p.substr(cut);
+            free(parent);
+        }
+        free(r);
+        return out;
+    };
+    std::string in = resolved(inner), out = resolved(outer);
+    if (in.empty() || out.empty()) return 0;
+    if (out.back() != '/') out += '/';
+    return (in + "/").compare(0, out.size(), out) == 0;
+}
+
 int is_oldproject(const char *folder)
 {
     static const char *patterns[] = {"*.SEC", "*.S70", "*.INF", "*.I70"};
@@ -408,16 +431,11 @@ int saveas_project(HWND owner, int ask)
     std::string dst = folder_of(dir, sel_name);
     // The same folder under another spelling is the same project; one
     // inside it would be copied into itself.
-    char *rsrc = realpath(src.c_str(), nullptr);
-    char *rparent = realpath(dir, nullptr);
-    int inside = rsrc && rparent && (std::string(rparent) + "/").compare(0, strlen(rsrc) + 1, std::string(rsrc) + "/") == 0;
-    free(rsrc);
-    free(rparent);
     if (same_folder(src.c_str(), dst.c_str())) {
         error_box("ERROR: Can't Save Project As Self.");
         return 0;
     }
-    if (inside) {
+    if (folder_within(dst.c_str(), src.c_str())) {
         error_box("Sorry, a project cannot be saved inside its own folder.");
         return 0;
     }
