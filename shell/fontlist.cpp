@@ -149,6 +149,9 @@ intptr_t SelectFontDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         }
         return FALSE;
+    case WM_DESTROY:
+        if (example_font) drop_example(dlg);
+        return FALSE;
     }
     return FALSE;
 }
