@@ -254,20 +254,23 @@ int same_folder(const char *a, const char *b)
 
 int folder_within(const char *inner, const char *outer)
 {
+    // The nearest existing folder resolved, the missing rest appended.
     auto resolved = [](std::string p) {
+        std::string rest;
         while (p.size() > 1 && p.back() == '/') p.pop_back();
-        char *r = realpath(p.c_str(), nullptr);
-        std::string out;
-        if (r) {
-            out = r;
-        } else {
+        while (!p.empty()) {
+            char *r = realpath(p.c_str(), nullptr);
+            if (r) {
+                std::string out = std::string(r) == "/" ? rest : r + rest;
+                free(r);
+                return out.empty() ? std::string("/") : out;
+            }
             size_t cut = p.rfind('/');
-            char *parent = cut == std::string::npos ? nullptr : realpath(cut ? p.substr(0, cut).c_str() : "/", nullptr);
-            if (parent) out = std::string(parent) + p.substr(cut);
-            free(parent);
+            if (cut == std::string::npos) break;
+            rest = p.substr(cut) + rest;
+            p = cut ? p.substr(0, cut) : std::string("/");
         }
-        free(r);
-        return out;
+        return std::string();
     };
     std::string in = resolved(inner), out = resolved(outer);
     if (in.empty() || out.empty()) return 0;
