@@ -181,3 +181,16 @@ TEST_F(FontList, SelectFontCaptionsByModeAndExampleFollowsTheChoice)
 }
 
 }  // namespace
+
+// Run on a real display by tests/scripts/selectfont_xvfb.sh, which types a
+// face into the dialog; prints the answer for the script to check.
+TEST(FontListReal, DISABLED_SelectFontTakesTheUsersChoice)
+{
+    ensure_gui_app();
+    snprintf(plot_printer, sizeof plot_printer, ",,");
+    ASSERT_EQ(read_fontlist(0, 1), 1);
+    char name[FONTNAME_SIZE] = "courier new";
+    int r = select_font(nullptr, name, 1);
+    printf("select_font: %d \"%s\"\n", r, name);
+    free_fontlist();
+}
