@@ -39,6 +39,7 @@
 #include "view/redraw.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
+#include "view/unzoom.h"
 #include "view/viewwindows_standin.h"
 
 char recent_projects[RECENT_COUNT][260];
@@ -380,15 +381,7 @@ int openproj(HWND owner)
             return 0;
         }
     }
-    double p[2];
-    if (f_get_view(0, p)) {
-        view_xmax = p[0];
-        view_ymax = p[1];
-    }
-    if (f_get_view(1, p)) {
-        view_xmin = p[0];
-        view_ymin = p[1];
-    }
+    read_homewindow();
     // Drawing units per foot come from the project's scale.
     set_dpsqr();
     view_fixaspect();

@@ -167,20 +167,9 @@ class DrawOptions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensure_gui_app();
-        td_init();
-        td_msgbox_autoanswer(1);
-        td_msgbox_clear();
-        td_dialog_clear();
+        start_dialog_driver();
+        ensure_drawing_objects();
         kept = current();
-        static bool objects = false;
-        if (!objects) {
-            create_brushes();
-            create_thinpens();
-            create_thickpens();
-            create_uifonts();
-            objects = true;
-        }
     }
     void TearDown() override
     {

@@ -83,15 +83,7 @@ protected:
     void SetUp() override
     {
         ShellWindow::SetUp();
-        ensure_gui_app();
-        static bool objects = false;
-        if (!objects) {
-            create_brushes();
-            create_thinpens();
-            create_thickpens();
-            create_uifonts();
-            objects = true;
-        }
+        ensure_drawing_objects();
         if (!sh_abv) sh_abv = (unsigned char *)malloc(SH_ABV_SIZE);
         if (!cr_abv) cr_abv = (unsigned char *)malloc(CR_ABV_SIZE);
         kept_kvbkup = kvbkup;

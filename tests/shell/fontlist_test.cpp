@@ -36,11 +36,7 @@ class FontList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensure_gui_app();
-        td_init();
-        td_msgbox_autoanswer(1);
-        td_msgbox_clear();
-        td_dialog_clear();
+        start_dialog_driver();
         // Printers that do not exist: both lists fall back to the default
         // printer, the PDF printer where nothing else is installed.
         snprintf(report_printer, sizeof report_printer, "No Such Printer,,");
