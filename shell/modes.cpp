@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/project.h"
+#include "model/recfile.h"
 #include "model/section.h"
 #include "output/device.h"
 #include "output/drawclass.h"
@@ -122,6 +123,8 @@ static LRESULT start_message(HWND hwnd, WPARAM wp)
 static void end_message(HWND hwnd)
 {
     mode_route(hwnd, WM_ENDMODE, 0, 0);
+    // The mode's records reach the disk together, once per file.
+    store_sync_changed();
     int border = cur_mode >= 55 && cur_mode <= 59;
     int was_ref = cur_mode == MODE_REFPNT;
     if (was_ref) {
