@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 
 #include "model/recfile.h"
@@ -36,10 +38,37 @@ struct PARKED {
 };
 PARKED parked[SHP_PARKSLOTS];
 
+// Copies of files closed while keep_closed is on, with the identity of the
+// file they were read from: a drawing that passes over every section twice
+// reads each file once.
+struct KEPT {
+    unsigned char *data;
+    long size;
+    struct stat id;
+};
+int keep_closed = 0;
+std::map<std::string, KEPT> kept;
+
+void forget_kept(const std::string &path)
+{
+    auto it = kept.find(path);
+    if (it == kept.end()) return;
+    free(it->second.data);
+    kept.erase(it);
+}
+
+bool same_file(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 // Every write to the open shape file goes through here.
 int shp_write(long off, const unsigned char *buf, int len)
 {
     if (!rf_write(&shp_file, off, buf, len)) return 0;
+    if (!kept.empty()) forget_kept(shp_path);
     for (PARKED &p : parked)
         if (p.file.fd >= 0 && !p.stale && strcmp(p.path, shp_path) == 0) p.stale = 1;
     return 1;
@@ -118,7 +147,12 @@ namespace {
 // read failed.
 int adopt(int fd, const char *fname, const char *path)
 {
-    if (!rf_load(&shp_file, fd)) {
+    auto it = kept.find(path);
+    struct stat id;
+    if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
+        shp_file = {fd, it->second.data, it->second.size, it->second.size};
+        kept.erase(it);
+    } else if (!rf_load(&shp_file, fd)) {
         rec_close(fd);
         char text[STORE_PATHLEN + 64];
         snprintf(text, sizeof text, "ERROR(f_open): Could not read %s.", fname);
@@ -224,6 +258,12 @@ void f_cls()
     }
     shp_dirty = 0;
     shp_fd = -1;
+    struct stat id;
+    if (keep_closed && fstat(shp_file.fd, &id) == 0) {
+        forget_kept(shp_path);
+        kept[shp_path] = {shp_file.data, shp_file.size, id};
+        shp_file.data = nullptr;
+    }
     if (!rec_close(rf_release(&shp_file))) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno));
         error_box(text);
@@ -287,6 +327,14 @@ int f_unpark(int slot, int use)
         shp_count = (int)(held > (long)MAX_STORE_RECORDS ? (long)MAX_STORE_RECORDS : held);
     }
     return shp_fd;
+}
+
+void f_keep_closed(int on)
+{
+    keep_closed = on;
+    if (on) return;
+    for (auto &k : kept) free(k.second.data);
+    kept.clear();
 }
 
 int f_get_view(int i, double out[2])

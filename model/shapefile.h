@@ -36,6 +36,11 @@ int f_commit();
 // or -1 when nothing was parked there or the path names another file now:
 // the caller then opens it by name). Use 0 only closes the parked file.
 enum { SHP_PARKSLOTS = 50 };
+
+// While on, a file closed keeps its copy for the next open of the same,
+// unchanged file (one drawing that passes over every section twice); off
+// forgets the copies.
+void f_keep_closed(int on);
 int f_park(int slot);
 int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "model/outline.h"
+#include "model/recfile.h"
 #include "model/project.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
@@ -113,6 +114,7 @@ void build_project(int n)
     s_put_rec(0, &r0);
     enter_sect(1, "FILE00");
     sect_stack_top = -1;
+    store_sync_changed();
     draw_left = draw_top = 0;
     draw_right = W;
     draw_bottom = H;
@@ -131,13 +133,23 @@ void prepare(int n)
     }
 }
 
+long reads = 0;
+void count_reads(int op, int)
+{
+    if (op == STORE_IO_READ) reads++;
+}
+
 void BM_FullRedraw(benchmark::State &state)
 {
     prepare((int)state.range(0));
+    reads = 0;
+    store_io_hook = count_reads;
     for (auto _ : state) {
         request_redraw(0, 0);
     }
+    store_io_hook = nullptr;
     state.counters["entries"] = scrolllist_count();
+    state.counters["reads_per_section"] = (double)reads / (double)state.iterations() / (double)state.range(0);
     state.SetComplexityN(state.range(0));
 }
 

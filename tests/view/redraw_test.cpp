@@ -262,9 +262,14 @@ TEST_F(Redraw, FullRedrawReadsEachFileOnce)
     ASSERT_GE(want.size(), 4u);
     reads.clear();
     syncs = 0;
+    // The outlines of all sections are drawn first, in a pass of their own.
+    int was_open = proj_open, was_shown = show_outlines;
+    proj_open = show_outlines = 1;
     store_io_hook = count_io;
     request_redraw(0, 0);
     store_io_hook = nullptr;
+    proj_open = was_open;
+    show_outlines = was_shown;
     EXPECT_EQ(reads, want);
     EXPECT_EQ(syncs, 0);
     EXPECT_GT(scrolllist_count(), 0);
