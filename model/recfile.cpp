@@ -74,9 +74,15 @@ int store_sync_changed()
         // descriptor: the data waiting belongs to the file, not to one
         // descriptor. A file removed since needs nothing.
         if (own && (fd = rec_open(path.c_str())) < 0) {
-            if (errno == ENOENT) continue;
+            if (errno == ENOENT || errno == EISDIR) continue;
             fd = track(open(path.c_str(), O_RDONLY | O_CLOEXEC), path.c_str());
             if (fd < 0 && errno == ENOENT) continue;
+        }
+        struct stat st;
+        if (own && fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+            // Something else took the name since: nothing of ours to sync.
+            rec_close(fd);
+            continue;
         }
         int synced = fd >= 0 && rec_sync(fd);
         if (own && fd >= 0) rec_close(fd);
