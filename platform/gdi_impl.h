@@ -69,6 +69,7 @@ struct pl_dc {
     int stride;            // in pixels
     RECT bounds;           // clip rectangle intersected with the surface
     uint64_t pen_key, brush_key;
+    uint64_t font_key;     // font the painter holds: setting one resolves it anew
     int comp;              // composition mode in effect, -1 unknown
     QPainterPath scratch;  // reused by arcs and polygons
     QPolygon scratch_poly;

@@ -174,9 +174,11 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
         x = dc->cur.x;
         y = dc->cur.y;
     }
-    SIZE ext;
-    pl_get_text_extent(dc, text, len, &ext);
     const PL_FONT_REAL &r = real_font(dc);
+    // Measuring shapes the text once more: only an alignment, a background
+    // cell or a moving position needs the width.
+    SIZE ext = {0, cell_height(r)};
+    if ((dc->align & (6 | TA_UPDATECP)) != 0 || dc->bk_mode == OPAQUE) pl_get_text_extent(dc, text, len, &ext);
     int asc = int(std::lround(r.ascent));
     int desc = ext.cy - asc;
 
@@ -209,7 +211,11 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
     if (dc->bk_mode == OPAQUE) {
         p.fillRect(QRect(ox, baseline - asc, ext.cx, ext.cy), dc_qcolor(dc, dc->bk_color));
     }
-    p.setFont(r.qfont);
+    uint64_t font_key = dc->font->serial * 4096 + uint64_t(r.dpi & 4095) + 1;
+    if (dc->font_key != font_key) {
+        p.setFont(r.qfont);
+        dc->font_key = font_key;
+    }
     p.setPen(dc_qcolor(dc, dc->text_color));
     dc->pen_key = 0;
     if (r.sx != 1.0 || r.sy != 1.0) {

@@ -53,8 +53,8 @@ void BM_StoreAppend(benchmark::State &state)
         close_storefile(0);
         state.ResumeTiming();
     }
-    state.counters["us_per_record"] = benchmark::Counter((double)n * state.iterations() / 1e6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_record"] = benchmark::Counter((double)n * (double)state.iterations(),
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["syncs_per_command"] = sync_total / (double)state.iterations();
     state.counters["files_changed"] = files_total / (double)state.iterations();
 }
