@@ -37,6 +37,12 @@ struct PARKED {
     char path[STORE_PATHLEN];
 };
 PARKED parked[SHP_PARKSLOTS];
+struct PARKINIT {
+    PARKINIT()
+    {
+        for (PARKED &p : parked) p.file = {RECFILE_CLOSED, nullptr, 0, 0};
+    }
+} park_init;
 
 // Copies of files closed while keep_closed is on, with the identity of the
 // file they were read from: a drawing that passes over every section twice
