@@ -17,6 +17,7 @@ struct PL_FONT_REAL {
     double em;         // character height in pixels
     double sx, sy;     // scale from the rendered glyphs to the asked size and width
     double ascent, descent, leading, avg_width, max_width;
+    double qascent;    // the painter's own ascent of qfont, in its pixels
 };
 
 struct pl_gdiobj {
