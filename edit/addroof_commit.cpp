@@ -11,6 +11,8 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/undo.h"
+#include "model/undo_standins.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -21,8 +23,6 @@
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "model/undo.h"
-#include "model/undo_standins.h"
 #include "view/redraw.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "edit/addroof.h"
+#include "import/commands_standin.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/markpnt_standin.h"
@@ -11,11 +12,11 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/keystep.h"
-#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
@@ -24,7 +25,6 @@
 #include "view/symbols.h"
 #include "view/transform.h"
 #include "view/xor.h"
-#include "import/commands_standin.h"
 
 namespace {
 
@@ -123,9 +123,7 @@ void store_arc(HWND hwnd, ADDROOFSTATE *st, pnt mid)
 {
     // Neither the middle nor the centre may lie below zero.
     if (!addroof_pointok(mid) || (st->archeight != 0.0 && !addroof_pointok(st->arccentre))) {
-        begin_drawing(hwnd);
-        addroof_drawarc(st, 1);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
         return;
     }
     begin_drawing(hwnd);
@@ -147,9 +145,7 @@ void store_arc(HWND hwnd, ADDROOFSTATE *st, pnt mid)
     place_cursor(hwnd, e.x, e.y);
     st->pts[st->count++] = e;
     st->pts[st->count] = e;
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     addroof_panes(st);
     set_drawcursor(4);
     st->state = AR_NEXT;
@@ -201,9 +197,7 @@ void addroof_drawedge(const pnt *t, int a)
 
 void addroof_arcmode(HWND hwnd, ADDROOFSTATE *st)
 {
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     st->state = AR_ARCMID;
     set_drawcursor(4);
     prompt_set(st->count == 1 ? CIRCLE_PROMPT : ARC_PROMPT);
@@ -306,9 +300,7 @@ void addroof_startarc(HWND hwnd, ADDROOFSTATE *st)
 void addroof_shiftclick(HWND hwnd, ADDROOFSTATE *st, pnt end)
 {
     if (!addroof_pointok(end)) return;
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     rubber_of(st) = end;
     addroof_startarc(hwnd, st);
     addroof_arcmode(hwnd, st);
@@ -344,9 +336,7 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     }
     default: return;
     }
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     if (addroof_pointok(np)) {
         st->pts[st->count++] = np;
         st->pts[st->count] = np;
@@ -359,9 +349,7 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     }
     pnt l = last_of(st);
     if (place_cursor(hwnd, l.x, l.y)) rubber_of(st) = l;
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     addroof_nextprompt();
     if (st->count >= ADDROOF_MAXPOINTS) {
         error_box("Maximum number of points has been reached.");
@@ -438,9 +426,7 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
             abandon(hwnd, st);
             return;
         }
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         pnt e;
         wa_offsetpnt(cur.x, cur.y, last.x, last.y, v, w, &e.x, &e.y);
         if (addroof_pointok(e)) {
@@ -450,9 +436,7 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
             return;
         }
         if (place_cursor(hwnd, last.x, last.y)) rubber_of(st) = last;
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         return;
     }
     case 'B': {
@@ -474,23 +458,17 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         snap_rel_last(st, &q);
         rubber_of(st) = q;
         addroof_panes(st);
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         return;
     }
     case 'M': {
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         st->polar = !st->polar;
         pnt q = cur;
         snap_rel_last(st, &q);
         rubber_of(st) = q;
         addroof_panes(st);
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         place_cursor(hwnd, q.x, q.y);
         return;
     }
@@ -510,13 +488,9 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
 
 void addroof_state3move(HWND hwnd, ADDROOFSTATE *st, pnt q)
 {
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     pnt m = middle_from(st, q, 1, 0);
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     track_planwindow(m.x, m.y);
     show_wacomponents(m, refpnt, 0);
     set_lowcoord(1, st->archeight / dpsqr, 0.0);
@@ -524,9 +498,7 @@ void addroof_state3move(HWND hwnd, ADDROOFSTATE *st, pnt q)
 
 void addroof_state3click(HWND hwnd, ADDROOFSTATE *st, pnt q)
 {
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     pnt m = middle_from(st, q, !pointsnap_on, 1);
     store_arc(hwnd, st, m);
 }
@@ -560,9 +532,7 @@ void addroof_state3key(HWND hwnd, ADDROOFSTATE *st, int key)
             abandon(hwnd, st);
             return;
         }
-        begin_drawing(hwnd);
-        addroof_drawarc(st, 1);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
         pnt m;
         ma_polarpnt(&m, &st->chordmid, v * dpsqr, angle);
         pnt c;

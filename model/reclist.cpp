@@ -6,9 +6,9 @@
 
 #include "model/records_standins.h"
 #include "model/section.h"
-#include "shell/runstate.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/settings.h"
 
 namespace {

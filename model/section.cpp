@@ -13,10 +13,13 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
-#include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
+#include "shell/giline.h"
 #include "shell/msgbox.h"
+#include "shell/prompt.h"
+#include "view/redraw.h"
+#include "view/transform.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;

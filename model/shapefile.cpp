@@ -9,8 +9,9 @@
 #include <sys/stat.h>
 
 #include "model/recfile.h"
-#include "model/records_standins.h"
+#include "shell/debugmode.h"
 #include "shell/msgbox.h"
+#include "view/transform.h"
 
 int shp_fd = -1;
 namespace {

@@ -1,18 +1,17 @@
 // The Undo and Redo commands, the labels of the kinds, the menu texts and
 // the dispatcher that runs a kind's handler.
-#include "model/undo.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "estimate/setuptables.h"
 #include "model/project.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "model/undo_sections.h"
 #include "model/undo_standins.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "view/redraw.h"

@@ -1,8 +1,6 @@
 // Snapshots of project files into the undo folder and their restores. A
 // snapshot is checked against its source before anyone may name it; a
 // restore replaces the project file whole or leaves it as it was.
-#include "model/undo.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "model/projfolder.h"
 #include "model/recfile.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "model/undo_standins.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"

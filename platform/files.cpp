@@ -255,12 +255,20 @@ int pl_flush_path(const std::string &path)
     return ok;
 }
 
-int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error)
+int pl_replace_file(const std::string &given, const void *data, size_t n, std::string *error, int options)
 {
     auto fail = [&](const char *what, int err) {
         if (error) *error = std::string(what) + ": " + strerror(err);
         return 0;
     };
+    std::string path = given;
+    struct stat lst;
+    char real[PATH_MAX];
+    if ((options & PL_REPLACE_FOLLOWLINK) && lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
+        realpath(path.c_str(), real))
+        path = real;
+    if ((options & PL_REPLACE_NOREADONLY) && access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+        return fail("Could not write", EACCES);
     std::string dir = parent_of(path);
     std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = join(dir, "." + base + ".XXXXXX");

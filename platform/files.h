@@ -60,8 +60,12 @@ int pl_flush_path(const std::string &path);
 // old file or the whole new one: a temporary beside it, flushed, renamed over
 // it, folder flushed. Keeps the permissions of an existing file. 1, or 0 with
 // *error (when given) saying why (for example a full disk); the old file is
-// then untouched and no temporary remains.
-int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr);
+// then untouched and no temporary remains. Options: PL_REPLACE_FOLLOWLINK
+// writes a symbolic link's target and keeps the link; PL_REPLACE_NOREADONLY
+// refuses an existing file that may not be written.
+enum { PL_REPLACE_FOLLOWLINK = 1, PL_REPLACE_NOREADONLY = 2 };
+int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr,
+                    int options = 0);
 
 // Volumes offered as "drives": the root folder, the home folder, then every
 // mounted real file system (disks, removable media, network shares).

@@ -14,20 +14,20 @@
 #include "model/shapefile.h"
 #include "platform/controls.h"
 #include "platform/message.h"
+#include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
-#include "platform/resource.h"
-#include "view/redraw_standin.h"
+#include "view/redraw.h"
 
 int giline_disabled;
 int giline_editing;
@@ -45,7 +45,7 @@ int held = -1, held_drawn = 0, hovered = -1;
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 std::string trimmed(const char *s)
@@ -220,7 +220,7 @@ void label_mouse(HWND hwnd, UINT msg, int x, int y)
         if (was) {
             tb_pressed_add(2, l);
             redraw_label(l);
-            mode_start(14, l);
+            mode_start(MODE_GISELECT, l);
         } else {
             redraw_label(l);
         }

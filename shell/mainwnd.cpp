@@ -14,12 +14,13 @@
 #include "model/undo.h"
 #include "output/bordermenu_standin.h"
 #include "platform/help.h"
-#include "shell/bars_standin.h"
 #include "shell/command.h"
-#include "shell/modes.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
+#include "shell/giline.h"
 #include "shell/messages.h"
+#include "shell/modes.h"
+#include "shell/prompt.h"
 #include "shell/quickmenu_standin.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
@@ -39,8 +40,6 @@ int startup_done;
 namespace {
 
 int max0(int v) { return v < 0 ? 0 : v; }
-
-int is_bordermode(int mode) { return mode >= 55 && mode <= 59; }
 
 void send_to(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -229,7 +228,7 @@ void layout_mainwindow(HWND hwnd, int sizetype)
     if (proj_open) {
         pl_update_window(hwnd);
         reset_viewtosection(sizetype);
-        if (cur_mode != 11 && !is_bordermode(cur_mode)) {
+        if (cur_mode != MODE_WINADJ && !is_bordermode(cur_mode)) {
             update_scrollbars(1, 0);
             redraw_view(1);
         } else {
@@ -308,7 +307,7 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         giline_endedit(0);
         send_to(hwnd_smartmouse, WM_HIDETIP, 0, 0);
         clear_hints();
-        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        if (cur_mode == MODE_IDLE) prompt_menuselect(wp, lp);
         return 0;
     case WM_ENTERIDLE:
         if (wp == MSGF_MENU && pl_get_async_key_state(VK_F1) < 0) {

@@ -2,10 +2,8 @@
 #pragma once
 #include "platform/window.h"
 #include "shell/debugmode.h"
+#include "shell/handles.h"
 
-extern HWND hwnd_main;
-extern HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline, hwnd_smartmouse,
-    hwnd_hscrollback, hwnd_vscrollback;
 // The program instance; there is one module, so this only marks that
 // start-up has begun.
 extern void *app_instance;
@@ -42,14 +40,7 @@ void disable_menus();
 void enable_menus();
 void pad_menubar(int on);
 int read_osversion();
-// The mouse point of a mouse message, signed: a captured mouse left of or
-// above the window gives negative coordinates.
-POINT split_lparam(LPARAM lp);
 void clamp_toworkarea(int *x, int *y, int width, int height);
-void center_dialog(HWND hwnd);
-// The plan window and the world map (with crikhelp also the cricket diagram)
-// greyed around a modal dialog, so that they take no clicks behind it.
-void enable_toolwindows(int on, int crikhelp = 0);
 
 // Help > About: "AboutDlg".
 void about_box(HWND owner);

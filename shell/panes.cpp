@@ -3,24 +3,14 @@
 #include <cstdio>
 
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "shell/settings.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
-#include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
 
 HWND hwnd_upcoord, hwnd_lowcoord;
 

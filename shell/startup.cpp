@@ -3,10 +3,10 @@
 // command-line project, then the one message loop.
 #include <string>
 
+#include "model/progdir.h"
+#include "model/projfolder.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "model/progdir.h"
-#include "model/store_standin.h"
 #include "shell/classes.h"
 #include "shell/gdiobjs.h"
 #include "shell/loop.h"

@@ -2,25 +2,16 @@
 
 #include <cstring>
 
-#include "crickets/crikhelp_standin.h"
 #include "estimate/dlgnum.h"
 #include "model/lengthtext.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/prompt.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
+#include "shell/prompt.h"
 
 namespace {
 
@@ -51,13 +42,6 @@ int client_height(HWND dlg)
     RECT c;
     pl_get_client_rect(dlg, &c);
     return c.bottom;
-}
-
-void tools_enable(int enable, int crikhelp)
-{
-    if (crikhelp) enable_crikhelp_window(enable);
-    enable_planwindow(enable);
-    enable_worldmap(enable);
 }
 
 void prompt_showagain()
@@ -158,9 +142,7 @@ intptr_t number_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 int run_number_strip(HWND owner)
 {
     prompt_set("");
-    tools_enable(0, 1);
-    intptr_t r = pl_dialog_box("CMDLINEDLG", owner, number_proc, 0);
-    tools_enable(1, 1);
+    intptr_t r = modal_dialog("CMDLINEDLG", owner, number_proc, 0, 1);
     prompt_showagain();
     return r == IDOK ? 1 : 0;
 }
@@ -174,9 +156,7 @@ int cmdline_choice(HWND owner, const char *label, const char *const *captions, i
     copy_text(choice_label, sizeof choice_label, label);
     for (int i = 0; i < n; i++) copy_text(choice_captions[i], sizeof choice_captions[i], captions ? captions[i] : "");
     choice_count = n;
-    tools_enable(0, 1);
-    intptr_t r = pl_dialog_box("CMDLINEDLG", owner, choice_proc, 0);
-    tools_enable(1, 1);
+    intptr_t r = modal_dialog("CMDLINEDLG", owner, choice_proc, 0, 1);
     prompt_showagain();
     return r >= 0 && r < n ? (int)r : -1;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/message.h"
 #include "platform/gdi.h"
+#include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/prompt.h"

@@ -5,14 +5,13 @@
 // load_tiff (decode and tiles); the load_tiff line carries vs_libtiff, the
 // ratio of the two mean times (below 1 = faster than libtiff).
 #include <benchmark/benchmark.h>
-#include <tiffio.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <tiffio.h>
 #include <vector>
 
 #include "import/cals.h"

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +14,10 @@
 
 #include "model/outline.h"
 #include "model/recfile.h"
-#include "platform/gdi_impl.h"
-#include "model/project.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "model/shapefile.h"
+#include "platform/gdi_impl.h"
 #include "platform/testdrv.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -28,7 +25,6 @@
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
-#include "tests/support/testenv.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"

@@ -1,21 +1,19 @@
 // Arcs and circles of Add Roof Section, the closing choices and the
 // refusals, each a whole run of the program.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "edit/addroof.h"
 #include "estimate/commands_standin.h"
 #include "model/projopen.h"
 #include "model/section.h"
-#include "shell/mainwnd.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
+#include "shell/mainwnd.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "shell/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"

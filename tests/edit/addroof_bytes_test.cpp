@@ -1,10 +1,9 @@
 // Add Roof Section, Undo and Redo leave the project's record files byte for
 // byte as the fixture holds them: how the store moves bytes may change, the
 // bytes may not. PLNR_WRITE_FIXTURES=1 writes the fixture afresh.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>

@@ -1,26 +1,24 @@
 // Add Roof Section driven through the real main window and loop: typed
 // steps, the records it stores, and the closing choices.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "edit/addroof.h"
 #include "estimate/commands_standin.h"
 #include "model/undo.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "shell/panes.h"
-#include "shell/settings.h"
-#include "platform/testdrv.h"
-#include "view/redraw.h"
-#include "view/transform.h"
-#include "platform/window.h"
-#include "platform/message.h"
-#include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
+#include "shell/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
+#include "view/redraw.h"
+#include "view/transform.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "model/opendlg.h"
-#include "model/progdir.h"
 #include "model/projopen.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -15,7 +14,6 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/standin_log.h"
 #include "shell/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"

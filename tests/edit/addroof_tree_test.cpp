@@ -1,18 +1,15 @@
 // Where a new section hangs in the section tree, which section is current
 // after it, and an outline started on a corner of another section.
+#include <cstring>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "edit/addroof.h"
 #include "model/section.h"
-#include "shell/prompt.h"
-#include "shell/runstate.h"
-#include "shell/mainwnd.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "tests/support/testenv.h"
+#include "shell/mainwnd.h"
+#include "shell/prompt.h"
 #include "tests/edit/addroof_support.h"
+#include "tests/support/testenv.h"
 
 namespace {
 

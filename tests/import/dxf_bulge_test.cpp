@@ -1,17 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "import/dxf.h"
-#include "platform/testdrv.h"
 #include "tests/import/dxf_testutil.h"
-#include "tests/support/testenv.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // Point-in-outline: the listed cases, arcs, and agreement with an
 // independent polygon library on random points.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>

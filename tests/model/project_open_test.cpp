@@ -1,24 +1,23 @@
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <csignal>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "import/planbracket.h"
 #include "model/folderlist.h"
 #include "model/header.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
-#include "model/projsettings.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "import/planbracket.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/msgbox.h"

@@ -1,17 +1,16 @@
 // The record layer of the section shape files.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
+#include "view/transform.h"
 
 namespace {
 

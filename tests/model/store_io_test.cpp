@@ -1,10 +1,9 @@
 // What the store asks of the disk: one read per file opened, writes that
 // reach the file at once, one sync per changed file when a command commits,
 // and files that survive the program being killed between two appends.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>

@@ -1,9 +1,8 @@
 // The undo list, its snapshot files, Undo and Redo of an added section, and
 // what a failed snapshot or restore leaves behind.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -19,7 +18,6 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/redraw_standins.h"
-#include "view/transform.h"
 
 namespace {
 

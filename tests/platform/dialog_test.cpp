@@ -1,11 +1,11 @@
 // Dialogs from templates: geometry in dialog units, the procedure protocol,
 // keyboard navigation, modal nesting and the owner's state.
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "tests/platform/dialog_support.h"
 #include "tests/support/testenv.h"
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 struct Ctx {

@@ -1,11 +1,10 @@
 // Texts are laid out once and drawn from the layout after: every pixel must
 // be the one the painter's own text drawing gives, for every size, width,
 // angle and alignment, the first time and again from the layout.
-#include <gtest/gtest.h>
-
 #include <QPainter>
 #include <QTransform>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "platform/gdi_impl.h"
 #include "tests/platform/gdi_support.h"

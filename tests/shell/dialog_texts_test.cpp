@@ -1,14 +1,12 @@
 // Every dialog of the program shows its texts whole: no label, check box,
 // radio button, push button or group title needs more room than its
 // control has with the font the dialogs are drawn in.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/files.h"

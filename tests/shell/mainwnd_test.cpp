@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/files.h"
@@ -15,8 +14,8 @@
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
 #include "shell/runstate.h"
-#include "shell/standin_log.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"

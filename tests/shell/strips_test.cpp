@@ -1,23 +1,19 @@
 // The strips over the prompt line: their layout read back from the
 // controls, their answers, their pinning, and the cricket-width walk over
 // the full-sequence stand-in.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "crickets/fullseq_standin.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/messages.h"
 #include "shell/prompt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"

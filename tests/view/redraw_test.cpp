@@ -1,10 +1,9 @@
 // Full redraw of a fixture project, the display list it records, replays
 // that read no file, and stopping a long drawing.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
