@@ -383,6 +383,8 @@ void close_project()
 {
     proj_open = 0;
     close_storefile(0);
+    for (int slot = 0; slot < SHP_PARKSLOTS; slot++) f_unpark(slot, 0);
+    store_sync_changed();
     free_inflist();
     free_seclist();
     sect_stack_top = -1;

@@ -27,5 +27,21 @@ void grow_sectbox(SECREC *rec, double x, double y);
 int f_append_rec(SHPREC *rec);
 // Forces the open file's data to disk; 0 after a message when that failed.
 int f_commit();
+
+// A visit to another section sets the open file aside in a slot of the
+// section stack (f_park: 1 when a file was set aside, the store then has
+// none open) and takes it back when the visit ends (f_unpark with use 1:
+// the open file is closed and the parked one is current again, reread only
+// when it was written meanwhile through another descriptor; its descriptor,
+// or -1 when nothing was parked there or the path names another file now:
+// the caller then opens it by name). Use 0 only closes the parked file.
+enum { SHP_PARKSLOTS = 50 };
+
+// While on, a file closed keeps its copy for the next open of the same,
+// unchanged file (one drawing that passes over every section twice); off
+// forgets the copies.
+void f_keep_closed(int on);
+int f_park(int slot);
+int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).
 const char *f_curname();
