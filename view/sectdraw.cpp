@@ -140,19 +140,10 @@ int clamp_slot(int slot) { return slot < SH_SLOTS ? slot : SH_SLOTS - 1; }
 
 }  // namespace
 
-namespace {
-// Looking at the queue lets the toolkit repaint the window: a drawing of
-// many sections looks a few times a second, not after every edge.
-const DWORD QUIT_CHECK_MS = 40;
-DWORD quit_checked_at = 0;
-int quit_check_now = 1;
-}  // namespace
-
 int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
 {
     set_fullredraw(0);
     free_scrolllist();
-    quit_check_now = 1;
     SECREC cur;
     find_sect(cur_section, &cur, 1);
     if (clear == '1') clear_view();
@@ -479,10 +470,6 @@ void plot_notetext(const char *, double, double) {}
 int check_quitdrawing()
 {
     if (output_device != OUT_SCREEN) return 0;
-    DWORD now = pl_get_tick_count();
-    if (!quit_check_now && now - quit_checked_at < QUIT_CHECK_MS) return 0;
-    quit_check_now = 0;
-    quit_checked_at = now;
     // Only a waiting Shift+Esc is taken from the queue: other keys stay
     // for the program, and the check waits behind them. Shift's own
     // key-downs carry nothing but its state.
