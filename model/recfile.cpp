@@ -9,11 +9,16 @@
 #include <unistd.h>
 
 #include "model/project.h"
+#include "platform/writegate.h"
 #include "shell/msgbox.h"
 
 int rec_open(const char *path) { return open(path, O_RDWR | O_CLOEXEC); }
 
-int rec_create(const char *path) { return open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR); }
+int rec_create(const char *path)
+{
+    if (!pl_write_point()) return -1;
+    return open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
 
 int rec_close(int fd)
 {
@@ -42,7 +47,7 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
     if (fd < 0 || off < 0 || len < 0) return 0;
     int put = 0;
     while (put < len) {
-        ssize_t n = pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));
+        ssize_t n = pl_gated_pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));
         if (n < 0) {
             if (errno == EINTR) continue;
             return 0;
@@ -65,6 +70,9 @@ long rec_filesize(int fd)
     if (fd < 0 || fstat(fd, &st) != 0) return -1;
     return (long)st.st_size;
 }
+
+// A placeholder: the real one comes with the store's caching.
+int store_sync_changed() { return 1; }
 
 int proj_filepath(const char *file, char *out, size_t outlen)
 {

@@ -20,6 +20,9 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len);
 int rec_sync(int fd);
 // Size of the open file in bytes, -1 on failure.
 long rec_filesize(int fd);
+// Syncs every record file written since the last call; 1, or 0 after
+// reporting a failure.
+int store_sync_changed();
 
 // Path of a file in the open project's folder; 0 when it does not fit.
 int proj_filepath(const char *file, char *out, size_t outlen);

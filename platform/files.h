@@ -62,6 +62,10 @@ int pl_flush_path(const std::string &path);
 // *error (when given) saying why (for example a full disk); the old file is
 // then untouched and no temporary remains.
 int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr);
+// 1 when name has the form of pl_replace_file's temporary for some file:
+// "." + that file's name + "." + six letters or digits. One left behind by
+// a write that was killed may be removed by the program that owns the folder.
+int pl_is_replace_temp(const std::string &name);
 
 // Volumes offered as "drives": the root folder, the home folder, then every
 // mounted real file system (disks, removable media, network shares).
