@@ -57,24 +57,6 @@ std::string folder_path()
 
 std::string file_path(const std::string &name) { return folder_path() + "/" + name; }
 
-int read_whole(const std::string &path, std::string *out)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    out->clear();
-    char buf[65536];
-    int ok = 1;
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = 0;
-        if (n <= 0) break;
-        out->append(buf, (size_t)n);
-    }
-    close(fd);
-    return ok;
-}
-
 void put32(std::string *s, int32_t v)
 {
     unsigned char b[4];
@@ -257,7 +239,7 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
             k.size = (long long)st.st_size;
         } else {
             k.was = WAS_WHOLE;
-            if (!read_whole(path, &k.bytes)) {
+            if (!pl_read_file(path, &k.bytes)) {
                 char text[300];
                 snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what,
                          k.name.c_str());
@@ -331,7 +313,7 @@ int commit_recover()
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return 0;
     std::vector<KEPT> kept;
-    if (!read_whole(path, &data) || !decode(data, &kept)) {
+    if (!pl_read_file(path, &data) || !decode(data, &kept)) {
         // Nothing can be put back from it; keeping it would only repeat this.
         unlink(path.c_str());
         error_box("ERROR(commit_recover): The record of an interrupted change is damaged; the project is opened as "

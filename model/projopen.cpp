@@ -268,7 +268,7 @@ void check_view()
     if (std::isfinite(view_xmin) && std::isfinite(view_xmax) && std::isfinite(view_ymin) &&
         std::isfinite(view_ymax) && view_xmax > view_xmin && view_ymax > view_ymin)
         return;
-    double x0, y0, x1, y1;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (project_extents(&x0, &y0, &x1, &y1)) {
         view_xmin = x0;
         view_ymin = y0;

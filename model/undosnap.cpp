@@ -88,20 +88,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
 int read_snapshot(const char *name, std::string *data)
 {
     if (!plain_name(name) || !undo_dir[0]) return 0;
-    int fd = open(undo_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    data->clear();
-    char buf[65536];
-    int ok = 1;
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = 0;
-        if (n <= 0) break;
-        data->append(buf, (size_t)n);
-    }
-    close(fd);
-    return ok;
+    return pl_read_file(undo_path(name), data);
 }
 
 // Puts the chosen snapshot in place of target, whole or not at all.

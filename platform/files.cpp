@@ -227,6 +227,24 @@ void pl_unlock_file(int fd, const std::string &path, int remove)
     close(fd);
 }
 
+int pl_read_file(const std::string &path, std::string *out)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    out->clear();
+    char buf[65536];
+    int ok = 1;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = 0;
+        if (n <= 0) break;
+        out->append(buf, (size_t)n);
+    }
+    close(fd);
+    return ok;
+}
+
 int pl_write_all(int fd, const void *data, size_t n)
 {
     const char *p = static_cast<const char *>(data);

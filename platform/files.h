@@ -51,6 +51,8 @@ int pl_lock_file(const std::string &path, int *fd);
 // 1 and it is still the locked one) and closed. fd -1 does nothing.
 void pl_unlock_file(int fd, const std::string &path, int remove);
 
+// Reads a whole file into *out. 1, or 0 when it cannot be opened or read.
+int pl_read_file(const std::string &path, std::string *out);
 // Writes all n bytes (retrying short writes). 1, or 0 with errno set.
 int pl_write_all(int fd, const void *data, size_t n);
 // Flushes an open file, or a file or folder by path, to the disk. 1 or 0.
