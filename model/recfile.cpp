@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/project.h"
+#include "platform/writegate.h"
 #include "shell/msgbox.h"
 
 void (*store_io_hook)(int op, int fd) = nullptr;
@@ -33,6 +34,7 @@ int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), pa
 
 int rec_create(const char *path)
 {
+    if (!pl_write_point()) return -1;
     int fd = track(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
@@ -122,7 +124,7 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
     if (it != open_paths.end()) changed_paths.insert(it->second);
     int put = 0;
     while (put < len) {
-        ssize_t n = pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));
+        ssize_t n = pl_gated_pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));
         if (n < 0) {
             if (errno == EINTR) continue;
             return 0;

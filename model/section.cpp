@@ -678,7 +678,9 @@ int create_section(const char *name, int kind, int quiet)
         view_xmin = p1[0];
         view_ymin = p1[1];
     }
+    shp_create_missing = 1;
     int ok = enter_sect(1, rec.file);
+    shp_create_missing = 0;
     view_xmax = saved[0];
     view_ymax = saved[1];
     view_xmin = saved[2];

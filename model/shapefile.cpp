@@ -8,7 +8,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "model/commitmark.h"
 #include "model/recfile.h"
+#include "model/records_standins.h"
+#include "platform/writegate.h"
 #include "shell/debugmode.h"
 #include "shell/msgbox.h"
 #include "view/transform.h"
@@ -20,6 +23,7 @@ RECFILE shp_file = {RECFILE_CLOSED, nullptr, 0, 0}; // the open file, held whole
 int shp_count = 0;
 int list_cursor[SHP_NLISTS][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 int newroot_flag = 0;
+int shp_create_missing = 0;
 
 namespace {
 
@@ -200,7 +204,18 @@ int f_open(const char *fname, int cmode)
     }
     debug_message("About to open file:", path);
     int fd = rec_open(path);
-    if (fd < 0) return f_crt(fname, cmode);
+    if (fd < 0) {
+        int err = errno;
+        // Only a new project's root and a section being created get a new
+        // file: one that went missing is not silently replaced by an empty one.
+        if (err == ENOENT && (cmode == 1 || shp_create_missing)) return f_crt(fname, cmode);
+        char key[STORE_PATHLEN + 16], text[STORE_PATHLEN + 96];
+        snprintf(key, sizeof key, "f_open|%s", path);
+        if (err == ENOENT) snprintf(text, sizeof text, "ERROR(f_open): Shape file %s is missing.", fname);
+        else snprintf(text, sizeof text, "ERROR(f_open): Could not open %s (%s).", fname, write_cause(err));
+        store_report_once(key, text);
+        return -1;
+    }
     if (adopt(fd, fname, path) < 0) return -1;
 
     // The count is what the file holds; a header word beyond that is damage
@@ -216,18 +231,14 @@ int f_open(const char *fname, int cmode)
     return fd;
 }
 
-int f_crt(const char *fname, int cmode)
+namespace {
+// A new file: count 0, every list empty, the current view. Its descriptor,
+// or -1 after the message.
+int create_shape(const char *fname, char *path, size_t pathlen)
 {
-    char path[STORE_PATHLEN], text[STORE_PATHLEN + 64];
-    shp_fd = -1;
-    forget_lost();
-    int fd = proj_filepath(fname, path, sizeof path) ? rec_create(path) : -1;
-    if (fd < 0) {
-        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s.", fname);
-        error_box(text);
-        return -1;
-    }
-    int ok = rec_close(fd);
+    char text[STORE_PATHLEN + 64];
+    int fd = proj_filepath(fname, path, pathlen) ? rec_create(path) : -1;
+    int ok = fd >= 0 && rec_close(fd);
     fd = ok ? rec_open(path) : -1;
     SHPHDR hdr;
     memset(&hdr, 0, sizeof hdr);
@@ -239,17 +250,36 @@ int f_crt(const char *fname, int cmode)
     hdr.view[1][1] = view_ymin;
     unsigned char buf[SHPHDR_SIZE];
     shphdr_encode(&hdr, buf);
-    if (fd >= 0 && adopt(fd, fname, path) < 0) return -1;
-    if (fd < 0 || !shp_write(0, buf, SHPHDR_SIZE)) {
-        if (fd >= 0) rec_close(rf_release(&shp_file));
-        shp_fd = -1;
-        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s.", fname);
+    if (fd < 0 || !rec_write_at(fd, 0, buf, SHPHDR_SIZE)) {
+        int err = fd < 0 ? errno : pl_write_last_error();
+        if (fd >= 0) rec_close(fd);
+        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(err));
         error_box(text);
         return -1;
     }
+    return fd;
+}
+}  // namespace
+
+int f_crt(const char *fname, int cmode)
+{
+    char path[STORE_PATHLEN];
+    shp_fd = -1;
+    forget_lost();
+    int fd = create_shape(fname, path, sizeof path);
+    if (fd < 0 || adopt(fd, fname, path) < 0) return -1;
     shp_count = 0;
     if (cmode == 1) newroot_flag = 1;
     return fd;
+}
+
+int f_crt_empty(const char *fname)
+{
+    char path[STORE_PATHLEN];
+    int fd = create_shape(fname, path, sizeof path);
+    if (fd < 0) return 0;
+    int ok = rec_sync(fd);
+    return rec_close(fd) && ok;
 }
 
 void f_cls()

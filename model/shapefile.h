@@ -6,9 +6,15 @@ extern int shp_fd;                     // descriptor of the open shape file, -1 
 extern int shp_count;                  // its record count
 extern int list_cursor[SHP_NLISTS][2]; // per list: next, previous of the last read
 extern int newroot_flag;               // the last open created "FILE00.R80"
+// Set by create_section while it opens the file of the section it made:
+// f_open creates a missing section file only then.
+extern int shp_create_missing;
 
 int f_open(const char *fname, int cmode);
 int f_crt(const char *fname, int cmode);
+// Creates an empty shape file with the current view, the open one kept
+// open; 1, or 0 after a message.
+int f_crt_empty(const char *fname);
 void f_cls();
 int f_get_view(int i, double out[2]);
 int f_put_view(int i, double x, double y);
