@@ -10,7 +10,6 @@
 
 #include "model/commitmark.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "platform/writegate.h"
 #include "shell/debugmode.h"
 #include "shell/msgbox.h"
