@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -469,12 +470,18 @@ void pl_qt_pump(bool wait, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a long drawing put on a window so far is shown while it goes on,
+    // at a screen's pace rather than at every look at the queue: each push
+    // repaints the whole window.
+    static QElapsedTimer shown;
+    bool show_drawing = !shown.isValid() || shown.elapsed() >= 20;
+    if (show_drawing) shown.start();
     for (HWND w : std::vector<HWND>(pl_all_windows())) {
         if (!pl_alive(w)) continue;
         if (w->qt_geometry_changed) sync_from_qt(w);
         if (!pl_alive(w)) continue;
         if (w->bar_dirty && !pl_qt_menu_active()) pl_menu_rebuild_bar(w);
-        if (w->open_dcs > 0) pl_qt_update(w, QRect(0, 0, w->cw, w->ch));
+        if (w->open_dcs > 0 && show_drawing) pl_qt_update(w, QRect(0, 0, w->cw, w->ch));
     }
     std::vector<HWND> closes;
     closes.swap(close_requests);

@@ -8,6 +8,7 @@
 #include "import/commands_standin.h"
 #include "import/digitizer_standin.h"
 #include "model/progdir.h"
+#include "model/recfile.h"
 #include "model/project_standin.h"
 #include "model/section.h"
 #include "model/undo.h"
@@ -301,6 +302,8 @@ void do_command(HWND hwnd, WPARAM wp, LPARAM)
     }
     toolwins(ci, 0);
     int common = run_body(hwnd, cmd, ci);
+    // The command's records reach the disk together, once per file.
+    store_sync_changed();
     toolwins(ci, 1);
     if (!common) return;
     release(ci);

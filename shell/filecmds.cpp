@@ -113,7 +113,7 @@ int backup_project(HWND hwnd)
     }
     int handle = -1;
     char name[260];
-    if (!lock_project(target.c_str(), &handle, name, sizeof name)) {
+    if (lock_project(target.c_str(), &handle, name, sizeof name) != 1) {
         share_warning(hwnd, target.c_str(), 1);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "import/dxf.h"
 #include "import/planwindow_standin.h"
 #include "model/progdir.h"
+#include "model/recfile.h"
 #include "model/project.h"
 #include "model/store_standin.h"
 #include "model/undo.h"
@@ -142,6 +143,7 @@ void on_destroy(HWND hwnd)
         close_project();
         unlock_project(&lock_handle, lock_name);
     }
+    store_sync_changed();
     if (back_bitmap) pl_delete_object(back_bitmap);
     back_bitmap = nullptr;
     delete_thinpens();

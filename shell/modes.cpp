@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/project.h"
+#include "model/recfile.h"
 #include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
@@ -160,6 +161,8 @@ static LRESULT start_message(HWND hwnd, WPARAM wp)
 static void end_message(HWND hwnd)
 {
     mode_route(hwnd, WM_ENDMODE, 0, 0);
+    // The mode's records reach the disk together, once per file.
+    store_sync_changed();
     int border = is_bordermode(cur_mode);
     int was_ref = cur_mode == MODE_REFPNT;
     if (was_ref) {

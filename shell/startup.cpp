@@ -5,6 +5,7 @@
 
 #include "model/progdir.h"
 #include "model/projfolder.h"
+#include "model/store_standin.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/classes.h"
@@ -98,6 +99,8 @@ int plnr_main(int argc, char **argv)
         error_box("Planora is already running.");
         return 0;
     }
+    // The program folder is ours alone now: what a killed write left goes.
+    remove_stale_temps(prog_dir);
     create_brushes();
     if (!register_classes()) {
         unregister_classes();

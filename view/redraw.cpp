@@ -1,6 +1,7 @@
 #include "view/redraw.h"
 
 #include "model/project.h"
+#include "model/shapefile.h"
 #include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
@@ -96,7 +97,9 @@ void show_view(void (*draw)(), int post)
     if (draw) {
         begin_drawing(hwnd_main);
         set_scrollrecording(1);
+        f_keep_closed(1);
         draw();
+        f_keep_closed(0);
         set_scrollrecording(0);
         draw_refpnt();
         end_drawing(hwnd_main);

@@ -301,6 +301,13 @@ TEST(AddRoofArcs, SectionLimit)
             std::FILE *f = std::fopen((proj + "FILE00.S80").c_str(), "wb");
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
+            // Each listed section has its (empty) shape file.
+            std::string empty = read_file_bytes(proj + "FILE00.R80");
+            for (int i = 1; i <= n; i++) {
+                f = std::fopen((proj + "FILE" + std::to_string(i) + ".R80").c_str(), "wb");
+                std::fwrite(empty.data(), 1, empty.size(), f);
+                std::fclose(f);
+            }
             // Drawing five hundred sections is not what is tested here.
             autoredraw = 0;
             open_project(hwnd_main, 0);

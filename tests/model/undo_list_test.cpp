@@ -176,7 +176,7 @@ TEST_F(Undo, AFailedSnapshotLeavesNoFileAndNoEntry)
         EXPECT_EQ(snap_shpfile(name), 0);
     }
     EXPECT_STREQ(name, "");
-    EXPECT_EQ(sectfix_messages(), "ERROR(snap_shpfile): Could not copy FILE01.R80 to the undo folder.\n");
+    EXPECT_EQ(sectfix_messages(), "ERROR(snap_shpfile): Could not copy FILE01.R80 to the undo folder (file too large).\n");
     EXPECT_TRUE(undo_files().empty());
     // The shape file is open again after the snapshot.
     SHPREC first;

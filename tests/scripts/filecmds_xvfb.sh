@@ -39,9 +39,11 @@ from=$(sed -n 1p "$work/mark") to=$(sed -n 2p "$work/mark")
 saved=$(sed -n "$((from + 1)),${to}p" "$LOG")
 folder=$(cd "$work/ROOF1.DIR" && pwd -P)
 for f in "$folder"/* "$folder"; do
+  [ "${f##*/}" = PROJECT.LOK ] && continue
   grep -qE "(fsync|fdatasync)\([0-9]+<$f>\) += 0" <<<"$saved" ||
     { echo "FAIL: Save did not flush $f"; status=1; }
 done
 [ -n "$(ls "$folder")" ] || { echo "FAIL: the project folder is empty"; status=1; }
-diff -r "$work/ROOF1.DIR" "$work/BACKUP/ROOF1.DIR" || { echo "FAIL: the backup differs"; status=1; }
+# The lock inside an open project is no part of it.
+diff -r -x PROJECT.LOK "$work/ROOF1.DIR" "$work/BACKUP/ROOF1.DIR" || { echo "FAIL: the backup differs"; status=1; }
 exit $status

@@ -55,14 +55,20 @@ std::vector<int> layers()
     return v;
 }
 
+// The project's files; the lock inside an open project is no part of it.
 std::map<std::string, std::string> snapshot(const std::string &dir)
 {
     std::map<std::string, std::string> out;
     std::vector<PL_DIRENT> ents;
     pl_list_dir(dir, "*", &ents);
     for (const PL_DIRENT &e : ents)
-        if (!e.is_dir) out[e.name] = read_file_bytes(dir + "/" + e.name);
+        if (!e.is_dir && e.name != lock_inside_name) out[e.name] = read_file_bytes(dir + "/" + e.name);
     return out;
+}
+
+std::string diff_command(const std::string &a, const std::string &b)
+{
+    return "diff -r -x " + std::string(lock_inside_name) + " '" + a + "' '" + b + "'";
 }
 
 std::vector<std::string> messages()
@@ -120,7 +126,7 @@ TEST_F(FileCmds, BackupCopiesTheWholeProjectAndOpensItAgain)
     td_msgbox_queue_answer(IDOK);
     command(1400);
     EXPECT_EQ(messages(), std::vector<std::string>{"Backup Project: Backing up to " + backup + "/SMITH."});
-    EXPECT_EQ(system(("diff -r '" + project + "' '" + backup + "/SMITH.DIR'").c_str()), 0);
+    EXPECT_EQ(system(diff_command(project, backup + "/SMITH.DIR").c_str()), 0);
     EXPECT_EQ(proj_open, 1);
     EXPECT_STREQ(proj_name, "SMITH");
     EXPECT_EQ(sec_count(), 2);
@@ -252,7 +258,7 @@ TEST_F(FileCmds, AFailedBackupIsReportedAndTheProjectOpensAgain)
     td_msgbox_queue_answer(IDOK);
     EXPECT_EQ(backup_project(main), 0);
     std::vector<std::string> want = {"Backup Project: Backing up to " + dir + "/BACKUP/SMITH.",
-                                     "Planora: ERROR(saveas): Could not create directory."};
+                                     "Planora: ERROR(saveas): Could not put the copy in place as SMITH.DIR (Not a directory)."};
     EXPECT_EQ(messages(), want);
     EXPECT_EQ(proj_open, 1);
     EXPECT_EQ(sec_count(), 2);
