@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/markpnt_standin.h"
 #include "model/records.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
@@ -43,6 +42,17 @@ LRESULT walk_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 std::vector<pnt> square(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
+// The window's back store as taken, to see the point markers drawn into it.
+std::vector<COLORREF> store_of(HWND hwnd)
+{
+    int w = 0, h = 0;
+    td_backstore_size(hwnd, &w, &h);
+    std::vector<COLORREF> px;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) px.push_back(td_pixel(hwnd, x, y));
+    return px;
+}
+
 class WalkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,12 +77,13 @@ protected:
         cur_area = cur_cricket = -1;
         done_answers.clear();
         cur_answers.clear();
-        marked_points.clear();
         draw_left = 0, draw_top = 0, draw_right = 600, draw_bottom = 400;
         double xmax = 600, ymax = 400, xmin = 0, ymin = 0;
         set_worldwindow(&xmax, &ymax, &xmin, &ymin);
         td_msgbox_autoanswer(1);
         td_msgbox_clear();
+        td_run_until_idle();
+        before = store_of(main);
     }
     void TearDown() override
     {
@@ -95,7 +106,24 @@ protected:
         selectmode_getsecond(second);
         return done_answers.empty() ? -1 : done_answers.back();
     }
+    // Whether a marker ring (10 pixels out) is shown around world point p.
+    bool marked(pnt p)
+    {
+        int x = 0, y = 0;
+        worldtoscreen(p.x, p.y, &x, &y);
+        int w = 0, h = 0;
+        td_backstore_size(main, &w, &h);
+        for (int dy = -12; dy <= 12; dy++)
+            for (int dx = -12; dx <= 12; dx++) {
+                int r2 = dx * dx + dy * dy;
+                if (r2 < 8 * 8 || r2 > 12 * 12 || x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+                if (td_pixel(main, x + dx, y + dy) != before[(size_t)((y + dy) * w + x + dx)]) return true;
+            }
+        return false;
+    }
+    bool unmarked() { return store_of(main) == before; }
     HWND main = nullptr;
+    std::vector<COLORREF> before;
 };
 
 std::string pt(const SHPREC &r) { return std::to_string((int)r.x) + "," + std::to_string((int)r.y); }
@@ -114,7 +142,7 @@ TEST_F(WalkTest, ClosedOutlineGivesEachEdgeThenWraps)
         SHPREC m, c;
         EXPECT_EQ(selectmode_getarc(&m, &c), 0);
     }
-    EXPECT_TRUE(marked_points.empty());  // every marker removed again
+    EXPECT_TRUE(unmarked());  // every marker removed again
 }
 
 TEST_F(WalkTest, PolylineItemNeverOffersTheClosingEdge)
@@ -173,16 +201,19 @@ TEST_F(WalkTest, PromptsAndQuit)
     sectfix_addobject(1, {{150, 180}}, 0, -2.0);
     selectmode_start(0, 1, 0);
     EXPECT_STREQ(prompt_text, "<TAB> next edge    <ENTER> Accept    <ESC> Quit");
-    EXPECT_EQ(marked_points.size(), 2u);
+    EXPECT_TRUE(marked({100, 100}));
+    EXPECT_TRUE(marked({300, 100}));
+    EXPECT_FALSE(marked({300, 300}));
     key(VK_ESCAPE);
     EXPECT_EQ(selectmode_on, 0);
     ASSERT_EQ(done_answers, std::vector<int>{0});
-    EXPECT_TRUE(marked_points.empty());
+    EXPECT_TRUE(unmarked());
 
     // The drains are points; their separators are passed over.
     selectmode_start(1, 0, 0);
     EXPECT_STREQ(prompt_text, "<TAB> next point    <ENTER> Accept    <ESC> Quit");
-    EXPECT_EQ(marked_points.size(), 1u);
+    EXPECT_TRUE(marked({120, 180}));
+    EXPECT_FALSE(marked({150, 180}));
     key(VK_TAB);
     pl_send_message(main, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));  // a click steps as Tab does
     key(VK_RETURN);
