@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "import/commands_standin.h"
 #include "model/workangle.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -12,16 +11,13 @@
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
-#include "shell/keystep.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/repeatcmds.h"
 #include "shell/scale.h"
-#include "shell/selectmode.h"
 #include "shell/settings.h"
 #include "view/markpnt.h"
 #include "view/pickmodes.h"
-#include "view/transform.h"
 
 pnt measure_first, measure_second;
 
@@ -162,46 +158,7 @@ int mp_measuredist(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         mode_finish(0, 3);
         return 1;
     }
-    MEASURESTATE *st = ms_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_MOUSEMOVE: {
-        POINT p = split_lparam(lp);
-        double x = 0.0, y = 0.0;
-        screentoworld(p.x, p.y, &x, &y);
-        track_planwindow(x, y);
-        break;
-    }
-    case WM_LBUTTONDOWN: {
-        pnt p;
-        if (pick_existingpoint(lp, &p)) take_point(hwnd, st, p);
-        break;
-    }
-    case WM_RBUTTONDOWN:
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        if (wp == VK_F2) {
-            if (!walk_existingpoint(hwnd, &st->listkind)) mode_end();
-        } else {
-            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-        }
-        break;
-    case WM_SELECTCURDONE:
-        if (wp == 1)
-            selectmode_start(st->listkind, 0, 0);
-        else
-            mode_end();
-        break;
-    case WM_SELECTDONE:
-        if (wp == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            take_point(hwnd, st, pnt{r.x, r.y});
-        } else {
-            mode_end();
-        }
-        break;
-    }
+    if (ms_state)
+        existingpoint_input(hwnd, msg, wp, lp, &ms_state->listkind, [](HWND h, pnt p) { take_point(h, ms_state, p); });
     return 1;
 }

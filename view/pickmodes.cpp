@@ -41,6 +41,10 @@ int pick_existingpoint(LPARAM lp, pnt *out)
     return 1;
 }
 
+namespace {
+
+// F2: the list chooser, then the walk or first the select-current
+// sub-mode; 0 after Cancel.
 int walk_existingpoint(HWND hwnd, int *kind)
 {
     static const int KINDS[] = {WALK_OUTLINE, WALK_DRAINS, WALK_AREA, WALK_CRICKET, WALK_OTHERSECT};
@@ -57,8 +61,6 @@ int walk_existingpoint(HWND hwnd, int *kind)
     return 1;
 }
 
-namespace {
-
 void track_mouse(LPARAM lp)
 {
     POINT p = split_lparam(lp);
@@ -66,6 +68,49 @@ void track_mouse(LPARAM lp)
     screentoworld(p.x, p.y, &x, &y);
     track_planwindow(x, y);
 }
+
+}  // namespace
+
+void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p))
+{
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        track_mouse(lp);
+        break;
+    case WM_LBUTTONDOWN: {
+        pnt p;
+        if (pick_existingpoint(lp, &p)) take(hwnd, p);
+        break;
+    }
+    case WM_RBUTTONDOWN:
+        mode_end();
+        break;
+    case WM_KEYDOWN:
+        if (wp == VK_F2) {
+            if (!walk_existingpoint(hwnd, listkind)) mode_end();
+        } else {
+            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+        }
+        break;
+    case WM_SELECTCURDONE:
+        if (wp == 1)
+            selectmode_start(*listkind, 0, 0);
+        else
+            mode_end();
+        break;
+    case WM_SELECTDONE:
+        if (wp == 1) {
+            SHPREC r;
+            selectmode_getfirst(&r);
+            take(hwnd, pnt{r.x, r.y});
+        } else {
+            mode_end();
+        }
+        break;
+    }
+}
+
+namespace {
 
 // --- mode 14 ---
 
@@ -195,41 +240,6 @@ int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         ref_end();
         return 0;
     }
-    if (!refst) return 0;
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        track_mouse(lp);
-        break;
-    case WM_LBUTTONDOWN: {
-        pnt p;
-        if (pick_existingpoint(lp, &p)) take_refpnt(hwnd, p);
-        break;
-    }
-    case WM_RBUTTONDOWN:
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        if (wp == VK_F2) {
-            if (!walk_existingpoint(hwnd, &refst->listkind)) mode_end();
-        } else {
-            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-        }
-        break;
-    case WM_SELECTCURDONE:
-        if (wp == 1)
-            selectmode_start(refst->listkind, 0, 0);
-        else
-            mode_end();
-        break;
-    case WM_SELECTDONE:
-        if (wp == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            take_refpnt(hwnd, pnt{r.x, r.y});
-        } else {
-            mode_end();
-        }
-        break;
-    }
+    if (refst) existingpoint_input(hwnd, msg, wp, lp, &refst->listkind, take_refpnt);
     return 0;
 }

@@ -19,9 +19,9 @@ void show_pickedsection(const char *name);
 // point of any list of the current section or of another section, a DXF
 // point or a help-line point. 1 with the point.
 int pick_existingpoint(LPARAM lp, pnt *out);
-// F2 of a command that takes an existing point: the list chooser; 0 after
-// Cancel. Otherwise *kind is the chosen list and either the walk runs
-// (WM_SELECTDONE follows) or, for items or crickets without a current
-// one, the select-current sub-mode first (WM_SELECTCURDONE follows; its
-// answer 1 asks for selectmode_start(*kind, 0, 0)).
-int walk_existingpoint(HWND hwnd, int *kind);
+// The input of a mode that takes an existing point: a click on one, or
+// F2 and an accepted walk of the chosen list (*listkind), hands it to
+// take; a right click, Esc, a cancelled chooser or a walk without a point
+// end the mode; the other keys step the cursor. Items or crickets without
+// a current one are chosen first by the select-current sub-mode.
+void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p));

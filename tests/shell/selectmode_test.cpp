@@ -16,6 +16,7 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
+#include "tests/support/backstore.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"
@@ -41,17 +42,6 @@ LRESULT walk_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 std::vector<pnt> square(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
-
-// The window's back store as taken, to see the point markers drawn into it.
-std::vector<COLORREF> store_of(HWND hwnd)
-{
-    int w = 0, h = 0;
-    td_backstore_size(hwnd, &w, &h);
-    std::vector<COLORREF> px;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) px.push_back(td_pixel(hwnd, x, y));
-    return px;
-}
 
 class WalkTest : public ::testing::Test {
 protected:
@@ -83,7 +73,7 @@ protected:
         td_msgbox_autoanswer(1);
         td_msgbox_clear();
         td_run_until_idle();
-        before = store_of(main);
+        before = backstore_of(main);
     }
     void TearDown() override
     {
@@ -121,7 +111,7 @@ protected:
             }
         return false;
     }
-    bool unmarked() { return store_of(main) == before; }
+    bool unmarked() { return backstore_of(main) == before; }
     HWND main = nullptr;
     std::vector<COLORREF> before;
 };

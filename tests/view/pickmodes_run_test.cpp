@@ -30,6 +30,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "shell/toolbar.h"
+#include "tests/support/backstore.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
@@ -138,16 +139,6 @@ std::vector<std::string> messages()
     return out;
 }
 
-std::vector<COLORREF> store_of(HWND hwnd)
-{
-    int w = 0, h = 0;
-    td_backstore_size(hwnd, &w, &h);
-    std::vector<COLORREF> px;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) px.push_back(td_pixel(hwnd, x, y));
-    return px;
-}
-
 }  // namespace
 
 TEST(PickModesRun, SectionLabelMakesTheSectionUnderTheClickCurrent)
@@ -253,7 +244,15 @@ int choose_current(HWND dlg, int, void *)
     return 0;
 }
 
-const char START[] = "ENTER SECTION START POINT     A (Adjust)";
+// Add Roof Section asks for its start again, from the reference point p.
+void expect_resumed(pnt p, int times)
+{
+    EXPECT_EQ(refpnt.x, p.x);
+    EXPECT_EQ(refpnt.y, p.y);
+    EXPECT_EQ(cur_mode, MODE_ADDROOF);
+    EXPECT_STREQ(prompt_text, "ENTER SECTION START POINT     A (Adjust)");
+    EXPECT_EQ(resumes, times);
+}
 
 }  // namespace
 
@@ -281,11 +280,7 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
         click(fx.a[3], 3, -2);  // beside A's last corner
     });
     s.push_back([] {
-        EXPECT_EQ(refpnt.x, fx.a[3].x);
-        EXPECT_EQ(refpnt.y, fx.a[3].y);
-        EXPECT_EQ(cur_mode, MODE_ADDROOF);
-        EXPECT_STREQ(prompt_text, START);
-        EXPECT_EQ(resumes, 1);
+        expect_resumed(fx.a[3], 1);
         EXPECT_FALSE(toolbar_ispressed(0, 5));
         EXPECT_EQ(giline_disabled, 1);  // the command still runs
         // The cursor is on the corner.
@@ -308,11 +303,7 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
         td_key(VK_RETURN);
     });
     s.push_back([] {
-        EXPECT_EQ(refpnt.x, fx.a[1].x);
-        EXPECT_EQ(refpnt.y, fx.a[1].y);
-        EXPECT_EQ(cur_mode, MODE_ADDROOF);
-        EXPECT_STREQ(prompt_text, START);
-        EXPECT_EQ(resumes, 2);
+        expect_resumed(fx.a[1], 2);
         // Cancel in the chooser ends the reference point only.
         td_key('R', TD_CTRL);
     });
@@ -324,9 +315,7 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
         td_key(VK_F2);
     });
     s.push_back([] {
-        EXPECT_EQ(cur_mode, MODE_ADDROOF);
-        EXPECT_EQ(refpnt.x, fx.a[1].x);
-        EXPECT_EQ(resumes, 3);
+        expect_resumed(fx.a[1], 3);
         td_right_click(hwnd_main, 10, 10);
     });
     s.push_back([] { EXPECT_EQ(cur_mode, 0); });
@@ -399,7 +388,7 @@ std::vector<COLORREF> before;
 int read_measure(HWND dlg, int, void *)
 {
     seen.sloped = td_dlg_text(dlg, 100);
-    seen.marked = store_of(hwnd_main) != before;
+    seen.marked = backstore_of(hwnd_main) != before;
     td_dlg_press(dlg, 103);
     return 0;
 }
@@ -429,7 +418,7 @@ TEST(PickModesRun, MeasureDistanceBetweenTwoSectionsAndAgain)
     });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT FIRST POINT (F2 to walk thru list)");
-        before = store_of(hwnd_main);
+        before = backstore_of(hwnd_main);
         click(fx.a[0], -2, 2);
     });
     s.push_back([] {
@@ -440,7 +429,7 @@ TEST(PickModesRun, MeasureDistanceBetweenTwoSectionsAndAgain)
     s.push_back([] {
         EXPECT_EQ(seen.sloped, feet_text(fx.a[0], fx.b[2]));
         EXPECT_TRUE(seen.marked);
-        EXPECT_EQ(store_of(hwnd_main), before);  // both markers gone
+        EXPECT_EQ(backstore_of(hwnd_main), before);  // both markers gone
         // The repeat flag asks again.
         EXPECT_EQ(cur_mode, MODE_MEASUREDIST);
         EXPECT_STREQ(prompt_text, "SELECT FIRST POINT (F2 to walk thru list)");
