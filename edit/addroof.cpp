@@ -32,6 +32,7 @@
 #include "shell/settings.h"
 #include "shell/strips.h"
 #include "view/pick.h"
+#include "view/pickmodes.h"
 #include "view/screen.h"
 #include "view/transform.h"
 
@@ -93,15 +94,16 @@ void take_startpoint(HWND hwnd, ADDROOFSTATE *st, pnt p)
     addroof_nextprompt();
 }
 
-// The general pick of a click with point snap on: 1 with the point.
+// The general pick of a click with point snap on (everywhere 0: the
+// outline of the entered section only): 1 with the point.
 int pick_point(LPARAM lp, int everywhere, pnt *out)
 {
-    static const int ALL[SHP_NLISTS] = {0, 1, 2, 3, 4};
+    if (everywhere) return pick_existingpoint(lp, out);
+    static const int OUTLINE[1] = {SHP_OUTLINE};
     POINT p = split_lparam(lp);
     SHPREC r1{}, r2{};
     int index = -1;
-    int hit = everywhere ? find_pickobject(p.x, p.y, ALL, SHP_NLISTS, &r1, &r2, 0, &index, 1, 1, 1, 0, nullptr, nullptr)
-                         : find_pickobject(p.x, p.y, ALL, 1, &r1, &r2, 0, &index, 0, 0, 0, 0, nullptr, nullptr);
+    int hit = find_pickobject(p.x, p.y, OUTLINE, 1, &r1, &r2, 0, &index, 0, 0, 0, 0, nullptr, nullptr);
     if (hit) *out = pnt{r1.x, r1.y};
     return hit;
 }

@@ -24,6 +24,7 @@
 
 int saved_mode;
 int selectcur_on;
+int mode_allocs_left = -1;
 
 static HCURSOR saved_cursor;
 static int saved_help;
@@ -61,7 +62,8 @@ int mode_prologue(HWND hwnd, const MODESTART *ms, void **state)
 {
     void *st = nullptr;
     if (ms->size) {
-        st = calloc(1, ms->size);
+        st = mode_allocs_left == 0 ? nullptr : calloc(1, ms->size);
+        if (mode_allocs_left > 0) mode_allocs_left--;
         if (!st) {
             char text[120];
             snprintf(text, sizeof text, "ERROR(%s): Could not allocate memory!", ms->proc);

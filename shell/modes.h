@@ -65,6 +65,9 @@ enum { MODE_NOSTATE = -1, MODE_ENDED = 0, MODE_RUNNING = 1 };
 // (MODE_ENDED); then menus, selector bar and toolbar greyed, the cursor and
 // the first prompt (MODE_RUNNING).
 int mode_prologue(HWND hwnd, const MODESTART *ms, void **state);
+// Test hook: state records mode_prologue may still allocate before the
+// next one fails; -1 no limit.
+extern int mode_allocs_left;
 // Clean-up of a mouse procedure at WM_ENDMODE, after its state is freed.
 // page 0: release group button; -2: fixed button; -3: selector-bar label.
 void mode_finish(int page, int button);

@@ -14,7 +14,7 @@
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "view/pick.h"
-#include "view/redraw.h"
+#include "view/pickmodes.h"
 #include "view/redraw_standin.h"
 #include "view/transform.h"
 
@@ -39,9 +39,7 @@ static void idle_doubleclick(LPARAM lp)
     char name[SEC_NAMELEN + 1] = "";
     find_picksection(p.x, p.y, 0, name);
     if (strcasecmp(name, cur_sectname) != 0) {
-        giline_setsection(name);
-        giline_showsection(cur_sectname);
-        request_redraw(0, 0);
+        show_pickedsection(name);
     } else if (strcasecmp(name, "PROJECT") != 0) {
         int item = -1, crik = -1;
         if (find_pickitem(p.x, p.y, SHP_AREAS, &item) && item != cur_area) {

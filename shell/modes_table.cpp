@@ -6,7 +6,8 @@
 #include "model/workanglecmd_standin.h"
 #include "output/commands_standin.h"
 #include "shell/modes.h"
-#include "view/picking_standin.h"
+#include "view/measure.h"
+#include "view/pickmodes.h"
 #include "view/viewmodes_standin.h"
 
 namespace {

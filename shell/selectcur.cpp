@@ -58,7 +58,8 @@ void start(HWND hwnd)
 
 void selectcur_start(int kind, int takesingle)
 {
-    cur_kind = kind == 4 ? 4 : 2;
+    // High areas (list 3) are taken in a section without low areas.
+    cur_kind = kind == 3 || kind == 4 ? kind : 2;
     cur_takesingle = takesingle;
     selectcur_on = 1;
     if (hwnd_main) pl_send_message(hwnd_main, WM_STARTSELECTCUR, 0, 0);

@@ -6,12 +6,12 @@
 
 #include "edit/rooflistdlg.h"
 #include "import/commands_standin.h"
-#include "model/markpnt_standin.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/drawing.h"
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
@@ -19,6 +19,7 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "view/hit.h"
+#include "view/markpnt.h"
 #include "view/transform.h"
 
 namespace {
@@ -70,15 +71,19 @@ SHPREC advance(const SHPREC &r)
 
 bool several_points() { return walk->first.index != walk->last.index; }
 
+// Shows the markers of the current point, edge or annotation; a second
+// call removes them.
 void mark_current()
 {
+    begin_drawing(hwnd_main);
     if (is_annot(walk->kind)) {
         mark_pnt(walk->annotation.x1, walk->annotation.y1);
         if (walk->kind != WALK_NOTES) mark_pnt(walk->annotation.x2, walk->annotation.y2);
-        return;
+    } else {
+        mark_pnt(walk->leading.x, walk->leading.y);
+        if (walk->edges && several_points()) mark_pnt(walk->trailing.x, walk->trailing.y);
     }
-    mark_pnt(walk->leading.x, walk->leading.y);
-    if (walk->edges && several_points()) mark_pnt(walk->trailing.x, walk->trailing.y);
+    end_drawing(hwnd_main);
 }
 
 void send_done(HWND hwnd, int accepted)

@@ -24,7 +24,8 @@ void selectmode_getannot(DIMREC *rec);
 // the kind, or 0 after Cancel.
 int select_listtype(HWND owner, const int *kinds, int n, int *kindout);
 
-// kind 2 (item or area) or 4 (cricket); takesingle 1 takes a lone one at once.
+// kind 2 (item or area), 3 (high area) or 4 (cricket); takesingle 1 takes a
+// lone one at once.
 void selectcur_start(int kind, int takesingle);
 
 int mp_selectmode(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -285,8 +285,11 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         standin_mode = standin_sub = -1;
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
-        EXPECT_EQ(standin_mode, e.mode);
-        EXPECT_EQ(standin_sub, e.sub);
+        // The modes built so far run their own procedures.
+        if (e.mode != MODE_MEASUREDIST) {
+            EXPECT_EQ(standin_mode, e.mode);
+            EXPECT_EQ(standin_sub, e.sub);
+        }
         EXPECT_EQ(help_context, e.help);
         EXPECT_EQ(last_cmdid, e.last ? e.cmd : 666);
         if (e.group >= 0) {

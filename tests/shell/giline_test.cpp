@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "shell/giline.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
@@ -186,16 +187,20 @@ TEST_F(Giline, LabelsStartTheSelectionAndStayPressed)
     td_mouse_move(bar, 270, 10);
     td_run_until_idle();
     EXPECT_STREQ(prompt_text, "Select Item");
-    td_click(bar, 270, 10);
+    td_click(bar, 20, 10);  // "Section:"
     td_run_until_idle();
     EXPECT_EQ(cur_mode, 14);
-    EXPECT_TRUE(toolbar_ispressed(2, 1));
+    EXPECT_STREQ(prompt_text, "SELECT ROOF SECTION");
+    EXPECT_TRUE(toolbar_ispressed(2, 0));
     // while it runs the other label does nothing
-    td_click(bar, 20, 10);
+    td_click(bar, 270, 10);
     td_run_until_idle();
-    EXPECT_FALSE(toolbar_ispressed(2, 0));
-    giline_releasebutton(1);
     EXPECT_FALSE(toolbar_ispressed(2, 1));
+    // the end of the mode releases its label
+    mode_end();
+    td_run_until_idle();
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_FALSE(toolbar_ispressed(2, 0));
 }
 
 TEST_F(Giline, DisablingGreysBothBoxes)

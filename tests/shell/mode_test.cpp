@@ -69,9 +69,23 @@ TEST_F(ShellWindow, AddRoofStartsItsModeGreyingMenusAndEndsBackToIdle)
     EXPECT_EQ(toolbar_events.back(), "release 0 0");
 }
 
+// One pixel is one world unit in the fixture's drawing rectangle: pixel
+// x = 1000 - world x, pixel y = world y.
+static void unit_view()
+{
+    draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
+    view_xmax = view_ymax = 1000;
+    view_xmin = view_ymin = 0;
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+}
+
 TEST_F(ShellWindow, CtrlRInterruptsAddRoofAndResumesIt)
 {
-    proj_open = 1;
+    ensure_gui_app();
+    sectfix_newproject("ctrlr-resume");
+    pick_tol = 1.0;
+    unit_view();
+    sectfix_addsection("A", '0', {{600, 150}, {700, 150}, {700, 250}, {600, 250}});
     selectboxsize = 3;
     screen = 1;
     dichromatic_cursor = 0;
@@ -98,9 +112,22 @@ TEST_F(ShellWindow, CtrlRInterruptsAddRoofAndResumesIt)
     EXPECT_EQ(standin_redrawmode, 40);
     EXPECT_EQ(cur_mode, 15);
 
-    standin_clear();
-    td_click(main, 300, 200);  // the reference point is taken
+    td_click(main, 100, 350);  // on no point: the mode goes on
     td_run_until_idle();
+    EXPECT_EQ(cur_mode, 15);
+    EXPECT_STREQ(prompt_text, "SELECT REFERENCE POINT (F2 to walk thru list)");
+
+    standin_clear();
+    td_click(main, 304, 247);  // near A's corner (700, 250): the corner is taken
+    td_run_until_idle();
+    EXPECT_EQ(refpnt.x, 700.0);
+    EXPECT_EQ(refpnt.y, 250.0);
+    // and the cursor put on it
+    POINT cursor, corner = {300, 250};
+    pl_get_cursor_pos(&cursor);
+    pl_client_to_screen(main, &corner);
+    EXPECT_EQ(cursor.x, corner.x);
+    EXPECT_EQ(cursor.y, corner.y);
     EXPECT_EQ(cur_mode, 40);
     EXPECT_EQ(refmode_on, 0);
     EXPECT_EQ(help_context, 100);
@@ -108,7 +135,6 @@ TEST_F(ShellWindow, CtrlRInterruptsAddRoofAndResumesIt)
     EXPECT_EQ(class_cursor(main), mode_cursor);
     EXPECT_EQ(standin_resumes, 1);
     EXPECT_TRUE(bar_greyed(main));  // the command still runs
-    EXPECT_NE(refpnt.x, -1.0);
     EXPECT_EQ(toolbar_events.back(), "release 0 5");
 
     mode_end();
@@ -194,11 +220,7 @@ TEST_F(ShellWindow, IdleDoubleClickMakesTheSectionUnderItCurrentThenItsItem)
     pick_tol = 1.0;
     dpsqr = 10.0;
     selectboxsize = 3;
-    // One pixel is one world unit: pixel x = 1000 - world x.
-    draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
-    view_xmax = view_ymax = 1000;
-    view_xmin = view_ymin = 0;
-    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+    unit_view();
     SECREC a = sectfix_addsection("A", '0', {{100, 100}, {400, 100}, {400, 400}, {100, 400}});
     sectfix_addobject(SHP_AREAS, {{150, 150}, {200, 150}, {200, 200}, {150, 200}}, 17, -2.0);
     SECREC b = sectfix_addsection("B", '0', {{600, 100}, {800, 100}, {800, 300}, {600, 300}});

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/markpnt_standin.h"
 #include "model/records.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
@@ -17,6 +16,7 @@
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
+#include "tests/support/backstore.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"
@@ -67,12 +67,13 @@ protected:
         cur_area = cur_cricket = -1;
         done_answers.clear();
         cur_answers.clear();
-        marked_points.clear();
         draw_left = 0, draw_top = 0, draw_right = 600, draw_bottom = 400;
         double xmax = 600, ymax = 400, xmin = 0, ymin = 0;
         set_worldwindow(&xmax, &ymax, &xmin, &ymin);
         td_msgbox_autoanswer(1);
         td_msgbox_clear();
+        td_run_until_idle();
+        before = backstore_of(main);
     }
     void TearDown() override
     {
@@ -95,7 +96,24 @@ protected:
         selectmode_getsecond(second);
         return done_answers.empty() ? -1 : done_answers.back();
     }
+    // Whether a marker ring (10 pixels out) is shown around world point p.
+    bool marked(pnt p)
+    {
+        int x = 0, y = 0;
+        worldtoscreen(p.x, p.y, &x, &y);
+        int w = 0, h = 0;
+        td_backstore_size(main, &w, &h);
+        for (int dy = -12; dy <= 12; dy++)
+            for (int dx = -12; dx <= 12; dx++) {
+                int r2 = dx * dx + dy * dy;
+                if (r2 < 8 * 8 || r2 > 12 * 12 || x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+                if (td_pixel(main, x + dx, y + dy) != before[(size_t)((y + dy) * w + x + dx)]) return true;
+            }
+        return false;
+    }
+    bool unmarked() { return backstore_of(main) == before; }
     HWND main = nullptr;
+    std::vector<COLORREF> before;
 };
 
 std::string pt(const SHPREC &r) { return std::to_string((int)r.x) + "," + std::to_string((int)r.y); }
@@ -114,7 +132,7 @@ TEST_F(WalkTest, ClosedOutlineGivesEachEdgeThenWraps)
         SHPREC m, c;
         EXPECT_EQ(selectmode_getarc(&m, &c), 0);
     }
-    EXPECT_TRUE(marked_points.empty());  // every marker removed again
+    EXPECT_TRUE(unmarked());  // every marker removed again
 }
 
 TEST_F(WalkTest, PolylineItemNeverOffersTheClosingEdge)
@@ -173,16 +191,19 @@ TEST_F(WalkTest, PromptsAndQuit)
     sectfix_addobject(1, {{150, 180}}, 0, -2.0);
     selectmode_start(0, 1, 0);
     EXPECT_STREQ(prompt_text, "<TAB> next edge    <ENTER> Accept    <ESC> Quit");
-    EXPECT_EQ(marked_points.size(), 2u);
+    EXPECT_TRUE(marked({100, 100}));
+    EXPECT_TRUE(marked({300, 100}));
+    EXPECT_FALSE(marked({300, 300}));
     key(VK_ESCAPE);
     EXPECT_EQ(selectmode_on, 0);
     ASSERT_EQ(done_answers, std::vector<int>{0});
-    EXPECT_TRUE(marked_points.empty());
+    EXPECT_TRUE(unmarked());
 
     // The drains are points; their separators are passed over.
     selectmode_start(1, 0, 0);
     EXPECT_STREQ(prompt_text, "<TAB> next point    <ENTER> Accept    <ESC> Quit");
-    EXPECT_EQ(marked_points.size(), 1u);
+    EXPECT_TRUE(marked({120, 180}));
+    EXPECT_FALSE(marked({150, 180}));
     key(VK_TAB);
     pl_send_message(main, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));  // a click steps as Tab does
     key(VK_RETURN);

@@ -133,7 +133,10 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            EXPECT_EQ(standin_sub, r.sub);
+            // Measure Distance runs its own procedure.
+            if (r.mode != MODE_MEASUREDIST) {
+                EXPECT_EQ(standin_sub, r.sub);
+            }
             EXPECT_EQ(help_context, r.help);
             EXPECT_TRUE(toolbar_ispressed(page, r.button));
             EXPECT_TRUE(toolbar_busy);

@@ -1,0 +1,27 @@
+// The two selection modes built on picking: a section, item or cricket
+// made current by a click (mode 14, from the selector bar's labels), and
+// the reference point put on an existing point (mode 15, Ctrl+R or R
+// inside a command). Also the taking of an existing point by click or by
+// walking a list, which Measure Distance shares.
+#pragma once
+#include "model/geometry.h"
+#include "platform/types.h"
+
+// sub 0 section, 1 item or area, 2 cricket.
+int mp_giselect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The section named (a user name, "PROJECT" for the root) made current
+// and shown: selector bar, reference point and a redraw.
+void show_pickedsection(const char *name);
+
+// The existing point under the mouse point of a mouse message: a record
+// point of any list of the current section or of another section, a DXF
+// point or a help-line point. 1 with the point.
+int pick_existingpoint(LPARAM lp, pnt *out);
+// The input of a mode that takes an existing point: a click on one, or
+// F2 and an accepted walk of the chosen list (*listkind), hands it to
+// take; a right click, Esc, a cancelled chooser or a walk without a point
+// end the mode; the other keys step the cursor. Items or crickets without
+// a current one are chosen first by the select-current sub-mode.
+void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p));
