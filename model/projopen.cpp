@@ -31,7 +31,7 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "shell/drawing.h"
-#include "shell/filecmds_standin.h"
+#include "shell/filecmds.h"
 #include "shell/giline.h"
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
@@ -43,6 +43,7 @@
 #include "view/redraw.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
+#include "view/unzoom.h"
 #include "view/viewwindows_standin.h"
 
 char recent_projects[RECENT_COUNT][260];
@@ -352,6 +353,32 @@ int same_folder(const char *a, const char *b)
     return strcasecmp(x.c_str(), y.c_str()) == 0;
 }
 
+int folder_within(const char *inner, const char *outer)
+{
+    // The nearest existing folder resolved, the missing rest appended.
+    auto resolved = [](std::string p) {
+        std::string rest;
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        while (!p.empty()) {
+            char *r = realpath(p.c_str(), nullptr);
+            if (r) {
+                std::string out = std::string(r) == "/" ? rest : r + rest;
+                free(r);
+                return out.empty() ? std::string("/") : out;
+            }
+            size_t cut = p.rfind('/');
+            if (cut == std::string::npos) break;
+            rest = p.substr(cut) + rest;
+            p = cut ? p.substr(0, cut) : std::string("/");
+        }
+        return std::string();
+    };
+    std::string in = resolved(inner), out = resolved(outer);
+    if (in.empty() || out.empty()) return 0;
+    if (out.back() != '/') out += '/';
+    return (in + "/").compare(0, out.size(), out) == 0;
+}
+
 int is_oldproject(const char *folder)
 {
     static const char *patterns[] = {"*.SEC", "*.S70", "*.INF", "*.I70"};
@@ -468,15 +495,7 @@ int openproj(HWND owner)
         }
         check_shapefiles(folder);
     }
-    double p[2];
-    if (f_get_view(0, p)) {
-        view_xmax = p[0];
-        view_ymax = p[1];
-    }
-    if (f_get_view(1, p)) {
-        view_xmin = p[0];
-        view_ymin = p[1];
-    }
+    read_homewindow();
     check_view();
     // Drawing units per foot come from the project's scale.
     set_dpsqr();
@@ -525,16 +544,11 @@ int saveas_project(HWND owner, int ask)
     std::string dst = folder_of(dir, sel_name);
     // The same folder under another spelling is the same project; one
     // inside it would be copied into itself.
-    char *rsrc = realpath(src.c_str(), nullptr);
-    char *rparent = realpath(dir, nullptr);
-    int inside = rsrc && rparent && (std::string(rparent) + "/").compare(0, strlen(rsrc) + 1, std::string(rsrc) + "/") == 0;
-    free(rsrc);
-    free(rparent);
     if (same_folder(src.c_str(), dst.c_str())) {
         error_box("ERROR: Can't Save Project As Self.");
         return 0;
     }
-    if (inside) {
+    if (folder_within(dst.c_str(), src.c_str())) {
         error_box("Sorry, a project cannot be saved inside its own folder.");
         return 0;
     }

@@ -37,3 +37,6 @@ int is_oldproject(const char *folder);
 // 1 when the two folders are the same file-system object (or, when one is
 // missing, the same path ignoring case and trailing '/').
 int same_folder(const char *a, const char *b);
+// 1 when the folder inner lies inside outer (or is it), compared as
+// file-system objects; a missing inner is placed by its parent.
+int folder_within(const char *inner, const char *outer);

@@ -99,6 +99,10 @@ QColor dc_qcolor(HDC dc, COLORREF c);
 void obj_release(HGDIOBJ obj);
 pl_gdiobj *pl_new_bitmap_obj();
 void font_realise(HGDIOBJ font, int dpi);
+// The installed family a face is drawn with: the metric twin of a face the
+// program names ("Courier New"), else the face itself when installed, else
+// the interface face.
+QString family_for_face(const char *face);
 // Images of these formats are read and written directly.
 bool raw_format(const QImage &img);
 // The device's own resolution, which the toolkit scales fonts by.

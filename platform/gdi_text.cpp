@@ -16,8 +16,6 @@
 #include "platform/gdi_impl.h"
 #include "platform/window_qt.h"
 
-namespace {
-
 QString family_for_face(const char *face)
 {
     static const struct {
@@ -41,6 +39,8 @@ QString family_for_face(const char *face)
     if (QFontDatabase::hasFamily(f)) return f;
     return QStringLiteral("Liberation Sans");
 }
+
+namespace {
 
 // Device used for measuring: the pixel sizes asked are those of the
 // device drawn on, so measure on one of the same resolution.

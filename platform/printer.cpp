@@ -94,7 +94,29 @@ int pl_printer_fonts(const char *printer, std::vector<PL_FONTFACE> *out)
                                                      : PL_FF_DONTCARE | PL_VARIABLE_PITCH;
         out->push_back({face.toStdString(), pf});
     }
+    // The faces the program names print with their metric twins, so they
+    // are offered by their own names whenever the twin is installed.
+    static const PL_FONTFACE named[] = {{"Courier New", PL_FF_MODERN | PL_FIXED_PITCH},
+                                        {"Times New Roman", PL_FF_ROMAN | PL_VARIABLE_PITCH},
+                                        {"Arial", PL_FF_SWISS | PL_VARIABLE_PITCH}};
+    for (const PL_FONTFACE &n : named) {
+        QString twin = family_for_face(n.face.c_str());
+        if (twin.compare(QString::fromLatin1(n.face.c_str()), Qt::CaseInsensitive) == 0 ||
+            !QFontDatabase::hasFamily(twin))
+            continue;
+        bool listed = std::any_of(out->begin(), out->end(), [&](const PL_FONTFACE &f) {
+            return QString::fromLatin1(f.face.c_str()).compare(QString::fromLatin1(n.face.c_str()), Qt::CaseInsensitive) == 0;
+        });
+        if (!listed) out->push_back(n);
+    }
     return 1;
+}
+
+int pl_printer_dc_fonts(HDC printer_dc, std::vector<PL_FONTFACE> *out)
+{
+    out->clear();
+    std::string name = pl_printer_dc_name(printer_dc);
+    return name.empty() ? 0 : pl_printer_fonts(name.c_str(), out);
 }
 
 QPrinter *pl_make_qprinter(const char *name, const PL_PRINTOPTIONS *opt, const char *docname)

@@ -33,7 +33,10 @@ struct PL_FONTFACE {
     std::string face;       // Windows-1252
     int pitch_and_family;   // PL_FF_* | PL_*_PITCH; fixed-pitch faces are modern
 };
-// Font faces a printer can print. 1, or 0 when the printer does not exist.
+// Font faces a printer can print: the installed families, and the faces the
+// program names ("Courier New", "Times New Roman", "Arial") when the metric
+// twin they are drawn with is installed. 1, or 0 when the printer does not
+// exist.
 int pl_printer_fonts(const char *printer, std::vector<PL_FONTFACE> *out);
 
 struct PL_PRINTOPTIONS {
@@ -68,6 +71,10 @@ int pl_end_doc(HDC printer_dc);
 int pl_abort_doc(HDC printer_dc);
 // Copies asked for the DC (printed by the print system).
 int pl_printer_copies(HDC printer_dc);
+// The faces of the printer a printer DC was made for; 0 when dc is none.
+int pl_printer_dc_fonts(HDC printer_dc, std::vector<PL_FONTFACE> *out);
+// The printer a printer DC was made for; "" when dc is none.
+std::string pl_printer_dc_name(HDC printer_dc);
 // The file the PDF printer writes ("" for other printers, or before
 // pl_start_doc when none was named).
 std::string pl_printer_output_file(HDC printer_dc);

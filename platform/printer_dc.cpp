@@ -182,6 +182,12 @@ int pl_delete_printer_dc(HDC dc)
     return 1;
 }
 
+std::string pl_printer_dc_name(HDC dc)
+{
+    PRINTJOB *j = find_job(dc);
+    return j ? j->name : std::string();
+}
+
 std::string pl_printer_output_file(HDC dc)
 {
     PRINTJOB *j = find_job(dc);

@@ -23,7 +23,7 @@
 #include "shell/debugmode.h"
 #include "shell/dialogs_standin.h"
 #include "shell/drawing.h"
-#include "shell/filecmds_standin.h"
+#include "shell/filecmds.h"
 #include "shell/giline.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"

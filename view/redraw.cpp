@@ -7,6 +7,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
+#include "shell/drawopts.h"
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/prompt.h"
@@ -74,20 +75,30 @@ int request_redraw(int force, int post)
     return 1;
 }
 
-void redraw_view(int post)
+namespace {
+
+// The drawing of a full redraw by the remembered layers.
+void draw_layers()
+{
+    draw_project('1', draw_mode, draw_a1, draw_a2, draw_a3, 0);
+    if (notes_on == 1) draw_notes();
+    if (dims_on == 1) draw_dimensions();
+    if (arrows_on == 1) draw_arrows();
+}
+
+// Draws into the back buffer and shows it: a rebuild through draw (recorded
+// into the display list), or without draw a replay of the list.
+void show_view(void (*draw)(), int post)
 {
     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     backbuffer_only(1, 1);
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     output_device = OUT_SCREEN;
-    if (fullredraw == 1) {
+    if (draw) {
         begin_drawing(hwnd_main);
         set_scrollrecording(1);
         f_keep_closed(1);
-        draw_project('1', draw_mode, draw_a1, draw_a2, draw_a3, 0);
-        if (notes_on == 1) draw_notes();
-        if (dims_on == 1) draw_dimensions();
-        if (arrows_on == 1) draw_arrows();
+        draw();
         f_keep_closed(0);
         set_scrollrecording(0);
         draw_refpnt();
@@ -110,4 +121,22 @@ void redraw_view(int post)
     }
     backbuffer_only(1, 0);
     pl_set_cursor(cursor);
+}
+
+}  // namespace
+
+void redraw_view(int post) { show_view(fullredraw == 1 ? draw_layers : nullptr, post); }
+
+void rebuild_view(void (*draw)(), int post)
+{
+    if (draw) show_view(draw, post);
+}
+
+void get_redrawlayers(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows)
+{
+    *mode = draw_mode;
+    *a1 = draw_a1;
+    *a2 = draw_a2;
+    *a3 = draw_a3;
+    get_annotationlayers(notes, dims, arrows);
 }

@@ -6,10 +6,14 @@
 // map, post 1 lets the running mode redraw its rubber band.
 int request_redraw(int force, int post);
 void redraw_view(int post);
+// The view rebuilt from the project by the caller's drawing calls, which
+// are recorded into the display list; the window then shows it.
+void rebuild_view(void (*draw)(), int post);
 // 1: the next redraw rebuilds from the project.
 void set_fullredraw(int flag);
 int get_fullredraw();
 void set_redrawlayers(int mode, int a1, int a2, int a3, int notes, int dims, int arrows);
+void get_redrawlayers(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows);
 // 0 or 1 sets a switch; any other value leaves it.
 void set_annotationlayers(int notes, int dims, int arrows);
 void get_annotationlayers(int *notes, int *dims, int *arrows);

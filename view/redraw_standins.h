@@ -16,9 +16,6 @@ extern int dxf_shown;
 void draw_dxfimage(double dx, double dy, int mode, int target);
 // The small plus that marks an imported point: three pixels each way.
 void draw_pointcross(int px, int py);
-// The fixed drawing options: mode 3, arguments 0, 5, 0 and the three
-// annotation switches from the settings.
-void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows);
 // The world map: none exists here.
 void repaint_worldmap();
 // The multiple-sections list of List Roof Sections.

@@ -140,8 +140,11 @@ int clamp_slot(int slot) { return slot < SH_SLOTS ? slot : SH_SLOTS - 1; }
 
 }  // namespace
 
+void (*draw_project_hook)(int clear, int mode, int a1, int a2, int a3, int multiple) = nullptr;
+
 int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
 {
+    if (draw_project_hook) draw_project_hook(clear, mode, a1, a2, a3, multiple);
     set_fullredraw(0);
     free_scrolllist();
     SECREC cur;

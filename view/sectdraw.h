@@ -12,6 +12,8 @@ extern int item_ownslot, item_lastslot;
 
 // clear '1' clears the view first. 0, or DRAW_QUIT when the user stopped.
 int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple);
+// Test hook: told the arguments of every draw_project; null normally.
+extern void (*draw_project_hook)(int clear, int mode, int a1, int a2, int a3, int multiple);
 // b, c, k are the first, third and second drawing arguments; d the
 // changed flag, e the plot-name flag.
 int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e);

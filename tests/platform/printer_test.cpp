@@ -47,6 +47,35 @@ TEST(printer_Fonts, FixedPitchFacesAreModern)
     EXPECT_EQ(pl_printer_properties(nullptr, "No Such Printer"), 0);
 }
 
+TEST(printer_Fonts, NamedWindowsFacesAreOfferedByTheirTwins)
+{
+    std::vector<PL_FONTFACE> faces;
+    ASSERT_EQ(pl_printer_fonts(PL_PDF_PRINTER, &faces), 1);
+    struct {
+        const char *face;
+        int family;
+    } named[] = {{"Courier New", PL_FF_MODERN}, {"Times New Roman", PL_FF_ROMAN}, {"Arial", PL_FF_SWISS}};
+    for (auto &n : named) {
+        int seen = 0;
+        for (auto &f : faces)
+            if (f.face == n.face) {
+                seen++;
+                EXPECT_EQ(f.pitch_and_family & 0xF0, n.family) << n.face;
+            }
+        EXPECT_EQ(seen, 1) << n.face;
+    }
+    // A printer DC offers the faces of its printer.
+    HDC dc = pl_create_printer_dc(PL_PDF_PRINTER, nullptr);
+    ASSERT_NE(dc, nullptr);
+    std::vector<PL_FONTFACE> of_dc;
+    EXPECT_EQ(pl_printer_dc_fonts(dc, &of_dc), 1);
+    EXPECT_EQ(of_dc.size(), faces.size());
+    EXPECT_EQ(pl_printer_dc_name(dc), PL_PDF_PRINTER);
+    pl_delete_printer_dc(dc);
+    EXPECT_EQ(pl_printer_dc_fonts(nullptr, &of_dc), 0);
+    EXPECT_TRUE(of_dc.empty());
+}
+
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -24,10 +24,10 @@ struct Expect {
 // One line per command number, transcribed from the command table.
 const Expect table[] = {
     {1000, 0, 50, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
-    {1100, 0, 51, 0, -1, -1, 0, -1, 0, 0, "save_cmd"},
+    {1100, 0, 51, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {1200, 0, 52, 0, -1, -1, 0, -1, 0, 0, ""},
     {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
-    {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, "backup_project"},
+    {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
     {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, "printersetup_fn"},
     {1600, 0, 55, 1, -1, -1, 0, -1, 0, 0, ""},
@@ -148,10 +148,10 @@ const Expect table[] = {
     {5300, 0, 353, 0, -1, -1, 0, -1, 0, 0, "copyroofprops_fn"},
     {5400, 0, 354, 0, -1, -1, 0, -1, 0, 1, "secsumm_fn"},
     {5600, 0, 356, 0, -1, -1, 0, -1, 0, 0, "listroof_fn"},
-    {6000, 0, 400, 0, -1, 0, 4, -1, 0, 0, "drawoptions_cmd"},
+    {6000, 0, 400, 0, -1, 0, 4, -1, 0, 0, ""},  // the dialog is cancelled
     {6100, 0, 401, 0, -1, 0, 6, 12, 0, 0, ""},
     {6200, 0, 402, 0, -1, 0, 7, -1, 0, 0, "zoom_current"},
-    {6300, 0, 403, 0, -1, 0, 9, -1, 0, 0, "unzoom_cmd"},
+    {6300, 0, 403, 0, -1, 0, 9, -1, 0, 0, ""},  // no project: its message
     {6400, 1, 420, 0, 3, 1, 0, 10, 0, 0, ""},
     {6401, 1, 421, 0, 3, 1, 8, 10, 1, 0, ""},
     {6402, 1, 422, 0, 3, 1, 1, 10, 2, 0, ""},
@@ -170,7 +170,7 @@ const Expect table[] = {
     {6651, 1, 446, 0, 3, 1, 5, 54, 0, 0, ""},
     {6700, 0, 407, 0, -1, 0, 8, 11, 0, 0, ""},
     {6800, 0, 408, 0, -1, -1, 0, -1, 0, 0, "settings_fn"},
-    {6900, 0, 1011, 0, -1, 0, 668, -1, 0, 0, "estimate_redraw"},
+    {6900, 0, 1011, 0, -1, 0, 668, -1, 0, 0, ""},  // no project: its message
     {6910, 0, 409, 0, -1, -1, 0, -1, 0, 0, "import_dxfimage"},
     {6911, 0, 411, 0, -1, -1, 0, 64, 0, 0, ""},
     {6912, 0, 412, 0, -1, -1, 0, -1, 0, 0, "open_tiff"},
@@ -319,6 +319,11 @@ int press_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 106);
     return 0;
 }
+int drawdlg_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 115);
+    return 0;
+}
 }  // namespace
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
@@ -332,9 +337,13 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         td_dialog_clear();
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
+        if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
         command(e.cmd);
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
+        }
+        if (e.cmd == 6000) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
         }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
@@ -363,7 +372,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_LT(off, body);
                 EXPECT_GT(on, body);
             }
-        } else if (e.cmd != 1000) {
+        } else if (e.cmd != 1000 && e.cmd != 6000) {  // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "enable_worldmap(0)"), -1);
         }
     }

@@ -38,10 +38,11 @@ xvfb_session() {
 
 # Starts plnr in program folder $1 with the remaining arguments and waits
 # for its main window: sets pid and w, and puts the pointer and focus on it.
+# $PLNR_WRAP, when set, is a command plnr runs under (strace and the like).
 plnr_start() {
   local prog=$1
   shift
-  (cd "$prog" && exec ./plnr "$@") &
+  (cd "$prog" && exec ${PLNR_WRAP:-} ./plnr "$@") &
   pid=$!
   w=
   for _ in $(seq 1 100); do
