@@ -111,6 +111,20 @@ void box_move(HWND hwnd, BOXSTATE *b, LPARAM lp)
     track_planwindow(b->second.x, b->second.y);
 }
 
+// Mouse moves and keys, alike in both modes; 1 when msg was one of them.
+int box_common(HWND hwnd, BOXSTATE *b, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_MOUSEMOVE) {
+        box_move(hwnd, b, lp);
+        return 1;
+    }
+    if (msg == WM_KEYDOWN) {
+        do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+        return 1;
+    }
+    return 0;
+}
+
 void box_start(BOXSTATE *b, LPARAM lp, const char *prompt)
 {
     b->first = b->second = mouse_world(lp);
@@ -132,6 +146,18 @@ void box_back(HWND hwnd, BOXSTATE *b, const char *prompt)
     draw_box(hwnd, *b);
     b->phase = 0;
     prompt_set(prompt);
+}
+
+// The box becomes the view; a redraw that declines puts the old one back,
+// so the view never changes without being shown.
+void zoom_tobox(HWND hwnd, BOXSTATE *b, LPARAM lp)
+{
+    box_finish(hwnd, b, lp);
+    double old[4];
+    keep_view(old);
+    box_to_view(*b);
+    output_device = OUT_SCREEN;
+    if (!drawoptions_cmd(hwnd, 0)) put_view(old);
 }
 
 // ---- Window Adjust ----
@@ -227,14 +253,13 @@ void winadj_leave(HWND hwnd)
 void winadj_store(HWND hwnd, WINADJSTATE *st, LPARAM lp)
 {
     box_finish(hwnd, &st->box, lp);
-    double old0[2] = {0.0, 0.0}, old1[2] = {0.0, 0.0};
-    int had0 = f_get_view(0, old0), had1 = f_get_view(1, old1);
+    double old0[2] = {0.0, 0.0};
+    int had0 = f_get_view(0, old0);
     box_to_view(st->box);
-    int ok = f_put_view(0, view_xmax, view_ymax);
-    if (ok) ok = f_put_view(1, view_xmin, view_ymin);
-    if (!ok) {
-        if (had0) f_put_view(0, old0[0], old0[1]);
-        if (had1) f_put_view(1, old1[0], old1[1]);
+    int put0 = f_put_view(0, view_xmax, view_ymax);
+    int put1 = put0 && f_put_view(1, view_xmin, view_ymin);
+    if (!put1) {
+        if (put0 && had0) f_put_view(0, old0[0], old0[1]);
         put_view(st->kept);
         fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     }
@@ -260,21 +285,14 @@ int mp_zoom(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!st) return 1;
     BOXSTATE &b = st->box;
+    if (box_common(hwnd, &b, msg, wp, lp)) return 1;
     switch (msg) {
-    case WM_MOUSEMOVE: box_move(hwnd, &b, lp); break;
     case WM_LBUTTONDOWN:
         if (b.phase == 0) {
             box_start(&b, lp, ZOOM_SECOND);
             break;
         }
-        box_finish(hwnd, &b, lp);
-        {
-            double old[4];
-            keep_view(old);
-            box_to_view(b);
-            output_device = OUT_SCREEN;
-            if (!drawoptions_cmd(hwnd, 0)) put_view(old);
-        }
+        zoom_tobox(hwnd, &b, lp);
         mode_end();
         break;
     case WM_RBUTTONDOWN:
@@ -286,7 +304,6 @@ int mp_zoom(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_REDRAWMODE:
         if (b.phase == 1) draw_box(hwnd, b);
         break;
-    case WM_KEYDOWN: do_cmdkey(hwnd, (int)wp, 0.0, 0.0); break;
     }
     return 1;
 }
@@ -307,8 +324,8 @@ int mp_winadj(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!st) return 1;
     BOXSTATE &b = st->box;
+    if (box_common(hwnd, &b, msg, wp, lp)) return 1;
     switch (msg) {
-    case WM_MOUSEMOVE: box_move(hwnd, &b, lp); break;
     case WM_LBUTTONDOWN:
         if (b.phase == 0)
             box_start(&b, lp, WINDOW_SECOND);
@@ -335,7 +352,6 @@ int mp_winadj(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         pl_update_window(hwnd);
         break;
     }
-    case WM_KEYDOWN: do_cmdkey(hwnd, (int)wp, 0.0, 0.0); break;
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // Scrolling, the zoom keys and buttons, Zoom, Zoom Current and Window
 // Adjust, driven through the whole program's loop over a project of one
 // section.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 #include "view/scroll.h"
 #include "view/transform.h"
 
@@ -535,4 +537,32 @@ TEST(ScrollZoomRun, WindowAdjustStoresTheHomeWindowThatUnzoomShows)
     });
     EXPECT_EQ(run(s), 0);
     EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+TEST(ScrollZoomRun, AHomeWindowTheFileRefusesLeavesTheOldOneAndTheView)
+{
+    STEPS s = setup("winadj-refused");
+    static VIEW before;
+    static std::string root_before;
+    s.push_back([] {
+        set_view(fixed({3000, 2400, 200, 200}));
+        before = view();
+        root_before = file_bytes(project + "/FILE00.R80");
+        td_menu_choose(hwnd_main, 6700);
+    });
+    s.push_back([] { click_world(2600, 900); });
+    s.push_back([] {
+        wf_refuse_all(EIO);
+        click_world(900, 2100);
+    });
+    s.push_back([] {
+        wf_clear();
+        EXPECT_EQ(cur_mode, 0);
+        expect_view(before);
+        EXPECT_EQ(file_bytes(project + "/FILE00.R80"), root_before);
+    });
+    EXPECT_EQ(run(s), 0);
+    // The store says why (closing the file under the same fault says so too).
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0], "ERROR(f_put_view): Could not write FILE00.R80.");
 }
