@@ -26,7 +26,9 @@ void dimrec_encode(const DIMREC *rec, unsigned char *out);
 void dimrec_decode(const unsigned char *in, DIMREC *rec);
 
 // The file layer: one descriptor at a time, every use bracketed by d_open
-// and d_cls. d_open creates the file only when it does not exist.
+// and d_cls. d_open creates the file only when it does not exist; a
+// d_open while the file is open shares the descriptor, and the matching
+// d_cls leaves it open.
 int d_open();
 int d_crt(const char *path);
 void d_cls();

@@ -12,6 +12,9 @@
 namespace {
 
 int dim_fd = -1;
+// Opens not yet closed: a full redraw inside a command that holds the
+// file open shares its descriptor instead of closing it under the command.
+int dim_opens = 0;
 
 template <class IO, class R>
 void dimrec_fields(IO &io, R *rec)
@@ -57,6 +60,11 @@ FIELD_CODEC(dimrec_encode, dimrec_decode, DIMREC, dimrec_fields)
 
 int d_open()
 {
+    if (dim_fd >= 0) {
+        dim_opens++;
+        return dim_fd;
+    }
+    dim_opens = 1;
     char path[STORE_PATHLEN];
     if (!proj_filepath("DIMEN.D80", path, sizeof path)) {
         store_report_once("d_open", "ERROR(d_open): The project path is too long.");
@@ -87,7 +95,7 @@ int d_crt(const char *path)
 
 void d_cls()
 {
-    if (dim_fd < 0) return;
+    if (dim_fd < 0 || --dim_opens > 0) return;
     int fd = dim_fd;
     dim_fd = -1;
     if (!rec_close(fd)) {

@@ -110,6 +110,24 @@ TEST_F(AnnotFile, DeletedSlotTakesTheNewRecordAndWalksSkipIt)
     EXPECT_EQ(file_size(dimen_path()), 4 + 5 * 64);
 }
 
+TEST_F(AnnotFile, OpenInsideAnOpenFileSharesItsDescriptor)
+{
+    dimen_fixture();
+    int fd = d_open();
+    ASSERT_GE(fd, 0);
+    DIMREC r;
+    ASSERT_EQ(d_first_rec(&r, ANNOT_DIMENSION), 0);
+    // A full redraw in the middle of a command's walk.
+    EXPECT_EQ(d_open(), fd);
+    EXPECT_EQ(walk(ANNOT_DIMENSION), (std::vector<int>{0, 2}));
+    d_cls();
+    ASSERT_EQ(d_next_rec(&r, ANNOT_DIMENSION), 0);
+    EXPECT_EQ(r.index, 2);
+    d_cls();
+    EXPECT_EQ(d_get_rec(0, &r), -1);
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
 TEST_F(AnnotFile, ArrowTextIsTwentyZeroBytesAndTextsEndInANul)
 {
     dimen_fixture(true);
