@@ -222,18 +222,11 @@ TEST_F(AnnotDraw, XorRecordsDimensionLinesButNoText)
 
 namespace {
 
-class AnnotRedraw : public ViewDrawing {
+class AnnotRedraw : public FixtureRedraw {
 protected:
     void SetUp() override
     {
-        ViewDrawing::SetUp();
-        draw_hdc = nullptr;
-        end_drawing(nullptr);
-        autoredraw = 1;
-        show_notes = show_dimensions = show_arrows = 0;
-        fx_build(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        set_view(0, 0, W, H, W, H, 0, 0);
-        td_reset_queue();
+        FixtureRedraw::SetUp();
         store_forget_reports();
         annot_measure_hook = half_foot;
         dimen_arrowtype = 0;
@@ -242,13 +235,7 @@ protected:
     void TearDown() override
     {
         annot_measure_hook = nullptr;
-        show_notes = show_dimensions = show_arrows = 0;
-        fx_untables();
-        free_scrolllist();
-        close_storefile(0);
-        proj_open = 0;
-        begin_drawing(nullptr);
-        ViewDrawing::TearDown();
+        FixtureRedraw::TearDown();
     }
     // The entries the annotations added to a full redraw.
     std::vector<std::string> annotations()
@@ -309,6 +296,7 @@ TEST_F(AnnotRedraw, ProjectWithoutTheFileGetsAnEmptyOne)
 TEST_F(AnnotRedraw, PickingFindsShaftsAndRotatedNoteRectangles)
 {
     dimen_fixture();
+    int saved_box = selectboxsize;
     selectboxsize = 0;  // a box four pixels each way
     // A rotated note in slot 1, in place of the deleted dimension: its text
     // runs up the screen from (60, 200), 40 long and 10 high in world units.
@@ -349,4 +337,5 @@ TEST_F(AnnotRedraw, PickingFindsShaftsAndRotatedNoteRectangles)
         if (c.hit) EXPECT_EQ(out.index, c.slot) << c.what;
     }
     d_cls();
+    selectboxsize = saved_box;
 }
