@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "import/ccitt.h"
+#include "import/planimage.h"
 #include "platform/testdrv.h"
 
 // Trees built and message boxes answered once per process.
@@ -48,3 +50,15 @@ inline bool fuzz_image(const uint8_t *data, size_t size, FUZZIMAGE *im)
     im->size = size - 5;
     return true;
 }
+
+// A decoder's output into one buffer of whole rows, white to start with.
+struct FAXBUFFER {
+    size_t rowbytes;
+    std::vector<uint8_t> bytes;
+    FAXBUFFER(int width, int height) : rowbytes(plan_rowbytes(width)), bytes(rowbytes * (size_t)height, 0xFF) {}
+    static uint8_t *rowat(void *ctx, int tx, int row)
+    {
+        FAXBUFFER *b = (FAXBUFFER *)ctx;
+        return b->bytes.data() + (size_t)row * b->rowbytes + (size_t)tx * 64;
+    }
+};
