@@ -1,4 +1,6 @@
-// Shared by the plan-image fuzz targets.
+// Shared by the plan-image fuzz targets. Inputs worth keeping (a crash, or a
+// load that costs more than its picture) go to tests/fixtures/planimage/regress/,
+// loaded by the normal suite.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -62,3 +64,25 @@ struct FAXBUFFER {
         return b->bytes.data() + (size_t)row * b->rowbytes + (size_t)tx * 64;
     }
 };
+
+// A loaded picture is held once: what the reader holds is its tiles with ink,
+// the tile nodes and the shared white tile; while loading, at most the file's
+// bytes and a little more besides. 1 when that holds.
+inline bool fuzz_bounded(const PLANIMAGE &plan, size_t filesize, size_t before)
+{
+    size_t tiles = 0, nodes = 0;
+    const uint8_t *white = nullptr;
+    for (const PLANTILE *t = plan.tiles; t; t = t->next) {
+        nodes++;
+        size_t n = plan_rowbytes(t->x1 - t->x0 + 1) * (size_t)(t->y1 - t->y0 + 1);
+        bool shared = false;
+        for (const PLANTILE *u = plan.tiles; u && !shared; u = u->next) shared = u != t && u->bits == t->bits;
+        if (shared) white = t->bits;
+        else tiles += n;
+    }
+    size_t extra = nodes * 64 + (white ? 512 * 64 + 64 : 0);
+    size_t held = plan_mem_now() - before;
+    size_t peak = plan_mem_peak() - before;
+    size_t rows = plan.width > 0 ? ((size_t)plan.width + 3) * 8 + plan_rowbytes(plan.width) : 0;
+    return held <= tiles + extra + 1024 && peak <= tiles + extra + 8 * filesize + rows + (1 << 18) + 65536;
+}
