@@ -13,9 +13,16 @@
 #include "platform/controls.h"
 
 namespace {
-std::map<std::string, pl_class *> &classes()
+// The registered classes; the records go with the registry at exit.
+struct CLASSES : std::map<std::string, pl_class *> {
+    ~CLASSES()
+    {
+        for (auto &c : *this) delete c.second;
+    }
+};
+CLASSES &classes()
 {
-    static std::map<std::string, pl_class *> m;
+    static CLASSES m;
     return m;
 }
 HWND focus_wnd = nullptr;
