@@ -12,7 +12,6 @@
 #include "estimate/setuptables.h"
 #include "import/commands_standin.h"
 #include "model/folderlist.h"
-#include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/workangle.h"
@@ -21,18 +20,17 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/giline.h"
+#include "shell/handles.h"
 #include "shell/keystep.h"
-#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
-#include "shell/toolbar.h"
 #include "view/pick.h"
 #include "view/screen.h"
 #include "view/transform.h"
@@ -129,61 +127,55 @@ pnt next_point(ADDROOFSTATE *st, pnt w)
 
 void free_state()
 {
-    if (!addroof_state) return;
-    free(addroof_state->pts);
     free(addroof_state);
     addroof_state = nullptr;
 }
 
-int start(HWND hwnd)
+// The use-reference choice of AddRoofDlg, taken after the menus are greyed.
+int chosen_useref;
+
+// The state record and its point table are one block.
+void init_state(void *p)
 {
-    ADDROOFSTATE *st = (ADDROOFSTATE *)calloc(1, sizeof(ADDROOFSTATE));
-    pnt *pts = st ? (pnt *)calloc(ADDROOF_MAXPOINTS + 1, sizeof(pnt)) : nullptr;
-    if (!pts) {
-        free(st);
-        error_box("ERROR(mp_addroof): Could not allocate memory!");
-        cur_mode = 0;
-        toolbar_release(0, 0);
-        return 0;
-    }
-    st->pts = pts;
+    ADDROOFSTATE *st = (ADDROOFSTATE *)p;
+    st->pts = (pnt *)(st + 1);
     st->state = AR_START;
     st->preset = CLOSE_ASK;
     addroof_state = st;
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        mode_end();
-        return 1;
-    }
+}
+
+// The section limit, AddRoofDlg and the new section's roof properties.
+int start_checks(HWND hwnd, void *p)
+{
+    ADDROOFSTATE *st = (ADDROOFSTATE *)p;
     if (sect_maxreached()) {
         mode_end();
-        return 1;
+        return 0;
     }
-    enable_toolwindows(0);
-    intptr_t r = pl_dialog_box("AddRoofDlg", hwnd, AddRoofDlgProc, 0);
-    enable_toolwindows(1);
+    intptr_t r = modal_dialog("AddRoofDlg", hwnd, AddRoofDlgProc, 0);
     pl_update_window(hwnd);
     if (r != 1) {
         mode_end();
-        return 1;
+        return 0;
     }
     char name[SEC_NAMELEN + 1];
-    int type = 0, useref = 0, ignoresnap = 0;
-    ret_addroof_choices(name, &type, &useref, &ignoresnap);
+    int type = 0, ignoresnap = 0;
+    chosen_useref = 0;
+    ret_addroof_choices(name, &type, &chosen_useref, &ignoresnap);
     st->ignoresnap = ignoresnap;
     if (section_exists(name)) {
         char text[80];
         snprintf(text, sizeof text, "Roof section %s already exists!", name);
         error_box(text);
         mode_end();
-        return 1;
+        return 0;
     }
 
     // The new section starts with the project's roof properties.
     SECREC root;
     if (s_first_rec(&root) != 1 || i_get_rec(root.infindex, &newsect_inf) != INFREC_SIZE) {
         mode_end();
-        return 1;
+        return 0;
     }
     newsect_kind = type;
     snprintf(newsect_name, sizeof newsect_name, "%s", name);
@@ -194,17 +186,23 @@ int start(HWND hwnd)
     help_context = 100;
     if (!ok) {
         mode_end();
-        return 1;
+        return 0;
     }
     st->defedge = newsect_inf.defedge;
     EDGETYPEDEF def;
     find_edgetype(st->defedge.upper.edgetype, &def);
     st->edgecolor = def.color;
+    return 1;
+}
 
-    disable_menus();
-    giline_disable();
-    toolbar_setbusy(0, 0, 0, 0);
-
+int start(HWND hwnd)
+{
+    static const MODESTART ms = {"mp_addroof", sizeof(ADDROOFSTATE) + (ADDROOF_MAXPOINTS + 1) * sizeof(pnt),
+                                 -2, 0, init_state, start_checks, 0, nullptr};
+    int r = mode_prologue(hwnd, &ms, nullptr);
+    if (r != MODE_RUNNING) return r == MODE_ENDED;
+    ADDROOFSTATE *st = addroof_state;
+    int useref = chosen_useref;
     if (useref) {
         enable_toolwindows(0);
         int chosen = rooflistdlg_run(hwnd, 1);
@@ -340,9 +338,7 @@ void rightbutton(HWND hwnd, ADDROOFSTATE *st)
         addroof_close(hwnd, st);
         return;
     case AR_ARCMID:
-        begin_drawing(hwnd);
-        addroof_drawarc(st, 1);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
         addroof_eraseoutline(hwnd, st);
         mode_end();
         return;

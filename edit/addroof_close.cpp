@@ -8,7 +8,7 @@
 #include "shell/drawing.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
-#include "shell/scale.h"
+#include "shell/refpnt.h"
 #include "shell/strips.h"
 #include "view/screen.h"
 
@@ -53,9 +53,7 @@ int calc_rightcorner(const pnt *t, int n, pnt *out, int mode)
 void addroof_close(HWND hwnd, ADDROOFSTATE *st)
 {
     set_drawcursor(1);
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     prompt_set("");
     int n = st->count;
     pnt corner{0.0, 0.0};
@@ -112,9 +110,7 @@ void addroof_close(HWND hwnd, ADDROOFSTATE *st)
         if (!addroof_pointok(np)) {
             // Back to entering points with the outline as it was.
             set_drawcursor(4);
-            begin_drawing(hwnd);
-            addroof_band(st);
-            end_drawing(hwnd);
+            draw_band(hwnd, [st] { addroof_band(st); });
             addroof_nextprompt();
             return;
         }

@@ -6,11 +6,14 @@
 
 #include "edit/addroof.h"
 #include "edit/sectguards.h"
+#include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/undo.h"
+#include "model/undo_standins.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -21,8 +24,6 @@
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "model/undo.h"
-#include "model/undo_standins.h"
 #include "view/redraw.h"
 
 namespace {
@@ -187,39 +188,56 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
     // A failed snapshot has been reported; the change is then made without
     // an undo step.
     int recording = undo_enabled && snap_secfile(u->sec_before);
-    char name[SEC_NAMELEN + 1];
-    int type = 0, useref = 0, ignoresnap = 0;
-    ret_addroof_choices(name, &type, &useref, &ignoresnap);
-    cur_area = cur_cricket = -1;
-    giline_setsection(name);
-    static const char kinds[3] = {'R', 'I', '1'};
-    if (!create_section(name, kinds[type >= 0 && type <= 2 ? type : 0], 0)) {
-        // Nothing was made: the snapshot taken for it goes too.
-        if (recording) {
-            unsigned char bytes[UNDO_ADDROOF_SIZE];
-            undo_addroof_encode(u.get(), bytes);
-            delete_undofiles(29, bytes, UNDO_ADDROOF_SIZE);
-        }
-        pl_set_cursor(old);
-        return;
-    }
-    int placed = shp_create(0);
-    for (int i = 0; i < st->count; i++)
-        addto_shplist_full(SHP_OUTLINE, st->pts[i].x, st->pts[i].y, 0, st->defedge, shp_lastrec(SHP_OUTLINE), -1);
-    SECREC rec;
-    if (placed && find_sect(cur_section, &rec, 1)) {
-        place_sect(&rec);
-        if (find_sect(cur_section, &rec, 1)) i_put_rec(rec.infindex, &newsect_inf);
-    }
-    mark_parent_changed();
-
-    // The snapshots after, taken while the new section is current.
-    if (recording && (!snap_secfile(u->sec_after) || !snap_shpfile(u->shp))) {
+    auto drop_snapshots = [&u, &recording] {
+        if (!recording) return;
         unsigned char bytes[UNDO_ADDROOF_SIZE];
         undo_addroof_encode(u.get(), bytes);
         delete_undofiles(29, bytes, UNDO_ADDROOF_SIZE);
         recording = 0;
+    };
+    char name[SEC_NAMELEN + 1];
+    int type = 0, useref = 0, ignoresnap = 0;
+    ret_addroof_choices(name, &type, &useref, &ignoresnap);
+    // The files the new section touches, kept until it is stored whole.
+    char file[SEC_NAMELEN + 1], shape[SEC_NAMELEN + 8];
+    if (!next_sectfile(file)) file[0] = '\0';
+    snprintf(shape, sizeof shape, "%s.R80", file);
+    COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
+    if (!commit_begin("Add Section", files, file[0] ? 3 : 2)) {
+        drop_snapshots();
+        pl_set_cursor(old);
+        return;
     }
+    cur_area = cur_cricket = -1;
+    giline_setsection(name);
+    static const char kinds[3] = {'R', 'I', '1'};
+    if (!create_section(name, kinds[type >= 0 && type <= 2 ? type : 0], 0)) {
+        // Nothing may stay of it; the snapshot taken for it goes too.
+        if (commit_ok()) commit_cancel();
+        else commit_end();
+        drop_snapshots();
+        pl_set_cursor(old);
+        return;
+    }
+    int placed = shp_create(0);
+    // After a failed write the rest would only fail again.
+    for (int i = 0; i < st->count && commit_ok(); i++)
+        addto_shplist_full(SHP_OUTLINE, st->pts[i].x, st->pts[i].y, 0, st->defedge, shp_lastrec(SHP_OUTLINE), -1);
+    SECREC rec;
+    if (placed && commit_ok() && find_sect(cur_section, &rec, 1)) {
+        place_sect(&rec);
+        if (find_sect(cur_section, &rec, 1)) i_put_rec(rec.infindex, &newsect_inf);
+    }
+    if (commit_ok()) mark_parent_changed();
+    if (!commit_end()) {
+        drop_snapshots();
+        pl_set_cursor(old);
+        request_redraw(0, 0);
+        return;
+    }
+
+    // The snapshots after, taken while the new section is current.
+    if (recording && (!snap_secfile(u->sec_after) || !snap_shpfile(u->shp))) drop_snapshots();
     snprintf(u->file, sizeof u->file, "%s", cur_section);
     snprintf(u->parent, sizeof u->parent, "FILE00");
 

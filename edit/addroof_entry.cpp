@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "edit/addroof.h"
+#include "import/commands_standin.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/markpnt_standin.h"
@@ -11,11 +12,11 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/keystep.h"
-#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
@@ -24,7 +25,6 @@
 #include "view/symbols.h"
 #include "view/transform.h"
 #include "view/xor.h"
-#include "import/commands_standin.h"
 
 namespace {
 
@@ -123,9 +123,7 @@ void store_arc(HWND hwnd, ADDROOFSTATE *st, pnt mid)
 {
     // Neither the middle nor the centre may lie below zero.
     if (!addroof_pointok(mid) || (st->archeight != 0.0 && !addroof_pointok(st->arccentre))) {
-        begin_drawing(hwnd);
-        addroof_drawarc(st, 1);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
         return;
     }
     begin_drawing(hwnd);
@@ -147,9 +145,7 @@ void store_arc(HWND hwnd, ADDROOFSTATE *st, pnt mid)
     place_cursor(hwnd, e.x, e.y);
     st->pts[st->count++] = e;
     st->pts[st->count] = e;
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     addroof_panes(st);
     set_drawcursor(4);
     st->state = AR_NEXT;
@@ -186,8 +182,18 @@ void full_circle(HWND hwnd, ADDROOFSTATE *st)
     mode_end();
 }
 
-// Typed-value strips of state 2; 1 after OK.
-int ask1(HWND hwnd, const char *label, double *v) { return cmdline_getnum(hwnd, label, v, "ft") == 1; }
+// Typed steps of state 2; 1 after OK. A step of length 0 would make an
+// edge of length 0: the strips refuse it.
+int ask1(HWND hwnd, const char *label, double *v)
+{
+    cmdline_nonzero(STRIP_NONZERO);
+    return cmdline_getnum(hwnd, label, v, "ft") == 1;
+}
+int ask2(HWND hwnd, const char *label1, const char *label2, double *v, double *w, const char *unit2, int how)
+{
+    cmdline_nonzero(how);
+    return cmdline_get2nums(hwnd, label1, label2, v, w, "ft", unit2) == 1;
+}
 
 }  // namespace
 
@@ -201,9 +207,7 @@ void addroof_drawedge(const pnt *t, int a)
 
 void addroof_arcmode(HWND hwnd, ADDROOFSTATE *st)
 {
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     st->state = AR_ARCMID;
     set_drawcursor(4);
     prompt_set(st->count == 1 ? CIRCLE_PROMPT : ARC_PROMPT);
@@ -306,9 +310,7 @@ void addroof_startarc(HWND hwnd, ADDROOFSTATE *st)
 void addroof_shiftclick(HWND hwnd, ADDROOFSTATE *st, pnt end)
 {
     if (!addroof_pointok(end)) return;
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     rubber_of(st) = end;
     addroof_startarc(hwnd, st);
     addroof_arcmode(hwnd, st);
@@ -344,9 +346,7 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     }
     default: return;
     }
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     if (addroof_pointok(np)) {
         st->pts[st->count++] = np;
         st->pts[st->count] = np;
@@ -359,9 +359,7 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     }
     pnt l = last_of(st);
     if (place_cursor(hwnd, l.x, l.y)) rubber_of(st) = l;
-    begin_drawing(hwnd);
-    addroof_band(st);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_band(st); });
     addroof_nextprompt();
     if (st->count >= ADDROOF_MAXPOINTS) {
         error_box("Maximum number of points has been reached.");
@@ -418,13 +416,13 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
     case 'S':
         v = fabs(along);
         w = fabs(across);
-        ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &v, &w, "ft", "ft") == 1;
+        ok = ask2(hwnd, "HORIZONTAL:", "VERTICAL:", &v, &w, "ft", STRIP_NONZERO_PAIR);
         break;
     case 'A': {
         v = ma_dist(&last, &cur) / dpsqr;
         w = ma_angle(&last, &cur);
         wa_fromworldangle(&w);
-        ok = cmdline_get2nums(hwnd, "LENGTH:", "ANGLE:", &v, &w, "ft", "degrees") == 1;
+        ok = ask2(hwnd, "LENGTH:", "ANGLE:", &v, &w, "degrees", STRIP_NONZERO);
         break;
     }
     case 'C': {
@@ -434,13 +432,11 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         }
         v = fabs(along);
         w = fabs(across);
-        if (cmdline_get2nums(hwnd, "LENGTH OF BASE    H:", "V:", &v, &w, "ft", "ft") != 1) {
+        if (!ask2(hwnd, "LENGTH OF BASE    H:", "V:", &v, &w, "ft", STRIP_NONZERO_PAIR)) {
             abandon(hwnd, st);
             return;
         }
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         pnt e;
         wa_offsetpnt(cur.x, cur.y, last.x, last.y, v, w, &e.x, &e.y);
         if (addroof_pointok(e)) {
@@ -450,9 +446,7 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
             return;
         }
         if (place_cursor(hwnd, last.x, last.y)) rubber_of(st) = last;
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         return;
     }
     case 'B': {
@@ -474,23 +468,17 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         snap_rel_last(st, &q);
         rubber_of(st) = q;
         addroof_panes(st);
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         return;
     }
     case 'M': {
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         st->polar = !st->polar;
         pnt q = cur;
         snap_rel_last(st, &q);
         rubber_of(st) = q;
         addroof_panes(st);
-        begin_drawing(hwnd);
-        addroof_band(st);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_band(st); });
         place_cursor(hwnd, q.x, q.y);
         return;
     }
@@ -510,13 +498,9 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
 
 void addroof_state3move(HWND hwnd, ADDROOFSTATE *st, pnt q)
 {
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     pnt m = middle_from(st, q, 1, 0);
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     track_planwindow(m.x, m.y);
     show_wacomponents(m, refpnt, 0);
     set_lowcoord(1, st->archeight / dpsqr, 0.0);
@@ -524,9 +508,7 @@ void addroof_state3move(HWND hwnd, ADDROOFSTATE *st, pnt q)
 
 void addroof_state3click(HWND hwnd, ADDROOFSTATE *st, pnt q)
 {
-    begin_drawing(hwnd);
-    addroof_drawarc(st, 1);
-    end_drawing(hwnd);
+    draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
     pnt m = middle_from(st, q, !pointsnap_on, 1);
     store_arc(hwnd, st, m);
 }
@@ -560,9 +542,7 @@ void addroof_state3key(HWND hwnd, ADDROOFSTATE *st, int key)
             abandon(hwnd, st);
             return;
         }
-        begin_drawing(hwnd);
-        addroof_drawarc(st, 1);
-        end_drawing(hwnd);
+        draw_band(hwnd, [st] { addroof_drawarc(st, 1); });
         pnt m;
         ma_polarpnt(&m, &st->chordmid, v * dpsqr, angle);
         pnt c;

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/mainwnd.h"
 
 namespace {
 char remembered[21];
@@ -113,5 +114,9 @@ intptr_t RoofListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 int rooflistdlg_run(HWND owner, int param)
 {
-    return pl_dialog_box("RoofListDlg", owner, RoofListDlgProc, (LPARAM)param) == 1 ? 1 : 0;
+    int ok = pl_dialog_box("RoofListDlg", owner, RoofListDlgProc, (LPARAM)param) == 1 ? 1 : 0;
+    // The drawing under the list shows again at once, not only when the
+    // command that asked goes back to the loop.
+    if (hwnd_main) pl_update_window(hwnd_main);
+    return ok;
 }

@@ -16,6 +16,9 @@ double dlgnum_value(const char *text, int maxchars);
 void set_dlgnum(HWND hwnd, int id, double value, int maxchars, int decimals, int selectall);
 // The number typed in edit control id: at most maxchars characters read.
 double get_dlgnum(HWND hwnd, int id, int maxchars);
+// The same for fields that must hold a number: 1 and *value set when the
+// text is a length text, 0 and *value untouched when it is not (or empty).
+int read_dlgnum(HWND hwnd, int id, int maxchars, double *value);
 // The callback of every property sheet: no sheet shows the caption's help
 // button. Returns 0.
 int propsheet_cb(HWND hwnd, UINT message, LPARAM lParam);

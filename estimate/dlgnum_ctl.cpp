@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "estimate/dlgnum.h"
+#include "model/lengthtext.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/propsheet.h"
@@ -16,13 +17,29 @@ void set_dlgnum(HWND hwnd, int id, double value, int maxchars, int decimals, int
     if (selectall == 1) pl_send_dlg_item_message(hwnd, id, EM_SETSEL, 0, -1);
 }
 
-double get_dlgnum(HWND hwnd, int id, int maxchars)
+namespace {
+std::vector<char> field_text(HWND hwnd, int id, int maxchars)
 {
-    if (maxchars < 0) maxchars = 0;
     std::vector<char> text((size_t)maxchars + 1);
     text[0] = '\0';
     pl_get_dlg_item_text(hwnd, id, text.data(), maxchars + 1);
-    return dlgnum_value(text.data(), maxchars);
+    return text;
+}
+}  // namespace
+
+double get_dlgnum(HWND hwnd, int id, int maxchars)
+{
+    if (maxchars < 0) maxchars = 0;
+    return dlgnum_value(field_text(hwnd, id, maxchars).data(), maxchars);
+}
+
+int read_dlgnum(HWND hwnd, int id, int maxchars, double *value)
+{
+    if (maxchars < 0) maxchars = 0;
+    std::vector<char> text = field_text(hwnd, id, maxchars);
+    if (!is_lengthtext(text.data())) return 0;
+    if (value) *value = dlgnum_value(text.data(), maxchars);
+    return 1;
 }
 
 int propsheet_cb(HWND, UINT message, LPARAM lParam)

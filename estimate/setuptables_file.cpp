@@ -47,11 +47,7 @@ std::string progdir_file(const char *name)
 // one. A link is written through to the file it points at.
 bool replace_file(const std::string &path, const unsigned char *data, size_t n)
 {
-    std::string target = path;
-    struct stat st;
-    char real[PATH_MAX];
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real)) target = real;
-    return pl_replace_file(target, data, n) == 1;
+    return pl_replace_file(path, data, n, nullptr, PL_REPLACE_FOLLOWLINK) == 1;
 }
 
 // Keeps the bytes of a damaged file under the first free backup name

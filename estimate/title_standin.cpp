@@ -1,12 +1,12 @@
 #include "estimate/title_standin.h"
 
+#include <cstdio>
+
 #include "model/project.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
-
-#include <cstdio>
 
 char newproj_scale[32] = "0.125";
 

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "import/dxf.h"
-#include "shell/settings.h"
 #include "model/opendlg.h"
 #include "shell/msgbox.h"
+#include "shell/settings.h"
 
 namespace {
 

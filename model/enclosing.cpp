@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "edit/rooflistdlg.h"
-#include "import/dxfsnap_standin.h"
 #include "model/insection.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 
 namespace {
 bool box_unset(const SECREC *r) { return r->xmin == -1.0 && r->ymin == -1.0 && r->xmax == -1.0 && r->ymax == -1.0; }

@@ -8,7 +8,7 @@
 
 #include "model/lebytes.h"
 #include "model/recfile.h"
-#include "model/shapefile.h"
+#include "model/records.h"
 #include "shell/msgbox.h"
 
 int hdr_fd = -1;

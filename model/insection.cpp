@@ -4,7 +4,6 @@
 
 #include "model/inside.h"
 #include "model/outline.h"
-#include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <string>
 
 namespace {
 
@@ -94,6 +95,44 @@ int find_slash(const char *text)
 }
 
 double parse_length(const char *text) { return finite_or_zero(length_value(text, false)); }
+
+namespace {
+// Blanks, a decimal number in the C locale's form, blanks; empty only when
+// empty_ok (the inches of 12' or the metres' tail).
+bool number_piece(const std::string &t, bool empty_ok)
+{
+    size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+    if (a == std::string::npos) return empty_ok;
+    std::string n = t.substr(a, b - a + 1);
+    // Only digits, signs, a point and an exponent: no inf, nan or hex.
+    if (n.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    if (n.find_first_of("0123456789") == std::string::npos) return false;
+    char *end = nullptr;
+    double v = strtod_l(n.c_str(), &end, c_locale());
+    return end && *end == '\0' && std::isfinite(v);
+}
+
+bool length_piece(const std::string &t)
+{
+    size_t mark = t.find_first_of("fF'mM");
+    if (mark == std::string::npos) return number_piece(t, false);
+    std::string first = t.substr(0, mark), rest = t.substr(mark + 1);
+    if (!number_piece(first, false)) return false;
+    if (t[mark] == 'm' || t[mark] == 'M') return number_piece(rest, true);
+    size_t quote = rest.find_last_not_of(" \t");
+    if (quote != std::string::npos && rest[quote] == '"') rest.erase(quote);
+    return number_piece(rest, true);
+}
+}  // namespace
+
+int is_lengthtext(const char *text)
+{
+    std::string t = text ? text : "";
+    if (t.size() > (size_t)WORKLEN) return 0;
+    size_t slash = t.find('/');
+    if (slash == std::string::npos) return length_piece(t) ? 1 : 0;
+    return length_piece(t.substr(0, slash)) && is_lengthtext(t.substr(slash + 1).c_str()) ? 1 : 0;
+}
 
 void eval_lengthtext(char *text, int maxlen)
 {

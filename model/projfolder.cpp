@@ -4,17 +4,21 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "model/commitmark.h"
 #include "model/folderlist.h"
+#include "model/lock.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "model/projopen.h"
 #include "platform/files.h"
+#include "platform/writegate.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 
@@ -69,7 +73,7 @@ int copy_file(const char *src, const char *dst)
 {
     int in = open(src, O_RDONLY);
     if (in < 0) return 0;
-    int out = open(dst, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = pl_write_point() ? open(dst, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
     int ok = out >= 0 && copy_fd(in, out);
     close(in);
     if (out >= 0 && close(out) != 0) ok = 0;
@@ -91,32 +95,114 @@ int empty_folder(const std::string &dir)
     if (!pl_list_dir(dir, "*", &ents)) return 0;
     int ok = 1;
     for (const PL_DIRENT &e : ents)
-        if (!e.is_dir && unlink((dir + "/" + e.name).c_str()) != 0) ok = 0;
+        if (!e.is_dir && (!pl_write_point() || unlink((dir + "/" + e.name).c_str()) != 0)) ok = 0;
     return ok;
 }
 
+// A staging folder of Save As: ".NAME.DIR.NEW.xxxxxx" holds a copy being
+// made (or, once swapped, the old project), ".NAME.DIR.OLD.xxxxxx" an old
+// project set aside where folders cannot be swapped.
+std::string staging_prefix(const std::string &base, const char *kind) { return "." + base + "." + kind + "."; }
+
+int is_staging(const std::string &name, const std::string &base, const char *kind)
+{
+    std::string pre = staging_prefix(base, kind);
+    return name.size() == pre.size() + 6 && name.compare(0, pre.size(), pre) == 0 && pl_is_replace_temp(name);
+}
+
+// Sub-folders are not project files: those of an old project stay with
+// the project that takes its place.
+void move_subfolders(const std::string &from, const std::string &to)
+{
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(from, "*", &ents);
+    for (const PL_DIRENT &e : ents)
+        if (e.is_dir && pl_write_point()) rename((from + "/" + e.name).c_str(), (to + "/" + e.name).c_str());
+}
+
+// An old project folder that has been replaced goes.
+void drop_folder(const std::string &dir, const std::string &target)
+{
+    if (pl_folder_exists(target)) move_subfolders(dir, target);
+    empty_folder(dir);
+    if (pl_write_point()) rmdir(dir.c_str());
+}
+
+// 1 when a project folder file is one Save As copies: not the lock inside,
+// not the marker of a change, not a temporary.
+int copied_file(const std::string &name)
+{
+    return strcasecmp(name.c_str(), lock_inside_name) != 0 && strcasecmp(name.c_str(), commit_marker_name) != 0 &&
+           !pl_is_replace_temp(name);
+}
+
+void saveas_failed(const char *what, const char *file, int err)
+{
+    char text[700];
+    if (file) snprintf(text, sizeof text, "ERROR(saveas): %s %.500s (%s).", what, file, write_cause(err));
+    else snprintf(text, sizeof text, "ERROR(saveas): %s (%s).", what, write_cause(err));
+    error_box(text);
+}
+
 }  // namespace
+
+void remove_stale_temps(const char *dir)
+{
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(dir, ".*", &ents);
+    for (const PL_DIRENT &e : ents)
+        if (!e.is_dir && pl_is_replace_temp(e.name)) unlink((std::string(dir) + "/" + e.name).c_str());
+}
+
+void sweep_saveas_leftovers(const char *folder)
+{
+    std::string target = folder;
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return;
+    std::string parent = target.substr(0, slash), base = target.substr(slash + 1);
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(parent, ".*", &ents);
+    for (const PL_DIRENT &e : ents) {
+        if (!e.is_dir) continue;
+        std::string dir = parent + "/" + e.name;
+        if (is_staging(e.name, base, "NEW")) {
+            drop_folder(dir, target);
+        } else if (is_staging(e.name, base, "OLD")) {
+            // Set aside and never replaced: it is the project.
+            if (!pl_folder_exists(target) && pl_write_point() && rename(dir.c_str(), target.c_str()) == 0) continue;
+            drop_folder(dir, target);
+        }
+    }
+    pl_flush_path(parent);
+}
 
 int saveas(const char *srcdir, const char *dstdir, const char *name)
 {
     std::string dst = dstdir;
     while (dst.size() > 1 && dst.back() == '/') dst.pop_back();
     std::string found;
-    if (pl_find_path(dst, &found) && pl_folder_exists(found)) {
-        dst = found;
-        if (!empty_folder(dst)) {
-            error_box("ERROR(saveas): Could not empty directory.");
-            return 0;
-        }
-    } else if (mkdir(found.c_str(), 0700) != 0) {
-        error_box("ERROR(saveas): Could not create directory.");
+    pl_find_path(dst, &found);
+    size_t slash = found.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : found.substr(0, slash);
+    std::string base = found.substr(slash + 1);
+    sweep_saveas_leftovers(found.c_str());
+
+    // The copy is made beside the target and put in place whole.
+    std::string tmpl = parent + "/" + staging_prefix(base, "NEW") + "XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!pl_write_point() || !mkdtemp(buf.data())) {
+        int err = errno;
+        pl_write_failed(err);
+        saveas_failed("Could not create directory", nullptr, err);
         return 0;
-    } else {
-        dst = found;
     }
+    std::string stage = buf.data();
     std::vector<PL_DIRENT> ents;
     if (!pl_list_dir(srcdir, "*", &ents)) {
         error_box("ERROR(saveas): Could not read project directory.");
+        rmdir(stage.c_str());
         return 0;
     }
     std::string src = srcdir;
@@ -125,21 +211,57 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
     std::string link = upper_name(name) + ".PLK";
     int linkseen = 0;
     for (const PL_DIRENT &e : ents) {
-        if (e.is_dir) continue;
+        if (e.is_dir || !copied_file(e.name)) continue;
         std::string target = e.name;
         if (has_ext(e.name, ".PLK")) {
             if (linkseen) continue;
             linkseen = 1;
             target = link;
         }
-        if (!copy_file((src + "/" + e.name).c_str(), (dst + "/" + target).c_str())) {
-            char text[600];
-            snprintf(text, sizeof text, "ERROR(saveas): Could not copy %.500s.", e.name.c_str());
-            error_box(text);
+        unsigned long before = pl_write_failures();
+        if (!copy_file((src + "/" + e.name).c_str(), (stage + "/" + target).c_str())) {
+            int err = pl_write_failures() != before ? pl_write_last_error() : errno;
+            drop_folder(stage, std::string());
+            saveas_failed("Could not copy", e.name.c_str(), err);
             return 0;
         }
     }
-    pl_flush_path(dst);
+    pl_flush_path(stage);
+
+    int placed;
+    if (!pl_folder_exists(found)) {
+        placed = pl_write_point() && rename(stage.c_str(), found.c_str()) == 0;
+    } else if (pl_write_point() && renameat2(AT_FDCWD, stage.c_str(), AT_FDCWD, found.c_str(), RENAME_EXCHANGE) == 0) {
+        // The old project now lies where the copy was made.
+        pl_flush_path(parent);
+        drop_folder(stage, found);
+        placed = 1;
+    } else {
+        // No swap on this file system: the old project is set aside until
+        // the copy is in place; a crash between is mended at the next open.
+        std::string otmpl = parent + "/" + staging_prefix(base, "OLD") + "XXXXXX";
+        std::vector<char> obuf(otmpl.begin(), otmpl.end());
+        obuf.push_back('\0');
+        placed = pl_write_point() && mkdtemp(obuf.data()) && pl_write_point() &&
+                 rename(found.c_str(), obuf.data()) == 0;
+        if (placed && !(pl_write_point() && rename(stage.c_str(), found.c_str()) == 0)) {
+            rename(obuf.data(), found.c_str());
+            placed = 0;
+        }
+        if (placed) {
+            pl_flush_path(parent);
+            drop_folder(obuf.data(), found);
+        } else {
+            rmdir(obuf.data());
+        }
+    }
+    if (!placed) {
+        int err = errno;
+        drop_folder(stage, std::string());
+        saveas_failed("Could not put the copy in place as", base.c_str(), err);
+        return 0;
+    }
+    pl_flush_path(parent);
     return 1;
 }
 

@@ -14,10 +14,18 @@ int create_linkfile(const char *dir, const char *name);
 int copy_fd(int src, int dst);
 // Copies one file (created or truncated, owner read and write); 1 or 0.
 int copy_file(const char *src, const char *dst);
-// Copies the files of the project folder srcdir into dstdir (created, or
-// emptied when it exists), the first link file renamed "<name>.PLK".
-// 1, or 0 after a message (nothing half-copied is reported as done).
+// Copies the files of the project folder srcdir into dstdir, the first
+// link file renamed "<name>.PLK": the copy is made in a folder beside the
+// target and put in its place whole; an existing target is kept until then
+// (its sub-folders stay). 1, or 0 after a message with the target as it was.
 int saveas(const char *srcdir, const char *dstdir, const char *name);
+// Removes what a killed Save As into that project folder left beside it;
+// an old project set aside comes back when the copy never took its place.
+// Call with the folder's lock held.
+void sweep_saveas_leftovers(const char *folder);
+// Removes the temporary files of safe replacements that a killed write
+// left in the folder. Call only in a folder this program owns now.
+void remove_stale_temps(const char *dir);
 // Removes every file of dir + name + ".DIR" and then the folder. 1 when
 // everything went, 0 when something stayed.
 int delete_projectdir(const char *dir, const char *name);

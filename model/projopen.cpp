@@ -1,16 +1,18 @@
 #include "model/projopen.h"
-#include "model/undo.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "estimate/title_standin.h"
+#include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/header.h"
 #include "model/header_standin.h"
@@ -19,24 +21,26 @@
 #include "model/projfolder.h"
 #include "model/projsettings.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
-#include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/undo.h"
 #include "model/workangle.h"
 #include "platform/files.h"
+#include "platform/writegate.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "shell/drawing.h"
 #include "shell/filecmds_standin.h"
 #include "shell/giline.h"
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
-#include "shell/drawing.h"
 #include "shell/msgbox.h"
-#include "shell/scale.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
+#include "shell/scale.h"
 #include "view/clearview.h"
+#include "view/redraw.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
 #include "view/viewwindows_standin.h"
@@ -189,6 +193,95 @@ const char *project_damage(const std::string &folder)
     return nullptr;
 }
 
+// 1 when the program may write the project folder and its list files.
+int folder_writable(const std::string &folder)
+{
+    if (!pl_write_point() || access(folder.c_str(), W_OK) != 0) return 0;
+    for (const char *f : {"/FILE00.R80", "/FILE00.S80", "/FILE00.I80"}) {
+        std::string path = folder + f;
+        if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return 0;
+    }
+    return 1;
+}
+
+void readonly_message(const std::string &folder)
+{
+    char text[PROJ_PATHLEN + 96];
+    snprintf(text, sizeof text, "Sorry, the project folder %s is read-only; the project was not opened.",
+             folder.c_str());
+    error_box(text);
+}
+
+// A listed section whose shape file is missing or empty is reported, by
+// name and file, before it is given an empty file again.
+void check_shapefiles(const std::string &folder)
+{
+    std::string lines;
+    std::vector<std::string> lost;
+    SECREC rec;
+    for (int r = s_first_rec(&rec); r != -1; r = s_next_rec(&rec)) {
+        if (rec.index == 0 || !rec.file[0] || strpbrk(rec.file, "/\\")) continue;
+        std::string file = upper_name(rec.file) + ".R80";
+        long size = 0;
+        int present = file_size(folder + "/" + file, &size);
+        if (present && size > 0) continue;
+        char name[SEC_NAMELEN + 1];
+        snprintf(name, sizeof name, "%s", rec.name);
+        trim_blanks(name);
+        lines += std::string("\n") + name + ": " + file + (present ? " is empty" : " is missing");
+        lost.push_back(file);
+    }
+    if (lost.empty()) return;
+    error_box(("WARNING: These sections have lost their shapes and stay listed without them:" + lines).c_str());
+    for (const std::string &f : lost) f_crt_empty(f.c_str());
+}
+
+// The project's extents: every section's box, with a margin. 0 when no
+// section has one.
+int project_extents(double *xmin, double *ymin, double *xmax, double *ymax)
+{
+    int have = 0;
+    SECREC rec;
+    for (int r = s_first_rec(&rec); r != -1; r = s_next_rec(&rec)) {
+        if (!std::isfinite(rec.xmin) || !std::isfinite(rec.xmax) || !std::isfinite(rec.ymin) ||
+            !std::isfinite(rec.ymax) || rec.xmin < 0 || rec.xmax <= rec.xmin || rec.ymax <= rec.ymin)
+            continue;
+        if (!have || rec.xmin < *xmin) *xmin = rec.xmin;
+        if (!have || rec.ymin < *ymin) *ymin = rec.ymin;
+        if (!have || rec.xmax > *xmax) *xmax = rec.xmax;
+        if (!have || rec.ymax > *ymax) *ymax = rec.ymax;
+        have = 1;
+    }
+    if (!have) return 0;
+    double mx = (*xmax - *xmin) * 0.05, my = (*ymax - *ymin) * 0.05;
+    *xmin -= mx;
+    *xmax += mx;
+    *ymin -= my;
+    *ymax += my;
+    return 1;
+}
+
+// A saved view that is not a window of finite numbers is damage: the view
+// becomes the project's extents, stored, and the user is told.
+void check_view()
+{
+    if (std::isfinite(view_xmin) && std::isfinite(view_xmax) && std::isfinite(view_ymin) &&
+        std::isfinite(view_ymax) && view_xmax > view_xmin && view_ymax > view_ymin)
+        return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (project_extents(&x0, &y0, &x1, &y1)) {
+        view_xmin = x0;
+        view_ymin = y0;
+        view_xmax = x1;
+        view_ymax = y1;
+        f_put_view(0, view_xmax, view_ymax);
+        f_put_view(1, view_xmin, view_ymin);
+    } else {
+        set_defaultview();
+    }
+    error_box("WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's extents.");
+}
+
 // Opens sel_dir/sel_name once the dialog or the recent list chose it.
 int open_selected(HWND owner)
 {
@@ -205,8 +298,15 @@ int open_selected(HWND owner)
         folder = folder_of(dir, sel_name);
     }
     if (is_oldproject(folder.c_str())) return 0;
-    // A damaged folder is refused before the open project is given up.
-    const char *damage = pl_folder_exists(folder) ? project_damage(folder) : nullptr;
+    if (pl_folder_exists(folder) && !folder_writable(folder)) {
+        readonly_message(folder);
+        return 0;
+    }
+    // A damaged folder is refused before the open project is given up; one
+    // with a change to undo is judged once that is undone.
+    const char *damage =
+        pl_folder_exists(folder) && !pl_file_exists(folder + "/" + commit_marker_name) ? project_damage(folder)
+                                                                                      : nullptr;
     if (damage) {
         error_box(damage);
         return 0;
@@ -216,7 +316,7 @@ int open_selected(HWND owner)
     int handle = -1;
     char name[260];
     // The new lock comes first: a refused one leaves the open project as it was.
-    if (!same && !lock_project(folder.c_str(), &handle, name, sizeof name)) {
+    if (!same && lock_project(folder.c_str(), &handle, name, sizeof name) != 1) {
         share_warning(owner, folder.c_str(), 1);
         return 0;
     }
@@ -298,7 +398,18 @@ int openproj(HWND owner)
     store_forget_reports();
 
     std::string folder = folder_of(proj_dir, proj_name);
+    // What a killed Save As into this folder left beside it.
+    sweep_saveas_leftovers(folder.c_str());
+    folder = folder_of(proj_dir, proj_name);
     int exists = pl_folder_exists(folder);
+    if (exists) {
+        remove_stale_temps(folder.c_str());
+        // Under the lock: a change a program that died left half done.
+        if (commit_recover() < 0) {
+            fail_open(nullptr);
+            return 0;
+        }
+    }
     const char *damage = project_damage(folder);
     if (damage) {
         fail_open(damage);
@@ -310,6 +421,8 @@ int openproj(HWND owner)
         fail_open(text);
         return 0;
     }
+    // A folder made just now, or swapped in by Save As, gets its lock inside.
+    lock_project_inside(lock_handle, folder.c_str());
     create_linkfile(proj_dir, proj_name);
 
     snprintf(cur_section, sizeof cur_section, "FILE00");
@@ -353,6 +466,7 @@ int openproj(HWND owner)
             fail_open("ERROR(openproj): Could not open SEC file.");
             return 0;
         }
+        check_shapefiles(folder);
     }
     double p[2];
     if (f_get_view(0, p)) {
@@ -363,6 +477,7 @@ int openproj(HWND owner)
         view_xmin = p[0];
         view_ymin = p[1];
     }
+    check_view();
     // Drawing units per foot come from the project's scale.
     set_dpsqr();
     view_fixaspect();
@@ -383,6 +498,8 @@ void close_project()
 {
     proj_open = 0;
     close_storefile(0);
+    for (int slot = 0; slot < SHP_PARKSLOTS; slot++) f_unpark(slot, 0);
+    store_sync_changed();
     free_inflist();
     free_seclist();
     sect_stack_top = -1;
@@ -430,7 +547,7 @@ int saveas_project(HWND owner, int ask)
     }
     int handle = -1;
     char name[260];
-    if (!lock_project(dst.c_str(), &handle, name, sizeof name)) {
+    if (lock_project(dst.c_str(), &handle, name, sizeof name) != 1) {
         share_warning(owner, dst.c_str(), 1);
         return 0;
     }
@@ -487,7 +604,7 @@ int delete_project(HWND owner, int ask)
             clear_view();
             end_drawing(owner);
         }
-    } else if (!lock_project(folder.c_str(), &handle, name, sizeof name)) {
+    } else if (lock_project(folder.c_str(), &handle, name, sizeof name) != 1) {
         share_warning(owner, folder.c_str(), 1);
         return 0;
     }

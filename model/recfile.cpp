@@ -2,28 +2,107 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/project.h"
+#include "platform/writegate.h"
 #include "shell/msgbox.h"
 
-int rec_open(const char *path) { return open(path, O_RDWR | O_CLOEXEC); }
+void (*store_io_hook)(int op, int fd) = nullptr;
 
-int rec_create(const char *path) { return open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR); }
+namespace {
+
+std::map<int, std::string> open_paths;  // descriptor -> path, while open
+std::set<std::string> changed_paths;    // written since the last sync
+
+int track(int fd, const char *path)
+{
+    if (fd >= 0) open_paths[fd] = path;
+    return fd;
+}
+
+}  // namespace
+
+int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), path); }
+
+int rec_create(const char *path)
+{
+    if (!pl_write_point()) return -1;
+    int fd = track(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
+    // Truncation changed the file even when nothing is written to it.
+    if (fd >= 0) changed_paths.insert(path);
+    return fd;
+}
 
 int rec_close(int fd)
 {
     if (fd < 0) return 0;
+    open_paths.erase(fd);
     return close(fd) == 0 ? 1 : 0;
+}
+
+const char *rec_path(int fd)
+{
+    auto it = open_paths.find(fd);
+    return it == open_paths.end() ? "" : it->second.c_str();
+}
+
+void store_mark_changed(const char *path)
+{
+    if (path && path[0]) changed_paths.insert(path);
+}
+
+int store_sync_changed()
+{
+    int ok = 1;
+    std::set<std::string> todo = std::move(changed_paths);
+    changed_paths.clear();
+    for (const std::string &path : todo) {
+        int fd = -1;
+        for (const auto &o : open_paths)
+            if (o.second == path) {
+                fd = o.first;
+                break;
+            }
+        int own = fd < 0;
+        // A file closed since it was written is synced through a new
+        // descriptor: the data waiting belongs to the file, not to one
+        // descriptor. A file removed since needs nothing.
+        if (own && (fd = rec_open(path.c_str())) < 0) {
+            if (errno == ENOENT || errno == EISDIR) continue;
+            fd = track(open(path.c_str(), O_RDONLY | O_CLOEXEC), path.c_str());
+            if (fd < 0 && errno == ENOENT) continue;
+        }
+        struct stat st;
+        if (own && fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+            // Something else took the name since: nothing of ours to sync.
+            rec_close(fd);
+            continue;
+        }
+        int synced = fd >= 0 && rec_sync(fd);
+        if (own && fd >= 0) rec_close(fd);
+        if (!synced) {
+            char text[STORE_PATHLEN + 64];
+            const char *base = strrchr(path.c_str(), '/');
+            snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s.", base ? base + 1 : path.c_str());
+            error_box(text);
+            ok = 0;
+        }
+    }
+    return ok;
 }
 
 int rec_read_at(int fd, long off, unsigned char *buf, int len)
 {
     if (fd < 0 || off < 0 || len < 0) return -1;
+    if (store_io_hook) store_io_hook(STORE_IO_READ, fd);
     int got = 0;
     while (got < len) {
         ssize_t n = pread(fd, buf + got, (size_t)(len - got), (off_t)(off + got));
@@ -40,9 +119,12 @@ int rec_read_at(int fd, long off, unsigned char *buf, int len)
 int rec_write_at(int fd, long off, const unsigned char *buf, int len)
 {
     if (fd < 0 || off < 0 || len < 0) return 0;
+    if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
+    auto it = open_paths.find(fd);
+    if (it != open_paths.end()) changed_paths.insert(it->second);
     int put = 0;
     while (put < len) {
-        ssize_t n = pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));
+        ssize_t n = pl_gated_pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));
         if (n < 0) {
             if (errno == EINTR) continue;
             return 0;
@@ -56,6 +138,7 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
 int rec_sync(int fd)
 {
     if (fd < 0) return 0;
+    if (store_io_hook) store_io_hook(STORE_IO_SYNC, fd);
     return fdatasync(fd) == 0 ? 1 : 0;
 }
 
@@ -64,6 +147,68 @@ long rec_filesize(int fd)
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return -1;
     return (long)st.st_size;
+}
+
+int rf_load(RECFILE *f, int fd)
+{
+    long size = rec_filesize(fd);
+    if (size < 0) return 0;
+    unsigned char *data = size ? (unsigned char *)malloc((size_t)size) : nullptr;
+    if (size && !data) return 0;
+    int got = size ? rec_read_at(fd, 0, data, (int)size) : 0;
+    if (got < 0) {
+        free(data);
+        return 0;
+    }
+    f->fd = fd;
+    f->data = data;
+    f->size = got;
+    f->cap = size;
+    return 1;
+}
+
+int rf_read(const RECFILE *f, long off, unsigned char *buf, int len)
+{
+    if (f->fd < 0 || off < 0 || len < 0 || off >= f->size) return f->fd < 0 || off < 0 || len < 0 ? -1 : 0;
+    long n = f->size - off < len ? f->size - off : len;
+    memcpy(buf, f->data + off, (size_t)n);
+    return (int)n;
+}
+
+int rf_write(RECFILE *f, long off, const unsigned char *buf, int len)
+{
+    if (f->fd < 0 || off < 0 || len < 0) return 0;
+    long end = off + len;
+    if (end > f->cap) {
+        // Room grows by half again, so appending record by record stays linear.
+        long cap = f->cap + f->cap / 2;
+        if (cap < end) cap = end;
+        if (cap < 4096) cap = 4096;
+        unsigned char *data = (unsigned char *)realloc(f->data, (size_t)cap);
+        if (!data) return 0;
+        f->data = data;
+        f->cap = cap;
+    }
+    if (!rec_write_at(f->fd, off, buf, len)) {
+        // Part of it may have reached the file: the copy follows the file.
+        int fd = f->fd;
+        free(f->data);
+        *f = {RECFILE_CLOSED, nullptr, 0, 0};
+        if (!rf_load(f, fd)) f->fd = fd;
+        return 0;
+    }
+    if (off > f->size) memset(f->data + f->size, 0, (size_t)(off - f->size));
+    memcpy(f->data + off, buf, (size_t)len);
+    if (end > f->size) f->size = end;
+    return 1;
+}
+
+int rf_release(RECFILE *f)
+{
+    int fd = f->fd;
+    free(f->data);
+    *f = {RECFILE_CLOSED, nullptr, 0, 0};
+    return fd;
 }
 
 int proj_filepath(const char *file, char *out, size_t outlen)

@@ -1,5 +1,6 @@
 // Low-level record I/O on file descriptors: every read is bounded, every
-// seek and write is checked.
+// seek and write is checked. Writes are not forced to disk one by one: the
+// files written are synced together when a command commits.
 #pragma once
 #include <cstddef>
 
@@ -20,6 +21,39 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len);
 int rec_sync(int fd);
 // Size of the open file in bytes, -1 on failure.
 long rec_filesize(int fd);
+// Path a descriptor of rec_open / rec_create was opened with; "" for others.
+const char *rec_path(int fd);
+
+// Syncs every record file written since the last call; 1, or 0 when a sync
+// failed (after reporting).
+int store_sync_changed();
+// Notes a file written past the descriptors above, to be synced with them.
+void store_mark_changed(const char *path);
+
+// Test hook: told every low-level read, write and sync; null normally.
+enum { STORE_IO_READ = 0, STORE_IO_WRITE = 1, STORE_IO_SYNC = 2 };
+extern void (*store_io_hook)(int op, int fd);
+
+// A record file held whole in memory while it is open: read with one read
+// when opened, read from memory, and every write goes to the file and the
+// copy at once, so the file is always current for anyone reading it.
+struct RECFILE {
+    int fd; // -1 when closed
+    unsigned char *data;
+    long size, cap;
+};
+enum { RECFILE_CLOSED = -1 };
+// Adopts an open descriptor and reads the file whole; 1, or 0 when the read
+// failed (the descriptor is then not adopted).
+int rf_load(RECFILE *f, int fd);
+// Copies up to len bytes at off from memory; the bytes copied (less than
+// len at the end of the file).
+int rf_read(const RECFILE *f, long off, unsigned char *buf, int len);
+// Writes to the file, then to the copy; 1, or 0 when the write failed (the
+// copy then keeps what the file held before).
+int rf_write(RECFILE *f, long off, const unsigned char *buf, int len);
+// Forgets the copy and hands back the descriptor (still open).
+int rf_release(RECFILE *f);
 
 // Path of a file in the open project's folder; 0 when it does not fit.
 int proj_filepath(const char *file, char *out, size_t outlen);

@@ -6,9 +6,9 @@
 
 #include "model/records_standins.h"
 #include "model/section.h"
-#include "shell/runstate.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/settings.h"
 
 namespace {
@@ -71,6 +71,33 @@ int copy_object(int list, int n, pnt *out, int max)
     }
 }
 
+bool is_marker(double x) { return x == ARC_MARKER || x == ARC_MARKER_ALL; }
+
+// Widens the current section's box by a point appended at the end of the
+// outline (before: the record it follows, null for the first point), when
+// that is all the point changes: it is no arc's centre or end, and the box
+// holds the outline before it. False when the whole outline must be walked.
+bool grow_sect_extents(const SHPREC *rec, const SHPREC *before)
+{
+    SECREC sec;
+    if (!find_sect(cur_section, &sec, 0)) return true;
+    if (!before) {
+        sec.xmin = sec.xmax = rec->x;
+        sec.ymin = sec.ymax = rec->y;
+    } else {
+        if (is_marker(rec->x) || is_marker(before->x)) return false;
+        SHPREC two;
+        if (before->prev != -1 && (f_get_rec(SHP_OUTLINE, before->prev, &two) == -1 || is_marker(two.x))) return false;
+        if (sec.xmin == -1.0 && sec.ymin == -1.0 && sec.xmax == -1.0 && sec.ymax == -1.0) return false;
+        grow_sectbox(&sec, rec->x, rec->y);
+    }
+    s_put_rec(sec.index, &sec);
+    // The cursor where the walk of the whole outline would have left it.
+    list_cursor[SHP_OUTLINE][0] = -1;
+    list_cursor[SHP_OUTLINE][1] = rec->prev;
+    return true;
+}
+
 }  // namespace
 
 void addto_shplist(int list, double x, double y, int prev, int next)
@@ -109,6 +136,8 @@ void addto_shplist_full(int list, double x, double y, int attr, EDGEPROPS props,
         rec.prev = (int16_t)prev;
         rec.next = (int16_t)next;
     }
+    // Appended at the end of the list: the outline's box only grows.
+    bool at_end = head == -1 || (next == -1 && before.next == -1);
     // The record is on disk before any link points at it.
     int n = f_append_rec(&rec);
     if (n < 0) return;
@@ -129,8 +158,8 @@ void addto_shplist_full(int list, double x, double y, int attr, EDGEPROPS props,
         f_put_rec(list, before.index, &before);
         f_put_rec(list, other.index, &other);
     }
-    if (list == SHP_OUTLINE) update_sect_extents();
-    f_commit();
+    if (list == SHP_OUTLINE && !(at_end && grow_sect_extents(&rec, head == -1 ? nullptr : &before)))
+        update_sect_extents();
 }
 
 void shp_delete(int list, int index)
@@ -177,7 +206,6 @@ void shp_delete(int list, int index)
     list_cursor[list][0] = r.next;
     list_cursor[list][1] = r.prev;
     if (list == SHP_OUTLINE) update_sect_extents();
-    f_commit();
 }
 
 int shp_clearlist(int list)

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "model/section.h"
 
 
 

@@ -3,20 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/records.h"
 #include "platform/types.h"
-
-#include "shell/debugmode.h"  // debug_message
-
-// Prompt line: the shell's.
-#include "shell/prompt.h"
-
-
-// Selector bar: the current section's display name.
-#include "shell/giline.h"
-
-// The main view's window in world units.
-#include "view/transform.h"
 
 // Letter-scheme file opener.
 int l_opn(const char *name, int create);

@@ -131,10 +131,15 @@ int readin_inf(int fd)
 {
     free_inflist();
     if (fd < 0) return 0;
+    RECFILE file = {RECFILE_CLOSED, nullptr, 0, 0};
+    if (!rf_load(&file, fd)) {
+        error_box("ERROR(readin_inf): INF file is damaged.");
+        return 1;
+    }
     unsigned char buf[INFREC_SIZE];
     int damaged = 0;
     for (long i = 0;; i++) {
-        int got = rec_read_at(fd, i * INFREC_SIZE, buf, INFREC_SIZE);
+        int got = rf_read(&file, i * INFREC_SIZE, buf, INFREC_SIZE);
         if (got != INFREC_SIZE) {
             if (got != 0) damaged = 1;
             break;
@@ -146,10 +151,12 @@ int readin_inf(int fd)
         INFREC rec;
         infrec_decode(buf, &rec);
         if (addto_inflist(&rec) < 0) {
+            rf_release(&file);
             error_box("ERROR(readin_inf): Could not allocate memory!");
             return 0;
         }
     }
+    rf_release(&file);
     if (damaged) error_box("ERROR(readin_inf): INF file is damaged.");
     return 1;
 }

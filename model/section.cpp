@@ -13,10 +13,13 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
-#include "view/redraw.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
+#include "shell/giline.h"
 #include "shell/msgbox.h"
+#include "shell/prompt.h"
+#include "view/redraw.h"
+#include "view/transform.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;
@@ -26,6 +29,7 @@ SEC_LIST *sec_list = nullptr;
 namespace {
 
 char sect_stack[SECT_STACKSIZE][SEC_NAMELEN + 1];
+static_assert((int)SECT_STACKSIZE == (int)SHP_PARKSLOTS, "a parking slot for every stack position");
 SEC_LIST *sec_tail = nullptr;
 int sec_n = 0;
 
@@ -218,7 +222,12 @@ int fd_push(const char *name)
     }
     sect_stack_top++;
     copy_name(sect_stack[sect_stack_top], name);
+    f_unpark(sect_stack_top, 0);
     return 1;
+}
+
+namespace {
+int *popped_parked = nullptr; // set by leave_sect: take the parked file back
 }
 
 int fd_pop(char *out)
@@ -229,6 +238,9 @@ int fd_pop(char *out)
         return 0;
     }
     copy_name(out, sect_stack[sect_stack_top]);
+    // A file parked at this position is closed unless leave_sect takes it back.
+    if (popped_parked) *popped_parked = f_unpark(sect_stack_top, 1);
+    else f_unpark(sect_stack_top, 0);
     sect_stack_top--;
     return 1;
 }
@@ -242,7 +254,8 @@ int enter_sect(int nopush, const char *name)
     if (!find_sect(target, &rec, 1) && strcasecmp(target, "FILE00") != 0) return 0;
     crik_cache_valid = 0;
     if (!nopush && !fd_push(cur_section)) return 0;
-    close_storefile(0);
+    // The file left is kept open and read for the way back.
+    if (nopush || !f_park(sect_stack_top)) close_storefile(0);
     copy_name(cur_section, target);
     open_storefile(cur_section, 0, 0);
     return 1;
@@ -254,9 +267,13 @@ int leave_sect(int nopop)
     crik_cache_valid = 0;
     if (!nopop) {
         char name[SEC_NAMELEN + 1];
-        if (fd_pop(name)) {
+        int fd = -1;
+        popped_parked = &fd;
+        int popped = fd_pop(name);
+        popped_parked = nullptr;
+        if (popped) {
             copy_name(cur_section, name);
-            open_storefile(cur_section, 0, 0);
+            if (fd < 0) open_storefile(cur_section, 0, 0);
         }
     }
     return 0;
@@ -302,11 +319,16 @@ int readin_sec(int fd)
     free_seclist();
     store_forget_reports();
     if (fd < 0) return 0;
+    RECFILE file = {RECFILE_CLOSED, nullptr, 0, 0};
+    if (!rf_load(&file, fd)) {
+        error_box("ERROR(readin_sec): SEC file is damaged.");
+        return 1;
+    }
     unsigned char buf[SECREC_SIZE];
     int damaged = 0;
     std::vector<SEC_LIST *> nodes;
     for (long i = 0;; i++) {
-        int got = rec_read_at(fd, i * SECREC_SIZE, buf, SECREC_SIZE);
+        int got = rf_read(&file, i * SECREC_SIZE, buf, SECREC_SIZE);
         if (got != SECREC_SIZE) {
             if (got != 0) damaged = 1; // a torn last record or a read error
             break;
@@ -324,11 +346,13 @@ int readin_sec(int fd)
         }
         SEC_LIST *n = sec_append(&rec);
         if (!n) {
+            rf_release(&file);
             error_box("ERROR(readin_sec): Could not allocate memory!");
             return 0;
         }
         nodes.push_back(n);
     }
+    rf_release(&file);
     if (check_links(nodes)) damaged = 1;
     if (damaged) error_box("ERROR(readin_sec): SEC file is damaged.");
     return 1;
@@ -654,7 +678,9 @@ int create_section(const char *name, int kind, int quiet)
         view_xmin = p1[0];
         view_ymin = p1[1];
     }
+    shp_create_missing = 1;
     int ok = enter_sect(1, rec.file);
+    shp_create_missing = 0;
     view_xmax = saved[0];
     view_ymax = saved[1];
     view_xmin = saved[2];

@@ -2,16 +2,27 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <sys/stat.h>
 
+#include "model/commitmark.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
+#include "platform/writegate.h"
+#include "shell/debugmode.h"
 #include "shell/msgbox.h"
+#include "view/transform.h"
 
 int shp_fd = -1;
+namespace {
+RECFILE shp_file = {RECFILE_CLOSED, nullptr, 0, 0}; // the open file, held whole
+}
 int shp_count = 0;
 int list_cursor[SHP_NLISTS][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 int newroot_flag = 0;
+int shp_create_missing = 0;
 
 namespace {
 
@@ -19,6 +30,59 @@ char shp_name[64];     // file name of the open shape file
 char shp_path[STORE_PATHLEN];
 int shp_dirty = 0;     // records were appended since the open
 int list_steps[SHP_NLISTS]; // steps walked since the last f_get_rec of each list
+
+// Files set aside by enter_sect while another section is visited, by
+// stack position: leaving takes them back without reading them again.
+struct PARKED {
+    RECFILE file;
+    int count, dirty;
+    int stale; // the same file was written through another descriptor since
+    char name[64];
+    char path[STORE_PATHLEN];
+};
+PARKED parked[SHP_PARKSLOTS];
+struct PARKINIT {
+    PARKINIT()
+    {
+        for (PARKED &p : parked) p.file = {RECFILE_CLOSED, nullptr, 0, 0};
+    }
+} park_init;
+
+// Copies of files closed while keep_closed is on, with the identity of the
+// file they were read from: a drawing that passes over every section twice
+// reads each file once.
+struct KEPT {
+    unsigned char *data;
+    long size;
+    struct stat id;
+};
+int keep_closed = 0;
+std::map<std::string, KEPT> kept;
+
+void forget_kept(const std::string &path)
+{
+    auto it = kept.find(path);
+    if (it == kept.end()) return;
+    free(it->second.data);
+    kept.erase(it);
+}
+
+bool same_file(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Every write to the open shape file goes through here.
+int shp_write(long off, const unsigned char *buf, int len)
+{
+    if (!rf_write(&shp_file, off, buf, len)) return 0;
+    if (!kept.empty()) forget_kept(shp_path);
+    for (PARKED &p : parked)
+        if (p.file.fd >= 0 && !p.stale && strcmp(p.path, shp_path) == 0) p.stale = 1;
+    return 1;
+}
 
 long rec_offset(int index) { return (long)SHPHDR_SIZE + (long)SHPREC_SIZE * index; }
 
@@ -55,7 +119,7 @@ int read_rec(int list, int index, SHPREC *rec)
         return -1;
     }
     unsigned char buf[SHPREC_SIZE];
-    if (rec_read_at(shp_fd, rec_offset(index), buf, SHPREC_SIZE) != SHPREC_SIZE) return -1;
+    if (rf_read(&shp_file, rec_offset(index), buf, SHPREC_SIZE) != SHPREC_SIZE) return -1;
     shprec_decode(buf, rec);
     if (rec->index != index) {
         // The own index decides where callers write the record back.
@@ -87,10 +151,49 @@ int step_rec(int list, int which, SHPREC *rec)
 
 const char *f_curname() { return shp_name; }
 
+namespace {
+
+// Takes fd as the open shape file, read whole; -1 after a message when the
+// read failed.
+int adopt(int fd, const char *fname, const char *path)
+{
+    auto it = kept.find(path);
+    struct stat id;
+    if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
+        shp_file = {fd, it->second.data, it->second.size, it->second.size};
+        kept.erase(it);
+    } else if (!rf_load(&shp_file, fd)) {
+        rec_close(fd);
+        char text[STORE_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(f_open): Could not read %s.", fname);
+        error_box(text);
+        return -1;
+    }
+    shp_fd = fd;
+    shp_dirty = 0;
+    snprintf(shp_name, sizeof shp_name, "%s", fname);
+    snprintf(shp_path, sizeof shp_path, "%s", path);
+    memset(list_steps, 0, sizeof list_steps);
+    return fd;
+}
+
+// A copy left by a descriptor dropped without closing (a simulated crash)
+// is forgotten with it.
+void forget_lost()
+{
+    if (shp_fd < 0 && shp_file.fd >= 0) {
+        free(shp_file.data);
+        shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
+    }
+}
+
+}  // namespace
+
 int f_open(const char *fname, int cmode)
 {
     newroot_flag = 0;
     if (shp_fd >= 0) f_cls();
+    forget_lost();
     char path[STORE_PATHLEN];
     if (!proj_filepath(fname, path, sizeof path)) {
         char text[STORE_PATHLEN + 64];
@@ -100,38 +203,41 @@ int f_open(const char *fname, int cmode)
     }
     debug_message("About to open file:", path);
     int fd = rec_open(path);
-    if (fd < 0) return f_crt(fname, cmode);
-
-    shp_fd = fd;
-    shp_dirty = 0;
-    snprintf(shp_name, sizeof shp_name, "%s", fname);
-    snprintf(shp_path, sizeof shp_path, "%s", path);
-    memset(list_steps, 0, sizeof list_steps);
+    if (fd < 0) {
+        int err = errno;
+        // Only a new project's root and a section being created get a new
+        // file: one that went missing is not silently replaced by an empty one.
+        if (err == ENOENT && (cmode == 1 || shp_create_missing)) return f_crt(fname, cmode);
+        char key[STORE_PATHLEN + 16], text[STORE_PATHLEN + 96];
+        snprintf(key, sizeof key, "f_open|%s", path);
+        if (err == ENOENT) snprintf(text, sizeof text, "ERROR(f_open): Shape file %s is missing.", fname);
+        else snprintf(text, sizeof text, "ERROR(f_open): Could not open %s (%s).", fname, write_cause(err));
+        store_report_once(key, text);
+        return -1;
+    }
+    if (adopt(fd, fname, path) < 0) return -1;
 
     // The count is what the file holds; a header word beyond that is damage
     // and a word below it is an append that did not reach its count.
-    long size = rec_filesize(fd);
+    long size = shp_file.size;
     long held = size < SHPHDR_SIZE ? 0 : (size - SHPHDR_SIZE) / SHPREC_SIZE;
     if (held > MAX_STORE_RECORDS) held = MAX_STORE_RECORDS;
     unsigned char word[2];
     int word_count = -1;
-    if (rec_read_at(fd, 0, word, 2) == 2) word_count = (int16_t)(uint16_t)(word[0] | (word[1] << 8));
+    if (rf_read(&shp_file, 0, word, 2) == 2) word_count = (int16_t)(uint16_t)(word[0] | (word[1] << 8));
     if (size < SHPHDR_SIZE || word_count < 0 || word_count > held) report_damage("f_open", "The header");
     shp_count = (int)held;
     return fd;
 }
 
-int f_crt(const char *fname, int cmode)
+namespace {
+// A new file: count 0, every list empty, the current view. Its descriptor,
+// or -1 after the message.
+int create_shape(const char *fname, char *path, size_t pathlen)
 {
-    char path[STORE_PATHLEN], text[STORE_PATHLEN + 64];
-    shp_fd = -1;
-    int fd = proj_filepath(fname, path, sizeof path) ? rec_create(path) : -1;
-    if (fd < 0) {
-        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s.", fname);
-        error_box(text);
-        return -1;
-    }
-    int ok = rec_close(fd);
+    char text[STORE_PATHLEN + 64];
+    int fd = proj_filepath(fname, path, pathlen) ? rec_create(path) : -1;
+    int ok = fd >= 0 && rec_close(fd);
     fd = ok ? rec_open(path) : -1;
     SHPHDR hdr;
     memset(&hdr, 0, sizeof hdr);
@@ -144,47 +250,134 @@ int f_crt(const char *fname, int cmode)
     unsigned char buf[SHPHDR_SIZE];
     shphdr_encode(&hdr, buf);
     if (fd < 0 || !rec_write_at(fd, 0, buf, SHPHDR_SIZE)) {
+        int err = fd < 0 ? errno : pl_write_last_error();
         if (fd >= 0) rec_close(fd);
-        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s.", fname);
+        snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(err));
         error_box(text);
         return -1;
     }
-    shp_fd = fd;
+    return fd;
+}
+}  // namespace
+
+int f_crt(const char *fname, int cmode)
+{
+    char path[STORE_PATHLEN];
+    shp_fd = -1;
+    forget_lost();
+    int fd = create_shape(fname, path, sizeof path);
+    if (fd < 0 || adopt(fd, fname, path) < 0) return -1;
     shp_count = 0;
-    shp_dirty = 0;
-    snprintf(shp_name, sizeof shp_name, "%s", fname);
-    snprintf(shp_path, sizeof shp_path, "%s", path);
-    memset(list_steps, 0, sizeof list_steps);
     if (cmode == 1) newroot_flag = 1;
     return fd;
 }
 
+int f_crt_empty(const char *fname)
+{
+    char path[STORE_PATHLEN];
+    int fd = create_shape(fname, path, sizeof path);
+    if (fd < 0) return 0;
+    int ok = rec_sync(fd);
+    return rec_close(fd) && ok;
+}
+
 void f_cls()
 {
+    forget_lost();
     if (shp_fd < 0) return;
     char text[256];
-    int fd = shp_fd;
-    shp_fd = -1;
     // Only a file that grew has a count to write: closing a file that was
     // only read leaves it as it was.
-    if (shp_dirty && !f_put_count(fd, (int16_t)shp_count)) {
+    if (shp_dirty && !f_put_count(shp_fd, (int16_t)shp_count)) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno ? errno : EIO));
         error_box(text);
     }
     shp_dirty = 0;
-    if (!rec_close(fd)) {
+    shp_fd = -1;
+    struct stat id;
+    if (keep_closed && fstat(shp_file.fd, &id) == 0) {
+        forget_kept(shp_path);
+        kept[shp_path] = {shp_file.data, shp_file.size, id};
+        shp_file.data = nullptr;
+    }
+    if (!rec_close(rf_release(&shp_file))) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno));
         error_box(text);
     }
 }
 
+int f_park(int slot)
+{
+    forget_lost();
+    if (slot < 0 || slot >= SHP_PARKSLOTS) {
+        f_cls();
+        return 0;
+    }
+    f_unpark(slot, 0);
+    if (shp_fd < 0) return 0;
+    PARKED &p = parked[slot];
+    p.file = shp_file;
+    p.count = shp_count;
+    p.dirty = shp_dirty;
+    p.stale = 0;
+    snprintf(p.name, sizeof p.name, "%s", shp_name);
+    snprintf(p.path, sizeof p.path, "%s", shp_path);
+    shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
+    shp_fd = -1;
+    shp_dirty = 0;
+    return 1;
+}
+
+int f_unpark(int slot, int use)
+{
+    if (slot < 0 || slot >= SHP_PARKSLOTS || parked[slot].file.fd < 0) return -1;
+    PARKED &p = parked[slot];
+    RECFILE file = p.file;
+    p.file = {RECFILE_CLOSED, nullptr, 0, 0};
+    // A parked file the path no longer names (replaced whole meanwhile) is
+    // opened again by name.
+    struct stat a, b;
+    bool same = fstat(file.fd, &a) == 0 && stat(p.path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (!use || !same) {
+        if (p.dirty) f_put_count(file.fd, (int16_t)p.count);
+        rec_close(rf_release(&file));
+        return -1;
+    }
+    f_cls();
+    forget_lost();
+    newroot_flag = 0;
+    shp_file = file;
+    shp_fd = file.fd;
+    shp_count = p.count;
+    shp_dirty = p.dirty;
+    snprintf(shp_name, sizeof shp_name, "%s", p.name);
+    snprintf(shp_path, sizeof shp_path, "%s", p.path);
+    memset(list_steps, 0, sizeof list_steps);
+    if (p.stale) {
+        // Written meanwhile through the file opened a second time.
+        int fd = rf_release(&shp_file);
+        shp_fd = -1;
+        if (adopt(fd, p.name, p.path) < 0) return -1;
+        shp_dirty = p.dirty;
+        long held = shp_file.size < SHPHDR_SIZE ? 0 : (shp_file.size - SHPHDR_SIZE) / SHPREC_SIZE;
+        shp_count = (int)(held > (long)MAX_STORE_RECORDS ? (long)MAX_STORE_RECORDS : held);
+    }
+    return shp_fd;
+}
+
+void f_keep_closed(int on)
+{
+    keep_closed = on;
+    if (on) return;
+    for (auto &k : kept) free(k.second.data);
+    kept.clear();
+}
+
 int f_get_view(int i, double out[2])
 {
     if (i < 0 || i > 1 || shp_fd < 0) return 0;
-    unsigned char buf[16];
-    if (rec_read_at(shp_fd, 256 + 16 * i, buf, 16) != 16) return 0;
     unsigned char hdr[SHPHDR_SIZE] = {};
-    memcpy(hdr + 256 + 16 * i, buf, 16);
+    if (rf_read(&shp_file, 256 + 16 * i, hdr + 256 + 16 * i, 16) != 16) return 0;
     SHPHDR h;
     shphdr_decode(hdr, &h);
     out[0] = h.view[i][0];
@@ -201,7 +394,7 @@ int f_put_view(int i, double x, double y)
     h.view[i][1] = y;
     unsigned char hdr[SHPHDR_SIZE];
     shphdr_encode(&h, hdr);
-    if (!rec_write_at(shp_fd, 256 + 16 * i, hdr + 256 + 16 * i, 16)) {
+    if (!shp_write(256 + 16 * i, hdr + 256 + 16 * i, 16)) {
         write_failed("f_put_view");
         return 0;
     }
@@ -230,7 +423,7 @@ int f_put_rec(int, int index, const SHPREC *rec)
     }
     unsigned char buf[SHPREC_SIZE];
     shprec_encode(rec, buf);
-    if (!rec_write_at(shp_fd, rec_offset(index), buf, SHPREC_SIZE)) {
+    if (!shp_write(rec_offset(index), buf, SHPREC_SIZE)) {
         write_failed("f_put_rec");
         return 0;
     }
@@ -241,7 +434,7 @@ int f_get_heads(int16_t heads[SHP_NLISTS])
 {
     unsigned char buf[SHPHDR_SIZE] = {};
     for (int i = 0; i < SHP_NLISTS; i++) heads[i] = -1;
-    if (shp_fd < 0 || rec_read_at(shp_fd, 2, buf + 2, 2 * SHP_NLISTS) != 2 * SHP_NLISTS) return 0;
+    if (shp_fd < 0 || rf_read(&shp_file, 2, buf + 2, 2 * SHP_NLISTS) != 2 * SHP_NLISTS) return 0;
     SHPHDR h;
     shphdr_decode(buf, &h);
     for (int i = 0; i < SHP_NLISTS; i++) heads[i] = h.head[i] < 0 ? -1 : h.head[i];
@@ -264,7 +457,7 @@ int f_put_heads(const int16_t heads[SHP_NLISTS])
     for (int i = 0; i < SHP_NLISTS; i++) h.head[i] = heads[i];
     unsigned char buf[SHPHDR_SIZE];
     shphdr_encode(&h, buf);
-    if (!rec_write_at(shp_fd, 2, buf + 2, 2 * SHP_NLISTS)) {
+    if (!shp_write(2, buf + 2, 2 * SHP_NLISTS)) {
         write_failed("f_put_heads");
         return 0;
     }
@@ -274,6 +467,8 @@ int f_put_heads(const int16_t heads[SHP_NLISTS])
 int f_put_count(int fd, int16_t value)
 {
     unsigned char buf[2] = {(unsigned char)((uint16_t)value & 0xFF), (unsigned char)((uint16_t)value >> 8)};
+    // The open shape file's copy follows its file.
+    if (fd >= 0 && fd == shp_fd) return shp_write(0, buf, 2);
     return rec_write_at(fd, 0, buf, 2);
 }
 
@@ -290,7 +485,7 @@ int f_append_rec(SHPREC *rec)
     rec->index = (int16_t)n;
     unsigned char buf[SHPREC_SIZE];
     shprec_encode(rec, buf);
-    if (!rec_write_at(shp_fd, rec_offset(n), buf, SHPREC_SIZE)) {
+    if (!shp_write(rec_offset(n), buf, SHPREC_SIZE)) {
         write_failed("f_append_rec");
         return -1;
     }

@@ -6,9 +6,15 @@ extern int shp_fd;                     // descriptor of the open shape file, -1 
 extern int shp_count;                  // its record count
 extern int list_cursor[SHP_NLISTS][2]; // per list: next, previous of the last read
 extern int newroot_flag;               // the last open created "FILE00.R80"
+// Set by create_section while it opens the file of the section it made:
+// f_open creates a missing section file only then.
+extern int shp_create_missing;
 
 int f_open(const char *fname, int cmode);
 int f_crt(const char *fname, int cmode);
+// Creates an empty shape file with the current view, the open one kept
+// open; 1, or 0 after a message.
+int f_crt_empty(const char *fname);
 void f_cls();
 int f_get_view(int i, double out[2]);
 int f_put_view(int i, double x, double y);
@@ -27,5 +33,21 @@ void grow_sectbox(SECREC *rec, double x, double y);
 int f_append_rec(SHPREC *rec);
 // Forces the open file's data to disk; 0 after a message when that failed.
 int f_commit();
+
+// A visit to another section sets the open file aside in a slot of the
+// section stack (f_park: 1 when a file was set aside, the store then has
+// none open) and takes it back when the visit ends (f_unpark with use 1:
+// the open file is closed and the parked one is current again, reread only
+// when it was written meanwhile through another descriptor; its descriptor,
+// or -1 when nothing was parked there or the path names another file now:
+// the caller then opens it by name). Use 0 only closes the parked file.
+enum { SHP_PARKSLOTS = 50 };
+
+// While on, a file closed keeps its copy for the next open of the same,
+// unchanged file (one drawing that passes over every section twice); off
+// forgets the copies.
+void f_keep_closed(int on);
+int f_park(int slot);
+int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).
 const char *f_curname();

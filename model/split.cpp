@@ -8,7 +8,7 @@
 #include "model/outline.h"
 #include "shell/drawing.h"
 #include "shell/msgbox.h"
-#include "view/redraw_standins.h"
+#include "shell/refpnt.h"
 #include "view/sectdraw.h"
 
 int dl2_insertpoint(DL2ENTRY *list, int *count, const pnt *p)

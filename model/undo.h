@@ -136,7 +136,9 @@ void clear_undodir();
 // Deletes the snapshot files a record of that kind names.
 void delete_undofiles(int kind, const void *rec, int len);
 // Runs the kind's handler (undo 1 back, 0 forward), then a full redraw.
-void apply_undo(int kind, const void *rec, int len, int undo);
+// The project files it rewrites change all together or not at all: 1
+// done, 0 when a write failed and everything was put back (after a message).
+int apply_undo(int kind, const void *rec, int len, int undo);
 // "&Undo: %s" or "R&edo: %s" with the kind's label; out holds 128 chars.
 void undo_label(int kind, const void *rec, int len, int undo, char *out);
 

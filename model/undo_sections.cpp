@@ -11,7 +11,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -20,9 +19,9 @@
 #include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"

@@ -1,18 +1,22 @@
 // The Undo and Redo commands, the labels of the kinds, the menu texts and
 // the dispatcher that runs a kind's handler.
-#include "model/undo.h"
-
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "estimate/setuptables.h"
+#include "model/commitmark.h"
 #include "model/project.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "model/undo_sections.h"
 #include "model/undo_standins.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "view/redraw.h"
@@ -34,6 +38,51 @@ UNDOHANDLER handler_of(int kind)
     case 36: return undoredo_addroofs;
     default: return nullptr;
     }
+}
+
+// The project files the kind's handler rewrites, each kept whole by the
+// commit marker while it runs. Add a kind's files with its handler.
+std::vector<std::string> handler_files(int kind, const unsigned char *rec, int len)
+{
+    std::vector<std::string> files;
+    auto shape = [&files](const char *file) {
+        if (!file[0] || strpbrk(file, "/\\")) return;
+        std::string f = std::string(file) + ".R80";
+        for (char &c : f) c = (char)toupper((unsigned char)c);
+        files.push_back(f);
+    };
+    switch (kind) {
+    case 24:
+    case 30: files.push_back("FILE00.S80"); break;
+    case 29:
+        if (len >= UNDO_ADDROOF_SIZE) {
+            std::unique_ptr<UNDO_ADDROOF> r(new UNDO_ADDROOF);
+            undo_addroof_decode(rec, r.get());
+            files.push_back("FILE00.S80");
+            shape(r->file);
+        }
+        break;
+    case 34:
+    case 36:
+        if (len >= UNDO_SECTS_SIZE) {
+            std::unique_ptr<UNDO_SECTS> r(new UNDO_SECTS);
+            undo_sects_decode(rec, r.get());
+            files.push_back("FILE00.S80");
+            for (int i = 0; i < r->n && i < UNDO_MAXSECTS; i++) shape(r->files[i]);
+        }
+        break;
+    case 35:
+        if (len >= UNDO_SPLITROOF_SIZE) {
+            UNDO_SPLITROOF r;
+            undo_splitroof_decode(rec, &r);
+            files.push_back("FILE00.S80");
+            shape(r.file);
+            shape(r.newfile);
+        }
+        break;
+    default: break;
+    }
+    return files;
 }
 
 int32_t rec_i32(const unsigned char *rec, int len, int off, int *ok)
@@ -175,12 +224,28 @@ void undo_label(int kind, const void *rec, int len, int undo, char *out)
     snprintf(out, 128, undo == 1 ? "&Undo: %s" : "R&edo: %s", label);
 }
 
-void apply_undo(int kind, const void *rec, int len, int undo)
+int apply_undo(int kind, const void *rec, int len, int undo)
 {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     crik_cache_valid = 0;
     UNDOHANDLER h = handler_of(kind);
-    if (h) h((const unsigned char *)rec, rec ? len : 0, undo);
+    int done = 1;
+    if (h) {
+        std::vector<std::string> names = handler_files(kind, (const unsigned char *)rec, rec ? len : 0);
+        std::vector<COMMITFILE> files;
+        for (const std::string &n : names) files.push_back({n.c_str(), COMMIT_WHOLE});
+        char label[128];
+        undo_label(kind, rec, len, undo, label);
+        // The menu text without its mnemonic names the step in messages.
+        std::string what;
+        for (const char *c = label; *c; c++)
+            if (*c != '&') what += *c;
+        done = commit_begin(what.c_str(), files.data(), (int)files.size());
+        if (done) {
+            h((const unsigned char *)rec, rec ? len : 0, undo);
+            done = commit_end();
+        }
+    }
     crik_cache_valid = 0;
     set_fullredraw(1);
     pl_set_cursor(old);
@@ -189,6 +254,7 @@ void apply_undo(int kind, const void *rec, int len, int undo)
     if (kind == 40) autoredraw = 1;
     request_redraw(0, 0);
     if (kind == 40) autoredraw = saved;
+    return done;
 }
 
 int undo_cmd()
@@ -205,6 +271,7 @@ int undo_cmd()
         error_box("Nothing to undo!");
         return 0;
     }
+    UNDOENTRY *was = undo_cursor;
     if (!undo_cursor) {
         undo_cursor = undo_newest;
     } else if (undo_cursor->older) {
@@ -213,7 +280,11 @@ int undo_cmd()
         error_box("Nothing to undo!");
         return 0;
     }
-    apply_undo(undo_cursor->kind, undo_cursor->rec, undo_cursor->len, 1);
+    // A step that could not be made leaves the cursor where it was.
+    if (!apply_undo(undo_cursor->kind, undo_cursor->rec, undo_cursor->len, 1)) {
+        undo_cursor = was;
+        return 0;
+    }
     return 1;
 }
 
@@ -232,7 +303,7 @@ int redo_cmd()
         return 0;
     }
     UNDOENTRY *e = undo_cursor;
-    apply_undo(e->kind, e->rec, e->len, 0);
+    if (!apply_undo(e->kind, e->rec, e->len, 0)) return 0;
     undo_cursor = e->newer;
     return 1;
 }

@@ -1,7 +1,5 @@
 // The undo list and the undo folder: entries own their records and the
 // snapshot files those records name.
-#include "model/undo.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "model/progdir.h"
+#include "model/undo.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"

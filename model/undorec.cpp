@@ -1,11 +1,10 @@
 // Encode and decode of the undo records: little-endian, packed, names
 // NUL-padded to their field width. Each record's field list is written once
 // and walked by an encoder or a decoder.
-#include "model/undo.h"
-
 #include <cstring>
 
 #include "model/lebytes.h"
+#include "model/undo.h"
 
 namespace {
 

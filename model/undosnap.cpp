@@ -1,8 +1,6 @@
 // Snapshots of project files into the undo folder and their restores. A
 // snapshot is checked against its source before anyone may name it; a
 // restore replaces the project file whole or leaves it as it was.
-#include "model/undo.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,12 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/commitmark.h"
 #include "model/lebytes.h"
 #include "model/projfolder.h"
 #include "model/recfile.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "model/undo_standins.h"
 #include "platform/files.h"
+#include "platform/writegate.h"
 #include "shell/msgbox.h"
 
 namespace {
@@ -56,6 +57,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
         return 0;
     }
     int ok = 0;
+    unsigned long failures = pl_write_failures();
     int in = open(src, O_RDONLY | O_CLOEXEC);
     int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     if (out >= 0 && in < 0 && errno == ENOENT && may_be_missing) {
@@ -64,6 +66,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
         // A short copy (a full disk, a size limit) must not pass as a snapshot.
         ok = rec_filesize(in) == rec_filesize(out) && rec_filesize(in) >= 0;
     }
+    int err = pl_write_failures() != failures ? pl_write_last_error() : errno;
     if (in >= 0) close(in);
     if (out >= 0 && close(out) != 0) ok = 0;
     if (!ok) {
@@ -71,7 +74,8 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
         name[0] = 0;
         char text[STORE_PATHLEN + 80];
         const char *base = strrchr(src, '/');
-        snprintf(text, sizeof text, "Could not copy %s to the undo folder.", base ? base + 1 : src);
+        snprintf(text, sizeof text, "Could not copy %s to the undo folder (%s).", base ? base + 1 : src,
+                 write_cause(err));
         report(who, text);
         return 0;
     }
@@ -83,20 +87,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
 int read_snapshot(const char *name, std::string *data)
 {
     if (!plain_name(name) || !undo_dir[0]) return 0;
-    int fd = open(undo_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    data->clear();
-    char buf[65536];
-    int ok = 1;
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = 0;
-        if (n <= 0) break;
-        data->append(buf, (size_t)n);
-    }
-    close(fd);
-    return ok;
+    return pl_read_file(undo_path(name), data);
 }
 
 // Puts the chosen snapshot in place of target, whole or not at all.

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "shell/msgbox.h"
-#include "shell/scale.h"
 #include "model/project.h"
+#include "shell/msgbox.h"
 #include "shell/runstate.h"
+#include "shell/scale.h"
 
 double working_angle = 0.0;
 

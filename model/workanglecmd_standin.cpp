@@ -1,10 +1,10 @@
 #include "model/workanglecmd_standin.h"
 
-#include "shell/modes_standin.h"
-#include "shell/standin_log.h"
 #include "model/workangle.h"
+#include "shell/modes_standin.h"
 #include "shell/panes.h"
 #include "shell/scale.h"
+#include "shell/standin_log.h"
 
 void show_wacomponents(pnt p, pnt origin, int lower)
 {

@@ -131,6 +131,8 @@ void register_one(const char *name, WNDPROC proc, bool ibeam)
 }
 }  // namespace
 
+int pl_ctl_playing_input() { return forwarding; }
+
 COLORREF pl_dialog_face_color() { return RGB(240, 240, 240); }
 
 void pl_register_controls(void)

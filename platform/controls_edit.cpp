@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <cstring>
+#include <memory>
 
 #include "platform/dialog_qt.h"
 
@@ -41,6 +42,36 @@ void set_text(pl_ctl *c, const char *s)
     pl_ctl_notify(c->hwnd, EN_CHANGE);
 }
 
+struct pl_ctl_quiet {
+    pl_ctl *c;
+    explicit pl_ctl_quiet(pl_ctl *ctl) : c(ctl) { ++c->quiet; }
+    ~pl_ctl_quiet() { --c->quiet; }
+};
+
+// The selection of an edit changes only by the program's messages and the
+// user's input, as the program expects: the toolkit drops it on its own when
+// the widget loses the focus and when the dialog is first shown on a
+// display, and it is put back then.
+void keep_selection(pl_ctl *c, QLineEdit *l)
+{
+    struct Kept {
+        int start = -1, length = 0;
+        QString text;
+    };
+    auto kept = std::make_shared<Kept>();
+    QObject::connect(l, &QLineEdit::selectionChanged, l, [c, l, kept]() {
+        if (!l->hasSelectedText() && !c->quiet && !pl_ctl_playing_input() && kept->start >= 0 &&
+            l->text() == kept->text) {
+            pl_ctl_quiet q(c);
+            l->setSelection(kept->start, kept->length);
+            return;
+        }
+        kept->start = l->hasSelectedText() ? l->selectionStart() : -1;
+        kept->length = (int)l->selectedText().size();
+        kept->text = l->text();
+    });
+}
+
 void get_sel(pl_ctl *c, int *a, int *b)
 {
     if (auto *l = line(c)) {
@@ -59,6 +90,7 @@ void get_sel(pl_ctl *c, int *a, int *b)
 
 void set_sel(pl_ctl *c, int a, int b)
 {
+    pl_ctl_quiet q(c);
     int n = (int)text_of(c).size();
     if (a == -1) {  // no selection: the caret stays
         int x, y;
@@ -129,6 +161,7 @@ void create(pl_ctl *c, HWND h)
             pl_ctl_notify(h, EN_CHANGE);
         });
         pl_ctl_host(c, l);
+        keep_selection(c, l);
     }
     if (!h->text.empty()) {
         ++c->quiet;

@@ -249,6 +249,7 @@ HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM para
     d->proc = proc;
     d->tmpl = t->name;
     d->active_before = pl_get_active_window();
+    d->focus_before = pl_get_focus();
     d->font = dialog_font(t->font.c_str(), t->pointsize);
     pl_dialog_base_units(t->font.c_str(), t->pointsize, &d->base_x, &d->base_y);
     auto px = [d](int v) { return v * d->base_x / 4; };
@@ -337,12 +338,20 @@ HWND pl_create_dialog(const char *tmpl, HWND owner, DLGPROC proc, LPARAM param)
 }
 
 // Without an owner to take it, activation goes back to the window that had it
-// before the dialog, as the desktop gives it back; else the focus would be
-// nowhere and keys typed next would be lost.
-static void give_activation_back(HWND before)
+// before, as the desktop gives it back; else the focus would be nowhere and
+// keys typed next would be lost. Without a window manager nobody gives the
+// display's keyboard back either: the active window asks for it again.
+void pl_modal_give_back(HWND active_before, HWND focus_before)
 {
-    if (!pl_get_active_window() && pl_alive(before) && pl_is_window_visible(before) && pl_is_window_enabled(before))
-        pl_set_active_window(before);
+    HWND active = pl_get_active_window();
+    if (!active && pl_alive(active_before) && pl_is_window_visible(active_before) &&
+        pl_is_window_enabled(active_before))
+        pl_set_active_window(active = active_before);
+    if (!active) return;
+    pl_qt_activate(active);
+    if (pl_alive(focus_before) && pl_top_level(focus_before) == active && pl_is_window_visible(focus_before) &&
+        pl_is_window_enabled(focus_before))
+        pl_set_focus(focus_before);
 }
 
 intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
@@ -390,11 +399,12 @@ intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
         pl_dispatch_message(&m);
     }
     intptr_t result = quit ? -1 : d->result;
+    HWND focus_before = d->focus_before;
     // the owner comes back before the dialog goes, so it is activated again
     if (disabled && pl_alive(top_owner)) pl_enable_window(top_owner, TRUE);
     if (pl_alive(dlg)) pl_destroy_window(dlg);
     delete d;
-    give_activation_back(active_before);
+    pl_modal_give_back(active_before, focus_before);
     if (quit) pl_post_quit_message(quit_code);
     return result;
 }
@@ -410,11 +420,11 @@ intptr_t pl_dialog_box_indirect(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, 
     if (d->ended) {
         // ended inside WM_INITDIALOG
         intptr_t r = d->result;
-        HWND before = d->active_before;
+        HWND before = d->active_before, focus_before = d->focus_before;
         d->modal = true;
         pl_destroy_window(dlg);
         delete d;
-        give_activation_back(before);
+        pl_modal_give_back(before, focus_before);
         return r;
     }
     return pl_dialog_run_modal(dlg, owner);

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QFontMetrics>
 #include <QPixmap>
 #include <algorithm>
@@ -125,6 +126,14 @@ int td_save_window_png(HWND hwnd, const char *path)
 }
 
 int td_display_enabled(HWND hwnd) { return pl_alive(hwnd) && hwnd->outer && hwnd->outer->isEnabled() ? 1 : 0; }
+
+int td_display_menu_title_enabled(HWND hwnd, int pos)
+{
+    if (!pl_alive(hwnd) || !hwnd->bar) return -1;
+    QList<QAction *> titles = hwnd->bar->actions();
+    if (pos < 0 || pos >= titles.size()) return -1;
+    return titles[pos]->isEnabled() ? 1 : 0;
+}
 
 int td_control_text_fits(HWND ctl)
 {

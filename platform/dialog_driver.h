@@ -33,6 +33,9 @@ int td_sheet_select(HWND sheet, int index);
 int td_window_scroll(HWND hwnd, int bar, int code);
 // Whether the display lets input reach the window (not disabled there).
 int td_display_enabled(HWND hwnd);
+// Whether the display's menu bar of the window lets the user open its
+// pop-up title at position pos: 1 yes, 0 greyed, -1 no such title.
+int td_display_menu_title_enabled(HWND hwnd, int pos);
 // 0 when the control's text needs more room than the control has (a label
 // wrapped past its height, a check box, radio button, push button or group
 // box title wider than the control), else 1.

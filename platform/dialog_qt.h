@@ -42,6 +42,8 @@ void pl_ctl_notify(HWND hwnd, int code);
 // Puts the widget into the control's client area and routes its keys
 // through our queue (the dialog navigation sees them first).
 void pl_ctl_host(pl_ctl *c, QWidget *w);
+// Non-zero while the user's input (or the driver's) is played to a widget.
+int pl_ctl_playing_input();
 // Plays our key and mouse messages to the widget; 1 when msg was one.
 int pl_ctl_forward_input(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
 // Messages every control answers alike (size, enable, focus, font, input);
@@ -71,6 +73,7 @@ struct pl_dialog {
     int defid = IDOK;
     HWND last_focus = nullptr;
     HWND active_before = nullptr;  // the active window when it was built
+    HWND focus_before = nullptr;   // and the window that had the focus
 };
 pl_dialog *pl_dialog_of(HWND hwnd);
 void pl_register_dialog_class();
@@ -78,6 +81,10 @@ void pl_register_dialog_class();
 HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM param, bool child);
 // Runs the modal loop of a created dialog; returns its result.
 intptr_t pl_dialog_run_modal(HWND dlg, HWND owner);
+// When a modal window (dialog, sheet, message box) has ended: the window
+// that was active before is active again, on the display too, and the
+// control that had the focus has it again.
+void pl_modal_give_back(HWND active_before, HWND focus_before);
 // Test driver: the answer for a modal dialog or sheet of that name just shown.
 struct TD_DIALOG_ANSWER;
 int td_dialog_answer_step(HWND dlg, const char *name, int *step);

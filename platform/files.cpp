@@ -1,5 +1,7 @@
 #include "platform/files.h"
+#include "platform/writegate.h"
 
+#include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -225,11 +227,29 @@ void pl_unlock_file(int fd, const std::string &path, int remove)
     close(fd);
 }
 
+int pl_read_file(const std::string &path, std::string *out)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    out->clear();
+    char buf[65536];
+    int ok = 1;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = 0;
+        if (n <= 0) break;
+        out->append(buf, (size_t)n);
+    }
+    close(fd);
+    return ok;
+}
+
 int pl_write_all(int fd, const void *data, size_t n)
 {
     const char *p = static_cast<const char *>(data);
     while (n > 0) {
-        ssize_t w = write(fd, p, n);
+        ssize_t w = pl_gated_write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             return 0;
@@ -255,12 +275,20 @@ int pl_flush_path(const std::string &path)
     return ok;
 }
 
-int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error)
+int pl_replace_file(const std::string &given, const void *data, size_t n, std::string *error, int options)
 {
     auto fail = [&](const char *what, int err) {
         if (error) *error = std::string(what) + ": " + strerror(err);
         return 0;
     };
+    std::string path = given;
+    struct stat lst;
+    char real[PATH_MAX];
+    if ((options & PL_REPLACE_FOLLOWLINK) && lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
+        realpath(path.c_str(), real))
+        path = real;
+    if ((options & PL_REPLACE_NOREADONLY) && access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+        return fail("Could not write", EACCES);
     std::string dir = parent_of(path);
     std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = join(dir, "." + base + ".XXXXXX");
@@ -295,7 +323,7 @@ int pl_replace_file(const std::string &path, const void *data, size_t n, std::st
         err = errno;
         what = "Could not close";
     }
-    if (!what && rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!what && (!pl_write_point() || rename(tmp.c_str(), path.c_str()) != 0)) {
         err = errno;
         what = "Could not rename";
     }
@@ -305,6 +333,15 @@ int pl_replace_file(const std::string &path, const void *data, size_t n, std::st
     }
     pl_flush_path(dir);
     if (error) error->clear();
+    return 1;
+}
+
+int pl_is_replace_temp(const std::string &name)
+{
+    // mkostemp's six characters after ".", a name of at least one character before.
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return 0;
+    for (size_t i = name.size() - 6; i < name.size(); i++)
+        if (!isalnum((unsigned char)name[i])) return 0;
     return 1;
 }
 

@@ -51,6 +51,8 @@ int pl_lock_file(const std::string &path, int *fd);
 // 1 and it is still the locked one) and closed. fd -1 does nothing.
 void pl_unlock_file(int fd, const std::string &path, int remove);
 
+// Reads a whole file into *out. 1, or 0 when it cannot be opened or read.
+int pl_read_file(const std::string &path, std::string *out);
 // Writes all n bytes (retrying short writes). 1, or 0 with errno set.
 int pl_write_all(int fd, const void *data, size_t n);
 // Flushes an open file, or a file or folder by path, to the disk. 1 or 0.
@@ -60,8 +62,16 @@ int pl_flush_path(const std::string &path);
 // old file or the whole new one: a temporary beside it, flushed, renamed over
 // it, folder flushed. Keeps the permissions of an existing file. 1, or 0 with
 // *error (when given) saying why (for example a full disk); the old file is
-// then untouched and no temporary remains.
-int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr);
+// then untouched and no temporary remains. Options: PL_REPLACE_FOLLOWLINK
+// writes a symbolic link's target and keeps the link; PL_REPLACE_NOREADONLY
+// refuses an existing file that may not be written.
+enum { PL_REPLACE_FOLLOWLINK = 1, PL_REPLACE_NOREADONLY = 2 };
+int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr,
+                    int options = 0);
+// 1 when name has the form of pl_replace_file's temporary for some file:
+// "." + that file's name + "." + six letters or digits. One left behind by
+// a write that was killed may be removed by the program that owns the folder.
+int pl_is_replace_temp(const std::string &name);
 
 // Volumes offered as "drives": the root folder, the home folder, then every
 // mounted real file system (disks, removable media, network shares).

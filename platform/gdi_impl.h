@@ -17,6 +17,7 @@ struct PL_FONT_REAL {
     double em;         // character height in pixels
     double sx, sy;     // scale from the rendered glyphs to the asked size and width
     double ascent, descent, leading, avg_width, max_width;
+    double qascent;    // the painter's own ascent of qfont, in its pixels
 };
 
 struct pl_gdiobj {
@@ -69,6 +70,7 @@ struct pl_dc {
     int stride;            // in pixels
     RECT bounds;           // clip rectangle intersected with the surface
     uint64_t pen_key, brush_key;
+    uint64_t font_key;     // font the painter holds: setting one resolves it anew
     int comp;              // composition mode in effect, -1 unknown
     QPainterPath scratch;  // reused by arcs and polygons
     QPolygon scratch_poly;

@@ -171,6 +171,7 @@ bool dc_open(HDC dc)
     dc->painting = 1;
     dc->pen_key = 0;
     dc->brush_key = 0;
+    dc->font_key = 0;
     dc->comp = -1;
     dc_recompute_bounds(dc);
     painting_dcs.push_back(dc);

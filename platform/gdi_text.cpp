@@ -6,9 +6,12 @@
 // erased by drawing it again in the background colour leaves no fringe.
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QStaticText>
 #include <QTransform>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gdi_impl.h"
 #include "platform/window_qt.h"
@@ -76,6 +79,24 @@ const PL_FONT_REAL &real_font(HDC dc)
     return dc->font->real;
 }
 
+// Texts laid out once per font: a redraw draws the same labels again and
+// again, and laying out is most of what a short text costs.
+std::unordered_map<std::string, QStaticText> laid_out;
+
+const QStaticText &layout_of(uint64_t font_key, const QFont &font, const char *text, int len)
+{
+    std::string key((const char *)&font_key, sizeof font_key);
+    key.append(text, (size_t)len);
+    auto it = laid_out.find(key);
+    if (it != laid_out.end()) return it->second;
+    if (laid_out.size() >= 4096) laid_out.clear();
+    QStaticText st(pl_qstring_n(text, len));
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font);
+    return laid_out.emplace(std::move(key), std::move(st)).first->second;
+}
+
 int cell_height(const PL_FONT_REAL &r) { return int(std::lround(r.ascent + r.descent)); }
 
 int text_len(const char *text, int len)
@@ -135,6 +156,7 @@ void font_realise(HGDIOBJ font, int dpi)
     r.leading = leading_per_em * em;
     r.avg_width = lf.lfWidth > 0 ? lf.lfWidth : natural_avg;
     r.max_width = max_per_em * em_whole * r.sx;
+    r.qascent = QFontMetricsF(f, &dev).ascent();
 }
 
 int pl_get_text_metrics(HDC dc, TEXTMETRIC *tm)
@@ -174,9 +196,11 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
         x = dc->cur.x;
         y = dc->cur.y;
     }
-    SIZE ext;
-    pl_get_text_extent(dc, text, len, &ext);
     const PL_FONT_REAL &r = real_font(dc);
+    // Measuring shapes the text once more: only an alignment, a background
+    // cell or a moving position needs the width.
+    SIZE ext = {0, cell_height(r)};
+    if ((dc->align & (6 | TA_UPDATECP)) != 0 || dc->bk_mode == OPAQUE) pl_get_text_extent(dc, text, len, &ext);
     int asc = int(std::lround(r.ascent));
     int desc = ext.cy - asc;
 
@@ -209,15 +233,25 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
     if (dc->bk_mode == OPAQUE) {
         p.fillRect(QRect(ox, baseline - asc, ext.cx, ext.cy), dc_qcolor(dc, dc->bk_color));
     }
-    p.setFont(r.qfont);
+    uint64_t font_key = dc->font->serial * 4096 + uint64_t(r.dpi & 4095) + 1;
+    if (dc->font_key != font_key) {
+        p.setFont(r.qfont);
+        dc->font_key = font_key;
+    }
     p.setPen(dc_qcolor(dc, dc->text_color));
     dc->pen_key = 0;
     if (r.sx != 1.0 || r.sy != 1.0) {
         t.scale(r.sx, r.sy);
         p.setTransform(t);
-        p.drawText(QPointF(ox / r.sx, baseline / r.sy), pl_qstring_n(text, len));
+    }
+    QPointF at(ox / r.sx, baseline / r.sy);
+    if (angle == 0.0) {
+        // A laid-out text is placed by its top: the painter's ascent above
+        // the baseline. Turned glyphs would land a pixel apart from where
+        // the painter puts them: those are laid out each time.
+        p.drawStaticText(at - QPointF(0, r.qascent), layout_of(font_key, r.qfont, text, len));
     } else {
-        p.drawText(QPoint(ox, baseline), pl_qstring_n(text, len));
+        p.drawText(at, pl_qstring_n(text, len));
     }
     p.resetTransform();
     return 1;

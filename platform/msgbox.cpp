@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/dialog_qt.h"
 #include "platform/testdrv.h"
 #include "platform/window_qt.h"
 
@@ -90,7 +91,7 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
     pl_ensure_app();
 
     std::vector<HWND> disabled;
-    HWND active = pl_get_active_window();
+    HWND active = pl_get_active_window(), focus = pl_get_focus();
     if ((flags & MB_TASKMODAL) || !owner) pl_msgbox_disable_all(disabled);
     else if (pl_alive(owner) && pl_is_window_enabled(pl_top_level(owner))) {
         disabled.push_back(pl_top_level(owner));
@@ -146,5 +147,6 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
 
     pl_msgbox_enable_again(disabled);
     if (pl_alive(active)) pl_set_active_window(active);
+    pl_modal_give_back(active, focus);
     return answer;
 }

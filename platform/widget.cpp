@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -409,6 +410,10 @@ void pl_qt_sync_enabled(HWND w)
     if (!w->outer || !w->outer->isWindow()) return;
     // Qt keeps input away from a disabled window; the picture stays as drawn.
     w->outer->setEnabled(w->enabled);
+    // Enabling the window enables every pop-up title of its menu bar with
+    // it: the bar shows the items' own state again (greyed while a command
+    // runs), whichever modal window gave the window back.
+    if (w->enabled && w->bar) pl_menu_rebuild_bar(w);
     // Qt passes the state on to the windows it holds as children (our owned
     // windows, a modal dialog over its disabled owner): they keep their own.
     for (HWND o : pl_all_windows())
@@ -465,12 +470,18 @@ void pl_qt_pump(bool wait, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a long drawing put on a window so far is shown while it goes on,
+    // at a screen's pace rather than at every look at the queue: each push
+    // repaints the whole window.
+    static QElapsedTimer shown;
+    bool show_drawing = !shown.isValid() || shown.elapsed() >= 20;
+    if (show_drawing) shown.start();
     for (HWND w : std::vector<HWND>(pl_all_windows())) {
         if (!pl_alive(w)) continue;
         if (w->qt_geometry_changed) sync_from_qt(w);
         if (!pl_alive(w)) continue;
         if (w->bar_dirty && !pl_qt_menu_active()) pl_menu_rebuild_bar(w);
-        if (w->open_dcs > 0) pl_qt_update(w, QRect(0, 0, w->cw, w->ch));
+        if (w->open_dcs > 0 && show_drawing) pl_qt_update(w, QRect(0, 0, w->cw, w->ch));
     }
     std::vector<HWND> closes;
     closes.swap(close_requests);

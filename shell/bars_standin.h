@@ -2,10 +2,5 @@
 // bar and tip window are in their own files.
 #pragma once
 #include "platform/types.h"
-#include "shell/giline.h"
-#include "shell/panes.h"
-#include "shell/prompt.h"
-#include "shell/smartmouse.h"
-#include "shell/toolbar.h"
 
 LRESULT SpreadsheetWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

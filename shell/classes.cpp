@@ -7,8 +7,13 @@
 #include "platform/window.h"
 #include "shell/bars_standin.h"
 #include "shell/gdiobjs.h"
+#include "shell/giline.h"
 #include "shell/mainwnd.h"
 #include "shell/msgbox.h"
+#include "shell/panes.h"
+#include "shell/prompt.h"
+#include "shell/smartmouse.h"
+#include "shell/toolbar.h"
 #include "view/viewwindows_standin.h"
 
 namespace {

@@ -6,44 +6,40 @@
 #include "edit/commands_standin.h"
 #include "estimate/commands_standin.h"
 #include "import/commands_standin.h"
+#include "import/digitizer_standin.h"
 #include "model/progdir.h"
+#include "model/recfile.h"
 #include "model/project_standin.h"
-#include "model/undo.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "output/commands_standin.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/debugmode.h"
 #include "shell/dialogs_standin.h"
 #include "shell/drawing.h"
 #include "shell/filecmds_standin.h"
 #include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
-#include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
 #include "shell/toolbar.h"
+#include "view/redraw.h"
 #include "view/redraw_standin.h"
+#include "view/redraw_standins.h"
+#include "view/viewwindows_standin.h"
 
 namespace {
 
 void toolwins(const CMDINFO &ci, int enable)
 {
-    if (!ci.toolwins) return;
-    enable_planwindow(enable);
-    enable_worldmap(enable);
+    if (ci.toolwins) enable_toolwindows(enable);
 }
 
 void press(const CMDINFO &ci)
@@ -61,7 +57,7 @@ void release(const CMDINFO &ci)
 // drawing aids and the settings.
 int allowed_in_mode(int cmd)
 {
-    return cmd == 6800 || (cmd >= 11003 && cmd <= 11010);
+    return cmd == CMD_SETTINGS || (cmd >= CMD_KEY_SETTINGS && cmd <= CMD_KEY_ORTHO_F12);
 }
 
 void helpfile(char *buf, int size, const char *suffix)
@@ -96,7 +92,7 @@ void cursor_onitself()
 int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
 {
     switch (cmd) {
-    case 1000:
+    case CMD_OPENPROJECT:
         newproject_flag = 0;
         open_project(hwnd, 1);
         if (newproject_flag == 1) {
@@ -107,94 +103,94 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
             if (r == 1) request_redraw(0, 0);
         }
         return 1;
-    case 1100: save_cmd(); return 1;
-    case 1200: saveas_project(hwnd); return 1;
-    case 1300: delete_project(hwnd); return 1;
-    case 1400: backup_project(hwnd); return 1;
-    case 1450: search_project(hwnd); return 1;
-    case 1500: printersetup_fn(hwnd, 1); return 1;
-    case 1600: pl_send_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0); return 1;
-    case 1601: case 1602: case 1603: case 1604: case 1605: open_pp(hwnd, cmd - 1600); return 1;
-    case 2412: do_fullseq(hwnd); return 1;
-    case 2500: low_alldrains(hwnd); return 1;
-    case 2600: lowhigh_alledges(hwnd, 2); return 1;
-    case 2700: lowhigh_alledges(hwnd, 3); return 1;
-    case 2900:
+    case CMD_SAVEPROJECT: save_cmd(); return 1;
+    case CMD_SAVEPROJECTAS: saveas_project(hwnd); return 1;
+    case CMD_DELETEPROJECT: delete_project(hwnd); return 1;
+    case CMD_BACKUPPROJECT: backup_project(hwnd); return 1;
+    case CMD_SEARCHPROJECT: search_project(hwnd); return 1;
+    case CMD_PRINTERSETUP: printersetup_fn(hwnd, 1); return 1;
+    case CMD_EXIT: pl_send_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0); return 1;
+    case CMD_RECENT1: case CMD_RECENT2: case CMD_RECENT3: case CMD_RECENT4: case CMD_RECENT5: open_pp(hwnd, cmd - CMD_EXIT); return 1;
+    case CMD_FULLSEQUENCE: do_fullseq(hwnd); return 1;
+    case CMD_LOWALLDRAINS: low_alldrains(hwnd); return 1;
+    case CMD_LOWALLEDGES: lowhigh_alledges(hwnd, 2); return 1;
+    case CMD_HIGHALLEDGES: lowhigh_alledges(hwnd, 3); return 1;
+    case CMD_USERITEM:
         if (adduserdefineditem_fn(hwnd) != 0) return 0;  // its mode runs now
         return 1;
-    case 3008: {
+    case CMD_COPYROOF: {
         int r = copy_roof(hwnd, 0, nullptr, nullptr);
         release(ci);
         if (r == 1) {
             help_context = 223;
             toolbar_press(1, 4);
-            mode_start(24, 1);
+            mode_start(MODE_MOVEROOF, 1);
         } else {
             help_context = 0;
         }
         return 0;
     }
-    case 3010: rename_roof(hwnd); return 1;
-    case 3011: rooftype_fn(hwnd); return 1;
-    case 3012: multrooftype_fn(hwnd); return 1;
-    case 3106:
+    case CMD_RENAMEROOF: rename_roof(hwnd); return 1;
+    case CMD_ROOFTYPE: rooftype_fn(hwnd); return 1;
+    case CMD_MULTROOFTYPE: multrooftype_fn(hwnd); return 1;
+    case CMD_EXPLOW:
         explow(hwnd);
         reopen_cursect(0);
         return 1;
-    case 3308: multwacrik_fn(hwnd); return 1;
-    case 3500: undo_cmd(); return 1;
-    case 3600: redo_cmd(); return 1;
-    case 4000: erase_currentroof(hwnd); return 1;
-    case 4400: eraseall_fn(hwnd); return 1;
-    case 4500: erasems_fn(hwnd); return 1;
-    case 5000: title_fn(hwnd, 1); return 1;
-    case 5100: hdrval_fn(hwnd, 1); return 1;
-    case 5101: hdrlayout_fn(hwnd, 0, -1); return 1;
-    case 5102: reset_projheader(hwnd); return 1;
-    case 5103: hdrnotes_fn(hwnd, 0); return 1;
-    case 5200:
+    case CMD_MULTWACRIK: multwacrik_fn(hwnd); return 1;
+    case CMD_UNDO: undo_cmd(); return 1;
+    case CMD_REDO: redo_cmd(); return 1;
+    case CMD_ERASEROOF: erase_currentroof(hwnd); return 1;
+    case CMD_ERASEALL: eraseall_fn(hwnd); return 1;
+    case CMD_ERASEMULTIPLE: erasems_fn(hwnd); return 1;
+    case CMD_TITLE: title_fn(hwnd, 1); return 1;
+    case CMD_HDRVALUES: hdrval_fn(hwnd, 1); return 1;
+    case CMD_HDRLAYOUT: hdrlayout_fn(hwnd, 0, -1); return 1;
+    case CMD_HDRRESET: reset_projheader(hwnd); return 1;
+    case CMD_HDRNOTES: hdrnotes_fn(hwnd, 0); return 1;
+    case CMD_ROOFPROPS:
         if (roofprops_fn(hwnd, 0) == 1) request_redraw(0, 0);
         return 1;
-    case 5300: copyroofprops_fn(hwnd); return 1;
-    case 5400:
+    case CMD_COPYROOFPROPS: copyroofprops_fn(hwnd); return 1;
+    case CMD_SECSUMMARY:
         if (secsumm_fn(hwnd) == 1) request_redraw(0, 0);
         return 1;
-    case 5600: listroof_fn(hwnd, 1); return 1;
-    case 6000:
+    case CMD_LISTROOFS: listroof_fn(hwnd, 1); return 1;
+    case CMD_DRAWOPTIONS:
         drawoptions_cmd(hwnd, 1);
         repaint_worldmap();
         return 1;
-    case 6200: zoom_current(hwnd); return 1;
-    case 6300: unzoom_cmd(hwnd); return 1;
-    case 6505: auto_dimension(hwnd); return 1;
-    case 6800: settings_fn(hwnd); return 1;
-    case 6900:
+    case CMD_ZOOMCURRENT: zoom_current(hwnd); return 1;
+    case CMD_UNZOOM: unzoom_cmd(hwnd); return 1;
+    case CMD_AUTODIMENSION: auto_dimension(hwnd); return 1;
+    case CMD_SETTINGS: settings_fn(hwnd); return 1;
+    case CMD_ESTIMATEREDRAW:
         estimate_redraw(hwnd);
         repaint_worldmap();
         return 1;
-    case 6910: import_dxfimage(hwnd); return 1;
-    case 6912: open_tiff(hwnd); return 1;
-    case 7000: viewreports_fn(hwnd); return 1;
-    case 7100: plot_fn(); return 1;
-    case 7500:
+    case CMD_IMPORTDXF: import_dxfimage(hwnd); return 1;
+    case CMD_IMPORTPLAN: open_tiff(hwnd); return 1;
+    case CMD_REPORTS: viewreports_fn(hwnd); return 1;
+    case CMD_PLOT: plot_fn(); return 1;
+    case CMD_CLIPBOARD:
         if (back_bitmap) pl_clipboard_put_bitmap(back_bitmap);
         return 1;
-    case 8000: letterscheme_fn(hwnd); return 1;
-    case 8100: setupmaterials_fn(hwnd); return 1;
-    case 8101: import_materials(hwnd); return 1;
-    case 8102: export_materials(); return 1;
-    case 8150: setupitems_fn(hwnd, 0); return 1;
-    case 8151: setupitems_fn(hwnd, 1); return 1;
-    case 8152: setupedgetypes_fn(hwnd); return 1;
-    case 8153: setupedgeprops_fn(hwnd); return 1;
-    case 8200: hdrlayout_fn(hwnd, 1, -1); return 1;
-    case 8201: hdrnotes_fn(hwnd, 1); return 1;
-    case 8300: templates_fn(hwnd); return 1;
-    case 8400:
+    case CMD_LETTERSCHEME: letterscheme_fn(hwnd); return 1;
+    case CMD_MATERIALS: setupmaterials_fn(hwnd); return 1;
+    case CMD_IMPORTMATERIALS: import_materials(hwnd); return 1;
+    case CMD_EXPORTMATERIALS: export_materials(); return 1;
+    case CMD_STDITEMS: setupitems_fn(hwnd, 0); return 1;
+    case CMD_USERITEMS: setupitems_fn(hwnd, 1); return 1;
+    case CMD_EDGETYPES: setupedgetypes_fn(hwnd); return 1;
+    case CMD_EDGEPROPS: setupedgeprops_fn(hwnd); return 1;
+    case CMD_DEFHDRLAYOUT: hdrlayout_fn(hwnd, 1, -1); return 1;
+    case CMD_DEFHDRNOTES: hdrnotes_fn(hwnd, 1); return 1;
+    case CMD_TEMPLATES: templates_fn(hwnd); return 1;
+    case CMD_COMPANYNAME:
         cmpnydlg_run(hwnd);
         pl_update_window(hwnd);
         return 1;
-    case 8500:
+    case CMD_DIGITIZER:
         if (commdlg_run(hwnd) == 1) {
             pl_update_window(hwnd);
             apply_commsettings();
@@ -203,7 +199,7 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
             pl_update_window(hwnd);
         }
         return 1;
-    case 8600:
+    case CMD_COLORS:
         if (colorsdlg_run(hwnd) == 1) {
             pl_update_window(hwnd);
             request_redraw(1, 0);
@@ -211,20 +207,20 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
             pl_update_window(hwnd);
         }
         return 1;
-    case 8700:
+    case CMD_CURRENTBORDER:
         currentborder_fn(hwnd);
         release(ci);
         toolbar_repaintgroup();
         help_context = 0;
         return 0;
-    case 9000: {
+    case CMD_HELPCONTENTS: {
         char file[300];
         helpfile(file, sizeof file, "");
         pl_help_contents(hwnd, file);
         return 1;
     }
-    case 9100: smartmouse_switch(hwnd); return 1;
-    case 9200:
+    case CMD_SMARTMOUSE: smartmouse_switch(hwnd); return 1;
+    case CMD_ABOUT:
         about_box(hwnd);
         pl_update_window(hwnd);
         return 1;
@@ -236,17 +232,17 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
 void keyboard_command(HWND hwnd, int cmd)
 {
     switch (cmd) {
-    case 11000: giline_setfocus(0); break;
-    case 11001: giline_setfocus(2); break;
-    case 11003: {
+    case CMD_KEYS_FIRST: giline_setfocus(0); break;
+    case CMD_KEY_ITEMBOX: giline_setfocus(2); break;
+    case CMD_KEY_SETTINGS: {
         int prev = help_context;
         help_context = 408;
         settings_fn(hwnd);
         help_context = prev;
         break;
     }
-    case 11004:
-    case 11009:
+    case CMD_KEY_POINTSNAP:
+    case CMD_KEY_POINTSNAP_F3:
         toggle_pointsnap();
         if (pointsnap_on)
             toolbar_press(0, 3);
@@ -254,8 +250,8 @@ void keyboard_command(HWND hwnd, int cmd)
             toolbar_release(0, 3);
         pl_send_message(hwnd_main, WM_RESUMEMODE, 0, 0);
         break;
-    case 11005:
-    case 11010:
+    case CMD_KEY_ORTHO:
+    case CMD_KEY_ORTHO_F12:
         toggle_ortho();
         if (ortho_on)
             toolbar_press(0, 1);
@@ -263,7 +259,7 @@ void keyboard_command(HWND hwnd, int cmd)
             toolbar_release(0, 1);
         cursor_onitself();
         break;
-    case 11006: {
+    case CMD_KEY_SNAPVALUE: {
         int prev = help_context;
         help_context = 1003;
         toolbar_press(0, 2);
@@ -272,14 +268,14 @@ void keyboard_command(HWND hwnd, int cmd)
         help_context = prev;
         break;
     }
-    case 11007:
-        if (refmode_on == 1 || border_mode || cur_mode == 11 || cur_mode == 67 || selectmode_on ||
+    case CMD_KEY_REFPNT:
+        if (refmode_on == 1 || border_mode || cur_mode == MODE_WINADJ || cur_mode == MODE_SCALEPLAN || selectmode_on ||
             selectcur_on)
             break;
         toolbar_press(0, 5);
         mode_start(MODE_REFPNT, 0);
         break;
-    case 11008: debugmode_cmd(); break;
+    case CMD_KEY_DEBUGMODE: debugmode_cmd(); break;
     }
 }
 
@@ -290,9 +286,9 @@ void do_command(HWND hwnd, WPARAM wp, LPARAM)
     int cmd = LOWORD(wp);
     CMDINFO ci;
     if (!command_info(cmd, &ci)) return;
-    int busy = cur_mode != 0 || selectmode_on || selectcur_on;
+    int busy = cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
     if (busy && !allowed_in_mode(cmd)) return;
-    if (cmd >= 11000) {
+    if (cmd >= CMD_KEYS_FIRST) {
         keyboard_command(hwnd, cmd);
         return;
     }
@@ -306,6 +302,8 @@ void do_command(HWND hwnd, WPARAM wp, LPARAM)
     }
     toolwins(ci, 0);
     int common = run_body(hwnd, cmd, ci);
+    // The command's records reach the disk together, once per file.
+    store_sync_changed();
     toolwins(ci, 1);
     if (!common) return;
     release(ci);
@@ -318,7 +316,7 @@ void help_map(WPARAM wp)
     int cmd = LOWORD(wp);
     CMDINFO ci;
     int id = 0;
-    if (cmd != 666 && command_info(cmd, &ci) && cmd < 11000) id = ci.help;
+    if (cmd != CMD_NONE && command_info(cmd, &ci) && cmd < CMD_KEYS_FIRST) id = ci.help;
     char file[300];
     if (id == 0) {
         helpfile(file, sizeof file, "");

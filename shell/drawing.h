@@ -16,3 +16,12 @@ extern HBITMAP back_oldbitmap;
 // runs again.
 void begin_drawing(HWND hwnd);
 void end_drawing(HWND hwnd);
+
+// One figure drawn in contexts of its own. A rubber band drawn in XOR shows
+// after one call and is gone after the next with the same figure.
+template <class Figure> void draw_band(HWND hwnd, Figure figure)
+{
+    begin_drawing(hwnd);
+    figure();
+    end_drawing(hwnd);
+}

@@ -2,9 +2,9 @@
 
 #include "model/project.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/standin_log.h"
 #include "view/redraw.h"
-#include "shell/runstate.h"
 
 void toggle_pointsnap() { pointsnap_on = !pointsnap_on; }
 void toggle_ortho() { ortho_on = !ortho_on; }

@@ -77,6 +77,18 @@ void create_uifonts()
     fixed_font = make_uifont(0, nullptr, 14, 7);
 }
 
+int ui_textwidth(HWND hwnd, const char *text)
+{
+    HDC dc = pl_get_dc(hwnd);
+    if (!dc) return 0;
+    HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
+    SIZE sz{0, 0};
+    pl_get_text_extent(dc, text, (int)std::strlen(text), &sz);
+    if (old) pl_select_object(dc, old);
+    pl_release_dc(hwnd, dc);
+    return sz.cx;
+}
+
 void delete_uifonts()
 {
     HGDIOBJ fonts[3] = {ui_font, name_font, fixed_font};

@@ -31,6 +31,8 @@ void delete_thickpens();
 // Every field 0, weight 100, face "Times New Roman" (serif 1) or "Courier New".
 void init_logfont(LOGFONT *lf, int serif);
 void create_uifonts();
+// Width in pixels of text in ui_font on hwnd's display.
+int ui_textwidth(HWND hwnd, const char *text);
 void delete_uifonts();
 
 void read_syscolors();

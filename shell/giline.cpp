@@ -1,5 +1,6 @@
 #include "shell/giline.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,20 +15,20 @@
 #include "model/shapefile.h"
 #include "platform/controls.h"
 #include "platform/message.h"
+#include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
-#include "platform/resource.h"
-#include "view/redraw_standin.h"
+#include "view/redraw.h"
 
 int giline_disabled;
 int giline_editing;
@@ -35,8 +36,10 @@ char cur_sectname[21];
 
 namespace {
 
-enum { LABEL_W = 50, LABEL_TOP = 2, LABEL_BOTTOM = 26 };
-const int label_left[2] = {5, 250};
+enum { LABEL_W = 50, LABEL_TOP = 2, LABEL_BOTTOM = 26, BOX_W = 175, BOX_GAP = 5, GROUP_GAP = 15 };
+// Each label button is at least 50 wide and grows to hold its text whole;
+// the boxes and the second label follow it.
+int label_left[2] = {5, 250}, label_w[2] = {LABEL_W, LABEL_W}, box_left[2] = {60, 305};
 const char *const label_text[2] = {"Section:", "Item:"};
 
 HWND sectbox, itembox;
@@ -45,7 +48,7 @@ int held = -1, held_drawn = 0, hovered = -1;
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 std::string trimmed(const char *s)
@@ -80,7 +83,7 @@ int label_at(int x, int y)
 {
     if (y < LABEL_TOP || y >= LABEL_BOTTOM) return -1;
     for (int i = 0; i < 2; i++)
-        if (x >= label_left[i] && x < label_left[i] + LABEL_W) return i;
+        if (x >= label_left[i] && x < label_left[i] + label_w[i]) return i;
     return -1;
 }
 
@@ -88,14 +91,14 @@ void draw_label(HDC hdc, int label)
 {
     int pressed = toolbar_ispressed(2, label) || (held == label && held_drawn);
     int l = label_left[label];
-    draw_3dbutton(hdc, l, LABEL_TOP, l + LABEL_W - 1, LABEL_BOTTOM - 1, pressed);
+    draw_3dbutton(hdc, l, LABEL_TOP, l + label_w[label] - 1, LABEL_BOTTOM - 1, pressed);
     HGDIOBJ oldf = pl_select_object(hdc, ui_font);
     pl_set_bk_mode(hdc, TRANSPARENT);
     const char *t = label_text[label];
     int len = (int)strlen(t);
     SIZE sz;
     pl_get_text_extent(hdc, t, len, &sz);
-    int x = l + (LABEL_W - sz.cx) / 2, y = LABEL_TOP + (LABEL_BOTTOM - LABEL_TOP - sz.cy) / 2;
+    int x = l + (label_w[label] - sz.cx) / 2, y = LABEL_TOP + (LABEL_BOTTOM - LABEL_TOP - sz.cy) / 2;
     if (pressed) {
         x += 2;
         y += 2;
@@ -114,7 +117,7 @@ void draw_label(HDC hdc, int label)
 void redraw_label(int label)
 {
     if (!hwnd_giline) return;
-    RECT r = {label_left[label], LABEL_TOP, label_left[label] + LABEL_W, LABEL_BOTTOM};
+    RECT r = {label_left[label], LABEL_TOP, label_left[label] + label_w[label], LABEL_BOTTOM};
     pl_invalidate_rect(hwnd_giline, &r, FALSE);
     pl_update_window(hwnd_giline);
 }
@@ -160,10 +163,22 @@ void leave_box(HWND focus)
     }
 }
 
+void layout_labels(HWND hwnd)
+{
+    int x = label_left[0];
+    for (int i = 0; i < 2; i++) {
+        // room for the text moved 2 pixels when pressed, and the frame
+        label_w[i] = std::max<int>(LABEL_W, ui_textwidth(hwnd, label_text[i]) + 8);
+        label_left[i] = x;
+        box_left[i] = x + label_w[i] + BOX_GAP;
+        x = box_left[i] + BOX_W + GROUP_GAP;
+    }
+}
+
 HWND make_box(HWND parent, int id, int x)
 {
     HWND box = pl_create_window(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL,
-                                x, 2, 175, 300, parent, (HMENU)(intptr_t)id, nullptr);
+                                x, 2, BOX_W, 300, parent, (HMENU)(intptr_t)id, nullptr);
     if (!box) return nullptr;
     if (ui_font) pl_send_message(box, WM_SETFONT, (WPARAM)ui_font, 0);
     WNDPROC old = (WNDPROC)pl_set_window_long(box, GWLP_WNDPROC, (intptr_t)GilineBoxProc);
@@ -220,7 +235,7 @@ void label_mouse(HWND hwnd, UINT msg, int x, int y)
         if (was) {
             tb_pressed_add(2, l);
             redraw_label(l);
-            mode_start(14, l);
+            mode_start(MODE_GISELECT, l);
         } else {
             redraw_label(l);
         }
@@ -230,6 +245,12 @@ void label_mouse(HWND hwnd, UINT msg, int x, int y)
 }
 
 }  // namespace
+
+RECT giline_labelrect(int label)
+{
+    int i = label ? 1 : 0;
+    return RECT{label_left[i], LABEL_TOP, label_left[i] + label_w[i], LABEL_BOTTOM};
+}
 
 int giline_labelat(int x, int y)
 {
@@ -454,8 +475,9 @@ LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         hwnd_giline = hwnd;
         held = hovered = -1;
         held_drawn = 0;
-        sectbox = make_box(hwnd, GI_SECTBOX, 60);
-        itembox = make_box(hwnd, GI_ITEMBOX, 305);
+        layout_labels(hwnd);
+        sectbox = make_box(hwnd, GI_SECTBOX, box_left[0]);
+        itembox = make_box(hwnd, GI_ITEMBOX, box_left[1]);
         return 0;
     case WM_DESTROY:
         if (hwnd_giline == hwnd) hwnd_giline = nullptr;

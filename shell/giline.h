@@ -34,5 +34,7 @@ LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT GilineBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The label (0 "Section:", 1 "Item:") at a client point of the bar, or -1.
 int giline_labelat(int x, int y);
+// The button face of label 0 or 1 in the bar's client coordinates.
+RECT giline_labelrect(int label);
 // The two boxes (null before the bar exists).
 HWND giline_box(int id);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/progdir.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -144,36 +145,6 @@ std::string one_line(const char *s)
     return r;
 }
 
-// Replaces the file by text through a temporary file in the same folder,
-// so a failed write leaves the old file whole. A read-only file counts as
-// not writable, as it would on the system the file format comes from.
-bool write_whole(const char *path, const std::string &text)
-{
-    struct stat st;
-    mode_t mode = 0644;
-    if (stat(path, &st) == 0) {
-        if (access(path, W_OK) != 0) return false;
-        mode = st.st_mode & 07777;
-    }
-    std::string tmpl = std::string(path) + ".XXXXXX";
-    std::vector<char> tmp(tmpl.begin(), tmpl.end());
-    tmp.push_back('\0');
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += (size_t)w;
-    }
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(tmp.data(), path) != 0) ok = false;
-    if (!ok) unlink(tmp.data());
-    return ok;
-}
-
 const char *settings_path(char *buf, int size)
 {
     ini_path(buf, size);
@@ -217,10 +188,6 @@ int profile_getint(const char *path, const char *section, const char *key, int d
 int profile_putstring(const char *path, const char *section, const char *key, const char *value)
 {
     if (!path || !section || !key) return 0;
-    // Through a link to the file it points at, so the link stays.
-    char target[PATH_MAX];
-    struct stat lst;
-    if (lstat(path, &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(path, target)) path = target;
     std::string text;
     bool existed = read_whole(path, text);
     // A file that is there but cannot be read must not be replaced by
@@ -248,7 +215,10 @@ int profile_putstring(const char *path, const char *section, const char *key, co
     std::string out;
     for (auto &l : lines) out += l + "\r\n";
     if (existed && out == text) return 1;
-    return write_whole(path, out) ? 1 : 0;
+    // Through a link to the file it points at, so the link stays; a
+    // read-only file counts as not writable, as on the system the file
+    // format comes from.
+    return pl_replace_file(path, out.data(), out.size(), nullptr, PL_REPLACE_FOLLOWLINK | PL_REPLACE_NOREADONLY);
 }
 
 void ini_path(char *buf, int size)

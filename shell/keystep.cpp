@@ -5,8 +5,6 @@
 #include "model/workangle.h"
 #include "output/bordersnap_standin.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"

@@ -2,7 +2,6 @@
 
 #include "import/digitizer_standin.h"
 #include "platform/serial.h"
-#include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
 

@@ -1,5 +1,6 @@
 #include "shell/mainwnd.h"
 
+#include <algorithm>
 #include <string>
 
 #include "crickets/crikhelp_standin.h"
@@ -8,20 +9,24 @@
 #include "import/dxf.h"
 #include "import/planwindow_standin.h"
 #include "model/progdir.h"
+#include "model/recfile.h"
 #include "model/project.h"
 #include "model/store_standin.h"
 #include "model/undo.h"
 #include "output/bordermenu_standin.h"
 #include "platform/help.h"
-#include "shell/bars_standin.h"
 #include "shell/command.h"
-#include "shell/modes.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
+#include "shell/giline.h"
 #include "shell/messages.h"
+#include "shell/modes.h"
+#include "shell/panes.h"
+#include "shell/prompt.h"
 #include "shell/quickmenu_standin.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
+#include "shell/toolbar.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"
@@ -38,8 +43,6 @@ int startup_done;
 namespace {
 
 int max0(int v) { return v < 0 ? 0 : v; }
-
-int is_bordermode(int mode) { return mode >= 55 && mode <= 59; }
 
 void send_to(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -140,6 +143,7 @@ void on_destroy(HWND hwnd)
         close_project();
         unlock_project(&lock_handle, lock_name);
     }
+    store_sync_changed();
     if (back_bitmap) pl_delete_object(back_bitmap);
     back_bitmap = nullptr;
     delete_thinpens();
@@ -174,7 +178,7 @@ void on_destroy(HWND hwnd)
 
 }  // namespace
 
-void calc_mainlayout(int W, int H, int h, int cyh, int cxv, MAINLAYOUT *o)
+void calc_mainlayout(int W, int H, const MAINBARS &b, int cyh, int cxv, MAINLAYOUT *o)
 {
     auto set = [o](int i, int x, int y, int w, int hh) {
         o->x[i] = x;
@@ -182,20 +186,21 @@ void calc_mainlayout(int W, int H, int h, int cyh, int cxv, MAINLAYOUT *o)
         o->w[i] = max0(w);
         o->h[i] = max0(hh);
     };
-    set(BAR_SELECTOR, -1, -1, W - 149, h);
-    set(BAR_UPCOORD, W - 151, -1, 152, h);
-    set(BAR_PROMPT, -1, H - h + 1, W - 149, h);
-    set(BAR_LOWCOORD, W - 151, H - h + 1, 152, h);
-    set(BAR_TOOLBAR, -1, h - 2, 53, H - 2 * h + 4);
-    set(BAR_HSCROLL, 52, max0(H - h - cyh + 1), W - 52, cyh);
+    int h = b.height, P = b.pane, T = b.tool;
+    set(BAR_SELECTOR, -1, -1, W - P + 3, h);
+    set(BAR_UPCOORD, W - P + 1, -1, P, h);
+    set(BAR_PROMPT, -1, H - h + 1, W - P + 3, h);
+    set(BAR_LOWCOORD, W - P + 1, H - h + 1, P, h);
+    set(BAR_TOOLBAR, -1, h - 2, T, H - 2 * h + 4);
+    set(BAR_HSCROLL, T - 1, max0(H - h - cyh + 1), W - T + 1, cyh);
     set(BAR_VSCROLL, max0(W - cxv), h - 1, cxv, H - 2 * h - cyh + 2);
-    o->left = 52;
+    o->left = T - 1;
     o->right = W - cxv - 1;
     o->top = h - 1;
     o->bottom = H - h - cyh;
 }
 
-int mainbar_height(HWND hwnd)
+MAINBARS mainbar_sizes(HWND hwnd)
 {
     HDC dc = pl_get_dc(hwnd);
     HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
@@ -203,7 +208,14 @@ int mainbar_height(HWND hwnd)
     pl_get_text_metrics(dc, &tm);
     if (old) pl_select_object(dc, old);
     pl_release_dc(hwnd, dc);
-    return tm.tmHeight + 17;
+    MAINBARS b = MAINBARS_STANDARD;
+    b.height = tm.tmHeight + 17;
+    // a pane's text is clipped 5 pixels in on each side and the toolbar's
+    // title lies between the arrow tips at 2 and width - 3, inside the
+    // bars' one-pixel borders
+    b.pane = std::max(b.pane, pane_widest_text(hwnd) + 10 + 2);
+    b.tool = std::max(b.tool, toolbar_titlewidth(hwnd) + 6 + 2);
+    return b;
 }
 
 void layout_mainwindow(HWND hwnd, int sizetype)
@@ -212,7 +224,7 @@ void layout_mainwindow(HWND hwnd, int sizetype)
     pl_get_client_rect(hwnd, &c);
     int W = c.right - c.left, H = c.bottom - c.top;
     MAINLAYOUT L;
-    calc_mainlayout(W, H, mainbar_height(hwnd), pl_get_system_metrics(SM_CYHSCROLL),
+    calc_mainlayout(W, H, mainbar_sizes(hwnd), pl_get_system_metrics(SM_CYHSCROLL),
                     pl_get_system_metrics(SM_CXVSCROLL), &L);
     HWND bars[BAR_COUNT] = {hwnd_giline, hwnd_upcoord, hwnd_cmdline, hwnd_lowcoord,
                             hwnd_toolbar, hwnd_hscrollback, hwnd_vscrollback};
@@ -227,7 +239,7 @@ void layout_mainwindow(HWND hwnd, int sizetype)
     if (proj_open) {
         pl_update_window(hwnd);
         reset_viewtosection(sizetype);
-        if (cur_mode != 11 && !is_bordermode(cur_mode)) {
+        if (cur_mode != MODE_WINADJ && !is_bordermode(cur_mode)) {
             update_scrollbars(1, 0);
             redraw_view(1);
         } else {
@@ -306,7 +318,7 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         giline_endedit(0);
         send_to(hwnd_smartmouse, WM_HIDETIP, 0, 0);
         clear_hints();
-        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        if (cur_mode == MODE_IDLE) prompt_menuselect(wp, lp);
         return 0;
     case WM_ENTERIDLE:
         if (wp == MSGF_MENU && pl_get_async_key_state(VK_F1) < 0) {

@@ -2,10 +2,8 @@
 #pragma once
 #include "platform/window.h"
 #include "shell/debugmode.h"
+#include "shell/handles.h"
 
-extern HWND hwnd_main;
-extern HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline, hwnd_smartmouse,
-    hwnd_hscrollback, hwnd_vscrollback;
 // The program instance; there is one module, so this only marks that
 // start-up has begun.
 extern void *app_instance;
@@ -21,16 +19,22 @@ extern int startup_done;
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // The rectangles of the seven bars (x, y, width, height) and the drawing
-// rectangle (inclusive limits) for a client of w x h. bar is the bar height
-// (text height of ui_font + 17), cyh and cxv the scroll-bar sizes.
+// rectangle (inclusive limits) for a client of w x h; cyh and cxv are the
+// scroll-bar sizes.
 enum { BAR_SELECTOR, BAR_UPCOORD, BAR_PROMPT, BAR_LOWCOORD, BAR_TOOLBAR, BAR_HSCROLL, BAR_VSCROLL, BAR_COUNT };
 struct MAINLAYOUT {
     int x[BAR_COUNT], y[BAR_COUNT], w[BAR_COUNT], h[BAR_COUNT];
     int left, top, right, bottom;
 };
-void calc_mainlayout(int w, int h, int bar, int cyh, int cxv, MAINLAYOUT *out);
-// Text height of ui_font + 17.
-int mainbar_height(HWND hwnd);
+// The bars' sizes: height (text height of ui_font + 17), the coordinate
+// panes' width and the toolbar's width; the widths are the standard ones
+// unless the interface font needs more room for the longest texts.
+struct MAINBARS {
+    int height, pane, tool;
+};
+constexpr MAINBARS MAINBARS_STANDARD = {0, 152, 53};
+MAINBARS mainbar_sizes(HWND hwnd);
+void calc_mainlayout(int w, int h, const MAINBARS &bars, int cyh, int cxv, MAINLAYOUT *out);
 void layout_mainwindow(HWND hwnd, int sizetype);
 void open_toolwindows(HWND hwnd);
 // With a project open: the view window around the current section (the
@@ -42,14 +46,7 @@ void disable_menus();
 void enable_menus();
 void pad_menubar(int on);
 int read_osversion();
-// The mouse point of a mouse message, signed: a captured mouse left of or
-// above the window gives negative coordinates.
-POINT split_lparam(LPARAM lp);
 void clamp_toworkarea(int *x, int *y, int width, int height);
-void center_dialog(HWND hwnd);
-// The plan window and the world map (with crikhelp also the cricket diagram)
-// greyed around a modal dialog, so that they take no clicks behind it.
-void enable_toolwindows(int on, int crikhelp = 0);
 
 // Help > About: "AboutDlg".
 void about_box(HWND owner);

@@ -2,11 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/planwindow_standin.h"
 #include "platform/dialog.h"
 #include "shell/mainwnd.h"
-#include "import/dxfsnap_standin.h"
-#include "view/viewwindows_standin.h"
 
 namespace {
 char *debug_title, *debug_text;
@@ -68,9 +65,7 @@ void debug_message(const char *title, const char *text)
     if (debug_mode != 1) return;
     debug_title = copy_text(title);
     debug_text = copy_text(text);
-    enable_toolwindows(0, 1);
-    pl_dialog_box("DebugModeDlg", hwnd_main, DebugModeDlgProc, 0);
-    enable_toolwindows(1, 1);
+    modal_dialog("DebugModeDlg", hwnd_main, DebugModeDlgProc, 0, 1);
     if (hwnd_main) pl_update_window(hwnd_main);
     std::free(debug_title);
     std::free(debug_text);

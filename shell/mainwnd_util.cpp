@@ -4,17 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "crickets/crikhelp_standin.h"
+#include "import/planbracket.h"
 #include "model/progdir.h"
 #include "model/project.h"
-#include "model/store_standin.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
-#include "shell/bars_standin.h"
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
-#include "crickets/crikhelp_standin.h"
-#include "import/planbracket.h"
+#include "shell/toolbar.h"
 #include "view/pick_standins.h"
 
 int debug_mode;
@@ -70,8 +69,6 @@ int read_osversion()
     return 1;
 }
 
-POINT split_lparam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
-
 void clamp_toworkarea(int *x, int *y, int width, int height)
 {
     RECT wa;
@@ -122,4 +119,12 @@ void enable_toolwindows(int on, int crikhelp)
     if (crikhelp) enable_crikhelp_window(on);
     enable_planwindow(on);
     enable_worldmap(on);
+}
+
+intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int crikhelp)
+{
+    enable_toolwindows(0, crikhelp);
+    intptr_t r = pl_dialog_box(name, owner, proc, lp);
+    enable_toolwindows(1, crikhelp);
+    return r;
 }

@@ -1,31 +1,25 @@
 #include "shell/modes.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/project.h"
+#include "model/recfile.h"
 #include "model/section.h"
-#include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
+#include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
 #include "shell/settings.h"
 #include "shell/toolbar.h"
 #include "view/clearview.h"
-#include "view/redraw_standin.h"
+#include "view/redraw.h"
 #include "view/transform.h"
 
 int saved_mode;
@@ -33,6 +27,10 @@ int selectcur_on;
 
 static HCURSOR saved_cursor;
 static int saved_help;
+
+POINT split_lparam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+int is_bordermode(int mode) { return mode >= MODE_ADDBORDER && mode <= MODE_MOVEHEADER; }
 
 LRESULT mode_start(int mode, int sub)
 {
@@ -45,6 +43,52 @@ void mode_end()
     pl_send_message(hwnd_main, WM_ENDMODE, 0, 0);
 }
 
+namespace {
+
+void release_button(int page, int button)
+{
+    if (page == 0)
+        toolbar_release(1, button);
+    else if (page == -2)
+        toolbar_release(0, button);
+    else if (page == -3)
+        giline_releasebutton(button);
+}
+
+}  // namespace
+
+int mode_prologue(HWND hwnd, const MODESTART *ms, void **state)
+{
+    void *st = nullptr;
+    if (ms->size) {
+        st = calloc(1, ms->size);
+        if (!st) {
+            char text[120];
+            snprintf(text, sizeof text, "ERROR(%s): Could not allocate memory!", ms->proc);
+            error_box(text);
+            cur_mode = MODE_IDLE;
+            release_button(ms->page, ms->button);
+            return MODE_NOSTATE;
+        }
+    }
+    if (st && ms->init) ms->init(st);
+    if (state) *state = st;
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        mode_end();
+        return MODE_ENDED;
+    }
+    if (ms->checks && !ms->checks(hwnd, st)) return MODE_ENDED;
+    disable_menus();
+    giline_disable();
+    toolbar_setbusy(0, 0, 0, 0);
+    if (ms->cursor) {
+        set_drawcursor(ms->cursor);
+        prompt_set(ms->prompt ? ms->prompt : "");
+    }
+    return MODE_RUNNING;
+}
+
 void mode_finish(int page, int button)
 {
     set_drawcursor(1);
@@ -53,12 +97,7 @@ void mode_finish(int page, int button)
     giline_enable();
     toolbar_clearbusy();
     reopen_cursect(0);
-    if (page == 0)
-        toolbar_release(1, button);
-    else if (page == -2)
-        toolbar_release(0, button);
-    else if (page == -3)
-        giline_releasebutton(button);
+    release_button(page, button);
 }
 
 int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -71,7 +110,7 @@ int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 void refmode_enter()
 {
-    if (cur_mode != 0) {
+    if (cur_mode != MODE_IDLE) {
         prompt_save();
         saved_cursor = (HCURSOR)pl_get_class_long(hwnd_main, GCLP_HCURSOR);
         saved_help = help_context;
@@ -95,7 +134,7 @@ void refmode_leave()
         POINT pt;
         if (pl_get_cursor_pos(&pt)) pl_set_cursor_pos(pt.x, pt.y);
     } else {
-        cur_mode = 0;
+        cur_mode = MODE_IDLE;
         help_context = 0;
     }
 }
@@ -110,7 +149,7 @@ static LRESULT start_message(HWND hwnd, WPARAM wp)
     LRESULT r = mode_route(hwnd, WM_STARTMODE, wp, 0);
     // A procedure that could not start resets the mode without an end
     // message; an interrupted command then takes over again.
-    if (cur_mode == 0) {
+    if (cur_mode == MODE_IDLE) {
         if (refmode_on)
             refmode_leave();
         else
@@ -122,12 +161,14 @@ static LRESULT start_message(HWND hwnd, WPARAM wp)
 static void end_message(HWND hwnd)
 {
     mode_route(hwnd, WM_ENDMODE, 0, 0);
-    int border = cur_mode >= 55 && cur_mode <= 59;
+    // The mode's records reach the disk together, once per file.
+    store_sync_changed();
+    int border = is_bordermode(cur_mode);
     int was_ref = cur_mode == MODE_REFPNT;
     if (was_ref) {
         refmode_leave();
     } else {
-        cur_mode = 0;
+        cur_mode = MODE_IDLE;
         help_context = 0;
     }
     if (border) {
@@ -152,7 +193,7 @@ LRESULT mode_dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         end_message(hwnd);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (cur_mode == 0 && !selectmode_on && !selectcur_on) return mp_idle(hwnd, msg, wp, lp);
+        if (cur_mode == MODE_IDLE && !selectmode_on && !selectcur_on) return mp_idle(hwnd, msg, wp, lp);
         return pl_send_message(hwnd, WM_LBUTTONDOWN, wp, lp);
     case WM_RBUTTONDBLCLK:
         return pl_send_message(hwnd, WM_RBUTTONDOWN, wp, lp);

@@ -2,13 +2,34 @@
 // dispatcher, the start/end protocol shared by every mouse procedure, the
 // reference-point interruption and the drawing cursor.
 #pragma once
+#include <cstddef>
+
 #include "shell/messages.h"
 
 
 // Every mouse procedure has this shape.
 typedef int (*MOUSEPROC)(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-enum { MODE_COUNT = 74, MODE_REFPNT = 15 };
+// The mode numbers, fixed: tables and files hold them. Modes 2-9 and 32
+// have no procedure.
+enum {
+    MODE_IDLE = 0, MODE_ANYCLICK = 1, MODE_INSPECT = 10, MODE_WINADJ = 11, MODE_ZOOM = 12, MODE_ADJUST = 13,
+    MODE_GISELECT = 14, MODE_REFPNT = 15, MODE_EXPLODECRIK = 16, MODE_RIDGE = 17, MODE_ADDAREA = 18,
+    MODE_DELAREA = 19, MODE_ADDDRAIN = 20, MODE_ERASEPNT = 21, MODE_AUTOAREA = 22, MODE_ADDPNT = 23,
+    MODE_MOVEROOF = 24, MODE_MOVEAREA = 25, MODE_WACRICKET = 26, MODE_EAAREA = 27, MODE_EXTENDAREA = 28,
+    MODE_MANUALAREA = 29, MODE_DUALAREA = 30, MODE_COPYAREA = 31, MODE_SPLITROOF = 33, MODE_MIRRORROOF = 34,
+    MODE_POLYAREA = 35, MODE_ADDCRIK = 36, MODE_ADDDIMEN = 37, MODE_DELDIMEN = 38, MODE_CHNGDIMEN = 39,
+    MODE_ADDROOF = 40, MODE_STRETCH = 41, MODE_ACFULLSNUB = 42, MODE_ACLONGSNUB = 43, MODE_ACWIDESNUB = 44,
+    MODE_ACQTRSNUB = 45, MODE_ADDNOTE = 46, MODE_DELNOTE = 47, MODE_CHNGNOTE = 48, MODE_MOVECRIK = 49,
+    MODE_COPYCRIK = 50, MODE_MIRRORCRIK = 51, MODE_ADDHELPLINE = 52, MODE_MEASUREDIST = 53,
+    MODE_DELHELPLINE = 54, MODE_ADDBORDER = 55, MODE_DELBORDER = 56, MODE_PABORDER = 57, MODE_MOVEBORDER = 58,
+    MODE_MOVEHEADER = 59, MODE_OPENCLOSEAREA = 60, MODE_ROTATEROOF = 61, MODE_ORIENTAREA = 62,
+    MODE_CHNGCRIKTYPE = 63, MODE_MOVEDXF = 64, MODE_VOIDSEQUENCE = 65, MODE_MOVEPLAN = 66, MODE_SCALEPLAN = 67,
+    MODE_ADDARROW = 68, MODE_DELARROW = 69, MODE_HELPGRIDPROPS = 70, MODE_WORKINGANGLE = 71,
+    MODE_EDGEPROPS = 72, MODE_INSPECTEDGEPROPS = 73, MODE_COUNT = 74,
+};
+// The border modes redraw the whole view when they end.
+int is_bordermode(int mode);
 
 extern int saved_mode;    // mode interrupted by the reference-point mode
 extern int selectcur_on;  // select-current sub-mode runs
@@ -23,6 +44,27 @@ void mode_override(int mode, MOUSEPROC proc);
 LRESULT mode_start(int mode, int sub);
 // Sends WM_ENDMODE to the main window.
 void mode_end();
+// What a mouse procedure's start hands to mode_prologue.
+struct MODESTART {
+    const char *proc;  // the procedure's name, for the allocation message
+    size_t size;       // bytes of its zeroed state record, 0 for none
+    int page, button;  // the command's button, as for mode_finish
+    // Fills the fresh record before anything can end the mode; may be null.
+    void (*init)(void *state);
+    // The command's own checks after the project's, with the state record
+    // already handed out; 0 when one failed and it called mode_end.
+    int (*checks)(HWND hwnd, void *state);
+    int cursor;          // set_drawcursor type; 0 leaves cursor and prompt
+    const char *prompt;  // the first prompt
+};
+enum { MODE_NOSTATE = -1, MODE_ENDED = 0, MODE_RUNNING = 1 };
+// The start of every mouse procedure at WM_STARTMODE: the state record
+// allocated into *state (on failure the message, the mode reset without an
+// end message, the button released: MODE_NOSTATE); "No Project is Currently
+// Open." and the command's checks, each failure ending the mode
+// (MODE_ENDED); then menus, selector bar and toolbar greyed, the cursor and
+// the first prompt (MODE_RUNNING).
+int mode_prologue(HWND hwnd, const MODESTART *ms, void **state);
 // Clean-up of a mouse procedure at WM_ENDMODE, after its state is freed.
 // page 0: release group button; -2: fixed button; -3: selector-bar label.
 void mode_finish(int page, int button);
@@ -44,6 +86,10 @@ void refmode_leave();
 
 // Ends whatever runs (program exit).
 void abort_mode(HWND hwnd);
+
+// The mouse point of a mouse message, signed: a captured mouse left of or
+// above the window gives negative coordinates.
+POINT split_lparam(LPARAM lp);
 
 // Cursor of the drawing area: 1 arrow, 2 cross, 3 select box, 4 cross or
 // select box by point snap, 5 hand, 6 smart.

@@ -1,22 +1,22 @@
 // The procedures of modes 0 (no command) and 1 (any click ends).
 #include <strings.h>
 
+#include "import/commands_standin.h"
 #include "model/project.h"
-#include "model/records_standins.h"
+#include "model/records.h"
 #include "model/workangle.h"
 #include "model/workanglecmd_standin.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
-#include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/quickshow_standin.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
-#include "view/picking_standin.h"
+#include "view/pick.h"
+#include "view/redraw.h"
 #include "view/redraw_standin.h"
 #include "view/transform.h"
-#include "import/commands_standin.h"
 
 static void idle_move(LPARAM lp)
 {
@@ -35,26 +35,21 @@ static void idle_move(LPARAM lp)
 static void idle_doubleclick(LPARAM lp)
 {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    double x, y;
-    screentoworld(LOWORD(lp), HIWORD(lp), &x, &y);
-    char name[64] = "";
-    if (find_picksection(x, y, 0, name)) {
-        if (strcasecmp(name, cur_sectname) != 0) {
-            giline_setsection(name);
-            giline_showsection(cur_sectname);
-            request_redraw(0, 0);
-        } else if (strcasecmp(name, "PROJECT") != 0) {
-            int item = find_pickitem(x, y, 2);
-            if (item >= 0 && item != cur_area) {
-                cur_area = item;
-                giline_selitem();
-            } else {
-                int crik = find_pickitem(x, y, 4);
-                if (crik >= 0 && crik != cur_cricket) {
-                    cur_cricket = crik;
-                    giline_selcricket();
-                }
-            }
+    POINT p = split_lparam(lp);
+    char name[SEC_NAMELEN + 1] = "";
+    find_picksection(p.x, p.y, 0, name);
+    if (strcasecmp(name, cur_sectname) != 0) {
+        giline_setsection(name);
+        giline_showsection(cur_sectname);
+        request_redraw(0, 0);
+    } else if (strcasecmp(name, "PROJECT") != 0) {
+        int item = -1, crik = -1;
+        if (find_pickitem(p.x, p.y, SHP_AREAS, &item) && item != cur_area) {
+            cur_area = item;
+            giline_selitem();
+        } else if (find_pickitem(p.x, p.y, SHP_CRICKETS, &crik) && crik != cur_cricket) {
+            cur_cricket = crik;
+            giline_selcricket();
         }
     }
     pl_set_cursor(old);

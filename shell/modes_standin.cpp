@@ -1,20 +1,9 @@
 #include "shell/modes_standin.h"
 
-#include "model/project.h"
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "shell/command.h"
-#include "shell/giline.h"
-#include "shell/msgbox.h"
-#include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
-#include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 
@@ -25,32 +14,22 @@ int standin_resumes, standin_redraws, standin_redrawmode;
 static int running_sub[MODE_COUNT];
 static int running_page[MODE_COUNT], running_button[MODE_COUNT];
 
-// The button the starting command pressed: its row's, or for a mode that
-// a body starts (a follow-on), the one pressed last.
+// The button the starting command pressed, as mode_finish takes it: its
+// row's, or for a mode that a body starts (a follow-on), the one pressed last.
 static void note_button(int mode)
 {
     CMDINFO ci;
     int cmd = command_for_mode(mode, running_sub[mode]);
+    int page = toolbar_lastpage, button = toolbar_lastbutton;
     if (cmd && command_info(cmd, &ci)) {
-        running_page[mode] = ci.page;
-        running_button[mode] = ci.button;
-    } else {
-        running_page[mode] = toolbar_lastpage;
-        running_button[mode] = toolbar_lastbutton;
+        page = ci.page;
+        button = ci.button;
     }
+    running_page[mode] = page == 1 ? 0 : page == 0 ? -2 : -1;
+    running_button[mode] = page >= 0 ? button : 0;
 }
 
-static void finish(int mode)
-{
-    if (running_page[mode] == 1)
-        mode_finish(0, running_button[mode]);
-    else if (running_page[mode] == 0)
-        mode_finish(-2, running_button[mode]);
-    else
-        mode_finish(-1, 0);
-}
-
-int mp_standin(const char *name, HWND, UINT msg, WPARAM wp, LPARAM)
+int mp_standin(const char *name, HWND hwnd, UINT msg, WPARAM wp, LPARAM)
 {
     int mode = cur_mode;
     if (mode < 0 || mode >= MODE_COUNT) return 0;
@@ -61,19 +40,10 @@ int mp_standin(const char *name, HWND, UINT msg, WPARAM wp, LPARAM)
         standin_mode = mode;
         standin_sub = running_sub[mode] = HIWORD(wp);
         note_button(mode);
-        if (!proj_open) {
-            error_box("No Project is Currently Open.");
-            mode_end();
-            return 0;
-        }
-        disable_menus();
-        giline_disable();
-        toolbar_setbusy(0, 0, 0, 0);
-        set_drawcursor(4);
         char text[81] = "";
         pl_load_string(command_for_mode(mode, running_sub[mode]), text, sizeof text);
-        prompt_set(text);
-        return 1;
+        MODESTART ms = {name, 0, running_page[mode], running_button[mode], nullptr, nullptr, 4, text};
+        return mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING;
     }
     case WM_RBUTTONDOWN:
         mode_end();
@@ -93,7 +63,7 @@ int mp_standin(const char *name, HWND, UINT msg, WPARAM wp, LPARAM)
         standin_redrawmode = mode;
         return 0;
     case WM_ENDMODE:
-        finish(mode);
+        mode_finish(running_page[mode], running_button[mode]);
         return 0;
     }
     return 0;

@@ -9,73 +9,101 @@
 #include "view/picking_standin.h"
 #include "view/viewmodes_standin.h"
 
-static const MOUSEPROC mode_table[MODE_COUNT] = {
-    mp_idle, mp_anyclick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    mp_inspect,        // 10
-    mp_winadj,         // 11
-    mp_zoom,           // 12
-    mp_adjust,         // 13
-    mp_giselect,       // 14
-    mp_selectrefpnt,   // 15
-    mp_explodecrik,    // 16
-    mp_ridge,          // 17
-    mp_addarea,        // 18
-    mp_delarea,        // 19
-    mp_adddrain,       // 20
-    mp_erasepnt,       // 21
-    mp_autoarea,       // 22
-    mp_addpnt,         // 23
-    mp_moveroof,       // 24
-    mp_movearea,       // 25
-    mp_wacricket,      // 26
-    mp_eaarea,         // 27
-    mp_extendarea,     // 28
-    mp_manualarea,     // 29
-    mp_dualarea,       // 30
-    mp_copyarea,       // 31
-    nullptr,           // 32
-    mp_splitroof,      // 33
-    mp_mirrorroof,     // 34
-    mp_polyarea,       // 35
-    mp_addcrik,        // 36
-    mp_adddimen,       // 37
-    mp_deldimen,       // 38
-    mp_chngdimen,      // 39
-    mp_addroof,        // 40
-    mp_stretch,        // 41
-    mp_acfullsnub,     // 42
-    mp_aclongsnub,     // 43
-    mp_acwidesnub,     // 44
-    mp_acqtrsnub,      // 45
-    mp_addnote,        // 46
-    mp_delnote,        // 47
-    mp_chngnote,       // 48
-    mp_movecrik,       // 49
-    mp_copycrik,       // 50
-    mp_mirrorcrik,     // 51
-    mp_addhelpline,    // 52
-    mp_measuredist,    // 53
-    mp_delhelpline,    // 54
-    mp_addborder,      // 55
-    mp_delborder,      // 56
-    mp_paborder,       // 57
-    mp_moveborder,     // 58
-    mp_moveheader,     // 59
-    mp_openclosearea,  // 60
-    mp_rotateroof,     // 61
-    mp_orientarea,     // 62
-    mp_chngcriktype,   // 63
-    mp_movedxf,        // 64
-    mp_voidsequence,   // 65
-    mp_moveplan,       // 66
-    mp_scaleplan,      // 67
-    mp_addarrow,       // 68
-    mp_delarrow,       // 69
-    mp_helpgridprops,  // 70
-    mp_workingangle,   // 71
-    mp_edgeprops,      // 72
-    mp_inspectedgeprops,  // 73
+namespace {
+
+struct MODEROW {
+    int mode;
+    MOUSEPROC proc;
 };
+
+constexpr MODEROW mode_table[] = {
+    {MODE_IDLE, mp_idle},
+    {MODE_ANYCLICK, mp_anyclick},
+    {2, nullptr},
+    {3, nullptr},
+    {4, nullptr},
+    {5, nullptr},
+    {6, nullptr},
+    {7, nullptr},
+    {8, nullptr},
+    {9, nullptr},
+    {MODE_INSPECT, mp_inspect},
+    {MODE_WINADJ, mp_winadj},
+    {MODE_ZOOM, mp_zoom},
+    {MODE_ADJUST, mp_adjust},
+    {MODE_GISELECT, mp_giselect},
+    {MODE_REFPNT, mp_selectrefpnt},
+    {MODE_EXPLODECRIK, mp_explodecrik},
+    {MODE_RIDGE, mp_ridge},
+    {MODE_ADDAREA, mp_addarea},
+    {MODE_DELAREA, mp_delarea},
+    {MODE_ADDDRAIN, mp_adddrain},
+    {MODE_ERASEPNT, mp_erasepnt},
+    {MODE_AUTOAREA, mp_autoarea},
+    {MODE_ADDPNT, mp_addpnt},
+    {MODE_MOVEROOF, mp_moveroof},
+    {MODE_MOVEAREA, mp_movearea},
+    {MODE_WACRICKET, mp_wacricket},
+    {MODE_EAAREA, mp_eaarea},
+    {MODE_EXTENDAREA, mp_extendarea},
+    {MODE_MANUALAREA, mp_manualarea},
+    {MODE_DUALAREA, mp_dualarea},
+    {MODE_COPYAREA, mp_copyarea},
+    {32, nullptr},
+    {MODE_SPLITROOF, mp_splitroof},
+    {MODE_MIRRORROOF, mp_mirrorroof},
+    {MODE_POLYAREA, mp_polyarea},
+    {MODE_ADDCRIK, mp_addcrik},
+    {MODE_ADDDIMEN, mp_adddimen},
+    {MODE_DELDIMEN, mp_deldimen},
+    {MODE_CHNGDIMEN, mp_chngdimen},
+    {MODE_ADDROOF, mp_addroof},
+    {MODE_STRETCH, mp_stretch},
+    {MODE_ACFULLSNUB, mp_acfullsnub},
+    {MODE_ACLONGSNUB, mp_aclongsnub},
+    {MODE_ACWIDESNUB, mp_acwidesnub},
+    {MODE_ACQTRSNUB, mp_acqtrsnub},
+    {MODE_ADDNOTE, mp_addnote},
+    {MODE_DELNOTE, mp_delnote},
+    {MODE_CHNGNOTE, mp_chngnote},
+    {MODE_MOVECRIK, mp_movecrik},
+    {MODE_COPYCRIK, mp_copycrik},
+    {MODE_MIRRORCRIK, mp_mirrorcrik},
+    {MODE_ADDHELPLINE, mp_addhelpline},
+    {MODE_MEASUREDIST, mp_measuredist},
+    {MODE_DELHELPLINE, mp_delhelpline},
+    {MODE_ADDBORDER, mp_addborder},
+    {MODE_DELBORDER, mp_delborder},
+    {MODE_PABORDER, mp_paborder},
+    {MODE_MOVEBORDER, mp_moveborder},
+    {MODE_MOVEHEADER, mp_moveheader},
+    {MODE_OPENCLOSEAREA, mp_openclosearea},
+    {MODE_ROTATEROOF, mp_rotateroof},
+    {MODE_ORIENTAREA, mp_orientarea},
+    {MODE_CHNGCRIKTYPE, mp_chngcriktype},
+    {MODE_MOVEDXF, mp_movedxf},
+    {MODE_VOIDSEQUENCE, mp_voidsequence},
+    {MODE_MOVEPLAN, mp_moveplan},
+    {MODE_SCALEPLAN, mp_scaleplan},
+    {MODE_ADDARROW, mp_addarrow},
+    {MODE_DELARROW, mp_delarrow},
+    {MODE_HELPGRIDPROPS, mp_helpgridprops},
+    {MODE_WORKINGANGLE, mp_workingangle},
+    {MODE_EDGEPROPS, mp_edgeprops},
+    {MODE_INSPECTEDGEPROPS, mp_inspectedgeprops},
+};
+
+// The table is indexed by mode number: each row must stand at its own.
+constexpr bool rows_at_their_numbers()
+{
+    for (int i = 0; i < MODE_COUNT; i++)
+        if (mode_table[i].mode != i) return false;
+    return true;
+}
+static_assert(sizeof mode_table / sizeof mode_table[0] == MODE_COUNT, "one row per mode number");
+static_assert(rows_at_their_numbers(), "a mode table row stands at another number");
+
+}  // namespace
 
 static MOUSEPROC overrides[MODE_COUNT];
 
@@ -87,5 +115,5 @@ void mode_override(int mode, MOUSEPROC proc)
 MOUSEPROC mode_proc(int mode)
 {
     if (mode < 0 || mode >= MODE_COUNT) return nullptr;
-    return overrides[mode] ? overrides[mode] : mode_table[mode];
+    return overrides[mode] ? overrides[mode] : mode_table[mode].proc;
 }

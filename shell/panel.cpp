@@ -5,15 +5,8 @@
 #include "platform/message.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
-#include "shell/modes.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
-#include "shell/toolbar.h"
+#include "shell/messages.h"
 
 void draw_panel_text(HDC hdc, int width, int height, const char *text, int x)
 {

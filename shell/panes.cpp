@@ -1,26 +1,18 @@
 #include "shell/panes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "shell/settings.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
-#include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
 
 HWND hwnd_upcoord, hwnd_lowcoord;
 
@@ -36,9 +28,10 @@ int pane_decimals()
     return cb_accuracy >= 0 && cb_accuracy <= 3 ? cb_accuracy : 4;
 }
 
-void upcoord_text(int mode, double a, double b, char *buf, int size)
+namespace {
+
+void format_up(int mode, int n, double a, double b, char *buf, int size)
 {
-    int n = pane_decimals();
     if (mode == 0)
         snprintf(buf, size, "X: %.*f Y: %.*f", n, a, n, b);
     else if (mode == 3)
@@ -47,9 +40,8 @@ void upcoord_text(int mode, double a, double b, char *buf, int size)
         snprintf(buf, size, "Wid: %.*f Ht: %.*f", n, a, n, b);
 }
 
-void lowcoord_text(int mode, double a, double b, char *buf, int size)
+void format_low(int mode, int n, double a, double b, char *buf, int size)
 {
-    int n = pane_decimals();
     switch (mode) {
     case 0: snprintf(buf, size, "X: %.*f Y: %.*f", n, a, n, b); break;
     case 1: snprintf(buf, size, "Distance: %.*f", n, a); break;
@@ -57,6 +49,34 @@ void lowcoord_text(int mode, double a, double b, char *buf, int size)
     case 4: snprintf(buf, size, "Angle: %.4f\xB0", a); break;
     default: snprintf(buf, size, "%.*f @ %.0f\xB0", n, a, b); break;
     }
+}
+
+}  // namespace
+
+void upcoord_text(int mode, double a, double b, char *buf, int size)
+{
+    format_up(mode, pane_decimals(), a, b, buf, size);
+}
+
+void lowcoord_text(int mode, double a, double b, char *buf, int size)
+{
+    format_low(mode, pane_decimals(), a, b, buf, size);
+}
+
+int pane_widest_text(HWND hwnd)
+{
+    // the widest values either pane shows: five whole digits, a sign and
+    // four decimals, angles up to 359.9999 degrees
+    const double far = -99999.9999, angle = 359.9999;
+    char text[128];
+    int widest = 0;
+    for (int mode = 0; mode < 5; mode++) {
+        format_up(mode, 4, far, mode == 3 ? angle : far, text, sizeof text);
+        widest = std::max(widest, ui_textwidth(hwnd, text));
+        format_low(mode, 4, mode == 2 || mode == 4 ? angle : far, angle, text, sizeof text);
+        widest = std::max(widest, ui_textwidth(hwnd, text));
+    }
+    return widest;
 }
 
 void upcoord_current(char *buf, int size)

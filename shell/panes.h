@@ -13,6 +13,8 @@ int pane_decimals();
 // The texts the panes show for given values (Windows-1252, degree 0xB0).
 void upcoord_text(int mode, double a, double b, char *buf, int size);
 void lowcoord_text(int mode, double a, double b, char *buf, int size);
+// Width in ui_font of the widest text either pane can show.
+int pane_widest_text(HWND hwnd);
 // Current texts of the panes.
 void upcoord_current(char *buf, int size);
 void lowcoord_current(char *buf, int size);

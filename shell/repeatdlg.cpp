@@ -4,7 +4,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/panes.h"
 #include "shell/repeatcmds.h"
 

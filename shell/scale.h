@@ -1,5 +1,5 @@
 // Drawing scale and snapping: drawing units per foot, the pick tolerance,
-// the snap step and the reference point.
+// the snap step and the reference point (drawn by shell/refpnt.h).
 #pragma once
 
 #include "model/geometry.h"  // pnt
@@ -22,10 +22,3 @@ void snapto_rel(double *x, double *y, pnt origin);
 // Snaps the point in the frame turned by angle about origin; along and
 // across receive the snapped distances.
 void snapto_angle(double *x, double *y, pnt origin, double angle, double *along, double *across);
-
-// XOR marker of the reference point; a second call erases it. Inside
-// begin_drawing / end_drawing.
-void draw_refpnt();
-// Default place for the current section; 0 without an open project.
-int reset_refpnt();
-void set_refpnt(double x, double y);

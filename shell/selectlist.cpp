@@ -1,13 +1,8 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/selectmode.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/viewwindows_standin.h"
+#include "shell/selectmode.h"
 
 namespace {
 
@@ -96,9 +91,7 @@ int select_listtype(HWND owner, const int *kinds, int n, int *kindout)
                 offered[offered_count++] = b;
                 break;
             }
-    enable_toolwindows(0, 1);
-    intptr_t r = pl_dialog_box("SELECTDLG", owner, listtype_proc, 0);
-    enable_toolwindows(1, 1);
+    intptr_t r = modal_dialog("SELECTDLG", owner, listtype_proc, 0, 1);
     if (r != 0 && r != 2 && r != 6) return 0;
     if (kindout) *kindout = (int)r;
     return 1;

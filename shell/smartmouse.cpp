@@ -2,17 +2,16 @@
 
 #include <cstring>
 
-#include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 
 int tip_page = -1, tip_button = -1, tip_hidden = 1;
@@ -23,7 +22,7 @@ char tip[81];
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 void hide_tip()

@@ -3,10 +3,11 @@
 // command-line project, then the one message loop.
 #include <string>
 
+#include "model/progdir.h"
+#include "model/projfolder.h"
+#include "model/store_standin.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "model/progdir.h"
-#include "model/store_standin.h"
 #include "shell/classes.h"
 #include "shell/gdiobjs.h"
 #include "shell/loop.h"
@@ -98,6 +99,8 @@ int plnr_main(int argc, char **argv)
         error_box("Planora is already running.");
         return 0;
     }
+    // The program folder is ours alone now: what a killed write left goes.
+    remove_stale_temps(prog_dir);
     create_brushes();
     if (!register_classes()) {
         unregister_classes();

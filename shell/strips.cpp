@@ -2,25 +2,16 @@
 
 #include <cstring>
 
-#include "crickets/crikhelp_standin.h"
 #include "estimate/dlgnum.h"
 #include "model/lengthtext.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/prompt.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
+#include "shell/prompt.h"
 
 namespace {
 
@@ -31,6 +22,7 @@ int choice_count;
 char num_label1[80], num_unit1[32], num_label2[96], num_unit2[16];
 double num_value1, num_value2;
 int num_two;
+int num_nonzero;  // STRIP_NONZERO... for the strip open now
 
 void copy_text(char *dst, size_t size, const char *src)
 {
@@ -51,13 +43,6 @@ int client_height(HWND dlg)
     RECT c;
     pl_get_client_rect(dlg, &c);
     return c.bottom;
-}
-
-void tools_enable(int enable, int crikhelp)
-{
-    if (crikhelp) enable_crikhelp_window(enable);
-    enable_planwindow(enable);
-    enable_worldmap(enable);
 }
 
 void prompt_showagain()
@@ -141,8 +126,17 @@ intptr_t number_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK) {
-            num_value1 = get_dlgnum(dlg, STRIP_EDIT, 10);
-            if (num_two) num_value2 = get_dlgnum(dlg, STRIP_EDIT2, 10);
+            // Nothing is taken while a box holds no number; the strip stays.
+            double v1 = num_value1, v2 = num_value2;
+            if (!strip_readnum(dlg, STRIP_EDIT, num_label1, &v1)) return TRUE;
+            if (num_two && !strip_readnum(dlg, STRIP_EDIT2, num_label2, &v2)) return TRUE;
+            if ((num_nonzero == STRIP_NONZERO && v1 == 0.0) ||
+                (num_nonzero == STRIP_NONZERO_PAIR && v1 == 0.0 && v2 == 0.0)) {
+                strip_refuse(dlg, STRIP_EDIT, "Sorry, zero length not accepted.");
+                return TRUE;
+            }
+            num_value1 = v1;
+            num_value2 = v2;
             pl_end_dialog(dlg, IDOK);
             return TRUE;
         }
@@ -158,14 +152,15 @@ intptr_t number_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 int run_number_strip(HWND owner)
 {
     prompt_set("");
-    tools_enable(0, 1);
-    intptr_t r = pl_dialog_box("CMDLINEDLG", owner, number_proc, 0);
-    tools_enable(1, 1);
+    intptr_t r = modal_dialog("CMDLINEDLG", owner, number_proc, 0, 1);
+    num_nonzero = STRIP_ANYVALUE;
     prompt_showagain();
     return r == IDOK ? 1 : 0;
 }
 
 }  // namespace
+
+void cmdline_nonzero(int how) { num_nonzero = how; }
 
 int cmdline_choice(HWND owner, const char *label, const char *const *captions, int n)
 {
@@ -174,9 +169,7 @@ int cmdline_choice(HWND owner, const char *label, const char *const *captions, i
     copy_text(choice_label, sizeof choice_label, label);
     for (int i = 0; i < n; i++) copy_text(choice_captions[i], sizeof choice_captions[i], captions ? captions[i] : "");
     choice_count = n;
-    tools_enable(0, 1);
-    intptr_t r = pl_dialog_box("CMDLINEDLG", owner, choice_proc, 0);
-    tools_enable(1, 1);
+    intptr_t r = modal_dialog("CMDLINEDLG", owner, choice_proc, 0, 1);
     prompt_showagain();
     return r >= 0 && r < n ? (int)r : -1;
 }

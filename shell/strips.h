@@ -15,6 +15,11 @@ int cmdline_choice(HWND owner, const char *label, const char *const *captions, i
 int cmdline_getnum(HWND owner, const char *label, double *value, const char *unit);
 int cmdline_get2nums(HWND owner, const char *label1, const char *label2, double *value1, double *value2,
                      const char *unit1, const char *unit2);
+// The next number strip asks for a step that must have a length: with
+// STRIP_NONZERO its first value may not be 0, with STRIP_NONZERO_PAIR its
+// two values may not both be 0 ("Sorry, zero length not accepted.").
+enum { STRIP_ANYVALUE = 0, STRIP_NONZERO = 1, STRIP_NONZERO_PAIR = 2 };
+void cmdline_nonzero(int how);
 
 // The cricket-width strip: opened on "CMDLINEDLG" by the full-sequence
 // command with the first pair of drains current; ends with 1 when the
@@ -29,7 +34,10 @@ int strip_pinmove(HWND dlg, LPARAM lp);
 // again once the strip is shown and has the focus.
 enum : UINT { WM_STRIPSELECT = 0x0400 + 0x300 };
 void strip_selectfocus(HWND dlg);
-// Width in pixels of text in the interface font.
-int strip_textwidth(HWND dlg, const char *text);
+// The number typed into box id: 1 with *value set; 0 after the refusal
+// "Sorry, <label> is not a number." with the box's text selected again.
+int strip_readnum(HWND dlg, int id, const char *label, double *value);
+// Shows text and gives box id the focus with its text selected.
+void strip_refuse(HWND dlg, int id, const char *text);
 // A static at (x, y) sized to its text; returns its width.
 HWND strip_static(HWND dlg, int id, const char *text, int x, int y, int *width, int *height);

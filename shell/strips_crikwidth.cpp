@@ -16,6 +16,7 @@
 #include "shell/strips.h"
 
 namespace {
+const char *const WIDTH_LABEL = "CRICKET WIDTH:";
 
 WNDPROC edit_proc;
 
@@ -60,7 +61,7 @@ void init_strip(HWND dlg)
     RECT c;
     pl_get_client_rect(dlg, &c);
     int lw = 0, uw = 0;
-    strip_static(dlg, STRIP_LABEL, "CRICKET WIDTH:", 5, -1, &lw, nullptr);
+    strip_static(dlg, STRIP_LABEL, WIDTH_LABEL, 5, -1, &lw, nullptr);
     int ex = 5 + lw + 20, eh = c.bottom - 4;
     HWND e = pl_create_window(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ex, 2,
                               90, eh, dlg, (HMENU)(intptr_t)STRIP_EDIT, nullptr);
@@ -95,7 +96,8 @@ intptr_t CrikWidthDlgProc(HWND dlg, UINT msg, WPARAM, LPARAM lp)
         strip_selectfocus(dlg);
         return TRUE;
     case WM_WIDTHACCEPT: {
-        double width = get_dlgnum(dlg, STRIP_EDIT, 10);
+        double width = 0.0;
+        if (!strip_readnum(dlg, STRIP_EDIT, WIDTH_LABEL, &width)) return TRUE;
         fullseq_drawcrik(1);
         fullseq_accept(width, 0);
         next_pair(dlg);

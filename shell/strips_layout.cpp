@@ -1,11 +1,15 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "estimate/dlgnum.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/message.h"
 #include "platform/gdi.h"
+#include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
+#include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/strips.h"
 
@@ -27,18 +31,6 @@ int strip_pinmove(HWND, LPARAM lp)
     return 1;
 }
 
-int strip_textwidth(HWND dlg, const char *text)
-{
-    HDC dc = pl_get_dc(dlg);
-    if (!dc) return 0;
-    HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
-    SIZE sz{0, 0};
-    pl_get_text_extent(dc, text, (int)std::strlen(text), &sz);
-    if (old) pl_select_object(dc, old);
-    pl_release_dc(dlg, dc);
-    return sz.cx;
-}
-
 static int strip_textheight(HWND dlg)
 {
     HDC dc = pl_get_dc(dlg);
@@ -53,7 +45,7 @@ static int strip_textheight(HWND dlg)
 
 HWND strip_static(HWND dlg, int id, const char *text, int x, int y, int *width, int *height)
 {
-    int w = strip_textwidth(dlg, text), h = strip_textheight(dlg);
+    int w = ui_textwidth(dlg, text), h = strip_textheight(dlg);
     if (y < 0) {  // centred vertically
         RECT c;
         pl_get_client_rect(dlg, &c);
@@ -73,4 +65,27 @@ void strip_selectfocus(HWND dlg)
 {
     HWND f = pl_get_focus();
     if (f && pl_is_child(dlg, f)) pl_send_message(f, EM_SETSEL, 0, -1);
+}
+
+void strip_refuse(HWND dlg, int id, const char *text)
+{
+    error_box(text);
+    HWND box = pl_get_dlg_item(dlg, id);
+    if (!box) return;
+    pl_set_focus(box);
+    pl_send_message(box, EM_SETSEL, 0, -1);
+}
+
+int strip_readnum(HWND dlg, int id, const char *label, double *value)
+{
+    if (read_dlgnum(dlg, id, 10, value)) return 1;
+    // The field as its label names it: "LENGTH OF BASE    H:" is LENGTH OF BASE H.
+    std::string name;
+    for (const char *p = label ? label : ""; *p; p++)
+        if (*p != ' ' || (!name.empty() && name.back() != ' ')) name += *p;
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+    char text[160];
+    std::snprintf(text, sizeof text, "Sorry, %s is not a number.", name.c_str());
+    strip_refuse(dlg, id, text);
+    return 0;
 }

@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "model/progdir.h"
-#include "platform/cursor.h"
 #include "platform/controls.h"
+#include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/ini.h"
-#include "shell/messages.h"
 #include "shell/mainwnd.h"
+#include "shell/messages.h"
 
 int toolbar_group;
 int toolbar_busy;

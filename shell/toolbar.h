@@ -66,6 +66,8 @@ void toolbar_writesettings();
 
 // Dialog procedure of "TOOLBARDLG" ("Popup Toolbars"): 1 OK, 0 cancelled.
 intptr_t ToolbarDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Width in ui_font of the widest title-bar name ("Border A" to "E" included).
+int toolbar_titlewidth(HWND hwnd);
 // Window procedure of "PLNR:TOOLBAR".
 LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The button (page 0 fixed, 1 group) at a client point; 0 when none.

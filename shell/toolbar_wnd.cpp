@@ -5,9 +5,6 @@
 #include <cstring>
 
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
-#include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/resource.h"
@@ -15,12 +12,12 @@
 #include "shell/command.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 
 namespace {
@@ -37,7 +34,7 @@ HMENU group_menu;
 
 int command_running()
 {
-    return cur_mode != 0 || selectmode_on || selectcur_on;
+    return cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
 }
 
 void cell_of(int page, int button, RECT *r)
@@ -187,7 +184,7 @@ int holdable_while_running(int page, int button)
     if (page != 0) return 0;
     if (button == 1 || button == 2 || button == 3) return 1;
     if (button == 5)
-        return refmode_on != 1 && !border_mode && cur_mode != 11 && cur_mode != 67;
+        return refmode_on != 1 && !border_mode && cur_mode != MODE_WINADJ && cur_mode != MODE_SCALEPLAN;
     return 0;
 }
 
@@ -259,6 +256,18 @@ void right_down(HWND hwnd, int x, int y)
 }
 
 }  // namespace
+
+int toolbar_titlewidth(HWND hwnd)
+{
+    int widest = 0;
+    for (int g = 0; g < TB_GROUPS; g++) widest = std::max(widest, ui_textwidth(hwnd, tb_group_title[g]));
+    char border[16];
+    for (char letter = 'A'; letter <= 'E'; letter++) {
+        snprintf(border, sizeof border, "Border %c", letter);
+        widest = std::max(widest, ui_textwidth(hwnd, border));
+    }
+    return widest;
+}
 
 int tb_hit(int x, int y, int *page, int *button)
 {

@@ -6,7 +6,6 @@
 #include "import/planimage_standin.h"
 #include "model/project.h"
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"

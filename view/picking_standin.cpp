@@ -1,55 +1,27 @@
 #include "view/picking_standin.h"
 
-#include "shell/modes_standin.h"
-#include "model/project.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
-#include "shell/msgbox.h"
-#include "shell/prompt.h"
-#include "shell/runstate.h"
-#include "shell/scale.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
 #include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
+#include "shell/modes_standin.h"
+#include "shell/prompt.h"
+#include "shell/refpnt.h"
+#include "shell/runstate.h"
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "view/transform.h"
-
-int find_picksection(double, double, int, char *)
-{
-    standin_called("find_picksection");
-    return 0;
-}
-
-int find_pickitem(double, double, int)
-{
-    standin_called("find_pickitem");
-    return -1;
-}
 
 MP_STANDIN(mp_giselect)
 
 int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_STARTMODE:
+    case WM_STARTMODE: {
         standin_called("mp_selectrefpnt");
-        if (!proj_open) {
-            error_box("No Project is Currently Open.");
-            mode_end();
-            return 0;
-        }
-        disable_menus();
-        giline_disable();
-        toolbar_setbusy(0, 0, 0, 0);
-        set_drawcursor(3);
-        prompt_set("SELECT REFERENCE POINT (F2 to walk thru list)");
-        return 1;
+        MODESTART ms = {"mp_selectrefpnt", 0, -2, 5, nullptr, nullptr, 3, "SELECT REFERENCE POINT (F2 to walk thru list)"};
+        return mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING;
+    }
     case WM_LBUTTONDOWN: {
         double x, y;
         screentoworld(LOWORD(lp), HIWORD(lp), &x, &y);

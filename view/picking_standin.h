@@ -1,4 +1,4 @@
-// Stand-in: picking and section selection until they exist; nothing is found.
+// Stand-in: the two picking modes until they exist.
 #pragma once
 #include "platform/types.h"
 #include "shell/modes.h"
@@ -7,6 +7,4 @@
 // point; a right click ends.
 int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-int find_picksection(double x, double y, int flag, char *name);
-int find_pickitem(double x, double y, int list);
 int mp_giselect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

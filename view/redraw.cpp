@@ -1,14 +1,16 @@
 #include "view/redraw.h"
 
 #include "model/project.h"
-#include "model/records_standins.h"
+#include "model/shapefile.h"
 #include "output/device.h"
 #include "platform/cursor.h"
-#include "platform/window.h"
 #include "platform/message.h"
+#include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
+#include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/settings.h"
 #include "view/clearview.h"
 #include "view/helpgrid_standin.h"
@@ -81,10 +83,12 @@ void redraw_view(int post)
     if (fullredraw == 1) {
         begin_drawing(hwnd_main);
         set_scrollrecording(1);
+        f_keep_closed(1);
         draw_project('1', draw_mode, draw_a1, draw_a2, draw_a3, 0);
         if (notes_on == 1) draw_notes();
         if (dims_on == 1) draw_dimensions();
         if (arrows_on == 1) draw_arrows();
+        f_keep_closed(0);
         set_scrollrecording(0);
         draw_refpnt();
         end_drawing(hwnd_main);

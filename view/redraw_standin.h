@@ -2,8 +2,6 @@
 // them, until they exist.
 #pragma once
 #include "platform/types.h"
-#include "view/redraw.h"
-#include "view/redraw_standins.h"
 
 void zoom_current(HWND hwnd);
 void auto_dimension(HWND hwnd);

@@ -1,6 +1,5 @@
 #include "view/redraw_standins.h"
 
-#include "platform/msgbox.h"
 #include "shell/settings.h"
 #include "view/screen.h"
 

@@ -5,8 +5,6 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// The reference-point marker (XOR): nothing drawn.
-#include "shell/scale.h"  // draw_refpnt
 // Annotations, help grid, help lines, DXF underlay: nothing drawn.
 void draw_notes();
 void draw_dimensions();
@@ -23,9 +21,6 @@ void draw_pointcross(int px, int py);
 void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows);
 // The world map: none exists here.
 void repaint_worldmap();
-// The prompt line's choice strip, here a Yes/No question box for two
-// buttons: the index of the button pressed, -1 when cancelled.
-#include "shell/strips.h"  // cmdline_choice
 // The multiple-sections list of List Roof Sections.
 enum { LISTED_MAX = 500 };
 extern char listed_sections[LISTED_MAX][21];

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "model/arcs.h"
-#include "output/device.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/msgbox.h"

@@ -1,7 +1,6 @@
 #include "view/viewmodes_standin.h"
 
 #include "shell/modes_standin.h"
-#include "shell/standin_log.h"
 
 MP_STANDIN(mp_inspect)
 MP_STANDIN(mp_winadj)

@@ -1,6 +1,5 @@
 #include "view/xor.h"
 
-#include "output/device.h"
 #include "output/drawclass.h"
 #include "view/clip.h"
 #include "view/screen.h"

@@ -3,7 +3,6 @@
 // The file is made by make_dxf_bench.py (python3-ezdxf) into the temporary
 // folder on the first run and reused; PLNR_DXF_BENCH_FILE names another.
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +10,10 @@
 #include <string>
 
 #include "import/dxf.h"
-#include "shell/settings.h"
 #include "model/opendlg.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
+#include "shell/settings.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // Lines and arcs into a full-screen back-store through the drawing layer,
 // beside the same work done with a painter on the image directly.
-#include <benchmark/benchmark.h>
-
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
 

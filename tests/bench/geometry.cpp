@@ -1,9 +1,8 @@
 // The per-point geometry helpers that drawing, picking and snapping call on
 // every mouse move. None of them may allocate: the "allocs" counter counts
 // operator new calls made during the timed loop and must stay 0.
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
 #include <new>

@@ -8,17 +8,15 @@
 // resident set over one load measured apart from the timing, and
 // vs_picture, that peak over the 1-bit picture's bytes (W x H / 8).
 #include <benchmark/benchmark.h>
-#include <tiffio.h>
-
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
+#include <tiffio.h>
 #include <vector>
 
 #include "import/cals.h"

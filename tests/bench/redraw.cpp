@@ -4,6 +4,8 @@
 // be several times cheaper.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +13,11 @@
 #include <sys/stat.h>
 
 #include "model/outline.h"
-#include "model/project.h"
+#include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "model/shapefile.h"
+#include "platform/gdi_impl.h"
 #include "platform/testdrv.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -23,7 +25,6 @@
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
-#include "tests/support/testenv.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"
@@ -113,6 +114,7 @@ void build_project(int n)
     s_put_rec(0, &r0);
     enter_sect(1, "FILE00");
     sect_stack_top = -1;
+    store_sync_changed();
     draw_left = draw_top = 0;
     draw_right = W;
     draw_bottom = H;
@@ -131,13 +133,23 @@ void prepare(int n)
     }
 }
 
+long reads = 0;
+void count_reads(int op, int)
+{
+    if (op == STORE_IO_READ) reads++;
+}
+
 void BM_FullRedraw(benchmark::State &state)
 {
     prepare((int)state.range(0));
+    reads = 0;
+    store_io_hook = count_reads;
     for (auto _ : state) {
         request_redraw(0, 0);
     }
+    store_io_hook = nullptr;
     state.counters["entries"] = scrolllist_count();
+    state.counters["reads_per_section"] = (double)reads / (double)state.iterations() / (double)state.range(0);
     state.SetComplexityN(state.range(0));
 }
 
@@ -152,7 +164,132 @@ void BM_ReplayDisplayList(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// The replay's strokes drawn straight with a painter on the same image:
+// same pixels, same pens and brushes, the pen set only when it changes,
+// each text in the name font. What the replay costs beyond this is the
+// drawing layer's own.
+void painter_replay(QPainter &p)
+{
+    const QPen *pens[2][PALETTE_COLORS] = {};
+    static QPen table[2][PALETTE_COLORS];
+    for (int w = 0; w < 2; w++)
+        for (int c = 0; c < PALETTE_COLORS; c++) {
+            HGDIOBJ o = palette_pen[w][c];
+            QColor colour(GetRValue(o->color), GetGValue(o->color), GetBValue(o->color));
+            // The layer's pens: one-pixel cosmetic lines, wider ones round-ended.
+            table[w][c] = o->pen_width <= 1 ? QPen(colour, 0, Qt::SolidLine, Qt::FlatCap)
+                                            : QPen(colour, o->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            pens[w][c] = &table[w][c];
+        }
+    const QPen *cur = nullptr;
+    auto use = [&](int weight, int colour) {
+        const QPen *pen = pens[weight ? 1 : 0][colour >= 0 && colour < PALETTE_COLORS ? colour : 0];
+        if (pen != cur) p.setPen(*pen);
+        cur = pen;
+    };
+    auto px = [](pnt w) {
+        int x, y;
+        worldtoscreen(w.x, w.y, &x, &y);
+        return QPoint(x, y);
+    };
+    p.setFont(name_font->real.qfont);
+    for (const SCROLLENT *e = scroll_head; e; e = e->next) {
+        switch (e->kind) {
+        case SCROLL_LINE: {
+            const SCROLL_LINEREC *r = (const SCROLL_LINEREC *)e->data;
+            use(r->weight, r->colour);
+            p.drawLine(px(r->p1), px(r->p2));
+            break;
+        }
+        case SCROLL_CIRCLE: {
+            const SCROLL_CIRCLEREC *r = (const SCROLL_CIRCLEREC *)e->data;
+            use(r->weight, r->colour);
+            int rad = 0;
+            convert_topixels(r->radius, &rad);
+            HGDIOBJ b = r->filled ? palette_brush[r->fillcolour] : nullptr;
+            p.setBrush(b ? QBrush(QColor(GetRValue(b->color), GetGValue(b->color), GetBValue(b->color))) : QBrush());
+            p.drawEllipse(px(r->centre), rad, rad);
+            break;
+        }
+        case SCROLL_TRIQUAD: {
+            const SCROLL_TRIQUADREC *r = (const SCROLL_TRIQUADREC *)e->data;
+            use(r->weight, r->colour);
+            HGDIOBJ b = r->filled ? palette_brush[r->fillcolour] : nullptr;
+            p.setBrush(b ? QBrush(QColor(GetRValue(b->color), GetGValue(b->color), GetBValue(b->color))) : QBrush());
+            if (r->triangle == 1) {
+                QPoint pts[3] = {px(r->p1), px(r->p2), px(r->p3)};
+                p.drawPolygon(pts, 3);
+            } else {
+                p.drawRect(QRect(px(r->p1), px(r->p2)));
+            }
+            break;
+        }
+        case SCROLL_STRNORMAL: {
+            const SCROLL_STRNORMALREC *r = (const SCROLL_STRNORMALREC *)e->data;
+            p.setPen(QColor(GetRValue(r->textcolour), GetGValue(r->textcolour), GetBValue(r->textcolour)));
+            cur = nullptr;
+            p.drawText(px(r->anchor), QString::fromLatin1(r->text));
+            break;
+        }
+        case SCROLL_POINT: {
+            const SCROLL_POINTREC *r = (const SCROLL_POINTREC *)e->data;
+            use(r->weight, r->colour);
+            QPoint c = px(r->p);
+            p.drawLine(c - QPoint(3, 0), c + QPoint(3, 0));
+            p.drawLine(c - QPoint(0, 3), c + QPoint(0, 3));
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// The wider pen of the list's strokes, as the setting gives it.
+void use_thickness(int px)
+{
+    if (line_thickness == px) return;
+    line_thickness = px;
+    delete_thickpens();
+    create_thickpens();
+}
+
+void BM_ReplayBesidePainter(benchmark::State &state)
+{
+    prepare((int)state.range(0));
+    use_thickness((int)state.range(2));
+    request_redraw(0, 0);
+    // Strokes of each kind, for reading the figures.
+    int kinds[8] = {};
+    for (const SCROLLENT *e = scroll_head; e; e = e->next) kinds[e->kind & 7]++;
+    if (state.range(1) == 0) {
+        for (auto _ : state) redraw_view(0);
+    } else {
+        QImage &img = back_bitmap->image;
+        for (auto _ : state) {
+            pl_release_image(&img);
+            QPainter p(&img);
+            p.fillRect(0, 0, W, H, Qt::white);
+            painter_replay(p);
+        }
+    }
+    state.counters["lines"] = kinds[SCROLL_LINE];
+    state.counters["circles"] = kinds[SCROLL_CIRCLE];
+    state.counters["polys"] = kinds[SCROLL_TRIQUAD];
+    state.counters["texts"] = kinds[SCROLL_STRNORMAL];
+    state.counters["other"] = kinds[SCROLL_POINT] + kinds[SCROLL_ARC] + kinds[SCROLL_STRPROP];
+    use_thickness(2);
+}
+
 }  // namespace
 
+// Thickness 1 is the setting's default; 2 sends the wider strokes through
+// the painter's stroker.
+BENCHMARK(BM_ReplayBesidePainter)
+    ->ArgNames({"sections", "painter", "thickness"})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 0, 2})
+    ->Args({1000, 1, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ReplayDisplayList)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

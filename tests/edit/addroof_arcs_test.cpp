@@ -1,21 +1,19 @@
 // Arcs and circles of Add Roof Section, the closing choices and the
 // refusals, each a whole run of the program.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "edit/addroof.h"
 #include "estimate/commands_standin.h"
 #include "model/projopen.h"
 #include "model/section.h"
-#include "shell/mainwnd.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
+#include "shell/mainwnd.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/scale.h"
 #include "shell/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
@@ -303,6 +301,13 @@ TEST(AddRoofArcs, SectionLimit)
             std::FILE *f = std::fopen((proj + "FILE00.S80").c_str(), "wb");
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
+            // Each listed section has its (empty) shape file.
+            std::string empty = read_file_bytes(proj + "FILE00.R80");
+            for (int i = 1; i <= n; i++) {
+                f = std::fopen((proj + "FILE" + std::to_string(i) + ".R80").c_str(), "wb");
+                std::fwrite(empty.data(), 1, empty.size(), f);
+                std::fclose(f);
+            }
             // Drawing five hundred sections is not what is tested here.
             autoredraw = 0;
             open_project(hwnd_main, 0);

@@ -1,7 +1,6 @@
 // AddRoofDlg on its own: the proposed name, what can be chosen in a
 // project with and without sections, and the choices it hands on.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "edit/addroof.h"

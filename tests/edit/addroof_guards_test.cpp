@@ -1,7 +1,6 @@
 // The section guards, the automatic names and the right-angle corner, on
 // small projects made with the store's own functions.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,26 +1,24 @@
 // Add Roof Section driven through the real main window and loop: typed
 // steps, the records it stores, and the closing choices.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "edit/addroof.h"
 #include "estimate/commands_standin.h"
 #include "model/undo.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "shell/panes.h"
-#include "shell/settings.h"
-#include "platform/testdrv.h"
-#include "view/redraw.h"
-#include "view/transform.h"
-#include "platform/window.h"
-#include "platform/message.h"
-#include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
+#include "shell/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
+#include "view/redraw.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -171,6 +169,55 @@ TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
     EXPECT_EQ(inf.defedge.upper.edgetype, 7);
     INFREC root = ar_infrec(r.proj, secs[0].infindex);
     EXPECT_STRNE(root.tap_ltr, "EDITED");
+}
+
+// A typed step that is no number, or of length 0, is refused in its strip
+// and nothing is stored for it; the value typed next is the step.
+TEST(AddRoofRun, StepsThatAreNoNumberOrOfLengthZeroAreRefused)
+{
+    ARRUN r = ar_setup("addroof_refused");
+    pnt s{};
+    double d = 0;
+    start_at_ref(r, &s, &d);
+    typed(r, 'R', "0;num:4");
+    typed(r, 'U', "abc;num:2");
+    r.steps.push_back([] {
+        ar_queue_strip("two:0|180;num:3");
+        ar_key('A');
+    });
+    r.steps.push_back([] {
+        ar_queue_strip("two:0|0;esc");
+        ar_key('S');
+    });
+    EXPECT_EQ(ar_run(r), 0);
+    EXPECT_EQ(ar_messages(), (std::vector<std::string>{"Sorry, zero length not accepted.", "Sorry, UP is not a number.",
+                                                       "Sorry, zero length not accepted.",
+                                                       "Sorry, zero length not accepted."}));
+    // Esc on the refused pair discarded the outline: nothing was stored.
+    EXPECT_EQ(ar_secrecs(r.proj).size(), 1u);
+}
+
+TEST(AddRoofRun, RefusedStepsLeaveTheOutlineAsTyped)
+{
+    ARRUN r = ar_setup("addroof_refused_kept");
+    pnt s{};
+    double d = 0;
+    start_at_ref(r, &s, &d);
+    typed(r, 'R', "0;num:4");
+    typed(r, 'U', "12x;num:2");
+    r.steps.push_back([] {
+        ar_queue_strip("two:0|180;num:3");
+        ar_key('A');
+    });
+    r.steps.push_back([] {
+        ar_queue_strip("choose:&Sloped");
+        ar_key('Q');
+    });
+    EXPECT_EQ(ar_run(r), 0);
+    std::vector<SECREC> secs = ar_secrecs(r.proj);
+    ASSERT_EQ(secs.size(), 2u);
+    expect_points(ar_outline(r.proj, "FILE01"),
+                  {s, {s.x - 4 * d, s.y}, {s.x - 4 * d, s.y - 2 * d}, {s.x - 1 * d, s.y - 2 * d}});
 }
 
 // H and V: signed steps, or distances towards the cursor's side.

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "model/opendlg.h"
-#include "model/progdir.h"
 #include "model/projopen.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -15,7 +14,6 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/standin_log.h"
 #include "shell/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
@@ -48,10 +46,26 @@ int answer_addroof(HWND dlg, int step, void *ctx)
     return 0;
 }
 
+void answer_part(HWND dlg, const std::string &a);
+
 int answer_strip(HWND dlg, int step, void *ctx)
 {
-    if (step != 0) return 0;
-    const std::string &a = *(const std::string *)ctx;
+    // Actions after a ';' answer the same strip again (after a refusal).
+    std::string all = *(const std::string *)ctx;
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        size_t semi = all.find(';', at);
+        parts.push_back(all.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
+        if (semi == std::string::npos) break;
+        at = semi + 1;
+    }
+    if (step >= (int)parts.size()) return 0;
+    const std::string &a = parts[(size_t)step];
+    bool more = step + 1 < (int)parts.size();
+    if (step > 0) {
+        answer_part(dlg, a);
+        return more;
+    }
     std::string seen = td_dlg_text(dlg, STRIP_LABEL);
     for (int i = 0; i < 5; i++) {
         HWND b = pl_get_dlg_item(dlg, STRIP_BUTTON + i);
@@ -59,6 +73,12 @@ int answer_strip(HWND dlg, int step, void *ctx)
     }
     if (pl_get_dlg_item(dlg, STRIP_LABEL2)) seen += " " + td_dlg_text(dlg, STRIP_LABEL2);
     ar_strips_seen.push_back(seen);
+    answer_part(dlg, a);
+    return more;
+}
+
+void answer_part(HWND dlg, const std::string &a)
+{
     if (a == "esc") {
         td_key(VK_ESCAPE);
     } else if (a.rfind("num:", 0) == 0) {
@@ -74,11 +94,10 @@ int answer_strip(HWND dlg, int step, void *ctx)
         for (int i = 0; i < 5; i++)
             if (pl_get_dlg_item(dlg, STRIP_BUTTON + i) && td_dlg_text(dlg, STRIP_BUTTON + i) == a.substr(7)) {
                 td_dlg_press(dlg, STRIP_BUTTON + i);
-                return 0;
+                return;
             }
         td_key(VK_ESCAPE);
     }
-    return 0;
 }
 
 int answer_rooflist(HWND dlg, int step, void *ctx)

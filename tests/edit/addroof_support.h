@@ -31,7 +31,8 @@ extern std::string ar_proposed_name;
 void ar_queue_rooflist(bool ok = true);
 extern std::string ar_rooflist_caption, ar_rooflist_selected;
 // One strip: "num:V" one value, "two:V1|V2" two values, "choose:CAPTION"
-// a button of the choice strip, "esc".
+// a button of the choice strip, "esc"; after a ';' the next action answers
+// the same strip again once it refused a value ("num:abc;num:2").
 void ar_queue_strip(const std::string &action);
 // Labels and button captions the strips showed, one line each ("CLOSE:
 // &Sloped &Horizontal ...", "UP:").

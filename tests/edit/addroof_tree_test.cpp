@@ -1,18 +1,20 @@
 // Where a new section hangs in the section tree, which section is current
 // after it, and an outline started on a corner of another section.
+#include <cstring>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "edit/addroof.h"
+#include "edit/rooflistdlg.h"
 #include "model/section.h"
-#include "shell/prompt.h"
-#include "shell/runstate.h"
-#include "shell/mainwnd.h"
+#include "platform/dialog_driver.h"
+#include "platform/gdi.h"
 #include "platform/message.h"
+#include "platform/testdrv.h"
 #include "platform/window.h"
-#include "tests/support/testenv.h"
+#include "shell/mainwnd.h"
+#include "shell/prompt.h"
 #include "tests/edit/addroof_support.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -130,4 +132,34 @@ TEST(AddRoofTree, OutlineStartsOnACornerOfTheReferenceSection)
     EXPECT_NEAR(out[0].x, t.at(8, 8).x, 1e-6);
     EXPECT_NEAR(out[0].y, t.at(8, 8).y, 1e-6);
     EXPECT_NEAR(out[1].x, t.at(10, 8).x, 1e-6);
+}
+
+// The drawing under the section list is painted again as soon as the list
+// is answered: a picture spoilt under it (as the display spoils it where a
+// window lay) shows the drawing again before the caller goes on.
+TEST(AddRoofTree, DrawingIsPaintedAgainAfterTheSectionList)
+{
+    ArRun t("addroof_listpaint");
+    square_a(t);
+    COLORREF before = 0, spoilt = 0, after = 0;
+    t.r.steps.push_back([&] {
+        before = td_pixel(hwnd_main, 300, 300);
+        td_dialog_queue_answer("RoofListDlg", [](HWND dlg, int, void *) {
+            HDC dc = pl_get_dc(hwnd_main);
+            RECT r{250, 250, 350, 350};
+            HBRUSH red = pl_create_solid_brush(RGB(255, 0, 0));
+            pl_fill_rect(dc, &r, red);
+            pl_delete_object(red);
+            pl_release_dc(hwnd_main, dc);
+            pl_invalidate_rect(hwnd_main, &r, FALSE);
+            td_dlg_press(dlg, 101);
+            return 0;
+        });
+        EXPECT_EQ(rooflistdlg_run(hwnd_main, 2), 1);
+        after = td_pixel(hwnd_main, 300, 300);
+        spoilt = RGB(255, 0, 0);
+    });
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_NE(before, spoilt);
+    EXPECT_EQ(after, before);
 }

@@ -1,6 +1,5 @@
 // Number-field texts and values.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "estimate/dlgnum.h"

@@ -1,7 +1,6 @@
 // Number fields, combo and list boxes of the setup tables, and the sheet
 // callback, through real controls.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "estimate/dlgnum.h"

@@ -1,7 +1,6 @@
 // Record layouts: field offsets, byte order, terminators, padding.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "estimate/setuptables_codec.h"

@@ -1,12 +1,11 @@
 // "PLNR.MAT": first start, defaults for empty tables, damaged files and
 // files that cannot be written.
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>

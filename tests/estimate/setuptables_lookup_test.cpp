@@ -1,7 +1,6 @@
 // Lookups by id over a small set of tables.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "estimate/setuptables.h"
 #include "shell/settings.h"

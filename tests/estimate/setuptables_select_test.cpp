@@ -1,6 +1,5 @@
 // Box entries to ids and back over known tables.
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "estimate/setuptables_select.h"

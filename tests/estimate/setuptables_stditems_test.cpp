@@ -1,7 +1,6 @@
 // Standard items and their abbreviation and colour keys in "PLNR.INI".
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "estimate/setuptables.h"
 #include "model/progdir.h"

@@ -2,9 +2,8 @@
 // gathered by fuzzing (walk_*.bin: each input is a 4-byte little-endian length
 // and the bytes; the first five give width, rows and paint rule as in the
 // fuzz targets). Every result and every failure must be the same.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,17 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "import/dxf.h"
-#include "platform/testdrv.h"
 #include "tests/import/dxf_testutil.h"
-#include "tests/support/testenv.h"
 
 namespace {
 
@@ -43,7 +40,7 @@ double angle_diff(double a, double b)
 TEST(DxfBulge, ArcsAgreeWithEzdxf)
 {
     std::string py = ezdxf_python();
-    if (py.empty()) GTEST_SKIP() << "python3 with ezdxf not found";
+    if (py.empty()) GTEST_SKIP() << "skipped: needs python3-ezdxf";
 
     std::vector<Chord> chords = {{0, 0, 2, 0, 1},   {2, 0, 4, 0, -0.5}, {0, 0, 0, 5, 1},     {0, 0, 3, 4, -1},
                                  {1, 1, 1, 1.5, 3}, {5, 5, -5, 5, -7},  {0, 0, 10, 0, 0.01}, {0, 0, 10, 0, -0.01}};

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <clocale>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

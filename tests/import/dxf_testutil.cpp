@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "shell/settings.h"
 #include "model/opendlg.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
+#include "shell/settings.h"
 #include "tests/support/testenv.h"
 
 void dxf_setup(const DXFTESTSET &set)

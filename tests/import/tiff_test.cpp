@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "import/tiff.h"
-#include "platform/gdi.h"
 #include "model/opendlg.h"
+#include "platform/gdi.h"
 #include "tests/import/tiff_pbm.h"
 
 namespace fs = std::filesystem;

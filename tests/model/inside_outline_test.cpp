@@ -1,11 +1,10 @@
 // Point-in-outline: the listed cases, arcs, and agreement with an
 // independent polygon library on random points.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -111,7 +110,7 @@ TEST(InsideOutline, EdgeBeforeAndAfterVertex)
 // clearly inside or outside (away from the tolerance band) must agree.
 TEST(InsideOutline, AgreesWithShapely)
 {
-    if (system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0) GTEST_SKIP() << "python3-shapely missing";
+    if (system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0) GTEST_SKIP() << "skipped: needs python3-shapely";
     pick_tol = 1.0;
     // Outlines in world units; arcs as start, marker, centre.
     std::vector<std::vector<pnt>> outlines = {

@@ -1,8 +1,7 @@
 // Point-in-section queries, the section-inside-section test and where new
 // voids and interiors hang in the tree.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

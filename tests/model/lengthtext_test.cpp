@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <locale.h>
 #include <string>
 
@@ -120,6 +119,17 @@ TEST_F(LengthText, NonNumbersGiveZero)
         EXPECT_EQ(eval(t), "0") << t;
     }
     EXPECT_EQ(parse_length("1e308/1e-308"), 0.0);
+}
+
+// Which texts are numbers at all: the fields that need one refuse the rest.
+TEST_F(LengthText, TellsNumbersFromOtherTexts)
+{
+    const char *numbers[] = {"12", " 12 ", "-3.25", "0", ".5", "1e2", "12'6", "12'6\"", "12f6", "12F", "12'",
+                             "-0'6", "2m", "2M50", "1/2", "3'6/12", "1/2/4", "5/0", "+7"};
+    const char *others[] = {"", " ", "abc", "12x", "x12", "1 2", "6 1/2", "/2", "2/", "12'x", "'6", "m",
+                            "inf", "nan", "1e999", "0x10", "1.2.3", "--1", "5ft", "12'6\"\"", "-"};
+    for (const char *t : numbers) EXPECT_EQ(is_lengthtext(t), 1) << "\"" << t << "\"";
+    for (const char *t : others) EXPECT_EQ(is_lengthtext(t), 0) << "\"" << t << "\"";
 }
 
 TEST_F(LengthText, FindSlash)

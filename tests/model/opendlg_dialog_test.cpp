@@ -1,6 +1,5 @@
 // The open dialog and the folder browser, answered through the test driver.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <sys/stat.h>
 #include <vector>

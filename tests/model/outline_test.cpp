@@ -1,13 +1,11 @@
 // The section outline cache.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "model/outline.h"
 #include "model/reclist.h"
 #include "model/section.h"
-#include "model/shapefile.h"
 #include "tests/model/records_testutil.h"
 
 namespace {

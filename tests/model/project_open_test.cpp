@@ -1,24 +1,23 @@
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <csignal>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "import/planbracket.h"
 #include "model/folderlist.h"
 #include "model/header.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
-#include "model/projsettings.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "import/planbracket.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/msgbox.h"
@@ -27,6 +26,7 @@
 #include "shell/standin_log.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -202,8 +202,8 @@ TEST_F(ProjectOpen, LockHeldElsewhereShowsAccessWarningAndKeepsOpenProject)
     EXPECT_TRUE(td_msgbox_log().empty()) << proj_messages();
     EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ShareWarningDlg"});
     EXPECT_EQ(seen.caption, "Access Warning");
-    // The folder as the program names it, upper case.
-    EXPECT_EQ(seen.texts, share_texts(upper_name(dir) + "ROOF2.DIR"));
+    // The folder as the user named it: another case may name none here.
+    EXPECT_EQ(seen.texts, share_texts(dir + "ROOF2.DIR"));
     EXPECT_FALSE(seen.still_open) << "Esc did not close the warning";
     EXPECT_EQ(proj_open, 1);
     EXPECT_STREQ(proj_name, "ROOF1");
@@ -236,10 +236,10 @@ TEST_F(ProjectOpen, AccessWarningDisablesTheToolWindowsAndRepaintsItsOwner)
     owner_paints = 0;
     ShareSeen seen;
     td_dialog_queue_answer("ShareWarningDlg", share_answer, &seen);
-    // A stored path keeps its case; the warning names it upper case, "&" and all.
+    // The path as given, case and "&" kept.
     share_warning(owner, "/srv/Jobs & Co/Roof7.dir", 1);
     EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ShareWarningDlg"});
-    EXPECT_EQ(seen.texts, share_texts("/SRV/JOBS & CO/ROOF7.DIR"));
+    EXPECT_EQ(seen.texts, share_texts("/srv/Jobs & Co/Roof7.dir"));
     EXPECT_FALSE(seen.still_open) << "OK did not close the warning";
     EXPECT_EQ(seen.plan_enabled, 0);
     EXPECT_TRUE(pl_is_window_enabled(plan));
@@ -371,15 +371,18 @@ TEST_F(ProjectSaveAs, FailedCopyReopensOriginalWithItsLock)
 {
     std::string dir = proj_scratch("projsavefail");
     ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
-    // The target holds a folder where a project file must go.
-    mkdir((dir + "COPY1.DIR").c_str(), 0700);
-    mkdir((dir + "COPY1.DIR/FILE00.S80").c_str(), 0700);
     auto before = folder_snapshot(dir + "ROOF1.DIR");
+    before.erase("PROJECT.LOK");  // the lock inside goes with the project's close
     td_msgbox_clear();
     snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
     snprintf(sel_name, sizeof sel_name, "COPY1");
+    // The disk fills up during the copy.
+    wf_disk_full_after(3000);
     EXPECT_EQ(saveas_project(nullptr, 0), 0);
+    wf_clear();
+    EXPECT_NE(proj_messages().find("(disk full)"), std::string::npos) << proj_messages();
     EXPECT_NE(proj_messages().find("was reopened"), std::string::npos) << proj_messages();
+    EXPECT_FALSE(file_exists(dir + "COPY1.DIR"));
     EXPECT_EQ(proj_open, 1);
     EXPECT_STREQ(proj_name, "ROOF1");
     EXPECT_NE(lock_handle, -1);

@@ -16,9 +16,9 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/settings.h"
-#include "view/transform.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"
+#include "view/transform.h"
 
 namespace {
 

@@ -1,18 +1,16 @@
 // The five record lists: inserts, unlinks, objects, walks, the cricket
 // cache and the section box.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "model/geometry.h"
 #include "model/reclist.h"
-#include "model/records_standins.h"
-#include "shell/runstate.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "shell/runstate.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

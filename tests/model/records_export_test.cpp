@@ -1,15 +1,14 @@
 // Leaves the files the store writes in $PLNR_RECORDS_OUT for the
 // independent reader of tests/scripts/records_layout.sh.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "model/reclist.h"
-#include "model/records_standins.h"
-#include "shell/runstate.h"
 #include "model/section.h"
+#include "shell/runstate.h"
 #include "tests/model/records_testutil.h"
+#include "view/transform.h"
 
 TEST(RecordsExport, NewProjectAndNewSection)
 {

@@ -1,7 +1,6 @@
 // Inputs the fuzzer of the store's readers once failed on.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 // Byte layouts of the store's records against small fixtures.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "model/records.h"

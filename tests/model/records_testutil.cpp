@@ -7,9 +7,8 @@
 
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/section.h"
 #include "model/secinfo.h"
-#include "model/shapefile.h"
+#include "model/section.h"
 #include "platform/testdrv.h"
 #include "shell/settings.h"
 #include "tests/support/testenv.h"

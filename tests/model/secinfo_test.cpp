@@ -1,11 +1,10 @@
 // Section-information records and templates.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
-#include "model/project.h"
+#include "model/progdir.h"
 #include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "model/section.h"

@@ -1,17 +1,17 @@
 // Section list, tree, current section and its stack, new sections.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/project.h"
-#include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
+#include "shell/giline.h"
+#include "shell/prompt.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

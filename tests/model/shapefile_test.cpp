@@ -1,17 +1,16 @@
 // The record layer of the section shape files.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -56,6 +55,15 @@ std::string shapefile(std::initializer_list<SHPREC> recs, int16_t count, std::in
     return s;
 }
 
+// Opens a section file that does not exist yet, as creating a section does.
+int open_new_section(const char *name)
+{
+    shp_create_missing = 1;
+    int fd = open_storefile(name, 0, 0);
+    shp_create_missing = 0;
+    return fd;
+}
+
 }  // namespace
 
 TEST(Shapefile, CreatingTheRootSetsTheNewRootFlag)
@@ -81,7 +89,7 @@ TEST(Shapefile, CreatingTheRootSetsTheNewRootFlag)
     ASSERT_GE(open_storefile("FILE00", 0, 0), 0);
     EXPECT_EQ(newroot_flag, 0); // it exists now
     close_storefile(0);
-    ASSERT_GE(open_storefile("FILE07", 0, 0), 0);
+    ASSERT_GE(open_new_section("FILE07"), 0);
     EXPECT_EQ(newroot_flag, 0); // a section file never sets it
     double v[2];
     ASSERT_TRUE(f_get_view(1, v));
@@ -178,7 +186,7 @@ TEST(Shapefile, OwnIndexFollowsThePosition)
 TEST(Shapefile, WritesOutsideTheFileAreRefused)
 {
     std::string pdir = store_scratch("shp-write");
-    ASSERT_GE(open_storefile("FILE01", 0, 0), 0);
+    ASSERT_GE(open_new_section("FILE01"), 0);
     SHPREC r = point(0, 1, -1, -1);
     EXPECT_EQ(f_put_rec(0, 0, &r), 0);
     EXPECT_EQ(store_messages(), "ERROR(f_put_rec): Record 0 is outside FILE01.R80.\n");
@@ -196,8 +204,8 @@ TEST(Shapefile, CreateFailureIsReported)
 {
     std::string pdir = store_scratch("shp-crt");
     snprintf(proj_name, sizeof proj_name, "NOPROJECT");
-    EXPECT_EQ(open_storefile("FILE01", 0, 0), -1);
-    EXPECT_EQ(store_messages(), "ERROR(f_crt): Could not create FILE01.R80.\n");
+    EXPECT_EQ(open_new_section("FILE01"), -1);
+    EXPECT_EQ(store_messages(), "ERROR(f_crt): Could not create FILE01.R80 (No such file or directory).\n");
     EXPECT_EQ(shp_fd, -1);
     SHPREC r;
     EXPECT_EQ(f_get_rec(0, 0, &r), -1);
@@ -215,4 +223,16 @@ TEST(Shapefile, GrowSectbox)
     EXPECT_EQ(s.xmax, 15);
     EXPECT_EQ(s.ymin, 15);
     EXPECT_EQ(s.ymax, 25);
+}
+
+TEST(Shapefile, AMissingSectionFileIsReportedNotCreated)
+{
+    std::string pdir = store_scratch("shp-missing");
+    EXPECT_EQ(open_storefile("FILE04", 0, 0), -1);
+    EXPECT_EQ(store_messages(), "ERROR(f_open): Shape file FILE04.R80 is missing.\n");
+    EXPECT_NE(access((pdir + "/FILE04.R80").c_str(), F_OK), 0);
+    EXPECT_EQ(shp_fd, -1);
+    // Seen again, it is not reported again.
+    EXPECT_EQ(open_storefile("FILE04", 0, 0), -1);
+    EXPECT_EQ(store_messages(), "ERROR(f_open): Shape file FILE04.R80 is missing.\n");
 }

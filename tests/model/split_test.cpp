@@ -1,7 +1,6 @@
 // Ordered point list, line pieces against outlines and the split line
 // spans of the current section.
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "model/section.h"

@@ -1,9 +1,8 @@
 // The undo list, its snapshot files, Undo and Redo of an added section, and
 // what a failed snapshot or restore leaves behind.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -19,7 +18,6 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/redraw_standins.h"
-#include "view/transform.h"
 
 namespace {
 
@@ -178,7 +176,7 @@ TEST_F(Undo, AFailedSnapshotLeavesNoFileAndNoEntry)
         EXPECT_EQ(snap_shpfile(name), 0);
     }
     EXPECT_STREQ(name, "");
-    EXPECT_EQ(sectfix_messages(), "ERROR(snap_shpfile): Could not copy FILE01.R80 to the undo folder.\n");
+    EXPECT_EQ(sectfix_messages(), "ERROR(snap_shpfile): Could not copy FILE01.R80 to the undo folder (file too large).\n");
     EXPECT_TRUE(undo_files().empty());
     // The shape file is open again after the snapshot.
     SHPREC first;

@@ -1,8 +1,7 @@
 // The Undo and Redo item texts of the Change menu and the quick menu, the
 // labels of the kinds, and the list emptied when another project opens.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@
 #include "shell/mainwnd.h"
 #include "tests/model/project_testutil.h"
 #include "tests/model/undo_fixture.h"
-#include "tests/support/sectfixture.h"
-#include "view/transform.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Byte layouts of the undo records.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 

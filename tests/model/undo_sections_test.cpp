@@ -1,16 +1,14 @@
 // Undo and redo of renamed, erased and added sections, and the help-line
 // snapshot.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "model/section.h"
-#include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/undo_standins.h"
 #include "platform/files.h"
@@ -18,7 +16,6 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/redraw_standins.h"
-#include "view/transform.h"
 
 namespace {
 

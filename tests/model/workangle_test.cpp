@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "model/project.h"
 #include "model/workangle.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
-#include "model/project.h"
 #include "shell/runstate.h"
+#include "shell/scale.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Dialogs from templates: geometry in dialog units, the procedure protocol,
 // keyboard navigation, modal nesting and the owner's state.
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "tests/platform/dialog_support.h"
 #include "tests/support/testenv.h"
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 struct Ctx {
@@ -185,6 +185,10 @@ TEST_F(DlgTest, NestedModalAndOwnerState)
             EXPECT_EQ(ctx.inner, IDOK);
             EXPECT_TRUE(pl_is_window_enabled(dlg));
             EXPECT_EQ(td_dlg_text(dlg, 100), "back");
+            // the focus is back on the button that opened the inner dialog
+            EXPECT_EQ(pl_get_focus(), pl_get_dlg_item(dlg, 200));
+            pl_set_focus(pl_get_dlg_item(dlg, 100));
+            pl_send_dlg_item_message(dlg, 100, EM_SETSEL, 4, 4);
             td_type("!");
             return 1;
         }

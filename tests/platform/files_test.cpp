@@ -1,14 +1,12 @@
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
-
+#include <set>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <set>
 
 #include "platform/files.h"
 #include "tests/support/testenv.h"
@@ -170,6 +168,43 @@ TEST(files_Replace, WritesWholeFileAndKeepsPermissions)
     EXPECT_EQ(ents.size(), 1u);  // no temporary left
     EXPECT_EQ(pl_replace_file(d + "/missing/X", "x", 1, &err), 0);
     EXPECT_FALSE(err.empty());
+}
+
+TEST(files_Replace, FollowsALinkAndRefusesAReadOnlyFileWhenAsked)
+{
+    std::string d = test_tempdir("repl-opts");
+    chmod(d.c_str(), 0755);
+    touch(d + "/real.ini", "old");
+    ASSERT_EQ(symlink((d + "/real.ini").c_str(), (d + "/PLNR.INI").c_str()), 0);
+    std::string err;
+    ASSERT_EQ(pl_replace_file(d + "/PLNR.INI", "new", 3, &err, PL_REPLACE_FOLLOWLINK), 1) << err;
+    struct stat st;
+    ASSERT_EQ(lstat((d + "/PLNR.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file_bytes(d + "/real.ini"), "new");
+
+    // Without the option the link itself is replaced by a file.
+    ASSERT_EQ(pl_replace_file(d + "/PLNR.INI", "own", 3, &err), 1) << err;
+    ASSERT_EQ(lstat((d + "/PLNR.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(read_file_bytes(d + "/real.ini"), "new");
+
+    // A read-only file is refused before anything is written; permission
+    // bits do not stop root, so the check runs as another user there.
+    std::string f = d + "/real.ini";
+    chmod(f.c_str(), 0444);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        std::string why;
+        int r = pl_replace_file(f, "x", 1, &why, PL_REPLACE_NOREADONLY);
+        _exit(r == 0 && why == "Could not write: Permission denied" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_file_bytes(f), "new");
+    chmod(f.c_str(), 0644);
 }
 
 TEST(files_Replace, FailedWriteLeavesTheOldFileAndNoTemporary)

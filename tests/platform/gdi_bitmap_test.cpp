@@ -1,7 +1,6 @@
 // Bitmaps from bits and from bitmap files, and blits between DCs.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "tests/platform/gdi_support.h"
 #include "tests/support/testenv.h"

@@ -1,7 +1,6 @@
 // Text lands where its alignment puts it, at the size its font asks for.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "tests/platform/gdi_support.h"
 

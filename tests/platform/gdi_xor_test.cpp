@@ -1,8 +1,7 @@
 // Inverting and exclusive-or drawing undoes itself: every figure drawn twice
 // leaves the picture byte for byte as it was.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "tests/platform/gdi_support.h"
 

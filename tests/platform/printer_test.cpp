@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "platform/printer.h"
 #include "tests/support/testenv.h"
@@ -235,7 +234,7 @@ TEST(printer_Pdf, PageMetricsAndJobRules)
 
 TEST(printer_Pdf, PrintedPageReadsBack)
 {
-    if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+    if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "skipped: needs poppler-utils";
     pl_ensure_app();
     std::string d = test_tempdir("prnpdf");
     // No file named: the document's name in the home folder.
@@ -281,7 +280,7 @@ TEST(printer_Pdf, PrintedPageReadsBack)
 
 TEST(printer_Metafile, RecordedPagePlaysOntoThePrinter)
 {
-    if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+    if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "skipped: needs poppler-utils";
     pl_ensure_app();
     std::string d = test_tempdir("emf");
     PL_PRINTOPTIONS opt;

@@ -1,15 +1,13 @@
-#include <gtest/gtest.h>
-
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 
 #include "platform/serial.h"
 #include "tests/support/testenv.h"

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/shellsvc.h"
 #include "tests/support/testenv.h"
@@ -93,6 +92,9 @@ TEST(shellsvc_Shortcut, LauncherPassesDesktopFileValidate)
             std::string out = d + "/validate.txt";
             EXPECT_EQ(system(("desktop-file-validate " + file + " >" + out + " 2>&1").c_str()), 0);
             EXPECT_EQ(read_file_bytes(out), "") << text;
+        } else if (i == 1) {
+            // The rest was checked; the suite's runner fails on this line.
+            std::printf("skipped: needs desktop-file-validate\n");
         }
     }
     // Windows-1252 names are written as UTF-8.

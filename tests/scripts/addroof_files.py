@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Checks the project files after the Add Roof Section run of addroof_xvfb.sh:
-section "A" in FILE00.S80, its outline in FILE01.R80 (start point, 4 ft right,
+"""Checks the project files after an Add Roof Section run on a real display:
+the section (named by the second argument, "A" when none) in FILE00.S80, its outline in FILE01.R80 (start point, 4 ft right,
 2 ft up, 3 ft left) with the section's default edge properties on every
 record, and its roof properties in FILE00.I80."""
 import struct
 import sys
 
 proj = sys.argv[1]
+name = sys.argv[2] if len(sys.argv) > 2 else "A"
 
 
 def read(name):
@@ -33,7 +34,7 @@ for i in range(2):
     recs.append(dict(index=idx, inf=inf, next=nxt, child=child, kind=r[40:41], flags=r[41],
                      name=cstr(r[42:63]), file=cstr(r[63:84])))
 root, a = recs
-if (a["name"], a["file"], a["kind"], a["flags"]) != ("A", "FILE01", b"0", 0x40):
+if (a["name"], a["file"], a["kind"], a["flags"]) != (name, "FILE01", b"0", 0x40):
     fail(f"section record {a}")
 if root["child"] != 1 or root["next"] != -1 or a["next"] != -1:
     fail(f"tree links root {root} section {a}")
@@ -75,4 +76,4 @@ for got, w in zip(pts, want):
         fail(f"outline {pts}, wanted {want}")
 if x0 < 0 or y0 < 0:
     fail("negative start point")
-print(f"section A stored: outline {pts}")
+print(f"section {name} stored: outline {pts}")

@@ -7,7 +7,7 @@ build=${1:?build folder}
 plnr=$build/bin/plnr
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "skipped: needs xvfb-run and xdotool"
-  exit 0
+  exit 77
 fi
 unset QT_QPA_PLATFORM
 session=$(mktemp)

@@ -6,7 +6,7 @@ set -u
 build=${1:?build folder}
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "skipped: needs xvfb-run and xdotool"
-  exit 0
+  exit 77
 fi
 unset QT_QPA_PLATFORM
 # A program folder of its own, so that other runs of build/bin/plnr are not

@@ -2,6 +2,7 @@
 # Reads a freshly written "PLNR.MAT" with an independent reader built from
 # the documented record layouts and checks its defaults.
 set -euo pipefail
+command -v python3 >/dev/null || { echo "skipped: needs python3"; exit 77; }
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

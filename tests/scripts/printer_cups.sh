@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Prints the test page through a real CUPS queue: a private cupsd with a raw
 # queue that writes into a file, then the PDF that arrived is read back.
-# Skips (exit 0) when cupsd is not installed or cannot start here.
+# Skips (exit 77) when cupsd is not installed or cannot start here.
 set -u
 build=${1:?build folder}
-command -v cupsd >/dev/null && command -v lpadmin >/dev/null || { echo "SKIP: cupsd not installed"; exit 0; }
-command -v pdftotext >/dev/null || { echo "SKIP: pdftotext not installed"; exit 0; }
+command -v cupsd >/dev/null && command -v lpadmin >/dev/null || { echo "skipped: needs cupsd and lpadmin"; exit 77; }
+command -v pdftotext >/dev/null || { echo "skipped: needs pdftotext"; exit 77; }
 work=$(mktemp -d /tmp/plnr-cups-XXXXXX)
 pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
@@ -55,7 +55,7 @@ pid=$!
 export CUPS_SERVER="$work/cups.sock"
 for _ in $(seq 50); do [ -S "$work/cups.sock" ] && break; sleep 0.1; done
 if ! [ -S "$work/cups.sock" ] || ! lpadmin -p PlnrQueue -E -v "capture:$work/out.prn" -m raw >/dev/null 2>&1; then
-  echo "SKIP: cupsd does not start here"; cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null; exit 0
+  echo "skipped: cupsd does not start here"; cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null; exit 77
 fi
 lpadmin -d PlnrQueue >/dev/null 2>&1
 PLNR_CUPS_QUEUE=PlnrQueue PLNR_CUPS_OUTPUT="$work/out.prn" QT_QPA_PLATFORM=offscreen \

@@ -2,6 +2,7 @@
 # A new project's files as an independent reader sees them: a test run
 # creates the project, project_files.py checks every byte that matters.
 set -euo pipefail
+command -v python3 >/dev/null || { echo "skipped: needs python3"; exit 77; }
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)

@@ -2,6 +2,7 @@
 # The store's files as an independent reader sees them: a test run writes
 # them, records_layout.py decodes them from the record tables.
 set -euo pipefail
+command -v python3 >/dev/null || { echo "skipped: needs python3"; exit 77; }
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)

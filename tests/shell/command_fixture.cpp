@@ -1,31 +1,21 @@
 #include "tests/shell/command_fixture.h"
 
-#include "shell/modes_standin.h"
-
 #include <cstring>
 
 #include "model/project.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
-#include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/command.h"
+#include "shell/handles.h"
 #include "shell/modes.h"
+#include "shell/modes_standin.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
-#include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "view/transform.h"
@@ -43,7 +33,7 @@ LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         do_command(hwnd, wp, lp);
         return 0;
     case WM_MENUSELECT:
-        if (cur_mode == 0) prompt_menuselect(wp, lp);
+        if (cur_mode == MODE_IDLE) prompt_menuselect(wp, lp);
         menu_prompts.push_back(prompt_text);
         return 0;
     case WM_KEYDOWN:
@@ -104,7 +94,7 @@ MP_STANDIN(mp_addroof)
 
 void ShellWindow::SetUp()
 {
-    mode_override(40, mp_addroof);
+    mode_override(MODE_ADDROOF, mp_addroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -146,7 +136,7 @@ void ShellWindow::TearDown()
     reset_runstate();
     saved_mode = selectcur_on = 0;
     proj_open = 0;
-    mode_override(40, nullptr);
+    mode_override(MODE_ADDROOF, nullptr);
 }
 
 void ShellWindow::command(int cmd)

@@ -1,8 +1,7 @@
 // The main menu and accelerators as the main window holds them, and the
 // commands with paths of their own.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <tuple>
@@ -10,13 +9,9 @@
 #include "edit/commands_standin.h"
 #include "estimate/commands_standin.h"
 #include "model/lock.h"
-#include "model/opendlg.h"
 #include "model/project.h"
 #include "model/projopen.h"
-#include "model/project_standin.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/dialog_driver.h"
 #include "platform/help.h"
@@ -28,11 +23,11 @@
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
 #include "shell/runstate.h"
-#include "tests/support/testenv.h"
 #include "shell/settings.h"
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/testenv.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Every row of the command table: what do_command records and starts.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,9 +1,8 @@
 // Every dialog of the program shows its texts whole: no label, check box,
 // radio button, push button or group title needs more room than its
 // control has with the font the dialogs are drawn in.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,9 +11,17 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/gdiobjs.h"
+#include "shell/giline.h"
+#include "shell/mainwnd.h"
+#include "shell/panes.h"
+#include "shell/toolbar.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -61,4 +68,57 @@ TEST(DialogTexts, EveryControlShowsItsTextWhole)
         }
         pl_destroy_window(dlg);
     }
+}
+
+// The bars of the main window show their longest texts whole in the
+// interface font: the coordinate panes their widest values, the selector
+// bar its label buttons, the toolbar its group titles.
+TEST(DialogTexts, BarsShowTheirLongestTextsWhole)
+{
+    std::string dir = test_tempdir("bartexts");
+    struct Case {
+        std::string where, text;
+        int need, room;
+    };
+    std::vector<Case> cases;
+    run_plnr(dir, {[&] {
+        HDC dc = pl_get_dc(hwnd_main);
+        HGDIOBJ old = pl_select_object(dc, ui_font);
+        auto width = [dc](const std::string &t) {
+            SIZE sz{};
+            pl_get_text_extent(dc, t.c_str(), (int)t.size(), &sz);
+            return (int)sz.cx;
+        };
+        auto client = [](HWND w) {
+            RECT r{};
+            pl_get_client_rect(w, &r);
+            return (int)r.right;
+        };
+        const double far = -99999.9999;
+        char text[128];
+        for (int mode : {0, 1, 3}) {
+            upcoord_text(mode, far, mode == 3 ? 359.0 : far, text, sizeof text);
+            // the pane writes inside a sunken frame 5 pixels in on each side
+            cases.push_back({"upper pane", text, width(text), client(hwnd_upcoord) - 10});
+        }
+        for (int mode : {0, 1, 2, 3, 4}) {
+            lowcoord_text(mode, mode == 2 || mode == 4 ? 359.9999 : far, 359.0, text, sizeof text);
+            cases.push_back({"lower pane", text, width(text), client(hwnd_lowcoord) - 10});
+        }
+        for (int label = 0; label < 2; label++) {
+            RECT r = giline_labelrect(label);
+            const char *t = label ? "Item:" : "Section:";
+            // the same measure as a dialog's push button
+            cases.push_back({"selector bar label", t, width(t) + 6, (int)(r.right - r.left)});
+        }
+        std::vector<std::string> titles(tb_group_title, tb_group_title + TB_GROUPS);
+        for (char b = 'A'; b <= 'E'; b++) titles.push_back(std::string("Border ") + b);
+        for (const std::string &t : titles)
+            // between the tips of the two arrows
+            cases.push_back({"toolbar title", t, width(t), client(hwnd_toolbar) - 6});
+        pl_select_object(dc, old);
+        pl_release_dc(hwnd_main, dc);
+    }});
+    ASSERT_EQ(cases.size(), 3u + 5u + 2u + TB_GROUPS + 5u);
+    for (const Case &c : cases) EXPECT_LE(c.need, c.room) << c.where << ": \"" << c.text << "\"";
 }

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -12,17 +11,15 @@
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "model/shapefile.h"
 #include "platform/controls.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
 #include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/toolbar.h"
 #include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,14 +1,11 @@
 // Keyboard stepping of the mouse cursor and the Enter/Esc clicks, on a
 // window whose pixels are world units (pixel x = 600 - world x).
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "model/workangle.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"

@@ -1,8 +1,7 @@
 // The program's logo, the bitmap resource "ZELLOGO".
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <set>
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/debugmode.h"
+#include "shell/handles.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

@@ -1,21 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <stdlib.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/message.h"
 #include "platform/serial.h"
 #include "platform/window.h"
+#include "shell/handles.h"
 #include "shell/loop.h"
-#include "shell/mainwnd.h"
-#include "shell/standin_log.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
 #include "platform/files.h"
 #include "platform/help.h"
 #include "platform/menu.h"
@@ -15,8 +16,10 @@
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/standin_log.h"
+#include "shell/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
@@ -74,7 +77,12 @@ TEST(MainWindow, BarsAndDrawingRectangleFollowTheClientSize)
             pl_get_client_rect(hwnd_main, &cr);
             int W = cr.right, H = cr.bottom;
             int h = ui_font_height() + 17;
-            narrow += W < 52;
+            // widths at least the standard ones, grown for the font's texts
+            MAINBARS bars = mainbar_sizes(hwnd_main);
+            int P = bars.pane, T = bars.tool;
+            EXPECT_GE(P, 152);
+            EXPECT_GE(T, 53);
+            narrow += W < T - 1;
             low += H < 2 * h;
             int cyh = pl_get_system_metrics(SM_CYHSCROLL), cxv = pl_get_system_metrics(SM_CXVSCROLL);
             struct WANT {
@@ -82,13 +90,13 @@ TEST(MainWindow, BarsAndDrawingRectangleFollowTheClientSize)
                 const char *name;
                 int x, y, w, h;
             } want[] = {
-                {hwnd_giline, "selector bar", -1, -1, W - 149, h},
-                {hwnd_upcoord, "upper status pane", W - 151, -1, 152, h},
-                {hwnd_cmdline, "prompt line", -1, H - h + 1, W - 149, h},
-                {hwnd_lowcoord, "lower status pane", W - 151, H - h + 1, 152, h},
-                {hwnd_toolbar, "toolbar", -1, h - 2, 53, H - 2 * h + 4},
-                {hwnd_hscrollback, "horizontal scroll-back bar", 52, std::max(0, H - h - cyh + 1),
-                 std::max(0, W - 52), cyh},
+                {hwnd_giline, "selector bar", -1, -1, W - P + 3, h},
+                {hwnd_upcoord, "upper status pane", W - P + 1, -1, P, h},
+                {hwnd_cmdline, "prompt line", -1, H - h + 1, W - P + 3, h},
+                {hwnd_lowcoord, "lower status pane", W - P + 1, H - h + 1, P, h},
+                {hwnd_toolbar, "toolbar", -1, h - 2, T, H - 2 * h + 4},
+                {hwnd_hscrollback, "horizontal scroll-back bar", T - 1, std::max(0, H - h - cyh + 1),
+                 std::max(0, W - T + 1), cyh},
                 {hwnd_vscrollback, "vertical scroll-back bar", std::max(0, W - cxv), h - 1, cxv,
                  std::max(0, H - 2 * h - cyh + 2)},
             };
@@ -100,7 +108,7 @@ TEST(MainWindow, BarsAndDrawingRectangleFollowTheClientSize)
                 EXPECT_EQ(r.right - r.left, std::max(0, x.w));
                 EXPECT_EQ(r.bottom - r.top, std::max(0, x.h));
             }
-            EXPECT_EQ(draw_left, 52);
+            EXPECT_EQ(draw_left, T - 1);
             EXPECT_EQ(draw_right, W - cxv - 1);
             EXPECT_EQ(draw_top, h - 1);
             EXPECT_EQ(draw_bottom, H - h - cyh);
@@ -117,6 +125,41 @@ TEST(MainWindow, BarsAndDrawingRectangleFollowTheClientSize)
     // The display may round a size, but the small ones stay small.
     EXPECT_GE(narrow, 1);
     EXPECT_GE(low, 1);
+}
+
+// With the standard widths the bars stand exactly where the layout puts
+// them for a font whose texts fit; wider panes and toolbar take their room
+// from the selector bar, the prompt line and the drawing alone.
+TEST(MainWindow, LayoutWithStandardAndGrownBarWidths)
+{
+    MAINBARS std_bars = MAINBARS_STANDARD;
+    std_bars.height = 30;
+    MAINLAYOUT a;
+    calc_mainlayout(800, 600, std_bars, 17, 17, &a);
+    EXPECT_EQ(a.x[BAR_UPCOORD], 800 - 151);
+    EXPECT_EQ(a.w[BAR_UPCOORD], 152);
+    EXPECT_EQ(a.w[BAR_SELECTOR], 800 - 149);
+    EXPECT_EQ(a.w[BAR_PROMPT], 800 - 149);
+    EXPECT_EQ(a.w[BAR_TOOLBAR], 53);
+    EXPECT_EQ(a.x[BAR_HSCROLL], 52);
+    EXPECT_EQ(a.left, 52);
+
+    MAINBARS grown = {30, 260, 75};
+    MAINLAYOUT b;
+    calc_mainlayout(800, 600, grown, 17, 17, &b);
+    EXPECT_EQ(b.x[BAR_UPCOORD] + b.w[BAR_UPCOORD], a.x[BAR_UPCOORD] + a.w[BAR_UPCOORD]);
+    EXPECT_EQ(b.x[BAR_SELECTOR] + b.w[BAR_SELECTOR] - b.x[BAR_UPCOORD],
+              a.x[BAR_SELECTOR] + a.w[BAR_SELECTOR] - a.x[BAR_UPCOORD]);
+    EXPECT_EQ(b.w[BAR_TOOLBAR], 75);
+    EXPECT_EQ(b.left, 74);
+    EXPECT_EQ(b.x[BAR_HSCROLL] + b.w[BAR_HSCROLL], a.x[BAR_HSCROLL] + a.w[BAR_HSCROLL]);
+    for (int i : {BAR_VSCROLL}) {
+        EXPECT_EQ(b.x[i], a.x[i]);
+        EXPECT_EQ(b.w[i], a.w[i]);
+    }
+    EXPECT_EQ(b.right, a.right);
+    EXPECT_EQ(b.top, a.top);
+    EXPECT_EQ(b.bottom, a.bottom);
 }
 
 TEST(MainWindow, PaintsTheDrawingFromTheBackBuffer)
@@ -413,4 +456,36 @@ TEST(MainWindow, MenusAreGreyedWhileACommandRunsAndTheTitleNamesTheVersion)
     EXPECT_GT(count, 5);
     EXPECT_EQ(grey_all, count);
     EXPECT_EQ(enabled_all, count);
+}
+
+// Whatever modal window gave the main window back, its menu bar shows the
+// state the running command gave the titles: greyed while it runs.
+TEST(MainWindow, MenuTitlesStayGreyedAfterAModalWindowEnds)
+{
+    std::string dir = test_tempdir("menumodal");
+    std::vector<int> during, after;
+    run_plnr(dir, {[&] {
+        disable_menus();
+        td_dialog_queue_answer("CMDLINEDLG", [](HWND, int, void *) {
+            td_key(VK_ESCAPE);
+            return 0;
+        });
+        const char *caps[] = {"&Yes", "&No"};
+        cmdline_choice(hwnd_main, "QUIT DRAWING?", caps, 2);
+        td_dialog_queue_answer("AddRoofDlg", [](HWND, int, void *) {
+            td_key(VK_ESCAPE);
+            return 0;
+        });
+        pl_dialog_box("AddRoofDlg", hwnd_main, [](HWND dlg, UINT msg, WPARAM wp, LPARAM) -> intptr_t {
+            if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) pl_end_dialog(dlg, 0);
+            return FALSE;
+        }, 0);
+        int n = pl_get_menu_item_count(pl_get_menu(hwnd_main));
+        for (int i = 0; i < n; i++) during.push_back(td_display_menu_title_enabled(hwnd_main, i));
+        enable_menus();
+        for (int i = 0; i < n; i++) after.push_back(td_display_menu_title_enabled(hwnd_main, i));
+    }});
+    ASSERT_GT(during.size(), 5u);
+    EXPECT_EQ(during, std::vector<int>(during.size(), 0));
+    EXPECT_EQ(after, std::vector<int>(after.size(), 1));
 }

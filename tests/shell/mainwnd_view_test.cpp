@@ -1,16 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
-#include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "shell/scale.h"
 #include "shell/settings.h"

@@ -1,7 +1,6 @@
 // Whether a command starts again after a successful edit.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "shell/repeatcmds.h"

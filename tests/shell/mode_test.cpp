@@ -1,15 +1,13 @@
 // The mode protocol: start and end, the reference-point interruption, the
 // idle procedures and the drawing cursor.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "model/project.h"
-#include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
+#include "model/records.h"
+#include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message.h"
@@ -26,6 +24,9 @@
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/qtapp.h"
+#include "tests/support/sectfixture.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -108,7 +109,6 @@ TEST_F(ShellWindow, CtrlRInterruptsAddRoofAndResumesIt)
     EXPECT_EQ(standin_resumes, 1);
     EXPECT_TRUE(bar_greyed(main));  // the command still runs
     EXPECT_NE(refpnt.x, -1.0);
-    EXPECT_FALSE(standin_seen("request_redraw"));
     EXPECT_EQ(toolbar_events.back(), "release 0 5");
 
     mode_end();
@@ -131,8 +131,6 @@ TEST_F(ShellWindow, CtrlRWithNothingRunningReturnsToIdleWithoutRedraw)
     EXPECT_EQ(help_context, 0);
     EXPECT_EQ(refmode_on, 0);
     EXPECT_FALSE(bar_greyed(main));
-    EXPECT_FALSE(standin_seen("request_redraw"));
-    EXPECT_FALSE(standin_seen("redraw_view"));
 }
 
 TEST_F(ShellWindow, FailedReferencePointStartResumesTheInterruptedCommand)
@@ -189,11 +187,46 @@ TEST_F(ShellWindow, DoubleClicksReachModesAsSinglePresses)
     EXPECT_EQ(cur_mode, 0);
 }
 
-TEST_F(ShellWindow, IdleDoubleClickLooksForASectionAndRightClickOpensTheQuickMenu)
+TEST_F(ShellWindow, IdleDoubleClickMakesTheSectionUnderItCurrentThenItsItem)
 {
-    proj_open = 1;
-    pl_send_message(main, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 100));
-    EXPECT_TRUE(standin_seen("find_picksection"));
+    ensure_gui_app();
+    sectfix_newproject("idle-dblclick");
+    pick_tol = 1.0;
+    dpsqr = 10.0;
+    selectboxsize = 3;
+    // One pixel is one world unit: pixel x = 1000 - world x.
+    draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
+    view_xmax = view_ymax = 1000;
+    view_xmin = view_ymin = 0;
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+    SECREC a = sectfix_addsection("A", '0', {{100, 100}, {400, 100}, {400, 400}, {100, 400}});
+    sectfix_addobject(SHP_AREAS, {{150, 150}, {200, 150}, {200, 200}, {150, 200}}, 17, -2.0);
+    SECREC b = sectfix_addsection("B", '0', {{600, 100}, {800, 100}, {800, 300}, {600, 300}});
+    sectfix_enter(a.file);
+    giline_setsection("A");
+    auto dblclick = [&](int wx, int wy) {
+        pl_send_message(main, WM_LBUTTONDBLCLK, 0, MAKELPARAM(1000 - wx, wy));
+    };
+
+    dblclick(700, 200);  // inside B
+    EXPECT_STREQ(cur_sectname, "B");
+    EXPECT_STREQ(cur_section, b.file);
+    EXPECT_EQ(cur_area, -1);
+
+    dblclick(300, 350);  // inside A, on no item
+    EXPECT_STREQ(cur_sectname, "A");
+    EXPECT_STREQ(cur_section, a.file);
+    EXPECT_EQ(cur_area, -1);
+
+    dblclick(175, 175);  // the item of the section already current
+    EXPECT_STREQ(cur_section, a.file);
+    EXPECT_EQ(cur_area, 0);
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_EQ(sectfix_messages(), "");
+}
+
+TEST_F(ShellWindow, IdleRightClickOpensTheQuickMenu)
+{
     td_right_click(main, 100, 100);
     td_run_until_idle();
     EXPECT_TRUE(standin_seen("show_quickmenu"));

@@ -1,11 +1,8 @@
 // The status panes' texts and the name filter of dialog fields.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/testdrv.h"
 #include "shell/panes.h"
 #include "shell/settings.h"

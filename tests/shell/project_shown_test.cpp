@@ -2,12 +2,10 @@
 // lists its sections with the root selected, the reference point is set;
 // closing it empties them again.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <sys/stat.h>
 
 #include "model/opendlg.h"
-#include "model/project.h"
 #include "model/projopen.h"
 #include "platform/controls.h"
 #include "platform/window.h"

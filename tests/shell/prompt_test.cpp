@@ -1,9 +1,8 @@
 // The prompt line: the text, its limits, the saved prompt and the status
 // texts of menu items.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The reference-point marker on the view's back buffer.
 #include <gtest/gtest.h>
 
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "tests/view/view_support.h"
 

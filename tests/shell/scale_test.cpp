@@ -1,13 +1,13 @@
 // Drawing scale, snapping and the reference point.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "model/project.h"
-#include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "platform/testdrv.h"
+#include "shell/giline.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/transform.h"

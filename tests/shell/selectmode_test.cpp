@@ -1,7 +1,6 @@
 // The walk through a list with Tab, Enter and Esc over small projects, the
 // list-type chooser and the select-current sub-mode.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,18 +11,12 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
-#include "import/digitizer_standin.h"
-#include "import/dxfsnap_standin.h"
-#include "shell/bars_standin.h"
-#include "shell/debugmode.h"
-#include "shell/mainwnd.h"
-#include "view/pick_standins.h"
-#include "view/viewwindows_standin.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"

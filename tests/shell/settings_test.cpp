@@ -1,19 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "estimate/rptcolumns_standin.h"
 #include "model/progdir.h"
 #include "model/projopen.h"
 #include "model/search_standin.h"
 #include "platform/testdrv.h"
-#include "shell/ini.h"
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"

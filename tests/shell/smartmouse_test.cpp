@@ -1,18 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/giline.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/mainwnd.h"
 #include "shell/smartmouse.h"
 #include "shell/toolbar.h"
 #include "tests/shell/bars_support.h"

@@ -1,23 +1,19 @@
 // The strips over the prompt line: their layout read back from the
 // controls, their answers, their pinning, and the cricket-width walk over
 // the full-sequence stand-in.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "crickets/fullseq_standin.h"
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/messages.h"
 #include "shell/prompt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
@@ -146,7 +142,8 @@ TEST_F(StripTest, NumberTextsAndAnswers)
         int result;
         double start, value;
     } cases[] = {
-        {"5'6", 1, 12.5, 5.5}, {"abc", 1, 12.5, 0.0}, {"3", 1, 1.0, 3.0}, {"", 0, 12.5, 12.5},
+        {"5'6", 1, 12.5, 5.5}, {"-3.25", 1, 12.5, -3.25}, {"12f6", 1, 1.0, 12.5}, {"3", 1, 1.0, 3.0},
+        {"", 0, 12.5, 12.5},
     };
     for (const Case &c : cases) {
         prompt_set("OLD PROMPT");
@@ -221,6 +218,92 @@ TEST_F(StripTest, TwoNumbers)
     EXPECT_EQ(q.label2.left, q.edit.left + 120);
 }
 
+// A text that is no number (or a step of length 0 where one is asked) is
+// refused: the message names the field, the strip stays with the box's text
+// selected and the focus in it, and what is typed next is taken.
+struct Refusal {
+    const char *first, *second;  // typed into the boxes; null: one box only
+    int how;                     // STRIP_NONZERO...
+    const char *message;         // null: accepted at once
+    int box;                     // the box refused
+};
+
+// What the strip showed after the refusal.
+struct Refused {
+    const Refusal *c = nullptr;
+    int focus_id = 0;
+    std::string sel, box_text;
+    std::vector<std::string> messages;
+};
+
+int refuse_answer(HWND dlg, int step, void *ctx)
+{
+    Refused *r = (Refused *)ctx;
+    if (step == 0) {
+        pl_set_dlg_item_text(dlg, STRIP_EDIT, r->c->first);
+        if (r->c->second) pl_set_dlg_item_text(dlg, STRIP_EDIT2, r->c->second);
+        td_key(VK_RETURN);
+        return 1;
+    }
+    if (step == 1) {
+        for (const TD_MSGBOX &m : td_msgbox_log()) r->messages.push_back(m.text);
+        HWND f = pl_get_focus();
+        r->focus_id = f ? (int)pl_get_window_long(f, GWLP_ID) : 0;
+        DWORD a = 0, b = 0;
+        if (f) pl_send_message(f, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+        r->sel = std::to_string(a) + "-" + std::to_string(b);
+        r->box_text = td_dlg_text(dlg, r->c->box);
+        td_type("3");
+        td_key(VK_RETURN);
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(StripTest, RefusesTextsThatAreNoNumbers)
+{
+    const Refusal cases[] = {
+        {"abc", nullptr, STRIP_ANYVALUE, "Sorry, DISTANCE is not a number.", STRIP_EDIT},
+        {"12x", nullptr, STRIP_ANYVALUE, "Sorry, DISTANCE is not a number.", STRIP_EDIT},
+        {"", nullptr, STRIP_ANYVALUE, "Sorry, DISTANCE is not a number.", STRIP_EDIT},
+        {"2", "abc", STRIP_ANYVALUE, "Sorry, V is not a number.", STRIP_EDIT2},
+        {"0", nullptr, STRIP_NONZERO, "Sorry, zero length not accepted.", STRIP_EDIT},
+        {"0", "0", STRIP_NONZERO_PAIR, "Sorry, zero length not accepted.", STRIP_EDIT},
+        {"0", "2", STRIP_NONZERO_PAIR, nullptr, 0},
+        {"0", nullptr, STRIP_ANYVALUE, nullptr, 0},
+        {"-0'6", nullptr, STRIP_NONZERO, nullptr, 0},
+    };
+    for (const Refusal &c : cases) {
+        td_msgbox_clear();
+        double a = 7, b = 8;
+        Refused got;
+        got.c = &c;
+        td_dialog_queue_answer("CMDLINEDLG", refuse_answer, &got);
+        cmdline_nonzero(c.how);
+        int r = c.second ? cmdline_get2nums(main, "LENGTH OF BASE    H:", "V:", &a, &b, "ft", "ft")
+                         : cmdline_getnum(main, "DISTANCE:", &a, "ft");
+        std::string what = std::string(c.first) + "," + (c.second ? c.second : "-");
+        EXPECT_EQ(r, 1) << what;
+        if (!c.message) {
+            EXPECT_TRUE(got.messages.empty()) << what;
+            EXPECT_EQ(got.focus_id, 0) << what << ": the strip ended at once";
+            continue;
+        }
+        EXPECT_EQ(got.messages, std::vector<std::string>{c.message}) << what;
+        EXPECT_EQ(got.focus_id, c.box) << what;
+        EXPECT_EQ(got.sel, "0-" + std::to_string(got.box_text.size())) << what;
+        // Only the value typed after the refusal is taken.
+        EXPECT_DOUBLE_EQ(c.box == STRIP_EDIT2 ? b : a, 3.0) << what;
+    }
+    // The refusal of zero asks only for the strip it was set for.
+    Seen s;
+    s.keys = "type:0";
+    double v = 5;
+    td_dialog_queue_answer("CMDLINEDLG", answer, &s);
+    EXPECT_EQ(cmdline_getnum(main, "DISTANCE:", &v, "ft"), 1);
+    EXPECT_EQ(v, 0.0);
+}
+
 TEST_F(StripTest, StaysPinnedOverThePrompt)
 {
     Seen s;
@@ -259,6 +342,7 @@ int width_answer(HWND dlg, int step, void *ctx)
         HWND e = pl_get_dlg_item(dlg, STRIP_EDIT);
         for (int ch : {(int)'g', (int)'G', 9, 13, 27}) pl_send_message(e, WM_CHAR, ch, 0);
     }
+    else if (k.rfind("text:", 0) == 0) pl_set_dlg_item_text(dlg, STRIP_EDIT, k.substr(5).c_str());
     else if (k.rfind("type:", 0) == 0) {
         pl_set_focus(pl_get_dlg_item(dlg, STRIP_EDIT));
         td_type(k.substr(5).c_str());
@@ -298,6 +382,19 @@ TEST_F(StripTest, CricketWidthWalksThePairs)
     EXPECT_EQ(width(w.edit), 90);
     EXPECT_EQ(w.unit.left, w.edit.left + 92);
     EXPECT_EQ(w.legend.left, w.edit.left + width(w.unit) + 4 + 110);
+}
+
+TEST_F(StripTest, CricketWidthRefusesATextThatIsNoNumber)
+{
+    dpsqr = 10.0;
+    fullseq_standin_setup({{{0, 0}, {60, 0}, 3.5}}, 10.0);
+    WidthRun w;
+    w.steps = {"text:abc", "enter", "type:2", "enter"};
+    EXPECT_EQ(run_width(main, &w), 1);
+    // Nothing stored for the refused text; the typed 2 replaced it.
+    EXPECT_EQ(fullseq_calls, (std::vector<std::string>{"calcpnts", "draw", "draw", "accept 2 0", "next"}));
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "Sorry, CRICKET WIDTH is not a number.");
 }
 
 TEST_F(StripTest, CricketWidthQuitAndPrecutTypes)

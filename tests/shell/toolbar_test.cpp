@@ -1,15 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "edit/commands_standin.h"
 #include "model/progdir.h"
 #include "model/project.h"
-#include "output/device.h"
-#include "output/drawclass.h"
-#include "view/redraw.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -19,13 +15,12 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/ini.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
-#include "shell/mainwnd.h"
-#include "shell/gdiobjs.h"
 #include "shell/toolbar.h"
 #include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"

@@ -5,8 +5,7 @@
 
 #include "model/progdir.h"
 #include "platform/testdrv.h"
-#include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/standin_log.h"
 #include "tests/support/testenv.h"
 

@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "model/outline.h"
 #include "model/project.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "model/shapefile.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/runstate.h"

@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "import/planimage_standin.h"
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "view/clearview.h"
 #include "view_support.h"
 

@@ -2,7 +2,6 @@
 // current section, of other sections, of sections and of items, and the
 // outline test of the current object.
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <strings.h>

@@ -1,7 +1,6 @@
 // The display list on its own: recording, the memory message, replay of
 // proportional text and the annotation switches.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/view/view_support.h"

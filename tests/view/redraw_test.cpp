@@ -1,12 +1,14 @@
 // Full redraw of a fixture project, the display list it records, replays
 // that read no file, and stopping a long drawing.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "model/recfile.h"
 #include "output/device.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
@@ -22,6 +24,17 @@ namespace {
 
 int open_storefile_count = 0;
 void count_opens(const char *, int) { open_storefile_count++; }
+
+// Low-level reads and syncs per file name.
+std::map<std::string, int> reads;
+int syncs = 0;
+void count_io(int op, int fd)
+{
+    const char *path = rec_path(fd);
+    const char *base = strrchr(path, '/');
+    if (op == STORE_IO_READ) reads[base ? base + 1 : path]++;
+    if (op == STORE_IO_SYNC) syncs++;
+}
 
 // One letter per entry, texts spelled out: "L" line, "C" circle, "A" arc,
 // "Q" triangle or rectangle, "P" point, "T(text)" texts.
@@ -233,6 +246,32 @@ TEST_F(Redraw, SecondRedrawReplaysWithoutOpeningAFile)
     set_fullredraw(1);
     redraw_view(0);
     EXPECT_GT(open_storefile_count, 0);
+}
+
+// Every shape file of the tree is read once, with one read, however often
+// the walk comes back to it; the section list and the section information
+// are in memory already, and nothing is synced.
+TEST_F(Redraw, FullRedrawReadsEachFileOnce)
+{
+    enter_sect(1, "FILE00");
+    std::map<std::string, int> want;
+    for (const SEC_LIST *n = sec_list; n; n = n->next)
+        if (!(n->rec.flags & SEC_DELETED))
+            want[std::string(n->rec.file) + ".R80"] = 1;
+    ASSERT_GE(want.size(), 4u);
+    reads.clear();
+    syncs = 0;
+    // The outlines of all sections are drawn first, in a pass of their own.
+    int was_open = proj_open, was_shown = show_outlines;
+    proj_open = show_outlines = 1;
+    store_io_hook = count_io;
+    request_redraw(0, 0);
+    store_io_hook = nullptr;
+    proj_open = was_open;
+    show_outlines = was_shown;
+    EXPECT_EQ(reads, want);
+    EXPECT_EQ(syncs, 0);
+    EXPECT_GT(scrolllist_count(), 0);
 }
 
 TEST_F(Redraw, RecordingOffKeepsStrokesOutOfTheList)

@@ -1,9 +1,8 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "view_support.h"
 #include "view/xor.h"
+#include "view_support.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Item symbol geometry, read back from the display list they record.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "estimate/setuptables.h"

@@ -1,0 +1,46 @@
+// All or nothing for a command that changes several project files.
+//
+// Before its first write the command names every project file it may
+// change (commit_begin); the marker "COMMIT.MRK" then lies in the project
+// folder, holding what each file was: its bytes, that it did not exist, or,
+// for a file the command only appends to, its length. After its last write
+// the command calls commit_end, which syncs the changed files and removes
+// the marker. A write that failed in between puts every named file back at
+// once and says why; a marker left by a program that died is undone when
+// the project is next opened (commit_recover).
+//
+// The marker keeps its own copy rather than naming the undo snapshots: the
+// undo folder belongs to one program folder and is emptied at each start.
+#pragma once
+
+enum { COMMIT_WHOLE = 0, COMMIT_GROWS = 1 };
+
+struct COMMITFILE {
+    const char *name;  // file name in the project folder ("FILE00.S80")
+    int how;           // COMMIT_WHOLE, or COMMIT_GROWS for appends only
+};
+
+extern const char commit_marker_name[];  // "COMMIT.MRK"
+
+// Writes the marker. what names the change in messages ("Add Section").
+// 1; 0 after a message when it could not be written (nothing changed).
+int commit_begin(const char *what, const COMMITFILE *files, int n);
+// 1 while no write has failed since commit_begin (and when none runs).
+int commit_ok();
+// After the command's last write. 1 done; 0 when a write had failed: the
+// named files are back as they were, the section and information lists
+// reloaded, the section current at commit_begin current again, and the
+// user told why.
+int commit_end();
+// The command gave up after its own message: the files are put back as by
+// a failed commit_end, without a further message.
+void commit_cancel();
+// At open, under the project's lock: undoes a change a program that died
+// left half done. 1 when one was undone (the user was told), 0 when there
+// was none, -1 when it could not be undone (after a message: the project
+// must not be opened).
+int commit_recover();
+
+// The cause of a failed write in a few words ("disk full", "no
+// permission"...), from its error number.
+const char *write_cause(int err);

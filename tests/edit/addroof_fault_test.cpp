@@ -1,0 +1,278 @@
+// Add Roof Section's commit and its Undo with faults injected into the
+// writes: killed at each write in turn, and a full disk. The project is
+// opened again after each fault: it holds the earlier sections and not the
+// new one, or the new one whole.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+#include "edit/addroof.h"
+#include "model/commitmark.h"
+#include "model/lock.h"
+#include "model/project.h"
+#include "model/projopen.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/undo.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
+#include "platform/testdrv.h"
+#include "tests/support/qtapp.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
+
+namespace {
+
+const char RECOVERED[] = "The last change to this project was interrupted and has been undone.";
+
+std::vector<pnt> square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+
+// The outline the commit stores: n points on a circle.
+std::vector<pnt> circle(int n)
+{
+    std::vector<pnt> p;
+    for (int i = 0; i < n; i++)
+        p.push_back({6000 + 800 * std::cos(i * 2 * M_PI / n), 6000 + 800 * std::sin(i * 2 * M_PI / n)});
+    return p;
+}
+
+// The message boxes shown, less the drawing's complaints about a test
+// without a main window to draw in.
+std::string messages()
+{
+    std::string m;
+    for (auto &b : td_msgbox_log())
+        if (b.text.rfind("ERROR(centertext)", 0) != 0) m += b.text + "\n";
+    return m;
+}
+
+struct Fixture {
+    std::string dir, proj;
+    std::map<std::string, std::string> pristine;
+    std::vector<pnt> pts;
+    ADDROOFSTATE st{};
+
+    void open()
+    {
+        snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+        snprintf(sel_name, sizeof sel_name, "ROOF1");
+        ASSERT_EQ(open_project(nullptr, 0), 1);
+    }
+    void close()
+    {
+        if (proj_open) close_project();
+        unlock_project(&lock_handle, lock_name);
+    }
+    // The new section as Add Roof Section stores it.
+    void commit()
+    {
+        INFREC inf;
+        if (i_get_rec(0, &inf) == INFREC_SIZE) newsect_inf = inf;
+        st.pts = pts.data();
+        st.count = (int)pts.size() - 1;
+        edgeprops_default(&st.defedge);
+        addroof_commit(nullptr, &st);
+    }
+    // Opens the project again as the next run of the program would; the
+    // messages that gave.
+    std::string reopen_messages()
+    {
+        td_msgbox_clear();
+        open();
+        close();
+        return messages();
+    }
+};
+
+int press_name(HWND dlg, int, void *)
+{
+    pl_set_dlg_item_text(dlg, 100, "NEW");
+    td_dlg_press(dlg, 106);
+    return 0;
+}
+
+// A project with two sections beside a projects folder of its own (inside
+// mounted when given); the AddRoofDlg choices name the new section "NEW".
+void make_fixture(Fixture *f, const char *tag, int npts, const std::string &projects = "")
+{
+    ensure_gui_app();
+    sectfix_newproject(tag);  // driver mode and the store's caches
+    close_storefile(0);
+    proj_open = 0;
+    td_msgbox_autoanswer(1);
+    std::string base = test_tempdir(tag);
+    mkdir((base + "/PROG").c_str(), 0700);
+    snprintf(prog_dir, sizeof prog_dir, "%s/PROG/", base.c_str());
+    init_undodir();
+    f->dir = (projects.empty() ? base : projects) + "/";
+    f->proj = f->dir + "ROOF1.DIR";
+    f->open();
+    sectfix_addsection("A", '0', square(1000, 1000, 500));
+    sectfix_addsection("B", '0', square(2000, 1000, 500));
+    f->close();
+    f->pristine = wf_folder(f->proj);
+    td_dialog_queue_answer("AddRoofDlg", press_name, nullptr);
+    ASSERT_EQ(pl_dialog_box("AddRoofDlg", nullptr, AddRoofDlgProc, 0), 1);
+    f->pts = circle(npts);
+    f->pts.push_back(f->pts[0]);  // the rubber point
+}
+
+}  // namespace
+
+TEST(AddRoofFault, KilledAtEachWriteLeavesAllOrNothing)
+{
+    Fixture f;
+    make_fixture(&f, "arkill", 6);
+    auto open = [&f] { f.open(); };
+    // The whole change, once, for reference.
+    ASSERT_EQ(wf_child(open, [&f] { f.commit(); }, 0), 0);
+    auto complete = wf_folder(f.proj);
+    ASSERT_EQ(complete.count("FILE03.R80"), 1u);
+    ASSERT_NE(complete, f.pristine);
+    int kills = 0, recovered = 0;
+    for (long n = 1; n < 500; n++) {
+        wf_put_folder(f.proj, f.pristine);
+        int r = wf_child(open, [&f] { f.commit(); }, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        if (r == 0) break;
+        kills++;
+        struct stat s;
+        bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
+        std::string msgs = f.reopen_messages();
+        EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << "write " << n;
+        recovered += marker;
+        auto now = wf_folder(f.proj);
+        EXPECT_TRUE(now == f.pristine || now == complete) << "write " << n << ": " << now.size() << " files";
+    }
+    // The commit writes a few dozen times, most of them under the marker.
+    EXPECT_GT(kills, 20);
+    EXPECT_GT(recovered, 10);
+}
+
+TEST(AddRoofFault, UndoAndRedoKilledAtEachWriteLeaveOneStateOrTheOther)
+{
+    Fixture f;
+    make_fixture(&f, "arundokill", 5);
+    auto added = [&f] {
+        f.open();
+        f.commit();
+    };
+    ASSERT_EQ(wf_child(added, [] {}, 0), 0);
+    auto complete = wf_folder(f.proj);
+    wf_put_folder(f.proj, f.pristine);
+    ASSERT_EQ(wf_child(added, [] { undo_cmd(); }, 0), 0);
+    auto undone = wf_folder(f.proj);
+    ASSERT_EQ(undone.count("FILE03.R80"), 0u);
+    ASSERT_EQ(undone["FILE00.S80"], f.pristine["FILE00.S80"]);
+    struct Case {
+        const char *what;
+        std::function<void()> setup, act;
+        std::map<std::string, std::string> *from, *to;
+    } cases[] = {
+        {"undo", added, [] { undo_cmd(); }, &complete, &undone},
+        {"redo", [&] { added(); undo_cmd(); }, [] { redo_cmd(); }, &undone, &complete},
+    };
+    for (auto &c : cases) {
+        int kills = 0;
+        for (long n = 1; n < 300; n++) {
+            wf_put_folder(f.proj, f.pristine);
+            int r = wf_child(c.setup, c.act, n);
+            ASSERT_GE(r, 0) << c.what << " write " << n;
+            if (r == 0) break;
+            kills++;
+            struct stat s;
+            bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
+            std::string msgs = f.reopen_messages();
+            EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << c.what << " write " << n;
+            auto now = wf_folder(f.proj);
+            EXPECT_TRUE(now == *c.from || now == *c.to) << c.what << " write " << n;
+        }
+        EXPECT_GT(kills, 3) << c.what;
+    }
+}
+
+namespace {
+
+// One commit on a disk that holds budget more bytes (hook) or is really
+// that full (tmpfs): stored whole, or refused with "disk full" and the
+// project as it was, in its files and in memory.
+void expect_whole_or_refused(Fixture &f, const std::function<void()> &fill, const std::function<void()> &unfill,
+                             int *refused, const std::string &what)
+{
+    wf_put_folder(f.proj, f.pristine);
+    f.open();
+    int before = sec_count();
+    td_msgbox_clear();
+    fill();
+    f.commit();
+    unfill();
+    std::string msgs = messages();
+    int added = sec_count() == before + 1;
+    if (!added) {
+        (*refused)++;
+        EXPECT_EQ(sec_count(), before) << what;
+        EXPECT_NE(msgs.find("disk full"), std::string::npos) << what << ": " << msgs;
+        EXPECT_STREQ(cur_section, "FILE00") << what;
+    } else if (!msgs.empty()) {
+        // Stored, without its undo step when a snapshot did not fit.
+        EXPECT_NE(msgs.find("to the undo folder (disk full)"), std::string::npos) << what << ": " << msgs;
+    }
+    f.close();
+    auto now = wf_folder(f.proj);
+    if (added) EXPECT_EQ(now.count("FILE03.R80"), 1u) << what;
+    else EXPECT_EQ(now, f.pristine) << what;
+}
+
+}  // namespace
+
+TEST(AddRoofFault, FullDiskThroughTheWriteHook)
+{
+    Fixture f;
+    make_fixture(&f, "arfullhook", 40);
+    int refused = 0;
+    for (long budget : {0L, 200L, 900L, 2000L, 3000L, 5000L, 8000L, 12000L, 200000L}) {
+        expect_whole_or_refused(
+            f, [budget] { wf_disk_full_after(budget); }, [] { wf_clear(); }, &refused,
+            "budget " + std::to_string(budget));
+    }
+    EXPECT_GE(refused, 4);
+    EXPECT_LT(refused, 9);
+}
+
+TEST(AddRoofFault, FullDiskOnASmallFileSystem)
+{
+    std::string mnt = test_tempdir("arfullmnt");
+    if (geteuid() != 0 || !wf_mount_tmpfs(mnt, 1 << 20))
+        GTEST_SKIP() << "no mount rights: the full disk is tested through the write hook only";
+    Fixture f;
+    make_fixture(&f, "arfullfs", 150, mnt);
+    int refused = 0;
+    std::string filler = mnt + "/FILLER";
+    for (int pages = 1; pages <= 14; pages++) {
+        auto fill = [&] {
+            // Full to the last page, then the pages asked for freed again.
+            FILE *out = fopen(filler.c_str(), "wb");
+            std::string block(4096, 'x');
+            while (fwrite(block.data(), 1, block.size(), out) == block.size() && fflush(out) == 0) {
+            }
+            fclose(out);
+            struct stat st;
+            stat(filler.c_str(), &st);
+            truncate(filler.c_str(), st.st_size > pages * 4096 ? st.st_size - pages * 4096 : 0);
+        };
+        expect_whole_or_refused(f, fill, [&] { unlink(filler.c_str()); }, &refused,
+                                "free pages " + std::to_string(pages));
+    }
+    wf_unmount(mnt);
+    EXPECT_GE(refused, 2);
+    EXPECT_LT(refused, 14);
+}

@@ -1,0 +1,324 @@
+// Save As killed at each write, the lock met through another path to the
+// folder, and the opens of damaged or read-only project folders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/lock.h"
+#include "model/project.h"
+#include "model/projfolder.h"
+#include "model/projopen.h"
+#include "model/records.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "platform/files.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "tests/model/project_testutil.h"
+#include "view/transform.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
+
+namespace {
+
+struct ProjectFault : ::testing::Test {
+    void TearDown() override
+    {
+        wf_clear();
+        proj_shutdown();
+    }
+};
+
+int exists(const std::string &p)
+{
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
+}
+
+std::vector<pnt> square(double x, double y) { return {{x, y}, {x + 400, y}, {x + 400, y + 400}, {x, y + 400}}; }
+
+// ROOF1 with two sections, closed; its files.
+std::map<std::string, std::string> make_roof1(const std::string &dir)
+{
+    EXPECT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    sectfix_addsection("A", '0', square(1000, 1000));
+    sectfix_addsection("B", '0', square(2000, 1000));
+    proj_shutdown();
+    return wf_folder(dir + "ROOF1.DIR");
+}
+
+// The messages, less the drawing's complaints about a test without a main
+// window to draw the section names in.
+std::string messages()
+{
+    std::string out, m = proj_messages();
+    size_t at = 0;
+    while (at < m.size()) {
+        size_t end = m.find("\nPlanora: ", at);
+        end = end == std::string::npos ? m.size() : end + 1;
+        std::string one = m.substr(at, end - at);
+        if (one.find("ERROR(centertext)") == std::string::npos) out += one;
+        at = end;
+    }
+    return out;
+}
+
+// Hidden entries beside a folder: what a Save As into it left.
+std::vector<std::string> leftovers(const std::string &dir)
+{
+    std::vector<std::string> out;
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(dir, ".*", &ents);
+    for (auto &e : ents) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ProjectFault, SaveAsKilledAtEachWriteLeavesSourceAndTargetWhole)
+{
+    std::string dir = proj_scratch("saveaskill");
+    auto source = make_roof1(dir);
+    // The copy as Save As makes it: the link file named after the copy.
+    auto copy = source;
+    copy["COPY1.PLK"] = copy["ROOF1.PLK"];
+    copy.erase("ROOF1.PLK");
+    ASSERT_EQ(proj_open_named(dir, "COPY1"), 1);
+    proj_shutdown();
+    auto old = wf_folder(dir + "COPY1.DIR");
+    ASSERT_NE(old, copy);
+    for (bool target_exists : {false, true}) {
+        int kills = 0, states[3] = {0, 0, 0};
+        for (long n = 1; n < 400; n++) {
+            system(("rm -rf '" + dir + "COPY1.DIR' '" + dir + "'.COPY1.DIR.*").c_str());
+            if (target_exists) wf_put_folder(dir + "COPY1.DIR", old);
+            int r = wf_child([&] { proj_open_named(dir, "ROOF1"); },
+                             [&] {
+                                 snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+                                 snprintf(sel_name, sizeof sel_name, "COPY1");
+                                 saveas_project(nullptr, 0);
+                             },
+                             n);
+            ASSERT_GE(r, 0);
+            EXPECT_EQ(wf_folder(dir + "ROOF1.DIR"), source) << "write " << n;
+            auto check = [&](const char *when) {
+                auto now = wf_folder(dir + "COPY1.DIR");
+                int state = !exists(dir + "COPY1.DIR") ? 0 : now == copy ? 2 : now == old ? 1 : -1;
+                EXPECT_NE(state, -1) << when << " write " << n << ", " << now.size() << " files";
+                EXPECT_TRUE(target_exists || state != 1) << when << " write " << n;
+                return state;
+            };
+            int state = check("after the kill");
+            if (r == 0) {
+                EXPECT_EQ(state, 2);
+                EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+                break;
+            }
+            kills++;
+            if (state >= 0) states[state]++;
+            // The next open of the copy sweeps what the killed one left.
+            sweep_saveas_leftovers((dir + "COPY1.DIR").c_str());
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << "write " << n;
+            check("after the sweep");
+        }
+        EXPECT_GT(kills, 10);
+        // Killed before and after the copy took the target's place.
+        EXPECT_GT(states[target_exists ? 1 : 0], 3);
+        // Only a swap has writes left once the copy is in place.
+        if (target_exists) {
+            EXPECT_GT(states[2], 0);
+        }
+    }
+}
+
+TEST_F(ProjectFault, SaveAsOnAFullDiskSaysSoAndLeavesTheOldTarget)
+{
+    std::string dir = proj_scratch("saveasfull");
+    auto source = make_roof1(dir);
+    ASSERT_EQ(proj_open_named(dir, "COPY1"), 1);
+    proj_shutdown();
+    auto old = wf_folder(dir + "COPY1.DIR");
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    for (long budget : {0L, 1000L, 4000L}) {
+        td_msgbox_clear();
+        snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+        snprintf(sel_name, sizeof sel_name, "COPY1");
+        wf_disk_full_after(budget);
+        EXPECT_EQ(saveas_project(nullptr, 0), 0) << budget;
+        wf_clear();
+        EXPECT_NE(proj_messages().find("disk full"), std::string::npos) << proj_messages();
+        EXPECT_STREQ(proj_name, "ROOF1");
+        EXPECT_EQ(wf_folder(dir + "COPY1.DIR"), old) << budget;
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << budget;
+    }
+    proj_shutdown();
+    EXPECT_EQ(wf_folder(dir + "ROOF1.DIR"), source);
+}
+
+namespace {
+
+struct Warned {
+    std::string name;
+    int shown = 0;
+};
+
+int read_warning(HWND dlg, int, void *ctx)
+{
+    Warned *w = (Warned *)ctx;
+    char buf[400];
+    pl_get_dlg_item_text(dlg, SHAREWARN_NAME, buf, sizeof buf);
+    w->name = buf;
+    w->shown++;
+    td_dlg_press(dlg, IDOK);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ProjectFault, ASecondProgramThroughALinkMeetsTheLock)
+{
+    std::string dir = proj_scratch("locklink");
+    make_roof1(dir);
+    mkdir((dir + "OTHER").c_str(), 0700);
+    symlink((dir + "ROOF1.DIR").c_str(), (dir + "OTHER/Link.DIR").c_str());
+    // Another copy of the program holds the project, opened by its real path.
+    int go[2], held[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(held), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = -1;
+        char name[260];
+        char ok = lock_project((dir + "ROOF1.DIR").c_str(), &fd, name, sizeof name) == 1 ? 'y' : 'n';
+        write(held[1], &ok, 1);
+        char c;
+        read(go[0], &c, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    read(held[0], &ok, 1);
+    ASSERT_EQ(ok, 'y');
+    Warned w;
+    td_init();
+    td_dialog_clear();
+    td_dialog_queue_answer("ShareWarningDlg", read_warning, &w);
+    EXPECT_EQ(proj_open_named(dir + "OTHER/", "Link"), 0);
+    EXPECT_EQ(w.shown, 1);
+    // The path as the user gave it, not upper case.
+    EXPECT_EQ(w.name, dir + "OTHER/Link.DIR");
+    EXPECT_EQ(proj_open, 0);
+    // A bind mount or any other path meets the lock inside the folder.
+    int inner = open((dir + "OTHER/Link.DIR/PROJECT.LOK").c_str(), O_RDWR);
+    EXPECT_GE(inner, 0);
+    EXPECT_NE(flock(inner, LOCK_EX | LOCK_NB), 0);
+    close(inner);
+    int fd = -1;
+    char name[260];
+    write(go[1], "x", 1);
+    waitpid(pid, nullptr, 0);
+    // Released: the link opens the project.
+    EXPECT_EQ(lock_project((dir + "OTHER/Link.DIR").c_str(), &fd, name, sizeof name), 1);
+    EXPECT_EQ(std::string(name), dir + "ROOF1.LOK");
+    unlock_project(&fd, name);
+    EXPECT_FALSE(exists(dir + "ROOF1.DIR/PROJECT.LOK"));
+}
+
+TEST_F(ProjectFault, OpensOfDamagedFoldersSayWhatAndChangeNothingElse)
+{
+    struct Case {
+        const char *what;
+        std::string message;
+    } cases[] = {
+        {"missing shape file",
+         "WARNING: These sections have lost their shapes and stay listed without them:\nB: FILE02.R80 is missing"},
+        {"empty shape file",
+         "WARNING: These sections have lost their shapes and stay listed without them:\nA: FILE01.R80 is empty"},
+        {"NaN view", "WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's extents."},
+        {"temporaries", ""},
+    };
+    for (auto &c : cases) {
+        std::string dir = proj_scratch("opendamage");
+        auto files = make_roof1(dir);
+        std::string p = dir + "ROOF1.DIR/", what = c.what;
+        if (what == "missing shape file") files.erase("FILE02.R80");
+        if (what == "empty shape file") files["FILE01.R80"] = "";
+        if (what == "NaN view") {
+            double nan = std::nan("");
+            memcpy(&files["FILE00.R80"][256], &nan, 8);
+        }
+        if (what == "temporaries") {
+            files[".FILE00.S80.a1B2c3"] = "half";
+            mkdir((dir + ".ROOF1.DIR.NEW.Zz9yX8").c_str(), 0700);
+        }
+        wf_put_folder(p, files);
+        td_msgbox_clear();
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << what;
+        EXPECT_EQ(messages(), c.message.empty() ? "" : "Planora: " + c.message + "\n") << what;
+        EXPECT_EQ(sec_count(), 3) << what;
+        if (what == "NaN view") {
+            EXPECT_TRUE(std::isfinite(view_xmin) && std::isfinite(view_xmax)) << what;
+            // The two sections are in sight.
+            EXPECT_LT(view_xmin, 1000.0);
+            EXPECT_GT(view_xmax, 2400.0);
+        }
+        proj_shutdown();
+        auto now = wf_folder(p, nullptr);
+        if (what == "missing shape file" || what == "empty shape file") {
+            std::string f = what == "missing shape file" ? "FILE02.R80" : "FILE01.R80";
+            EXPECT_EQ(now[f].size(), (size_t)SHPHDR_SIZE) << what;
+            now.erase(f);
+            files.erase(f);
+        }
+        if (what == "NaN view") {
+            now.erase("FILE00.R80");
+            files.erase("FILE00.R80");
+        }
+        if (what == "temporaries") {
+            files.erase(".FILE00.S80.a1B2c3");
+            EXPECT_FALSE(exists(dir + ".ROOF1.DIR.NEW.Zz9yX8"));
+        }
+        EXPECT_EQ(now, files) << what;
+        // Told once: the next open is quiet.
+        td_msgbox_clear();
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << what;
+        EXPECT_EQ(messages(), "") << what;
+        proj_shutdown();
+    }
+}
+
+TEST_F(ProjectFault, AReadOnlyFolderIsRefusedAsSuch)
+{
+    std::string dir = proj_scratch("readonly");
+    auto files = make_roof1(dir);
+    ASSERT_EQ(proj_open_named(dir, "OTHER"), 1);
+    std::string p = dir + "ROOF1.DIR";
+    // Read-only for real where the test may mount, else by the write gate.
+    const char *how = "write gate";
+    bool mounted = geteuid() == 0 && wf_remount_readonly(p);
+    if (mounted) how = "read-only mount";
+    else if (geteuid() != 0) how = "permissions", chmod(p.c_str(), 0555);
+    else wf_refuse_all(EROFS);
+    td_msgbox_clear();
+    EXPECT_EQ(proj_open_named(dir, "ROOF1"), 0) << how;
+    wf_clear();
+    EXPECT_EQ(proj_messages(), "Planora: Sorry, the project folder " + p +
+                                   " is read-only; the project was not opened.\n")
+        << how;
+    EXPECT_STREQ(proj_name, "OTHER") << how;
+    EXPECT_FALSE(exists(dir + "ROOF1.LOK")) << how;
+    if (mounted) wf_unmount(p);
+    chmod(p.c_str(), 0700);
+    EXPECT_EQ(wf_folder(p, nullptr), files) << how;
+    RecordProperty("readonly_by", how);
+}

@@ -1,0 +1,247 @@
+// What the store asks of the disk: one read per file opened, writes that
+// reach the file at once, one sync per changed file when a command commits,
+// and files that survive the program being killed between two appends.
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/project.h"
+#include "model/recfile.h"
+#include "model/reclist.h"
+#include "model/records_standins.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "shell/runstate.h"
+#include "tests/model/records_testutil.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+// Low-level calls per file name, by kind.
+std::map<std::string, int> io[3];
+
+void count_io(int op, int fd)
+{
+    const char *path = rec_path(fd);
+    const char *base = strrchr(path, '/');
+    io[op][base ? base + 1 : path]++;
+}
+
+struct Counting {
+    Counting()
+    {
+        for (auto &m : io) m.clear();
+        store_io_hook = count_io;
+    }
+    ~Counting() { store_io_hook = nullptr; }
+};
+
+typedef std::map<std::string, int> COUNTS;
+
+// A project with sections A (FILE01) and B (FILE02), each with a point,
+// synced, with the root current.
+std::string two_sections(const char *tag)
+{
+    std::string pdir = store_newproject(tag);
+    for (const char *name : {"A", "B"}) {
+        EXPECT_EQ(create_section(name, '0', 1), 1);
+        addto_shplist(SHP_OUTLINE, 10, 10, -1, -1);
+        addto_shplist(SHP_AREAS, 20, 20, -1, -1);
+    }
+    enter_sect(1, "FILE00");
+    store_sync_changed();
+    cur_area = cur_cricket = -1;
+    return pdir;
+}
+
+// x values of a list in link order, read from the file on disk.
+std::vector<double> disk_list(const std::string &pdir, const char *file, int list)
+{
+    std::string b = read_file_bytes(pdir + "/" + file);
+    std::vector<double> xs;
+    if (b.size() < SHPHDR_SIZE) return xs;
+    SHPHDR h;
+    shphdr_decode((const unsigned char *)b.data(), &h);
+    for (int i = h.head[list]; i != -1 && xs.size() < 1000;) {
+        size_t off = SHPHDR_SIZE + (size_t)i * SHPREC_SIZE;
+        if (off + SHPREC_SIZE > b.size()) break;
+        SHPREC r;
+        shprec_decode((const unsigned char *)b.data() + off, &r);
+        xs.push_back(r.x);
+        i = r.next;
+    }
+    return xs;
+}
+
+}  // namespace
+
+TEST(StoreIo, EnteringASectionReadsItsFileOnceAndTheWayBackNothing)
+{
+    two_sections("io-enter");
+    Counting c;
+    ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+    EXPECT_EQ(io[STORE_IO_READ], (COUNTS{{"FILE01.R80", 1}}));
+    // Walking the lists and reading the header come from memory.
+    SHPREC r;
+    EXPECT_NE(f_get_rec(SHP_OUTLINE, f_ret_head(SHP_OUTLINE), &r), -1);
+    EXPECT_EQ(shp_listempty(SHP_AREAS), 0);
+    double view[2];
+    EXPECT_EQ(f_get_view(0, view), 1);
+    // A visit to B and back reads B once and A not again.
+    ASSERT_EQ(enter_sect(0, "FILE02"), 1);
+    EXPECT_EQ(shp_listempty(SHP_AREAS), 0);
+    leave_sect(0);
+    EXPECT_STREQ(cur_section, "FILE01");
+    EXPECT_EQ(shp_listempty(SHP_AREAS), 0);
+    EXPECT_EQ(io[STORE_IO_READ], (COUNTS{{"FILE01.R80", 1}, {"FILE02.R80", 1}}));
+    EXPECT_TRUE(io[STORE_IO_WRITE].empty());
+    EXPECT_TRUE(io[STORE_IO_SYNC].empty());
+    EXPECT_EQ(store_messages(), "");
+}
+
+// The same file entered again inside a visit: what the inner visit writes
+// is what the outer one sees when it takes its file back.
+TEST(StoreIo, AFileWrittenWhileSetAsideIsReadAgainOnTheWayBack)
+{
+    std::string pdir = two_sections("io-again");
+    ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+    ASSERT_EQ(enter_sect(0, "FILE01"), 1);
+    addto_shplist(SHP_AREAS, 30, 30, shp_lastrec(SHP_AREAS), -1);
+    leave_sect(0);
+    EXPECT_EQ(shp_count, 3);
+    addto_shplist(SHP_AREAS, 40, 40, shp_lastrec(SHP_AREAS), -1);
+    EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_AREAS), (std::vector<double>{20, 30, 40}));
+    EXPECT_EQ(store_messages(), "");
+}
+
+TEST(StoreIo, ACommandSyncsEachChangedFileOnce)
+{
+    struct Case {
+        const char *what;
+        bool leave_first; // the section is left before the command commits
+    } cases[] = {{"synced while open", false}, {"synced after it was closed", true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string pdir = two_sections(k.leave_first ? "io-sync-closed" : "io-sync-open");
+        ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+        Counting c;
+        for (int i = 0; i < 100; i++) addto_shplist(SHP_OUTLINE, 100 + i, 50 + i % 7, shp_lastrec(SHP_OUTLINE), -1);
+        // Every write is in the file at once; nothing is synced yet.
+        EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_OUTLINE).size(), 101u);
+        EXPECT_GT(io[STORE_IO_WRITE]["FILE01.R80"], 100);
+        EXPECT_TRUE(io[STORE_IO_SYNC].empty());
+        // The outline's box grew point by point, without walking it.
+        EXPECT_TRUE(io[STORE_IO_READ].empty());
+        SECREC rec;
+        ASSERT_EQ(find_sect("FILE01", &rec, 0), 1);
+        EXPECT_EQ(rec.xmin, 10);
+        EXPECT_EQ(rec.xmax, 199);
+        EXPECT_EQ(rec.ymax, 56);
+        if (k.leave_first) enter_sect(1, "FILE00");
+        EXPECT_EQ(store_sync_changed(), 1);
+        EXPECT_EQ(io[STORE_IO_SYNC], (COUNTS{{"FILE01.R80", 1}, {"FILE00.S80", 1}}));
+        // A second commit has nothing left to sync.
+        EXPECT_EQ(store_sync_changed(), 1);
+        EXPECT_EQ(io[STORE_IO_SYNC].size(), 2u);
+        EXPECT_EQ(store_messages(), "");
+    }
+}
+
+// An outline point that ends or centres an arc changes more than its own
+// place: the box is then computed from the whole outline again.
+TEST(StoreIo, AppendedArcPartsRecomputeTheBox)
+{
+    two_sections("io-arc");
+    ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+    // Start (10, 10), a marker bulging to the left, centre (60, 10), end (110, 10).
+    for (pnt p : {pnt{ARC_MARKER, 3.0}, pnt{60, 10}, pnt{110, 10}})
+        addto_shplist(SHP_OUTLINE, p.x, p.y, shp_lastrec(SHP_OUTLINE), -1);
+    SECREC rec;
+    ASSERT_EQ(find_sect("FILE01", &rec, 0), 1);
+    SECREC walked = rec;
+    update_sect_extents();
+    ASSERT_EQ(find_sect("FILE01", &walked, 0), 1);
+    EXPECT_EQ(rec.xmin, walked.xmin);
+    EXPECT_EQ(rec.xmax, walked.xmax);
+    EXPECT_EQ(rec.ymin, walked.ymin);
+    EXPECT_EQ(rec.ymax, walked.ymax);
+    EXPECT_EQ(rec.xmax, 110);
+    EXPECT_NEAR(rec.ymax, 60, 1e-9); // the half circle above the chord
+    EXPECT_EQ(store_messages(), "");
+}
+
+// A child killed between two appends: every record it wrote is in the
+// files, which open without a word of damage.
+TEST(StoreIo, AKilledProgramLosesNothingWritten)
+{
+    std::string pdir = two_sections("io-kill");
+    store_close();
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const int written = 37;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(go[1]);
+        int fd = s_open();
+        readin_sec(fd);
+        rec_close(fd);
+        fd = i_open();
+        readin_inf(fd);
+        rec_close(fd);
+        enter_sect(1, "FILE01");
+        for (int i = 0;; i++) {
+            addto_shplist(i % 2 ? SHP_AREAS : SHP_OUTLINE, 100 + i, 100, shp_lastrec(i % 2 ? SHP_AREAS : SHP_OUTLINE),
+                          -1);
+            if (i + 1 == written) {
+                char c = 1, r;
+                (void)!write(ready[1], &c, 1);
+                (void)!read(go[0], &r, 1); // killed while waiting here
+            }
+        }
+    }
+    close(ready[1]);
+    close(go[0]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    close(ready[0]);
+    close(go[1]);
+
+    store_clearmessages();
+    int fd = s_open();
+    ASSERT_EQ(readin_sec(fd), 1);
+    rec_close(fd);
+    proj_open = 1;
+    ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+    EXPECT_EQ(shp_count, 2 + written);
+    std::vector<double> outline = {10}, areas = {20};
+    for (int i = 0; i < written; i++) (i % 2 ? areas : outline).push_back(100 + i);
+    EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_OUTLINE), outline);
+    EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_AREAS), areas);
+    SHPREC r;
+    std::vector<double> walked;
+    for (int i = f_get_rec(SHP_AREAS, f_ret_head(SHP_AREAS), &r); i != -1; i = f_next_rec(SHP_AREAS, &r))
+        walked.push_back(r.x);
+    EXPECT_EQ(walked, areas);
+    SECREC rec;
+    ASSERT_EQ(find_sect("FILE01", &rec, 0), 1);
+    EXPECT_EQ(rec.xmax, 100 + written - 1 - (written - 1) % 2);
+    // Appending goes on after the last record, overwriting nothing.
+    addto_shplist(SHP_AREAS, 999, 1, shp_lastrec(SHP_AREAS), -1);
+    areas.push_back(999);
+    EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_AREAS), areas);
+    EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_OUTLINE), outline);
+    EXPECT_EQ(store_messages(), "");
+}

@@ -1,0 +1,71 @@
+# Shared steps of the tests that drive plnr on a real X display (Xvfb) with
+# real keys and clicks. A test sources it, and its session script, run
+# inside xvfb-run, sources it again through $XVFB_LIB.
+XVFB_LIB=${BASH_SOURCE[0]}
+export XVFB_LIB
+
+# Ends the test as skipped (77) when a tool is missing.
+xvfb_need() {
+  local t
+  for t in "$@"; do
+    command -v "$t" >/dev/null || { echo "skipped: needs $t"; exit 77; }
+  done
+}
+
+# A program folder $1 of its own with the build's plnr $2 and a 900 x 700
+# window at the top left, so that the build's settings stay as they are;
+# further arguments are settings lines.
+xvfb_progdir() {
+  local dir=$1 plnr=$2 line
+  shift 2
+  mkdir -p "$dir"
+  cp "$plnr" "$dir/plnr"
+  {
+    printf '[SETTINGS]\r\nwindow_show=0\r\nwindow_x=0\r\nwindow_y=0\r\nwindow_width=900\r\nwindow_height=700\r\n'
+    for line in "$@"; do printf '%s\r\n' "$line"; done
+  } >"$dir/PLNR.INI"
+}
+
+# Runs session script $1 with the remaining arguments on a new display.
+xvfb_session() {
+  local script=$1
+  shift
+  unset QT_QPA_PLATFORM
+  timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" "$@"
+}
+
+# --- inside a session ---
+
+# Starts plnr in program folder $1 with the remaining arguments and waits
+# for its main window: sets pid and w, and puts the pointer and focus on it.
+plnr_start() {
+  local prog=$1
+  shift
+  (cd "$prog" && exec ./plnr "$@") &
+  pid=$!
+  w=
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --name '^PLANORA( |$)' 2>/dev/null | head -1)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  [ -n "$w" ] || fail "no window PLANORA"
+  xdotool mousemove 400 300
+  xdotool windowfocus "$w" 2>/dev/null
+  sleep 0.5
+}
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+step() { xdotool key --delay 60 "$@"; sleep 0.5; }
+typed() { xdotool type --delay 60 "$1"; sleep 0.2; }
+
+# Waits up to 10 s for plnr to end; $1 says what should have ended it.
+plnr_ended() {
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$1 did not end plnr"
+  wait "$pid"
+}
