@@ -66,23 +66,27 @@ struct FAXBUFFER {
 };
 
 // A loaded picture is held once: what the reader holds is its tiles with ink,
-// the tile nodes and the shared white tile; while loading, at most the file's
-// bytes and a little more besides. 1 when that holds.
+// the tile nodes and the shared white tile; while loading, at most a few
+// times the file's bytes and the row work besides. 1 when that holds.
 inline bool fuzz_bounded(const PLANIMAGE &plan, size_t filesize, size_t before)
 {
     size_t tiles = 0, nodes = 0;
-    const uint8_t *white = nullptr;
+    bool white = false;
     for (const PLANTILE *t = plan.tiles; t; t = t->next) {
         nodes++;
         size_t n = plan_rowbytes(t->x1 - t->x0 + 1) * (size_t)(t->y1 - t->y0 + 1);
-        bool shared = false;
-        for (const PLANTILE *u = plan.tiles; u && !shared; u = u->next) shared = u != t && u->bits == t->bits;
-        if (shared) white = t->bits;
-        else tiles += n;
+        // a tile of its own holds ink (a 0 bit) somewhere, if only in the padding
+        bool own = false;
+        for (size_t i = 0; i < n && !own; i++) own = t->bits[i] != 0xFF;
+        if (own) tiles += n;
+        else white = true;
     }
-    size_t extra = nodes * 64 + (white ? 512 * 64 + 64 : 0);
+    size_t extra = nodes * sizeof(PLANTILE) + (white ? 512 * 64 : 0);
     size_t held = plan_mem_now() - before;
     size_t peak = plan_mem_peak() - before;
+    // the work of a load: the tile index, the directory and strip data, the
+    // changing elements and a row, and the reading chunk of a CALS file
     size_t rows = plan.width > 0 ? ((size_t)plan.width + 3) * 8 + plan_rowbytes(plan.width) : 0;
-    return held <= tiles + extra + 1024 && peak <= tiles + extra + 8 * filesize + rows + (1 << 18) + 65536;
+    size_t work = nodes * sizeof(PLANTILE *) + 8 * filesize + rows + (1 << 18) + 65536;
+    return held <= tiles + extra + 1024 && peak <= tiles + extra + work;
 }
