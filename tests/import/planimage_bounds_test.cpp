@@ -366,7 +366,9 @@ TEST_F(PlanBoundsTest, RegressionInputs)
         bool loaded = r == 0;
         if (r == -2) loaded = load_tiff(path.c_str(), &plan) == 1;
         EXPECT_EQ(messages().size(), loaded ? 0u : 1u);
-        if (loaded) EXPECT_TRUE(fuzz_bounded(plan, (size_t)entry.file_size(), before));
+        if (loaded) {
+            EXPECT_TRUE(fuzz_bounded(plan, (size_t)entry.file_size(), before));
+        }
         EXPECT_LT(plan_mem_peak() - before, 50u << 20);
         EXPECT_TRUE(loaded || entry.path().filename().string().rfind("huge", 0) != 0);
         n++;
