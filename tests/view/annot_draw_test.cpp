@@ -334,7 +334,9 @@ TEST_F(AnnotRedraw, PickingFindsShaftsAndRotatedNoteRectangles)
         px(c.wx, c.wy, &x, &y);
         out.index = -1;
         EXPECT_EQ(c.pick(x, y, &out), c.hit) << c.what;
-        if (c.hit) EXPECT_EQ(out.index, c.slot) << c.what;
+        if (c.hit) {
+            EXPECT_EQ(out.index, c.slot) << c.what;
+        }
     }
     d_cls();
     selectboxsize = saved_box;
