@@ -5,10 +5,7 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// Annotations, help grid, help lines, DXF underlay: nothing drawn.
-void draw_notes();
-void draw_dimensions();
-void draw_arrows();
+// Help grid, help lines, DXF underlay: nothing drawn.
 void draw_helpgrid();
 extern int show_helplines;
 void draw_helplines(int draw);
