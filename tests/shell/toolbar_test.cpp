@@ -133,8 +133,8 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            // Measure Distance runs its own procedure.
-            if (r.mode != MODE_MEASUREDIST) {
+            // Measure Distance, Zoom and Window Adjust run their own procedures.
+            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
