@@ -80,8 +80,8 @@ void adddimen_ends(ADDDIMEN_STATE *st)
         return;
     }
     pnt c1, c2;
-    ma_rayend(&c, st->angle, &c1);
-    ma_rayend(&c, st->angle + 180.0, &c2);
+    ma_rayend(&c, ma_mod360(st->angle), &c1);
+    ma_rayend(&c, ma_mod360(st->angle + 180.0), &c2);
     ma_dcross(&st->enda, &c1, &c2, &st->rays[0], &st->rays[1]);
     ma_dcross(&st->endb, &c1, &c2, &st->rays[2], &st->rays[3]);
 }
@@ -125,10 +125,11 @@ int adddimen_asktext(HWND hwnd)
     if (!dimen_askdlg(hwnd)) return 0;
     copy_dimentext(st->text, dimen_textbuf, ANNOT_DIMENSION);
     st->angle = ma_angle(&st->first, &st->second);
-    ma_rayend(&st->first, st->angle + 90.0, &st->rays[0]);
-    ma_rayend(&st->first, st->angle + 270.0, &st->rays[1]);
-    ma_rayend(&st->second, st->angle + 90.0, &st->rays[2]);
-    ma_rayend(&st->second, st->angle + 270.0, &st->rays[3]);
+    // The ray ends want directions in [0, 360).
+    ma_rayend(&st->first, ma_mod360(st->angle + 90.0), &st->rays[0]);
+    ma_rayend(&st->first, ma_mod360(st->angle + 270.0), &st->rays[1]);
+    ma_rayend(&st->second, ma_mod360(st->angle + 90.0), &st->rays[2]);
+    ma_rayend(&st->second, ma_mod360(st->angle + 270.0), &st->rays[3]);
     ad_follow(st->first.x, st->first.y);
     ad_draw(hwnd);
     set_drawcursor(2);
