@@ -444,3 +444,71 @@ TEST(DimenRun, NoMemoryForTheStateAndAFailedWriteChangeNothing)
     ASSERT_EQ(messages().size(), 1u) << ::testing::PrintToString(messages());
     EXPECT_EQ(messages()[0].rfind("ERROR(d_open): ", 0), 0u) << messages()[0];
 }
+
+namespace {
+
+// A note or arrow change recorded as its command will: the file before,
+// rec written, the file after, and the step of kind 7.
+void record_change(DIMREC rec, int slot, int what)
+{
+    UNDO_ANNOT u{};
+    ASSERT_EQ(snap_dimenfile(u.before), 1);
+    ASSERT_GE(d_open(), 0);
+    ASSERT_EQ(d_put_rec(slot, &rec), 0);
+    d_cls();
+    ASSERT_EQ(snap_dimenfile(u.after), 1);
+    u.what = what;
+    dimrec_encode(&rec, u.oldrec);
+    dimrec_encode(&rec, u.newrec);
+    unsigned char buf[UNDO_ANNOT_SIZE];
+    undo_annot_encode(&u, buf);
+    ASSERT_EQ(addto_undo(7, buf, UNDO_ANNOT_SIZE), 1);
+}
+
+}  // namespace
+
+TEST(DimenRun, UndoOfNotesAndArrowsRestoresTheFileAndShowsTheirLayer)
+{
+    static std::string start, deleted, added;
+    STEPS s = setup("dimen-notes", [] {});
+    s.push_back([] {
+        dimen_fixture();
+        start = file_bytes(dimen_path());
+        DIMREC note{};
+        ASSERT_GE(d_open(), 0);
+        ASSERT_EQ(d_get_rec(3, &note), DIMREC_SIZE);
+        d_cls();
+        note.state = DIM_DELETED;
+        record_change(note, 3, 6);
+        deleted = file_bytes(dimen_path());
+        DIMREC arrow{};
+        arrow.kind = ANNOT_ARROW;
+        arrow.state = DIM_LIVE;
+        arrow.x1 = 400, arrow.y1 = 300, arrow.x2 = 450, arrow.y2 = 350;
+        record_change(arrow, 5, 8);
+        added = file_bytes(dimen_path());
+        char label[128];
+        undo_label(7, undo_newest->rec, undo_newest->len, 1, label);
+        EXPECT_STREQ(label, "&Undo: Add Arrow");
+        show_notes = show_arrows = 0;
+        pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+    });
+    s.push_back([] {
+        EXPECT_EQ(file_bytes(dimen_path()), deleted);
+        EXPECT_EQ(show_arrows, 1);
+        EXPECT_EQ(show_notes, 0);
+        pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+    });
+    s.push_back([] {
+        EXPECT_EQ(file_bytes(dimen_path()), start);
+        EXPECT_EQ(show_notes, 1);
+        pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
+    });
+    s.push_back([] {
+        EXPECT_EQ(file_bytes(dimen_path()), deleted);
+        pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
+    });
+    s.push_back([] { EXPECT_EQ(file_bytes(dimen_path()), added); });
+    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
