@@ -3,48 +3,10 @@
 // and walked by an encoder or a decoder.
 #include <cstring>
 
-#include "model/lebytes.h"
+#include "model/fieldio.h"
 #include "model/undo.h"
 
 namespace {
-
-struct Out {
-    unsigned char *p;
-    void name(const char *s, int width)
-    {
-        le_puttext(p, s, width);
-        p += width;
-    }
-    void i32(const int32_t &v)
-    {
-        le_put32(p, v);
-        p += 4;
-    }
-    void f64(const double &v)
-    {
-        le_putf64(p, v);
-        p += 8;
-    }
-};
-
-struct In {
-    const unsigned char *p;
-    void name(char *s, int width)
-    {
-        le_gettext(p, s, width);
-        p += width;
-    }
-    void i32(int32_t &v)
-    {
-        v = le_get32(p);
-        p += 4;
-    }
-    void f64(double &v)
-    {
-        v = le_getf64(p);
-        p += 8;
-    }
-};
 
 // R is the record, const for the encoder.
 template <class IO, class R>
@@ -112,23 +74,24 @@ void splitroof_fields(IO &io, R *rec)
     io.name(rec->newname, UNDO_FILELEN);
 }
 
+template <class IO, class R>
+void helpline_fields(IO &io, R *rec)
+{
+    io.name(rec->before, UNDO_NAMELEN);
+    io.name(rec->after, UNDO_NAMELEN);
+    io.i32(rec->what);
+    io.f64(rec->p1.x);
+    io.f64(rec->p1.y);
+    io.f64(rec->p2.x);
+    io.f64(rec->p2.y);
+}
+
 }  // namespace
 
-#define UNDO_CODEC(encode, decode, TYPE, fields) \
-    void encode(const TYPE *rec, unsigned char *out) \
-    { \
-        Out o{out}; \
-        fields(o, rec); \
-    } \
-    void decode(const unsigned char *in, TYPE *rec) \
-    { \
-        In i{in}; \
-        fields(i, rec); \
-    }
-
-UNDO_CODEC(undoshp_encode, undoshp_decode, UNDOSHP, shp_fields)
-UNDO_CODEC(undo_rename_encode, undo_rename_decode, UNDO_RENAME, rename_fields)
-UNDO_CODEC(undo_addroof_encode, undo_addroof_decode, UNDO_ADDROOF, addroof_fields)
-UNDO_CODEC(undo_sectype_encode, undo_sectype_decode, UNDO_SECTYPE, sectype_fields)
-UNDO_CODEC(undo_sects_encode, undo_sects_decode, UNDO_SECTS, sects_fields)
-UNDO_CODEC(undo_splitroof_encode, undo_splitroof_decode, UNDO_SPLITROOF, splitroof_fields)
+FIELD_CODEC(undoshp_encode, undoshp_decode, UNDOSHP, shp_fields)
+FIELD_CODEC(undo_rename_encode, undo_rename_decode, UNDO_RENAME, rename_fields)
+FIELD_CODEC(undo_addroof_encode, undo_addroof_decode, UNDO_ADDROOF, addroof_fields)
+FIELD_CODEC(undo_sectype_encode, undo_sectype_decode, UNDO_SECTYPE, sectype_fields)
+FIELD_CODEC(undo_sects_encode, undo_sects_decode, UNDO_SECTS, sects_fields)
+FIELD_CODEC(undo_splitroof_encode, undo_splitroof_decode, UNDO_SPLITROOF, splitroof_fields)
+FIELD_CODEC(undo_helpline_encode, undo_helpline_decode, UNDO_HELPLINE, helpline_fields)

@@ -2,7 +2,6 @@
 
 #include "view/screen.h"
 
-int show_helplines = 0;
 int dxf_shown = 0;
 char listed_sections[LISTED_MAX][21];
 int listed_count = 0;
@@ -11,7 +10,6 @@ void draw_notes() {}
 void draw_dimensions() {}
 void draw_arrows() {}
 void draw_helpgrid() {}
-void draw_helplines(int) {}
 void draw_dxfimage(double, double, int, int) {}
 
 void draw_pointcross(int px, int py)

@@ -5,13 +5,11 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// Annotations, help grid, help lines, DXF underlay: nothing drawn.
+// Annotations, help grid, DXF underlay: nothing drawn.
 void draw_notes();
 void draw_dimensions();
 void draw_arrows();
 void draw_helpgrid();
-extern int show_helplines;
-void draw_helplines(int draw);
 extern int dxf_shown;
 void draw_dxfimage(double dx, double dy, int mode, int target);
 // The small plus that marks an imported point: three pixels each way.
