@@ -282,6 +282,8 @@ int helpline_bisector(pnt a1, pnt a2, pnt pa, pnt b1, pnt b2, pnt pb, pnt *out1,
             q.x = s1.x;
             if (q.y < 0.0 || q.y > 10000.0) continue;
         }
+        // A line through a corner meets two sides there: one point.
+        if (n == 1 && ma_ptequal(&found[0], &q)) continue;
         found[n++] = q;
     }
     if (n != 2) return 0;
