@@ -23,8 +23,6 @@ set -u
 . "$XVFB_LIB"
 out=$3
 plnr_start "$1" "$2"
-shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
-same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
 band=400x20+150+290   # a strip of the drawing along window row 300
 xdotool mousemove --window "$w" 500 500; sleep 0.3
 shot empty "$band"

@@ -64,11 +64,7 @@ STEPS setup(const char *tag, const std::vector<std::string> &extra = {})
     td_dialog_clear();
     td_msgbox_clear();
     STEPS s;
-    s.push_back([dir] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
-    });
+    s.push_back(open_project_step(dir, "ROOF1"));
     s.push_back([] {
         pnt a = f(0.2, 0.2), b = f(0.6, 0.6);
         sq = {a, {b.x, a.y}, b, {a.x, b.y}};
@@ -80,20 +76,6 @@ STEPS setup(const char *tag, const std::vector<std::string> &extra = {})
 }
 
 int run(const STEPS &steps) { return run_plnr(prog + "/", steps); }
-
-POINT pixel(pnt w)
-{
-    int x = 0, y = 0;
-    worldtoscreen(w.x, w.y, &x, &y);
-    return POINT{x, y};
-}
-
-void click(pnt w)
-{
-    POINT p = pixel(w);
-    td_mouse_move(hwnd_main, p.x, p.y);
-    td_click(hwnd_main, p.x, p.y);
-}
 
 void key(int vk) { pl_post_message(hwnd_main, WM_KEYDOWN, (WPARAM)vk, 0); }
 void command(int id) { pl_post_message(hwnd_main, WM_COMMAND, (WPARAM)id, 0); }
@@ -121,13 +103,6 @@ void queue_strip(const std::string &text)
     td_dialog_queue_answer("CMDLINEDLG", answer_strip, &strip_texts.back());
 }
 
-std::vector<std::string> messages()
-{
-    std::vector<std::string> out;
-    for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
-    return out;
-}
-
 int count_lines()
 {
     int n = 0;
@@ -138,7 +113,7 @@ int count_lines()
 COLORREF at_pixel(pnt w)
 {
     pl_update_window(hwnd_main);
-    POINT p = pixel(w);
+    POINT p = world_pixel(w);
     return td_pixel(hwnd_main, p.x, p.y) & 0xFFFFFF;
 }
 
@@ -160,13 +135,13 @@ TEST(HelplinesRun, ThroughAPointAtAClickedAngleWithThePromptsOfEachStep)
                      "ENTER FIRST POINT OF HELP LINE   A (Adjust)  R (Reference)  P (Par)  D (Per)  G (Ang)  B (Bi)");
         from = f(0.3, 0.4);
         before = at_pixel(f(0.8, 0.4));
-        click(from);
+        click_world(from);
     });
     s.push_back([&] {
         EXPECT_STREQ(prompt_text, "ENTER ANGLE OF HELP LINE    A (Angle)");
         // to the right on the screen: angle 0, toward x = 0
         pnt to = f(0.8, 0.4);
-        POINT p = pixel(to);
+        POINT p = world_pixel(to);
         td_mouse_move(hwnd_main, p.x, p.y);
         td_click(hwnd_main, p.x, p.y);
     });
@@ -193,7 +168,7 @@ TEST(HelplinesRun, ThroughAPointAtAClickedAngleWithThePromptsOfEachStep)
         (void)before;
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
     // Closing the project stored the line.
     EXPECT_EQ(read_file_bytes(folder + "/HELPLINE.E80").size(), 40u);
 }
@@ -211,14 +186,14 @@ TEST(HelplinesRun, ParallelAtATypedDistanceAngledAndTheEdgePrompts)
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT PARALLEL EDGE (F2 to walk thru list)");
         // the top edge of A, from its first corner to its second
-        click(pnt{(sq[0].x + sq[1].x) / 2, sq[0].y});
+        click_world(pnt{(sq[0].x + sq[1].x) / 2, sq[0].y});
     });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "ENTER PARALLEL HELP LINE    A (Adjust)    R (Reference)");
         EXPECT_EQ(refpnt.x, sq[0].x);
         EXPECT_EQ(refpnt.y, sq[0].y);
         // the cursor inside A, so a positive distance lies on A's side
-        POINT p = pixel(f(0.4, 0.4));
+        POINT p = world_pixel(f(0.4, 0.4));
         td_mouse_move(hwnd_main, p.x, p.y);
         queue_strip("10");
         key('A');
@@ -236,7 +211,7 @@ TEST(HelplinesRun, ParallelAtATypedDistanceAngledAndTheEdgePrompts)
     s.push_back([] { key('D'); });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT PERPENDICULAR EDGE (F2 to walk thru list)");
-        click(pnt{(sq[0].x + sq[1].x) / 2, sq[0].y});
+        click_world(pnt{(sq[0].x + sq[1].x) / 2, sq[0].y});
     });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "ENTER PERPENDICULAR HELP LINE    A (Adjust)    R (Reference)");
@@ -262,11 +237,11 @@ TEST(HelplinesRun, ParallelAtATypedDistanceAngledAndTheEdgePrompts)
     s.push_back([] { key('B'); });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT FIRST EDGE (F2 to walk thru list)");
-        click(pnt{(sq[0].x + sq[1].x) / 2, sq[0].y});
+        click_world(pnt{(sq[0].x + sq[1].x) / 2, sq[0].y});
     });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT SECOND EDGE (F2 to walk thru list)");
-        click(pnt{(sq[2].x + sq[3].x) / 2, sq[2].y});
+        click_world(pnt{(sq[2].x + sq[3].x) / 2, sq[2].y});
     });
     s.push_back([] {
         EXPECT_EQ(cur_mode, 0);
@@ -276,7 +251,7 @@ TEST(HelplinesRun, ParallelAtATypedDistanceAngledAndTheEdgePrompts)
         EXPECT_NEAR(helpline_list->p2.y, (sq[0].y + sq[2].y) / 2, 1e-6);
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
 
 TEST(HelplinesRun, ADegenerateEdgeEndsTheBisectorAndDeleteNeedsLines)
@@ -292,20 +267,20 @@ TEST(HelplinesRun, ADegenerateEdgeEndsTheBisectorAndDeleteNeedsLines)
         command(6651);
     });
     s.push_back([] {
-        EXPECT_EQ(messages(), std::vector<std::string>{"No Help Lines exist."});
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"No Help Lines exist."});
         EXPECT_EQ(cur_mode, 0);
         command(6650);
     });
     s.push_back([] { key('B'); });
-    s.push_back([] { click(f(0.7, 0.7)); });
-    s.push_back([] { click(f(0.8, 0.9)); });
+    s.push_back([] { click_world(f(0.7, 0.7)); });
+    s.push_back([] { click_world(f(0.8, 0.9)); });
     s.push_back([] {
-        EXPECT_EQ(messages().back(), "Sorry, could not calculate bisecting help line.");
+        EXPECT_EQ(msgbox_texts().back(), "Sorry, could not calculate bisecting help line.");
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(count_lines(), 0);
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(msgbox_texts().size(), 2u);
 }
 
 TEST(HelplinesRun, DeleteByPickingThenUndoAndTheFileAtSaveAndReopen)
@@ -324,7 +299,7 @@ TEST(HelplinesRun, DeleteByPickingThenUndoAndTheFileAtSaveAndReopen)
     s.push_back([] {
         EXPECT_EQ(cur_mode, MODE_DELHELPLINE);
         EXPECT_STREQ(prompt_text, "SELECT HELP LINE");
-        click(pnt{f(0.8, 0.5).x, f(0.1, 0.5).y});
+        click_world(pnt{f(0.8, 0.5).x, f(0.1, 0.5).y});
     });
     s.push_back([] {
         EXPECT_EQ(cur_mode, 0);
@@ -347,7 +322,7 @@ TEST(HelplinesRun, DeleteByPickingThenUndoAndTheFileAtSaveAndReopen)
         EXPECT_EQ(show_helplines, 1);
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
 
 TEST(HelplinesRun, AnUnreadableFileIsReportedAtOpenAndLeftAsItWas)
@@ -364,8 +339,8 @@ TEST(HelplinesRun, AnUnreadableFileIsReportedAtOpenAndLeftAsItWas)
         open_project(hwnd_main, 0);
     });
     s.push_back([] {
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_NE(messages()[0].find("HELPLINE.E80"), std::string::npos);
+        ASSERT_EQ(msgbox_texts().size(), 1u);
+        EXPECT_NE(msgbox_texts()[0].find("HELPLINE.E80"), std::string::npos);
         add_helpline(f(0.1, 0.3), 180.0);
     });
     EXPECT_EQ(run(s), 0);
@@ -385,9 +360,9 @@ TEST(HelplinesRun, WithItsRepeatOnAddHelpLineAsksForTheNextPoint)
     });
     s.push_back([] {
         EXPECT_EQ(is_repeatcmd(MODE_ADDHELPLINE, 0), 1);
-        click(f(0.3, 0.4));
+        click_world(f(0.3, 0.4));
     });
-    s.push_back([] { click(f(0.3, 0.8)); });
+    s.push_back([] { click_world(f(0.3, 0.8)); });
     s.push_back([] {
         EXPECT_EQ(count_lines(), 1);
         EXPECT_EQ(cur_mode, MODE_ADDHELPLINE);
