@@ -85,8 +85,10 @@ int load_cals(const char *path, PLANIMAGE *plan)
         return -2;
     }
 
-    uint8_t *image = nullptr, *data = nullptr;
-    int16_t *refline = nullptr, *codeline = nullptr;
+    PLANSTORE store;
+    int storing = 0;
+    uint8_t *data = nullptr;
+    int32_t *refline = nullptr, *codeline = nullptr;
     int ok = 0;
     do {
         if (type == 2 || type == 3 || type == 4) {
@@ -102,45 +104,40 @@ int load_cals(const char *path, PLANIMAGE *plan)
         uint64_t m = plan_rowbytes(width > PLAN_MAXWIDTH ? PLAN_MAXWIDTH : (int)width);
         if (width > PLAN_MAXWIDTH || m * (uint64_t)height > PLAN_MAXBYTES) { report("Image is too large."); break; }
         int w = (int)width, h = (int)height;
-        size_t imagebytes = (size_t)(m * (uint64_t)h);
-        image = (uint8_t *)malloc(imagebytes);
-        if (!image) { report("Could not allocate memory for bitmap bytes."); break; }
-        refline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+        if (!plan_store_begin(&store, plan, w, h, FN)) break;
+        storing = 1;
+        refline = (int32_t *)plan_malloc(((size_t)w + 3) * sizeof(int32_t));
         if (!refline) { report("Could not allocate memory for reference line."); break; }
-        codeline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+        codeline = (int32_t *)plan_malloc(((size_t)w + 3) * sizeof(int32_t));
         if (!codeline) { report("Could not allocate memory for code line."); break; }
         if (fseek(f, 2048, SEEK_SET) != 0) { report("Could not go to offset."); break; }
 
         // One block, fed in pieces: the decoder carries its state across calls.
+        // Rows the data does not reach stay white.
         const size_t CHUNK = 1 << 18;
-        data = (uint8_t *)malloc(CHUNK);
-        if (!data) { report("Could not allocate memory for bitmap bytes."); break; }
+        data = (uint8_t *)plan_malloc(CHUNK);
+        if (!data) { report("Could not allocate memory for data."); break; }
         FAXSTATE st;
-        fax_init(&st, image, w, h, PAINT_BLACK, refline, codeline);
-        st.initrows = 0;  // whitened as the rows are reached
-        st.row = 0;
-        st.newblock = 1;
+        fax_init(&st, plan_store_rowat, &store, w, h, PAINT_BLACK, refline, codeline);
         int r = FAX_OK;
         size_t n;
         while (r == FAX_OK && !st.done && (n = fread(data, 1, CHUNK, f)) > 0)
             r = decode_g4_strip(data, n, &st);
         if (r == FAX_BADCODE) { report("Unrecognized huffman code."); break; }
         if (r == FAX_TOOLONG) { report("Run length is greater than ImageWidth."); break; }
-        fax_fillwhite(&st);
-        free(refline);
-        free(codeline);
-        refline = codeline = nullptr;
+        if (store.failed) { report("Could not allocate bitmap memory."); break; }
 
-        if (!finish_planimage(plan, image, w, h, path, FN)) break;
+        storing = 0;
+        if (!plan_store_finish(&store, path, FN)) break;
         plan->orientation_ok = 1;
         plan->xres = plan->yres = (double)density;
         ok = 1;
     } while (0);
 
-    free(image);
-    free(data);
-    free(refline);
-    free(codeline);
+    if (storing) plan_store_abort(&store);
+    plan_free(data);
+    plan_free(refline);
+    plan_free(codeline);
     fclose(f);
     if (!ok) {
         free_plantiles(plan);

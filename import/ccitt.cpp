@@ -182,20 +182,24 @@ HOT const TABENTRY *table_for(const ROOTS &r, const HUFFNODE *node, int *bits)
     return nullptr;
 }
 
-// Whitens rows [from, upto) and returns upto; out of line, and without the
-// state's address, so that the state can live in registers.
-__attribute__((noinline)) int whiten_rows(uint8_t *buf, int rowbytes, int from, int upto)
-{
-    memset(buf + (size_t)from * (size_t)rowbytes, 0xFF, (size_t)(upto - from) * (size_t)rowbytes);
-    return upto;
-}
-
-// The decoders call this only with row < height and a0 + run <= width.
+// The decoders call this only with row < height and a0 + run <= width. A run
+// is cut where it crosses from one 512-pixel column into the next.
 HOT void paint(FAXSTATE *st, int run, int colour)
 {
     if (run > 0 && colour == st->ink) {
-        if (st->row >= st->initrows) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->row + 1);
-        clear_bits(st->buf + (size_t)st->row * (size_t)st->rowbytes, st->a0, run);
+        int x = st->a0, end = x + run;
+        do {
+            int tx = x >> 9;
+            int stop = (tx + 1) << 9;
+            if (stop > end) stop = end;
+            if (tx != st->outtx || st->row != st->outrow) {
+                st->out = st->rowat(st->ctx, tx, st->row);
+                st->outtx = tx;
+                st->outrow = st->row;
+            }
+            clear_bits(st->out, x & 511, stop - x);
+            x = stop;
+        } while (x < end);
     }
     st->a0 += run;
 }
@@ -281,21 +285,22 @@ int generate_huffmantree()
     return 1;
 }
 
-void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
-              int16_t *refline, int16_t *codeline)
+void fax_init(FAXSTATE *st, FAXROWAT rowat, void *ctx, int width, int height, int paint,
+              int32_t *refline, int32_t *codeline)
 {
     memset(st, 0, sizeof *st);
-    st->buf = buf;
+    st->rowat = rowat;
+    st->ctx = ctx;
     st->width = width;
     st->height = height;
-    st->rowbytes = (width + 15) / 16 * 2;
+    st->endrow = height;
     st->paint = paint;
     st->ink = paint == PAINT_BLACK ? 1 : paint == PAINT_WHITE ? 0 : -1;
-    st->initrows = height;
     st->refline = refline;
     st->codeline = codeline;
     st->newblock = 1;
     st->node = white_tree;
+    st->outrow = -1;
 }
 
 void paint_run(FAXSTATE *st, int run, int colour)
@@ -307,11 +312,6 @@ void paint_run(FAXSTATE *st, int run, int colour)
         st->a0 += run;
 }
 
-void fax_fillwhite(FAXSTATE *st)
-{
-    if (st->initrows < st->height) st->initrows = whiten_rows(st->buf, st->rowbytes, st->initrows, st->height);
-}
-
 namespace {
 
 HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
@@ -321,7 +321,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
     st->node = roots.white;
     st->a0 = 0;
     st->pending = 0;
-    if (st->row >= st->height) return FAX_OK;
+    if (st->row >= st->endrow) return FAX_OK;
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
@@ -360,7 +360,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
                 st->colour = 0;
                 st->a0 = 0;
                 br_consume(&br, br.nbits & 7);  // every coded row starts on a byte
-                if (++st->row >= st->height) return FAX_OK;
+                if (++st->row >= st->endrow) return FAX_OK;
             }
         } else if (kind == HUFF_MAKEUP) {
             st->pending = add_pending(st->pending, value);
@@ -391,7 +391,7 @@ namespace {
 HOT void g4_record(FAXSTATE *st, int run, int colour)
 {
     if (colour != st->prevcolour && run > 0 && st->codecount < st->width + 1)
-        st->codeline[st->codecount++] = (int16_t)(st->a0 + 1);
+        st->codeline[st->codecount++] = st->a0 + 1;
     st->prevcolour = colour;
 }
 
@@ -405,8 +405,8 @@ HOT void g4_newline(FAXSTATE *st)
 void g4_startblock(FAXSTATE *st)
 {
     st->refline[0] = 0;
-    st->refline[1] = (int16_t)(st->width + 1);
-    st->refline[2] = (int16_t)(st->width + 1);
+    st->refline[1] = st->width + 1;
+    st->refline[2] = st->width + 1;
     st->refcount = 3;
     g4_newline(st);
     st->colour = 0;
@@ -415,7 +415,7 @@ void g4_startblock(FAXSTATE *st)
     st->j = 0;
     st->half = 0;
     st->node = mode_tree;
-    st->done = st->row >= st->height || st->row < 0;
+    st->done = st->row >= st->endrow || st->row < 0;
     st->newblock = 0;
 }
 
@@ -440,9 +440,9 @@ HOT void g4_findb1(FAXSTATE *st, int *b1, int *b2)
 HOT int g4_rowend(FAXSTATE *st)
 {
     if (st->a0 != st->width) return 0;
-    st->codeline[st->codecount++] = (int16_t)(st->width + 1);
-    st->codeline[st->codecount++] = (int16_t)(st->width + 1);
-    int16_t *t = st->refline;
+    st->codeline[st->codecount++] = st->width + 1;
+    st->codeline[st->codecount++] = st->width + 1;
+    int32_t *t = st->refline;
     st->refline = st->codeline;
     st->codeline = t;
     st->refcount = st->codecount;
@@ -450,7 +450,7 @@ HOT int g4_rowend(FAXSTATE *st)
     st->j = 0;
     st->colour = 0;
     st->a0 = 0;
-    if (++st->row >= st->height) st->done = 1;
+    if (++st->row >= st->endrow) st->done = 1;
     return st->done;
 }
 

@@ -34,18 +34,23 @@ enum { PAINT_BLACK = 0, PAINT_WHITE = 1, PAINT_NONE = 2 };
 // Decoder results.
 enum { FAX_OK = 0, FAX_BADCODE = 1, FAX_TOOLONG = 2 };
 
+// Where a decoder puts the picture: the bytes of row `row` inside the
+// 512-pixel column tx (pixel tx * 512 is the top bit of byte 0). Asked only
+// for rows that get ink, and never null.
+typedef uint8_t *(*FAXROWAT)(void *ctx, int tx, int row);
+
 // Decoder state, set up by the reader and carried from one call to the next.
 struct FAXSTATE {
-    // image buffer: height rows of rowbytes bytes, 0xFF before decoding
-    uint8_t *buf;
-    int width, height, rowbytes;
+    FAXROWAT rowat;
+    void *ctx;
+    int width, height;
     int paint;
     int ink;            // colour written as 0 bits, -1 none (from paint)
-    int initrows;       // rows below this are already white; see fax_init
     int row;            // current output row
+    int endrow;         // rows from here on are not written: the block or strip ends
     int newblock;       // Group 4: 1 starts a block at the next call
     // Group 4 changing elements, width + 3 entries each
-    int16_t *refline, *codeline;
+    int32_t *refline, *codeline;
     int refcount, codecount;
     // running state
     const HUFFNODE *node;   // position of the walk
@@ -56,17 +61,17 @@ struct FAXSTATE {
     int prevcolour;
     int half;
     int done;               // end of block seen, or every row written
+    // the bytes last given by rowat
+    uint8_t *out;
+    int outrow, outtx;
 };
 
-// Prepares a state over a buffer already all white; row 0.
-void fax_init(FAXSTATE *st, uint8_t *buf, int width, int height, int paint,
-              int16_t *refline, int16_t *codeline);
-// A reader may instead hand over an uninitialised buffer (initrows = 0): rows
-// are then whitened just before they are first painted, while they are in
-// the cache, and fax_fillwhite whitens the rest at the end.
-void fax_fillwhite(FAXSTATE *st);
+// Prepares a state writing through rowat; row 0, rows up to height.
+void fax_init(FAXSTATE *st, FAXROWAT rowat, void *ctx, int width, int height, int paint,
+              int32_t *refline, int32_t *codeline);
 // Writes a run at the current pixel of the current row by the paint rule.
 void paint_run(FAXSTATE *st, int run, int colour);
-// Decode count bytes; FAX_OK, FAX_BADCODE or FAX_TOOLONG.
+// Decode count bytes; FAX_OK, FAX_BADCODE or FAX_TOOLONG. Decoding stops
+// where the data ends: rows it did not reach get no ink.
 int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st);
 int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st);

@@ -1,6 +1,7 @@
 // ASCII DXF drawings read into a list of simple entities in world units,
 // plus the closed outlines that may become roof sections.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -80,8 +81,10 @@ void dxf_closetags(DXFTAGS *t);
 // Next line, at most 255 characters, CR LF or LF removed; its length, or -1 at
 // the end of the file.
 int dxf_readline(DXFTAGS *t, char *out);
-// Next code and value pair; 0 when either line is missing.
+// Next code and value pair; 0 when either line is missing. A code line that
+// is not an integer gives the code DXF_NOCODE: the pair is not recognised.
 int dxf_nexttag(DXFTAGS *t);
+const int DXF_NOCODE = INT_MIN;
 
 // A decimal integer after optional blanks; 0 when there is none.
 int dxf_toint(const char *s);

@@ -254,6 +254,7 @@ int readin_dxffile(const char *path, int preview, int *truncated)
         int code = t->code;
         const char *v = t->value;
         int len = t->vlen;
+        if (code == DXF_NOCODE) continue;  // not recognised: skipped
         if (code == 0 && len == 7 && dxf_sameword(v, len, "SECTION")) {
             // A section that begins closes one left open.
             if (inside) complete_pending(s);

@@ -60,19 +60,32 @@ int dxf_readline(DXFTAGS *t, char *out)
     return static_cast<int>(kept);
 }
 
+static int is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Blanks, a sign, digits and blanks: nothing else.
+static int is_integer(const char *s)
+{
+    while (is_blank(*s)) s++;
+    if (*s == '+' || *s == '-') s++;
+    if (*s < '0' || *s > '9') return 0;
+    while (*s >= '0' && *s <= '9') s++;
+    while (is_blank(*s)) s++;
+    return *s == '\0';
+}
+
 int dxf_nexttag(DXFTAGS *t)
 {
     if (dxf_readline(t, t->line) < 0) return 0;
     int n = dxf_readline(t, t->value);
     if (n < 0) return 0;
-    t->code = dxf_toint(t->line);
+    t->code = is_integer(t->line) ? dxf_toint(t->line) : DXF_NOCODE;
     t->vlen = n;
     return 1;
 }
 
 static const char *skip_blanks(const char *s)
 {
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f') s++;
+    while (is_blank(*s)) s++;
     return s;
 }
 

@@ -28,9 +28,9 @@ struct PLANIMAGE {
 
 extern PLANIMAGE plan_image;
 
-// Largest accepted image: the Group 4 changing elements are int16, and the
-// whole image is held in one buffer before tiling.
-const int PLAN_MAXWIDTH = 32766;
+// Largest accepted image. Tiles take memory only where ink reaches them, but
+// a short Group 4 stream can still paint the whole picture black.
+const int PLAN_MAXWIDTH = 65535;
 const uint64_t PLAN_MAXBYTES = 512ull * 1024 * 1024;
 
 // "ERROR(fn): text" through the message box, as the readers report.
@@ -39,12 +39,44 @@ void plan_report(const char *fn, const char *text);
 void free_plantiles(PLANIMAGE *plan);
 // Clears the record as both readers do on entry.
 void reset_planimage(PLANIMAGE *plan);
-// Bytes per row of the image buffer and of a tile: whole 16-bit words.
+// Bytes per row of a tile: whole 16-bit words.
 inline size_t plan_rowbytes(int width) { return (size_t)((width + 15) / 16) * 2; }
-// Cuts an image buffer into tiles; 1, or 0 after a message naming fn (the
-// tiles made so far are freed).
-int make_plantiles(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *fn);
-// Tiles a decoded image and fills in what every reader sets alike: loaded,
-// size, name, rotation and scale. 1, or 0 after a message naming fn; the
+
+// Every buffer and tile the readers hold comes from here, so that what a load
+// costs can be seen: the bytes held now and the most held since the last reset.
+void *plan_malloc(size_t n);
+void *plan_realloc(void *p, size_t n);
+void plan_free(void *p);
+size_t plan_mem_now();
+size_t plan_mem_peak();
+void plan_mem_reset_peak();
+
+// The tiles of an image being read, written straight by the decoders. A tile
+// gets bits of its own when ink first reaches it; the others share one white
+// tile when the image is finished.
+struct PLANSTORE {
+    PLANIMAGE *plan;
+    int width, height;
+    int across, down;       // tiles per band, bands
+    PLANTILE **grid;        // band by band
+    int failed;             // bits could not be allocated; the reader reports it
+    uint8_t scratch[64];    // takes the rows of a tile that could not be had
+};
+
+// The tile nodes, all white, listed in the image's order; 1, or 0 after a
+// message naming fn.
+int plan_store_begin(PLANSTORE *ps, PLANIMAGE *plan, int width, int height, const char *fn);
+// The bytes of row y inside the tile of column tx (pixel tx * 512 is the top
+// bit of byte 0); the tile's bits are made, white, on first use.
+uint8_t *plan_store_row(PLANSTORE *ps, int tx, int y);
+// The same with the store as a decoder's output.
+uint8_t *plan_store_rowat(void *store, int tx, int y);
+// n data bytes of row y (at most a row's); parts that hold only white are
+// left to the shared white tile.
+void plan_store_putrow(PLANSTORE *ps, int y, const uint8_t *bytes, size_t n);
+// Bitmaps for the tiles and what every reader sets alike: loaded, size, name,
+// rotation and scale. 1, or 0 after a message naming fn (tiles freed); the
 // reader then sets resolution and orientation.
-int finish_planimage(PLANIMAGE *plan, const uint8_t *buf, int width, int height, const char *path, const char *fn);
+int plan_store_finish(PLANSTORE *ps, const char *path, const char *fn);
+// Gives up a load: the tiles are freed.
+void plan_store_abort(PLANSTORE *ps);

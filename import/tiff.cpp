@@ -71,14 +71,14 @@ int read_values(FILE *f, IFDENTRY *e)
     uint32_t n = e->count;
     switch (e->type) {
     case IFD_BYTE: {
-        uint8_t *v = (uint8_t *)malloc(n ? n : 1);
+        uint8_t *v = (uint8_t *)plan_malloc(n ? n : 1);
         if (!v) return report("Could not allocate memory for IFD byte data."), 0;
         e->values = v;
         if (n && fread(v, 1, n, f) != n) return report("Could not read byte value."), 0;
         return 1;
     }
     case IFD_ASCII: {
-        char *v = (char *)malloc((size_t)n + 1);
+        char *v = (char *)plan_malloc((size_t)n + 1);
         if (!v) return report("Could not allocate memory for IFD ascii data."), 0;
         e->values = v;
         if (n && fread(v, 1, n, f) != n) return report("Could not read ascii value."), 0;
@@ -86,7 +86,7 @@ int read_values(FILE *f, IFDENTRY *e)
         return 1;
     }
     case IFD_SHORT: {
-        uint16_t *v = (uint16_t *)malloc(n ? (size_t)n * 2 : 1);
+        uint16_t *v = (uint16_t *)plan_malloc(n ? (size_t)n * 2 : 1);
         if (!v) return report("Could not allocate memory for IFD short data."), 0;
         e->values = v;
         for (uint32_t i = 0; i < n; i++)
@@ -94,7 +94,7 @@ int read_values(FILE *f, IFDENTRY *e)
         return 1;
     }
     case IFD_LONG: {
-        uint32_t *v = (uint32_t *)malloc(n ? (size_t)n * 4 : 1);
+        uint32_t *v = (uint32_t *)plan_malloc(n ? (size_t)n * 4 : 1);
         if (!v) return report("Could not allocate memory for IFD long data."), 0;
         e->values = v;
         for (uint32_t i = 0; i < n; i++)
@@ -102,7 +102,7 @@ int read_values(FILE *f, IFDENTRY *e)
         return 1;
     }
     default: {
-        double *v = (double *)malloc(n ? (size_t)n * sizeof(double) : 1);
+        double *v = (double *)plan_malloc(n ? (size_t)n * sizeof(double) : 1);
         if (!v) return report("Could not allocate memory for IFD rational data."), 0;
         e->values = v;
         for (uint32_t i = 0; i < n; i++) {
@@ -131,8 +131,9 @@ const char *short_read_message(int type)
 // Reads the IFD at off into ifd_list; 1, or 0 after a message.
 int read_ifd(FILE *f, uint64_t filelen, uint32_t off, uint32_t *nextoff)
 {
-    IFD *ifd = (IFD *)calloc(1, sizeof(IFD));
+    IFD *ifd = (IFD *)plan_malloc(sizeof(IFD));
     if (!ifd) return report("Could not allocate memory for IFD."), 0;
+    memset(ifd, 0, sizeof *ifd);
     IFD **tail = &ifd_list;
     while (*tail) tail = &(*tail)->next;
     *tail = ifd;
@@ -151,8 +152,9 @@ int read_ifd(FILE *f, uint64_t filelen, uint32_t off, uint32_t *nextoff)
         if (type == 0 || type > 5) return report("Invalid (or unsupported) data type."), 0;
         if (!read_u32(f, &count)) return report("Could not read IFD count."), 0;
 
-        IFDENTRY *e = (IFDENTRY *)calloc(1, sizeof(IFDENTRY));
+        IFDENTRY *e = (IFDENTRY *)plan_malloc(sizeof(IFDENTRY));
         if (!e) return report("Could not allocate memory for IFD info."), 0;
+        memset(e, 0, sizeof *e);
         e->tag = tag;
         e->type = type;
         e->count = count;
@@ -185,7 +187,7 @@ int read_strip(FILE *f, uint64_t filelen, uint32_t off, uint32_t count, uint8_t 
     uint64_t n = count;
     if (n > filelen - off) n = filelen - off;
     if (n > *cap) {
-        uint8_t *p = (uint8_t *)realloc(*data, (size_t)n);
+        uint8_t *p = (uint8_t *)plan_realloc(*data, n ? (size_t)n : 1);
         if (!p) return report("Could not allocate memory for data."), 0;
         *data = p;
         *cap = (size_t)n;
@@ -263,11 +265,11 @@ void free_ifdlist()
         IFDENTRY *e = ifd_list->entries;
         while (e) {
             IFDENTRY *en = e->next;
-            free(e->values);
-            free(e);
+            plan_free(e->values);
+            plan_free(e);
             e = en;
         }
-        free(ifd_list);
+        plan_free(ifd_list);
         ifd_list = next;
     }
 }
@@ -284,10 +286,11 @@ int load_tiff(const char *path, PLANIMAGE *plan)
         report(msg);
         return 0;
     }
-    uint8_t *image = nullptr;
-    uint8_t *data = nullptr;
+    PLANSTORE store;
+    int storing = 0;
+    uint8_t *data = nullptr, *rowbuf = nullptr;
     size_t datacap = 0;
-    int16_t *refline = nullptr, *codeline = nullptr;
+    int32_t *refline = nullptr, *codeline = nullptr;
     int ok = 0;
 
     do {
@@ -347,25 +350,36 @@ int load_tiff(const char *path, PLANIMAGE *plan)
         if (cntcount < strips) { report("Too few StripByteCounts."); break; }
 
         int w = (int)width, h = (int)height;
-        size_t imagebytes = (size_t)(m * (uint64_t)h);
-        image = (uint8_t *)malloc(imagebytes);
-        if (!image) { report("Could not allocate memory for bitmap bytes."); break; }
-        int ccitt = compression == 2 || compression == 4;
-        if (!ccitt) memset(image, 0xFF, imagebytes);  // the decoders whiten as they go
-
-        size_t databytes = (size_t)(w + 7) / 8;  // data bytes of a row
-        int64_t bits = 1;
-        int failed = 0;
+        if (compression == 3) { report("CCITT Group 3 (2d) Fax compression not supported."); break; }
+        if (compression == 5) { report("LZW compression not supported."); break; }
+        if (compression == 6) { report("JPEG compression not supported."); break; }
+        if (compression != 1 && compression != 2 && compression != 4 && compression != 32773) {
+            report("Unknown compression not supported.");
+            break;
+        }
+        if (fillorder != 1 && (fillorder != 2 || compression == 32773)) { report("Invalid FillOrder."); break; }
         if (compression == 1 || compression == 32773) {
-            if (fillorder != 1 && (fillorder != 2 || compression == 32773)) { report("Invalid FillOrder."); break; }
+            int64_t bits = 1;
             ifd_getint(ifd, 258, &bits, 1, 1);
             if (bits != 1) {
                 report(compression == 1 ? "Uncompressed non-Bilevel not supported."
                                         : "PackBits non-Bilevel compression not supported.");
                 break;
             }
+        }
+        if (!plan_store_begin(&store, plan, w, h, FN)) break;
+        storing = 1;
+
+        // Rows are written as the data gives them; rows it does not reach stay white.
+        size_t databytes = (size_t)(w + 7) / 8;  // data bytes of a row
+        int failed = 0;
+        if (compression == 1 || compression == 32773) {
+            if (compression == 32773) {
+                rowbuf = (uint8_t *)plan_malloc(databytes);
+                if (!rowbuf) { report("Could not allocate memory for data."); break; }
+            }
             int row = 0;
-            for (uint64_t s = 0; s < strips && row < h && !failed; s++) {
+            for (uint64_t s = 0; s < strips && row < h; s++) {
                 size_t len;
                 if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
                                 ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, &len)) {
@@ -374,17 +388,15 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 }
                 if (fillorder == 2) reverse_bytes(data, len);
                 size_t p = 0;
-                if (compression == 1) {
-                    while (p < len && row < h) {
-                        size_t n = len - p < databytes ? len - p : databytes;
-                        memcpy(image + (size_t)row * m, data + p, n);
-                        p += n;
-                        row++;
-                    }
-                } else {
-                    while (p < len && row < h) {
-                        uint8_t *out = image + (size_t)row * m;
-                        size_t made = 0;
+                while (p < len && row < h) {
+                    uint8_t *out;
+                    size_t made = 0;
+                    if (compression == 1) {
+                        out = data + p;
+                        made = len - p < databytes ? len - p : databytes;
+                        p += made;
+                    } else {
+                        out = rowbuf;
                         while (p < len && made < databytes) {
                             int c = (int8_t)data[p++];
                             if (c >= 0) {
@@ -403,29 +415,25 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                                 made += n < room ? n : room;
                             }
                         }
-                        row++;
                     }
+                    if (photometric == 0)
+                        for (size_t i = 0; i < made; i++) out[i] = (uint8_t)~out[i];
+                    plan_store_putrow(&store, row, out, made);
+                    row++;
                 }
             }
-            if (failed) break;
-            if (photometric == 0)
-                for (int y = 0; y < h; y++) {
-                    uint8_t *r = image + (size_t)y * m;
-                    for (size_t i = 0; i < databytes; i++) r[i] = (uint8_t)~r[i];
-                }
-        } else if (compression == 2 || compression == 4) {
-            if (fillorder != 1 && fillorder != 2) { report("Invalid FillOrder."); break; }
+        } else {
             FAXSTATE st;
             if (compression == 4) {
-                refline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+                refline = (int32_t *)plan_malloc(((size_t)w + 3) * sizeof(int32_t));
                 if (!refline) { report("Could not allocate memory for reference line."); break; }
-                codeline = (int16_t *)malloc(((size_t)w + 3) * sizeof(int16_t));
+                codeline = (int32_t *)plan_malloc(((size_t)w + 3) * sizeof(int32_t));
                 if (!codeline) { report("Could not allocate memory for code line."); break; }
             }
-            fax_init(&st, image, w, h, photometric == 0 ? PAINT_BLACK : PAINT_WHITE, refline, codeline);
-            st.initrows = 0;
+            fax_init(&st, plan_store_rowat, &store, w, h, photometric == 0 ? PAINT_BLACK : PAINT_WHITE, refline,
+                     codeline);
             for (uint64_t s = 0; s < strips && !failed; s++) {
-                if (compression == 4 && s * (uint64_t)rps >= (uint64_t)h) break;
+                if (compression == 2 && st.row >= h) break;
                 size_t len;
                 if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
                                 ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, &len)) {
@@ -437,7 +445,10 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 if (compression == 2) {
                     r = decode_mh_strip(data, len, &st);
                 } else {
+                    // a strip's block fills its own rows and no others
                     st.row = (int)(s * (uint64_t)rps);
+                    uint64_t end = (s + 1) * (uint64_t)rps;
+                    st.endrow = end < (uint64_t)h ? (int)end : h;
                     st.newblock = 1;
                     r = decode_g4_strip(data, len, &st);
                 }
@@ -449,23 +460,12 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                     failed = 1;
                 }
             }
-            if (failed) break;
-            fax_fillwhite(&st);
-        } else if (compression == 3) {
-            report("CCITT Group 3 (2d) Fax compression not supported.");
-            break;
-        } else if (compression == 5) {
-            report("LZW compression not supported.");
-            break;
-        } else if (compression == 6) {
-            report("JPEG compression not supported.");
-            break;
-        } else {
-            report("Unknown compression not supported.");
-            break;
         }
+        if (failed) break;
+        if (store.failed) { report("Could not allocate bitmap memory."); break; }
 
-        if (!finish_planimage(plan, image, w, h, path, FN)) break;
+        storing = 0;
+        if (!plan_store_finish(&store, path, FN)) break;
         plan->orientation_ok = orientation == 1;
         double unit = resunit == 3 ? 2.540005083 : 1.0;
         plan->xres = xres * unit;
@@ -473,10 +473,11 @@ int load_tiff(const char *path, PLANIMAGE *plan)
         ok = 1;
     } while (0);
 
-    free(image);
-    free(data);
-    free(refline);
-    free(codeline);
+    if (storing) plan_store_abort(&store);
+    plan_free(data);
+    plan_free(rowbuf);
+    plan_free(refline);
+    plan_free(codeline);
     fclose(f);
     free_ifdlist();
     if (!ok) free_plantiles(plan);

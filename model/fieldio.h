@@ -1,18 +1,24 @@
-// The two walkers of a record's field list: Out writes the fields into
-// bytes, In reads them back, both little-endian and packed. A record type
-// writes its field list once as a template over the walker.
+// The two walkers of a record's field list: FieldOut encodes, FieldIn
+// decodes. A record type writes its fields once, as a template
+// fields(IO &io, R *rec) calling these in file order; little-endian,
+// packed.
 #pragma once
-#include <cstdint>
 #include <cstring>
 
 #include "model/lebytes.h"
 
 struct FieldOut {
     unsigned char *p;
+    // A text cut to fit, zero-filled, the last byte 0.
     void name(const char *s, int width)
     {
         le_puttext(p, s, width);
         p += width;
+    }
+    void i16(const int16_t &v)
+    {
+        le_put16(p, v);
+        p += 2;
     }
     void i32(const int32_t &v)
     {
@@ -24,7 +30,7 @@ struct FieldOut {
         le_putf64(p, v);
         p += 8;
     }
-    // Padding: zeros out, skipped in.
+    // Bytes of no meaning: written 0.
     void pad(int n)
     {
         memset(p, 0, (size_t)n);
@@ -34,10 +40,16 @@ struct FieldOut {
 
 struct FieldIn {
     const unsigned char *p;
+    // The copy ends in a NUL whatever the file holds.
     void name(char *s, int width)
     {
         le_gettext(p, s, width);
         p += width;
+    }
+    void i16(int16_t &v)
+    {
+        v = le_get16(p);
+        p += 2;
     }
     void i32(int32_t &v)
     {
@@ -52,7 +64,7 @@ struct FieldIn {
     void pad(int n) { p += n; }
 };
 
-// One line makes a record type's encoder and decoder from its field list.
+// One line makes a record's encoder and decoder from its field list.
 #define FIELD_CODEC(encode, decode, TYPE, fields) \
     void encode(const TYPE *rec, unsigned char *out) \
     { \

@@ -11,9 +11,17 @@ struct pl_accel_table {
 };
 
 namespace {
-std::vector<HACCEL> &tables()
+// Tables not destroyed by the program (the main one lives for the run) go
+// with the list at exit.
+struct TABLES : std::vector<HACCEL> {
+    ~TABLES()
+    {
+        for (HACCEL t : *this) delete t;
+    }
+};
+TABLES &tables()
 {
-    static std::vector<HACCEL> v;
+    static TABLES v;
     return v;
 }
 bool table_ok(HACCEL t) { return t && std::find(tables().begin(), tables().end(), t) != tables().end(); }

@@ -24,9 +24,16 @@ HCURSOR current = nullptr;
 RECT clip{};
 bool clipping = false;
 
-std::map<std::string, HCURSOR> &named()
+// Cursors kept for the run, freed with the cache at exit.
+struct KEPT : std::map<std::string, HCURSOR> {
+    ~KEPT()
+    {
+        for (auto &c : *this) delete c.second;
+    }
+};
+KEPT &named()
 {
-    static std::map<std::string, HCURSOR> m;
+    static KEPT m;
     return m;
 }
 
@@ -90,8 +97,9 @@ QIcon pl_qicon(HICON c)
 
 HCURSOR pl_load_system_cursor(int idc)
 {
-    static std::map<int, HCURSOR> sys;
-    auto it = sys.find(idc);
+    static KEPT sys;
+    std::string key = "system:" + std::to_string(idc);
+    auto it = sys.find(key);
     if (it != sys.end()) return it->second;
     Qt::CursorShape s;
     switch (idc) {
@@ -104,7 +112,7 @@ HCURSOR pl_load_system_cursor(int idc)
     default: return nullptr;
     }
     HCURSOR c = new pl_cursor{s, QImage(), 0, 0, QCursor(s)};
-    sys[idc] = c;
+    sys[key] = c;
     return c;
 }
 

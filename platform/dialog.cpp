@@ -63,7 +63,12 @@ void pl_register_dialog_class()
     wc.lpfnWndProc = dialog_wndproc;
     wc.cbWndExtra = 24;
     wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.hbrBackground = pl_create_solid_brush(pl_dialog_face_color());
+    // the class's brush lives for the run and goes at exit
+    static struct FACE {
+        HBRUSH brush = pl_create_solid_brush(pl_dialog_face_color());
+        ~FACE() { pl_delete_object(brush); }
+    } face;
+    wc.hbrBackground = face.brush;
     wc.lpszClassName = DIALOG_CLASS;
     pl_register_class(&wc);
 }
@@ -73,7 +78,13 @@ void register_dialog_class() { pl_register_controls(); }
 
 HFONT dialog_font(const char *face, int pointsize)
 {
-    static std::map<std::pair<std::string, int>, HFONT> cache;
+    // kept for the run; the fonts go with the cache at exit
+    static struct FONTS : std::map<std::pair<std::string, int>, HFONT> {
+        ~FONTS()
+        {
+            for (auto &f : *this) pl_delete_object(f.second);
+        }
+    } cache;
     auto key = std::make_pair(upper(face ? face : ""), pointsize);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;

@@ -170,6 +170,10 @@ HBITMAP pl_create_compatible_bitmap(HDC hdc, int width, int height);
 // 1 = white), 24 (blue, green, red; rows padded to 16 bits) or 32 (blue,
 // green, red, unused). bits may be null (all black). planes must be 1.
 HBITMAP pl_create_bitmap(int width, int height, int planes, int bpp, const void *bits);
+// A monochrome bitmap over bits in the bpp 1 layout above, taken rather than
+// copied: release(bits) is called once nothing shows them any more. Null,
+// bits staying the caller's, when the size is not possible.
+HBITMAP pl_create_bitmap_taking(int width, int height, void *bits, void (*release)(void *));
 // A Windows bitmap file's bytes (1, 4, 8, 24 or 32 bits per pixel, no
 // compression or RLE8/RLE4); null when the bytes are not one.
 HBITMAP pl_load_bitmap_bytes(const void *data, size_t size);

@@ -129,6 +129,19 @@ HBITMAP pl_create_bitmap(int width, int height, int planes, int bpp, const void 
     return bmp;
 }
 
+HBITMAP pl_create_bitmap_taking(int width, int height, void *bits, void (*release)(void *))
+{
+    if (!bits || !size_ok(width, height)) return nullptr;
+    QImage img(static_cast<uchar *>(bits), width, height, ((qsizetype)width + 15) / 16 * 2, QImage::Format_Mono,
+               release, bits);
+    if (img.isNull()) return nullptr;
+    img.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+    pl_gdiobj *o = pl_new_bitmap_obj();
+    o->image = img;
+    o->mono = 1;
+    return o;
+}
+
 HBITMAP pl_load_bitmap_bytes(const void *data, size_t size)
 {
     const unsigned char *d = static_cast<const unsigned char *>(data);

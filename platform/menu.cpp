@@ -6,7 +6,9 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "platform/handles.h"
 #include "platform/restable.h"
 #include "platform/testdrv.h"
 #include "platform/window_qt.h"
@@ -26,24 +28,14 @@ struct pl_menu {
 };
 
 namespace {
-std::vector<HMENU> &all_menus()
-{
-    static std::vector<HMENU> v;
-    return v;
-}
-
-bool menu_ok(HMENU m)
-{
-    if (!m) return false;
-    auto &v = all_menus();
-    return std::find(v.begin(), v.end(), m) != v.end() && m->alive;
-}
+bool menu_ok(HMENU m) { return pl_handle_live(m) && m->alive; }
 
 HMENU new_menu(bool bar)
 {
-    HMENU m = new pl_menu;
+    void *rec = pl_handle_new(sizeof(pl_menu));
+    if (!rec) return nullptr;
+    HMENU m = new (rec) pl_menu;
     m->bar = bar;
-    all_menus().push_back(m);
     return m;
 }
 
@@ -75,6 +67,7 @@ void build_from(HMENU m, const std::vector<PL_RES_MENUITEM> &items)
         case PL_RES_MENUITEM::ITEM: m->items.push_back({it.id, it.flags, it.text, nullptr}); break;
         case PL_RES_MENUITEM::POPUP: {
             HMENU sub = new_menu(false);
+            if (!sub) break;
             build_from(sub, it.items);
             m->items.push_back({0, MF_POPUP | it.flags, it.text, sub});
             break;
@@ -172,7 +165,7 @@ HMENU pl_load_menu(const char *name)
     const std::vector<PL_RES_MENUITEM> *items = pl_res_menu(name);
     if (!items) return nullptr;
     HMENU m = new_menu(true);
-    build_from(m, *items);
+    if (m) build_from(m, *items);
     return m;
 }
 
@@ -182,15 +175,16 @@ HMENU pl_create_popup_menu(void) { return new_menu(false); }
 int pl_destroy_menu(HMENU m)
 {
     if (!menu_ok(m)) return 0;
+    m->alive = false;
     for (auto &it : m->items)
         if (it.sub) pl_destroy_menu(it.sub);
-    m->items.clear();
-    m->alive = false;
     for (HWND w : pl_all_windows())
         if (w->alive && w->menu == m) {
             w->menu = nullptr;
             w->bar_dirty = true;
         }
+    m->~pl_menu();
+    pl_handle_delete(m);
     return 1;
 }
 
@@ -198,7 +192,7 @@ HMENU pl_get_menu(HWND hwnd) { return pl_alive(hwnd) && !(hwnd->style & WS_CHILD
 
 int pl_set_menu(HWND hwnd, HMENU menu)
 {
-    if (!pl_alive(hwnd) || (hwnd->style & WS_CHILD)) return 0;
+    if (!pl_alive(hwnd) || (hwnd->style & WS_CHILD) || (menu && !menu_ok(menu))) return 0;
     hwnd->menu = menu;
     if (menu) menu->owner = hwnd;
     if (menu && !hwnd->bar && hwnd->outer) {
@@ -324,12 +318,12 @@ void connect_popup(QMenu *qm, HMENU sub, HWND owner, HMENU parent, int pos)
     qm->setProperty(kMenuProp, QVariant::fromValue((quintptr)sub));
     QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, sub, owner, parent, pos]() {
         if (!pl_alive(owner) || !menu_ok(sub)) return;
-        if (parent && parent->bar) pl_send_message(owner, WM_INITMENU, (WPARAM)parent, 0);
+        if (menu_ok(parent) && parent->bar) pl_send_message(owner, WM_INITMENU, (WPARAM)parent, 0);
         pl_send_message(owner, WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(pos, 0));
         if (pl_alive(owner) && menu_ok(sub)) pl_menu_fill_qmenu(qm, sub, owner);
     });
     QObject::connect(qm, &QMenu::aboutToHide, qm, [owner, parent]() {
-        if (parent && parent->bar && pl_alive(owner))
+        if (menu_ok(parent) && parent->bar && pl_alive(owner))
             pl_send_message(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     });
 }

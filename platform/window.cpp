@@ -5,16 +5,24 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <unordered_set>
+#include <new>
 
 #include "platform/gdi_qt.h"
+#include "platform/handles.h"
 #include "platform/window_qt.h"
 #include "platform/controls.h"
 
 namespace {
-std::map<std::string, pl_class *> &classes()
+// The registered classes; the records go with the registry at exit.
+struct CLASSES : std::map<std::string, pl_class *> {
+    ~CLASSES()
+    {
+        for (auto &c : *this) delete c.second;
+    }
+};
+CLASSES &classes()
 {
-    static std::map<std::string, pl_class *> m;
+    static CLASSES m;
     return m;
 }
 HWND focus_wnd = nullptr;
@@ -74,6 +82,33 @@ bool visible_chain(HWND w)
     return true;
 }
 
+// Records of windows destroyed while a destruction is under way, freed when
+// the outermost one returns: until then its callers may still look at them.
+std::vector<HWND> &finished()
+{
+    static std::vector<HWND> v;
+    return v;
+}
+int destroy_depth = 0;
+
+void free_finished()
+{
+    std::vector<HWND> v;
+    v.swap(finished());
+    for (HWND w : v) {
+        w->~pl_window();
+        pl_handle_delete(w);
+    }
+}
+
+struct DESTROYING {
+    DESTROYING() { destroy_depth++; }
+    ~DESTROYING()
+    {
+        if (--destroy_depth == 0) free_finished();
+    }
+};
+
 void send_destroy(HWND w)
 {
     if (!pl_alive(w)) return;
@@ -111,10 +146,9 @@ void finish_destroy(HWND w)
     w->back = QImage();
     w->extra.clear();
     w->alive = false;
-    // The dead record stays known (a stale handle is never alive again) but
-    // leaves the list the loop walks.
     auto &all = pl_all_windows();
     all.erase(std::remove(all.begin(), all.end(), w), all.end());
+    finished().push_back(w);
 }
 }  // namespace
 
@@ -124,18 +158,10 @@ std::vector<HWND> &pl_all_windows()
     return v;
 }
 
-namespace {
-std::unordered_set<HWND> &known()
-{
-    static std::unordered_set<HWND> s;
-    return s;
-}
-}  // namespace
-
 bool pl_alive(HWND hwnd)
 {
-    // Handles are records that are never freed; the set keeps garbage out.
-    return hwnd && known().count(hwnd) && hwnd->alive;
+    // A stale handle names no live record; garbage neither.
+    return pl_handle_live(hwnd) && hwnd->alive;
 }
 
 HWND pl_top_level(HWND hwnd)
@@ -194,7 +220,10 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
     if ((style & WS_CHILD) && !parent) return nullptr;
     pl_ensure_app();
 
-    HWND wnd = new pl_window;
+    static_assert(sizeof(pl_window) <= 4096, "a window record takes one page");
+    void *rec = pl_handle_new(sizeof(pl_window));
+    if (!rec) return nullptr;
+    HWND wnd = new (rec) pl_window;
     wnd->cls = it->second;
     wnd->proc = it->second->wc.lpfnWndProc;
     wnd->style = style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
@@ -230,7 +259,6 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
     }
     wnd->rect = RECT{x, y, x + std::max(0, w), y + std::max(0, h)};
     pl_all_windows().push_back(wnd);
-    known().insert(wnd);
     if (parent && (style & WS_CHILD)) parent->children.push_back(wnd);
 
     if (wnd->menu && !(style & WS_CHILD)) pl_menu_set_owner(wnd->menu, wnd);
@@ -263,6 +291,7 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
 int pl_destroy_window(HWND hwnd)
 {
     if (!pl_alive(hwnd) || hwnd->destroying) return 0;
+    DESTROYING frame;
     hwnd->destroying = true;
     // Owned windows go first.
     std::vector<HWND> owned;

@@ -57,8 +57,8 @@ struct pl_window {
     bool qt_geometry_changed = false;
 };
 
-// The live windows in creation order. Destroyed windows stay as dead records
-// outside this list, so a stale handle is never mistaken for a new window.
+// The live windows in creation order. A destroyed window's record is freed
+// (platform/handles.h keeps its handle from ever naming a later window).
 std::vector<HWND> &pl_all_windows();
 bool pl_alive(HWND hwnd);
 HWND pl_top_level(HWND hwnd);

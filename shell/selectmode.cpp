@@ -140,7 +140,7 @@ int start_walk(HWND hwnd)
     if (is_annot(walk->kind)) {
         set_drawcursor(1);
         pl_set_capture(hwnd);
-        if (d_first_rec(walk->kind - WALK_DIMS, &walk->annotation) == -1) {
+        if (d_first_rec(&walk->annotation, walk->kind - WALK_DIMS) == -1) {
             send_done(hwnd, 0);
             return 0;
         }
@@ -193,7 +193,7 @@ void next_item()
     mark_current();
     if (is_annot(walk->kind)) {
         int kind = walk->kind - WALK_DIMS;
-        if (d_next_rec(kind, &walk->annotation) == -1) d_first_rec(kind, &walk->annotation);
+        if (d_next_rec(&walk->annotation, kind) == -1) d_first_rec(&walk->annotation, kind);
         mark_current();
         return;
     }
@@ -213,8 +213,7 @@ void accept(HWND hwnd)
 {
     mark_current();
     if (is_annot(walk->kind)) {
-        result_annot = walk->annotation;
-        copy_dimentext(&result_annot, &walk->annotation);
+        copy_dimrec(&result_annot, &walk->annotation);
         send_done(hwnd, 1);
         return;
     }

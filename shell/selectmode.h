@@ -5,7 +5,7 @@
 #pragma once
 #include "model/records.h"
 #include "platform/types.h"
-#include "view/annot_standin.h"
+#include "view/annot.h"
 
 // Kinds of the walk: 0 outline, 1 drains, 2 item or low area, 3 high area,
 // 4 cricket, 6 outline of another section, 7 dimensions, 8 notes, 9 arrows.

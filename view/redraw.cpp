@@ -13,6 +13,7 @@
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"
+#include "view/annot.h"
 #include "view/clearview.h"
 #include "view/helpgrid_standin.h"
 #include "view/redraw_standins.h"

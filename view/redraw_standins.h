@@ -5,10 +5,7 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// Annotations, help grid, DXF underlay: nothing drawn.
-void draw_notes();
-void draw_dimensions();
-void draw_arrows();
+// Help grid, DXF underlay: nothing drawn.
 void draw_helpgrid();
 extern int dxf_shown;
 void draw_dxfimage(double dx, double dy, int mode, int target);

@@ -87,16 +87,6 @@ void set_textcolour(COLORREF c)
     if (back_hdc) pl_set_text_color(back_hdc, c);
 }
 
-// Pixels per text height along one axis of the view.
-int prop_pixels(double span, double height, int pixels)
-{
-    if (height == 0) return 1;
-    double n = std::trunc(span / height);
-    if (n == 0 || !std::isfinite(n) || std::fabs(n) > 1e9) return 1;
-    int v = pixels / (int)n;
-    return v < 1 ? 1 : v;
-}
-
 void replay_proportional(const SCROLL_STRPROPREC *r)
 {
     int w = prop_pixels(view_xmax - view_xmin, r->height, draw_right - draw_left);
@@ -147,6 +137,15 @@ void replay_proportional(const SCROLL_STRPROPREC *r)
 }
 
 }  // namespace
+
+int prop_pixels(double span, double height, int pixels)
+{
+    if (height == 0) return 1;
+    double n = std::trunc(span / height);
+    if (n == 0 || !std::isfinite(n) || std::fabs(n) > 1e9) return 1;
+    int v = pixels / (int)n;
+    return v < 1 ? 1 : v;
+}
 
 void set_scrollrecording(int flag)
 {

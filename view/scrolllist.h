@@ -76,6 +76,9 @@ int add_scroll_triquad(const pnt *p1, const pnt *p2, const pnt *p3, int triangle
 int add_scroll_str_normal(const pnt *anchor, const char *text, int fontflag, int centre);
 int add_scroll_str_proportional(const pnt *anchor, const char *text, double height, int angle, int centre,
                                 int fontkind);
+// Pixels of one text height along a view axis spanning span world units
+// over pixels: at least 1, also when the view is lower than the text.
+int prop_pixels(double span, double height, int pixels);
 void free_scrolllist();
 int scrolllist_count();
 

@@ -1,13 +1,18 @@
 // Plan-image loading against libtiff over an E-size 400 dpi scan of a
 // drawing (13600 x 17600), made at start in a temporary folder.
 //
-// Each file is timed twice in the same run: libtiff's strip loop first, then
-// load_tiff (decode and tiles); the load_tiff line carries vs_libtiff, the
-// ratio of the two mean times (below 1 = faster than libtiff).
+// Each file is timed twice in the same run: libtiff decoding the whole
+// picture into one buffer first, then load_tiff (decode into the tiles); the
+// load_tiff line carries vs_libtiff, the ratio of the two mean times (below
+// 1 = faster than libtiff). Both lines also carry peak_MB, the growth of the
+// resident set over one load measured apart from the timing, and
+// vs_picture, that peak over the 1-bit picture's bytes (W x H / 8).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -184,42 +189,100 @@ const std::string &file_of(const std::string &key)
     return f.cals;
 }
 
+// kB of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+long status_kb(const char *key)
+{
+    FILE *f = fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = -1;
+    size_t n = strlen(key);
+    while (f && fgets(line, sizeof line, f))
+        if (!strncmp(line, key, n)) kb = atol(line + n);
+    if (f) fclose(f);
+    return kb;
+}
+
+// Growth of the resident set while load() runs, in bytes: freed memory is
+// handed back and the peak mark reset first.
+template <class F> double peak_growth(F load)
+{
+    malloc_trim(0);
+    FILE *f = fopen("/proc/self/clear_refs", "w");
+    if (f) {
+        fputs("5", f);  // resets the peak mark to the present resident set
+        fclose(f);
+    }
+    long base = status_kb("VmRSS:");
+    load();
+    return (double)(status_kb("VmHWM:") - base) * 1024.0;
+}
+
+const double PICTURE_BYTES = (double)W * H / 8;
+
+// The whole picture in one buffer, strip by strip.
+void libtiff_decode(const std::string &path, std::vector<uint8_t> &buf)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "r");
+    tmsize_t ss = TIFFStripSize(t);
+    uint32_t strips = TIFFNumberOfStrips(t);
+    buf.assign((size_t)ss * strips, 0);
+    for (uint32_t s = 0; s < strips; s++) TIFFReadEncodedStrip(t, s, buf.data() + (size_t)s * (size_t)ss, ss);
+    TIFFClose(t);
+    benchmark::DoNotOptimize(buf.data());
+}
+
+void set_memory(benchmark::State &state, double peak)
+{
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["vs_picture"] = peak / PICTURE_BYTES;
+}
+
 void BM_libtiff(benchmark::State &state, std::string key)
 {
     const std::string &path = file_of(key == "cals" ? "g4_one" : key);
-    std::vector<uint8_t> buf;
+    double peak = peak_growth([&] {
+        std::vector<uint8_t> buf;
+        libtiff_decode(path, buf);
+    });
     double total = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        TIFF *t = TIFFOpen(path.c_str(), "r");
-        tmsize_t ss = TIFFStripSize(t);
-        if (buf.size() < (size_t)ss) buf.resize((size_t)ss);
-        uint32_t strips = TIFFNumberOfStrips(t);
-        for (uint32_t s = 0; s < strips; s++) TIFFReadEncodedStrip(t, s, buf.data(), ss);
-        TIFFClose(t);
-        benchmark::DoNotOptimize(buf.data());
+        std::vector<uint8_t> buf;
+        libtiff_decode(path, buf);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     libtiff_mean[key] = total / (double)state.iterations();
+    set_memory(state, peak);
 }
 
 void BM_planora(benchmark::State &state, std::string key)
 {
     const std::string &path = file_of(key);
+    auto load = [&](PLANIMAGE *plan) {
+        return key == "cals" ? load_cals(path.c_str(), plan) == 0 : load_tiff(path.c_str(), plan) == 1;
+    };
     PLANIMAGE plan{};
+    int ok = 1;
+    double peak = peak_growth([&] { ok = load(&plan); });
+    double tiles = 0;
+    for (const PLANTILE *t = plan.tiles; t; t = t->next)
+        tiles += (double)plan_rowbytes(t->x1 - t->x0 + 1) * (t->y1 - t->y0 + 1);
+    free_plantiles(&plan);
+    if (!ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
     double total = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        int ok = key == "cals" ? load_cals(path.c_str(), &plan) == 0 : load_tiff(path.c_str(), &plan) == 1;
+        load(&plan);
         free_plantiles(&plan);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!ok) {
-            state.SkipWithError("load failed");
-            break;
-        }
     }
     if (state.iterations() && libtiff_mean.count(key))
         state.counters["vs_libtiff"] = total / (double)state.iterations() / libtiff_mean[key];
+    set_memory(state, peak);
+    state.counters["tiles_MB"] = tiles / 1e6;
 }
 
 int register_all()

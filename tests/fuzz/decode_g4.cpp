@@ -11,14 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz_setup();
     FUZZIMAGE im;
     if (!fuzz_image(data, size, &im)) return 0;
-    std::vector<uint8_t> buf(plan_rowbytes(im.width) * (size_t)im.height, 0xFF);
-    std::vector<int16_t> ref((size_t)im.width + 3), code((size_t)im.width + 3);
+    FAXBUFFER buf(im.width, im.height);
+    std::vector<int32_t> ref((size_t)im.width + 3), code((size_t)im.width + 3);
     FAXSTATE st;
-    fax_init(&st, buf.data(), im.width, im.height, im.paint, ref.data(), code.data());
-    if (im.paint == 2) st.initrows = 0;  // also the whitening on the way
+    fax_init(&st, FAXBUFFER::rowat, &buf, im.width, im.height, im.paint, ref.data(), code.data());
     size_t piece = 1 + im.size % 97;
     for (size_t i = 0; i < im.size; i += piece)
         if (decode_g4_strip(im.data + i, piece < im.size - i ? piece : im.size - i, &st) != FAX_OK) break;
-    fax_fillwhite(&st);
     return 0;
 }

@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz_setup();
     FUZZIMAGE im;
     if (!fuzz_image(data, size, &im)) return 0;
-    std::vector<uint8_t> buf(plan_rowbytes(im.width) * (size_t)im.height, 0xFF);
+    FAXBUFFER buf(im.width, im.height);
     FAXSTATE st;
-    fax_init(&st, buf.data(), im.width, im.height, im.paint, nullptr, nullptr);
+    fax_init(&st, FAXBUFFER::rowat, &buf, im.width, im.height, im.paint, nullptr, nullptr);
     size_t start = 0;
     for (size_t i = 0; i <= im.size; i++) {
         if (i == im.size || (i + 1 < im.size && im.data[i] == 0xFF && im.data[i + 1] == 0x00)) {

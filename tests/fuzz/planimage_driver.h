@@ -1,11 +1,15 @@
-// Shared by the plan-image fuzz targets.
+// Shared by the plan-image fuzz targets. Inputs worth keeping (a crash, or a
+// load that costs more than its picture) go to tests/fixtures/planimage/regress/,
+// loaded by the normal suite.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "import/ccitt.h"
+#include "import/planimage.h"
 #include "platform/testdrv.h"
 
 // Trees built and message boxes answered once per process.
@@ -47,4 +51,42 @@ inline bool fuzz_image(const uint8_t *data, size_t size, FUZZIMAGE *im)
     im->data = data + 5;
     im->size = size - 5;
     return true;
+}
+
+// A decoder's output into one buffer of whole rows, white to start with.
+struct FAXBUFFER {
+    size_t rowbytes;
+    std::vector<uint8_t> bytes;
+    FAXBUFFER(int width, int height) : rowbytes(plan_rowbytes(width)), bytes(rowbytes * (size_t)height, 0xFF) {}
+    static uint8_t *rowat(void *ctx, int tx, int row)
+    {
+        FAXBUFFER *b = (FAXBUFFER *)ctx;
+        return b->bytes.data() + (size_t)row * b->rowbytes + (size_t)tx * 64;
+    }
+};
+
+// A loaded picture is held once: what the reader holds is its tiles with ink,
+// the tile nodes and the shared white tile; while loading, at most a few
+// times the file's bytes and the row work besides. 1 when that holds.
+inline bool fuzz_bounded(const PLANIMAGE &plan, size_t filesize, size_t before)
+{
+    size_t tiles = 0, nodes = 0;
+    bool white = false;
+    for (const PLANTILE *t = plan.tiles; t; t = t->next) {
+        nodes++;
+        size_t n = plan_rowbytes(t->x1 - t->x0 + 1) * (size_t)(t->y1 - t->y0 + 1);
+        // a tile of its own holds ink (a 0 bit) somewhere, if only in the padding
+        bool own = false;
+        for (size_t i = 0; i < n && !own; i++) own = t->bits[i] != 0xFF;
+        if (own) tiles += n;
+        else white = true;
+    }
+    size_t extra = nodes * sizeof(PLANTILE) + (white ? 512 * 64 : 0);
+    size_t held = plan_mem_now() - before;
+    size_t peak = plan_mem_peak() - before;
+    // the work of a load: the tile index, the directory and strip data, the
+    // changing elements and a row, and the reading chunk of a CALS file
+    size_t rows = plan.width > 0 ? ((size_t)plan.width + 3) * 8 + plan_rowbytes(plan.width) : 0;
+    size_t work = nodes * sizeof(PLANTILE *) + 8 * filesize + rows + (1 << 18) + 65536;
+    return held <= tiles + extra + 1024 && peak <= tiles + extra + work;
 }

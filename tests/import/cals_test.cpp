@@ -95,7 +95,7 @@ TEST_F(CalsTest, RefusedHeaders)
         {"type 9", with_record(orig, rtype, "rtype: 9"), "Unknown CALS not supported."},
         {"width 0", with_record(orig, pel, "rpelcnt: 0,600"), "Invalid pixel count."},
         {"height -5", with_record(orig, pel, "rpelcnt: 1000,-5"), "Invalid pixel count."},
-        {"width 32767", with_record(orig, pel, "rpelcnt: 32767,10"), "Image is too large."},
+        {"width 65536", with_record(orig, pel, "rpelcnt: 65536,10"), "Image is too large."},
         {"past 512 MB", with_record(orig, pel, "rpelcnt: 32000,99999999"), "Image is too large."},
         {"type not a number", with_record(orig, rtype, "rtype: NONE"), "Unknown CALS not supported."},
         {"density 0", with_record(orig, record_of(orig, "rdensty"), "rdensty: 0000"), "Invalid density."},

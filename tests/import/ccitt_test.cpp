@@ -43,12 +43,13 @@ std::string dump(const HUFFNODE *n)
 
 struct IMAGE {
     int width, height;
-    std::vector<uint8_t> buf;
-    std::vector<int16_t> ref, code;
+    FAXBUFFER out;
+    std::vector<uint8_t> &buf;
+    std::vector<int32_t> ref, code;
     FAXSTATE st;
-    IMAGE(int w, int h, int paint) : width(w), height(h), buf(plan_rowbytes(w) * (size_t)h, 0xFF), ref((size_t)w + 3), code((size_t)w + 3)
+    IMAGE(int w, int h, int paint) : width(w), height(h), out(w, h), buf(out.bytes), ref((size_t)w + 3), code((size_t)w + 3)
     {
-        fax_init(&st, buf.data(), w, h, paint, ref.data(), code.data());
+        fax_init(&st, FAXBUFFER::rowat, &out, w, h, paint, ref.data(), code.data());
     }
     int black(int x, int y) const { return !((buf[(size_t)y * plan_rowbytes(width) + x / 8] >> (7 - x % 8)) & 1); }
     int g4(const std::string &s)

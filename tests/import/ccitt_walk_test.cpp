@@ -179,15 +179,14 @@ TEST_F(CcittWalkTest, TablesDecodeAsTheOneBitWalk)
             ref.rb = plan_rowbytes(ref.w);
             ref.buf.assign(ref.rb * (size_t)ref.h, 0xFF);
 
-            std::vector<uint8_t> buf(ref.buf.size(), 0xFF);
-            std::vector<int16_t> a((size_t)ref.w + 3), c((size_t)ref.w + 3);
+            FAXBUFFER out(ref.w, ref.h);
+            std::vector<uint8_t> &buf = out.bytes;
+            std::vector<int32_t> a((size_t)ref.w + 3), c((size_t)ref.w + 3);
             FAXSTATE st;
-            fax_init(&st, buf.data(), ref.w, ref.h, paint, a.data(), c.data());
+            fax_init(&st, FAXBUFFER::rowat, &out, ref.w, ref.h, paint, a.data(), c.data());
             int got, want;
             if (g4) {
-                st.initrows = 0;
                 got = decode_g4_strip(d + 5, s.size() - 5, &st);
-                fax_fillwhite(&st);
                 want = ref.g4(d + 5, s.size() - 5);
             } else {
                 got = decode_mh_strip(d + 5, s.size() - 5, &st);

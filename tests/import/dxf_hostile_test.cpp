@@ -173,6 +173,24 @@ TEST_F(DxfHostile, SectionsLeftOpenAndNested)
     EXPECT_EQ(dxf_dumplist(), std::vector<std::string>({"L 0 0 -100 0"}));
 }
 
+// A group-code line that is not a number makes its pair unrecognised: it is
+// skipped, and the entity around it keeps every vertex.
+TEST_F(DxfHostile, JunkGroupCodesAreSkipped)
+{
+    const std::string square = "  0\nLWPOLYLINE\n  8\nSHAPE\n 70\n1\n 10\n0\n 20\n0\n 10\n8\n 20\n0\n";
+    const std::string rest = " 10\n8\n 20\n8\n 10\n0\n 20\n8\n";
+    const std::vector<std::string> want = {"L 0 0 -800 0", "L -800 0 -800 -800", "L -800 -800 0 -800", "L 0 -800 0 0"};
+    for (const char *junk : {"Q9", "", "1O", "10.5", "- 10", "0x0A", "10 20", "\x01"}) {
+        SCOPED_TRACE(junk);
+        EXPECT_EQ(read(head + square + junk + "\nLINE\n" + rest + tail), 1);
+        EXPECT_EQ(dxf_dumplist(), want);
+        EXPECT_EQ(dxf_dumpsections().size(), 1u);
+    }
+    // blanks around a code are still a code
+    EXPECT_EQ(read(head + square + " 10 \n99\n\t20\t\n99\n" + rest + tail), 1);
+    EXPECT_EQ(dxf_listcount(), 5);
+}
+
 // Inputs that once broke the reader, kept as they were found.
 TEST_F(DxfHostile, RegressionInputs)
 {

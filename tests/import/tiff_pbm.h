@@ -12,6 +12,7 @@
 #include "import/ccitt.h"
 #include "import/planimage.h"
 #include "platform/testdrv.h"
+#include "tests/fuzz/planimage_driver.h"
 #include "tests/support/testenv.h"
 
 struct PBM {

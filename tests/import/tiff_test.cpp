@@ -161,7 +161,7 @@ TEST_F(TiffTest, RefusedFiles)
         {"RowsPerStrip 0", [](TIFFBUILD &t) { t.set(278, {0}); }, "Invalid RowsPerStrip."},
         {"too few strips", [](TIFFBUILD &t) { t.set(278, {1}); }, "Too few StripOffsets."},
         {"too few counts", [](TIFFBUILD &t) { t.set(278, {1}); t.set(273, {0, 2}); }, "Too few StripByteCounts."},
-        {"width 32767", [](TIFFBUILD &t) { t.set(256, {32767}); }, "Image is too large."},
+        {"width 65536", [](TIFFBUILD &t) { t.set(256, {65536}); t.entries[0].type = 4; }, "Image is too large."},
         {"width 4294967295", [](TIFFBUILD &t) { t.set(256, {0xFFFFFFFF}); t.entries[0].type = 4; }, "Image is too large."},
         {"buffer past 512 MB", [](TIFFBUILD &t) { t.set(256, {32000}); t.set(257, {200000}); t.entries[1].type = 4; }, "Image is too large."},
         {"width 0", [](TIFFBUILD &t) { t.set(256, {0}); }, "Invalid image size."},

@@ -19,7 +19,8 @@ session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
-PLNR_WRAP="strace -f -y -e trace=fsync,fdatasync -o $LOG" plnr_start "$1" "$2"
+# The leak check of a sanitizer build cannot run under a tracer.
+PLNR_WRAP="env ASAN_OPTIONS=detect_leaks=0 strace -f -y -e trace=fsync,fdatasync -o $LOG" plnr_start "$1" "$2"
 sleep 1
 wc -l <"$LOG" >"$MARK"
 step alt+f; step s                # File > Save Project

@@ -15,11 +15,14 @@ def fail(msg):
 
 def check(folder, name, dig_w, dig_h, scale_text):
     files = sorted(os.listdir(folder))
-    want = sorted(["FILE00.I80", "FILE00.R80", "FILE00.S80", "MULT.H80", name + ".PLK"])
+    # The first redraw's annotation passes create an empty DIMEN.D80.
+    want = sorted(["DIMEN.D80", "FILE00.I80", "FILE00.R80", "FILE00.S80", "MULT.H80", name + ".PLK"])
     extra = [f for f in files if not f.startswith("HDRNOTE")]
     if extra != want:
         fail("files %r, want %r" % (files, want))
     data = {f: open(os.path.join(folder, f), "rb").read() for f in files}
+    if data["DIMEN.D80"] != b"":
+        fail("DIMEN.D80 holds %d bytes" % len(data["DIMEN.D80"]))
     if data[name + ".PLK"] != LINK:
         fail("link file text %r" % data[name + ".PLK"])
     r80 = data["FILE00.R80"]

@@ -19,6 +19,8 @@
 #include "tests/support/backstore.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
+#include "tests/view/annot_support.h"
+#include "view/annot.h"
 #include "view/transform.h"
 
 namespace {
@@ -232,6 +234,35 @@ TEST_F(WalkTest, NothingToWalkEndsAtOnce)
     SHPREC f, s;
     EXPECT_EQ(walk(0, 0, 0, 1, &f, &s), 1);
     EXPECT_EQ(pt(f), "300,100");
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(WalkTest, DimensionWalkMarksTheLiveSlotsInTurn)
+{
+    sectfix_newproject("walk_dims");
+    dimen_fixture();  // dimensions in slots 0 and 2, slot 1 deleted
+    const pnt s0a = {300, 50}, s0b = {100, 50}, s2a = {380, 220}, s2b = {380, 120}, s1 = {200, 80};
+    // The command that starts the walk holds the file open.
+    ASSERT_GE(d_open(), 0);
+    selectmode_start(WALK_DIMS, 0, 0);
+    ASSERT_EQ(selectmode_on, 1);
+    EXPECT_TRUE(marked(s0a) && marked(s0b));
+    key(VK_TAB);
+    EXPECT_FALSE(marked(s0a) || marked(s0b) || marked(s1));
+    EXPECT_TRUE(marked(s2a) && marked(s2b));
+    key(VK_TAB);  // past the last live one the walk starts again
+    EXPECT_TRUE(marked(s0a) && !marked(s2a));
+    key(VK_TAB);
+    key(VK_RETURN);
+    EXPECT_EQ(done_answers, std::vector<int>{1});
+    EXPECT_TRUE(unmarked());
+    DIMREC got;
+    selectmode_getannot(&got);
+    EXPECT_EQ(got.index, 2);
+    EXPECT_EQ(got.kind, ANNOT_DIMENSION);
+    EXPECT_STREQ(got.text, "10' 0\"");
+    EXPECT_EQ(got.y2, 120);
+    d_cls();
     EXPECT_TRUE(td_msgbox_log().empty());
 }
 

@@ -3,6 +3,7 @@
 // abbreviations, a drain, a rotated skylight, an expansion joint, a low area
 // and a cricket.
 #pragma once
+#include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "shell/settings.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/view/view_support.h"
+#include "view/scrolllist.h"
 
 // Palette indices the fixture gives each thing, all different.
 enum {
@@ -171,3 +174,31 @@ inline void fx_build(const char *tag)
     enter_sect(1, "FILE00");
     sect_stack_top = -1;
 }
+
+// The fixture project open for full redraws: the view draws into the back
+// buffer ViewDrawing made, opening and closing its own drawing pair on it.
+class FixtureRedraw : public ViewDrawing {
+protected:
+    void SetUp() override
+    {
+        ViewDrawing::SetUp();
+        draw_hdc = nullptr;
+        end_drawing(nullptr);
+        autoredraw = 1;
+        show_notes = show_dimensions = show_arrows = 0;
+        line_thickness = 3;
+        fx_build(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        set_view(0, 0, W, H, W, H, 0, 0);
+        td_reset_queue();
+    }
+    void TearDown() override
+    {
+        show_notes = show_dimensions = show_arrows = 0;
+        fx_untables();
+        free_scrolllist();
+        close_storefile(0);
+        proj_open = 0;
+        begin_drawing(nullptr);
+        ViewDrawing::TearDown();
+    }
+};

@@ -62,32 +62,17 @@ std::string joined(const std::vector<std::string> &v)
     return s;
 }
 
-class Redraw : public ViewDrawing {
+class Redraw : public FixtureRedraw {
 protected:
     void SetUp() override
     {
-        ViewDrawing::SetUp();
-        // The view draws into the back buffer that SetUp opened; redraw_view
-        // opens and closes its own drawing pair on the same bitmap.
-        draw_hdc = nullptr;
-        end_drawing(nullptr);
-        autoredraw = 1;
-        show_notes = show_dimensions = show_arrows = 0;
-        line_thickness = 3;
-        fx_build(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        set_view(0, 0, W, H, W, H, 0, 0);
-        td_reset_queue();
+        FixtureRedraw::SetUp();
         open_storefile_hook = count_opens;
     }
     void TearDown() override
     {
         open_storefile_hook = nullptr;
-        fx_untables();
-        free_scrolllist();
-        close_storefile(0);
-        proj_open = 0;
-        begin_drawing(nullptr);
-        ViewDrawing::TearDown();
+        FixtureRedraw::TearDown();
     }
     COLORREF px(int x, int y)
     {

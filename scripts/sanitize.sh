@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The sanitizer configuration: builds with ASan and UBSan into build-asan/ (or
+# $PLNR_ASAN_DIR) and runs the whole suite headless with leak detection on.
+# Only system libraries are let off (tests/lsan.supp).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PLNR_ASAN_DIR:-$root/build-asan}
+PLNR_BUILD_DIR=$build bash "$root/scripts/build.sh" -DPLNR_SANITIZE=ON -DPLNR_BENCH=OFF
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+cd "$build"
+ctest --output-on-failure -j "${PLNR_JOBS:-$(nproc)}" --timeout 900
