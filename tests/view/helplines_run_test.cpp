@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "model/opendlg.h"
@@ -325,28 +326,39 @@ TEST(HelplinesRun, DeleteByPickingThenUndoAndTheFileAtSaveAndReopen)
     EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
 
+// A file of mode 000; root reads any file, so for root a folder stands in
+// its place, which nobody can read as a file.
 TEST(HelplinesRun, AnUnreadableFileIsReportedAtOpenAndLeftAsItWas)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "skipped: root reads a file of mode 000";
-    std::string dir = test_tempdir("hl-unreadable");
+    static const bool root = geteuid() == 0;
     STEPS s = setup("hl-unreadable");
-    s.push_back([] {
-        std::string path = folder + "/HELPLINE.E80";
+    // There before the project opens.
+    mkdir(folder.c_str(), 0700);
+    std::string path = folder + "/HELPLINE.E80";
+    if (root) {
+        mkdir(path.c_str(), 0700);
+    } else {
         FILE *fp = fopen(path.c_str(), "wb");
         fwrite(std::string(40, '\x01').data(), 1, 40, fp);
         fclose(fp);
         chmod(path.c_str(), 0);
-        open_project(hwnd_main, 0);
-    });
+    }
     s.push_back([] {
         ASSERT_EQ(msgbox_texts().size(), 1u);
         EXPECT_NE(msgbox_texts()[0].find("HELPLINE.E80"), std::string::npos);
         add_helpline(f(0.1, 0.3), 180.0);
+        command(1100);  // Save
     });
     EXPECT_EQ(run(s), 0);
-    std::string path = folder + "/HELPLINE.E80";
-    chmod(path.c_str(), 0600);
-    EXPECT_EQ(read_file_bytes(path), std::string(40, '\x01'));
+    EXPECT_EQ(msgbox_texts().size(), 1u);
+    if (root) {
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+    } else {
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(read_file_bytes(path), std::string(40, '\x01'));
+    }
 }
 
 TEST(HelplinesRun, WithItsRepeatOnAddHelpLineAsksForTheNextPoint)
