@@ -178,11 +178,15 @@ void click_edge(HWND hwnd, AHSTATE *st, LPARAM lp)
 
 void click(HWND hwnd, AHSTATE *st, LPARAM lp)
 {
+    if (st->state != AH_POINT && st->state != AH_ANGLE && st->state != AH_PARLINE && st->state != AH_PERLINE) {
+        click_edge(hwnd, st, lp);
+        return;
+    }
     pnt q = mouse_world(lp), picked;
     int snapped = pointsnap_on && pick_existingpoint(lp, &picked);
-    if (pointsnap_on && !snapped && st->state != AH_ANGLE) {
-        if (st->state == AH_POINT || st->state == AH_PARLINE || st->state == AH_PERLINE) return;
-    }
+    // With point snap on a point is taken only where one exists; the angle
+    // falls back to the click's direction.
+    if (pointsnap_on && !snapped && st->state != AH_ANGLE) return;
     switch (st->state) {
     case AH_POINT:
         if (snapped) q = picked;
@@ -218,9 +222,6 @@ void click(HWND hwnd, AHSTATE *st, LPARAM lp)
         add_across(hwnd, st, q);
         return;
     }
-    default:
-        click_edge(hwnd, st, lp);
-        return;
     }
 }
 

@@ -57,7 +57,11 @@ int read_helplines()
     helplines_unreadable = 0;
     char path[STORE_PATHLEN];
     std::string found, data;
-    if (!proj_filepath(FILE_NAME, path, sizeof path) || !pl_find_path(path, &found)) return calc_helplinepnts(0), 1;
+    // Only a missing file means the project has none.
+    if (!proj_filepath(FILE_NAME, path, sizeof path) || !pl_find_path(path, &found)) {
+        calc_helplinepnts(0);
+        return 1;
+    }
     if (!pl_read_file(found, &data)) {
         helplines_unreadable = 1;
         char text[STORE_PATHLEN + 80];
@@ -109,12 +113,12 @@ int write_helplines(int free)
             bytes.resize(off + HLPREC_SIZE);
             hlprec_encode(&rec, bytes.data() + off);
         }
-        std::string path = file_path(), error;
-        ok = !path.empty() && pl_replace_file(path, bytes.data(), bytes.size(), &error);
+        std::string target = file_path(), error;
+        ok = !target.empty() && pl_replace_file(target, bytes.data(), bytes.size(), &error);
         if (!ok) {
-            // Only the temporary beside the file could not be made: the
-            // file was never opened for writing.
-            if (path.empty() || error.rfind("Could not create", 0) == 0)
+            // The new file is a temporary beside the old one: when it could
+            // not be made, nothing was opened for writing.
+            if (target.empty() || error.rfind("Could not create", 0) == 0)
                 error_box("ERROR(write_helplines): Could not open help lines file.");
             else
                 error_box("ERROR(write_helplines): Could not write help lines file.");
