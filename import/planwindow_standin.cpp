@@ -27,3 +27,4 @@ void register_planwindow()
 
 void create_planwindow() { standin_called("create_planwindow"); }
 void destroy_planwindow() { standin_called("destroy_planwindow"); }
+void show_planwindow(int) { standin_called("show_planwindow"); }

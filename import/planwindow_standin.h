@@ -7,3 +7,4 @@ void free_planimage();
 void register_planwindow();
 void create_planwindow();
 void destroy_planwindow();
+void show_planwindow(int show);

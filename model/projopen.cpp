@@ -45,7 +45,7 @@
 #include "view/redraw_standins.h"
 #include "view/transform.h"
 #include "view/unzoom.h"
-#include "view/viewwindows_standin.h"
+#include "view/scroll.h"
 
 char recent_projects[RECENT_COUNT][260];
 int newproject_flag;

@@ -14,6 +14,7 @@
 #include "shell/prompt.h"
 #include "shell/smartmouse.h"
 #include "shell/toolbar.h"
+#include "view/scrollback.h"
 #include "view/viewwindows_standin.h"
 
 namespace {

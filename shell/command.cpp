@@ -33,7 +33,8 @@
 #include "view/redraw.h"
 #include "view/redraw_standin.h"
 #include "view/redraw_standins.h"
-#include "view/viewwindows_standin.h"
+#include "view/scroll.h"
+#include "view/zoom.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "view/sectdraw.h"
 #include "view/transform.h"
 #include "view/unzoom.h"
-#include "view/viewwindows_standin.h"
+#include "view/scroll.h"
 
 namespace {
 

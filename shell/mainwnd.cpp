@@ -28,9 +28,9 @@
 #include "shell/settings.h"
 #include "shell/toolbar.h"
 #include "view/redraw.h"
+#include "view/scroll.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"
-#include "view/viewwindows_standin.h"
 
 HWND hwnd_main;
 // hwnd_cmdline, hwnd_upcoord and hwnd_lowcoord belong to the prompt line and the panes.

@@ -15,7 +15,7 @@
 #include "shell/scale.h"
 #include "view/pick.h"
 #include "view/pickmodes.h"
-#include "view/redraw_standin.h"
+#include "view/scroll.h"
 #include "view/transform.h"
 
 static void idle_move(LPARAM lp)

@@ -1,8 +1,5 @@
-// Stand-in: zoom, auto dimension and keyboard scrolling as the commands call
-// them, until they exist.
+// Stand-in: auto dimension as the command calls it, until it exists.
 #pragma once
 #include "platform/types.h"
 
-void zoom_current(HWND hwnd);
 void auto_dimension(HWND hwnd);
-void scroll_bykey(int key);

@@ -3,8 +3,6 @@
 #include "shell/modes_standin.h"
 
 MP_STANDIN(mp_inspect)
-MP_STANDIN(mp_winadj)
-MP_STANDIN(mp_zoom)
 MP_STANDIN(mp_adddimen)
 MP_STANDIN(mp_deldimen)
 MP_STANDIN(mp_chngdimen)

@@ -1,4 +1,4 @@
-// Stand-in: plain windows of their classes; nothing is scrolled or drawn.
+// Stand-in: plain windows of their classes; no map is made or drawn.
 #include "view/viewwindows_standin.h"
 
 #include "platform/cursor.h"
@@ -20,8 +20,6 @@ void register_plain(const char *name, HBRUSH background)
 }
 }  // namespace
 
-LRESULT HScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
-LRESULT VScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
 LRESULT WorldMapWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return pl_def_window_proc(hwnd, msg, wp, lp); }
 
 void register_worldmapbuttons()
@@ -36,4 +34,7 @@ void register_propertyviewer()
     register_plain("PLNR:PROPERTYVIEWER", palette_brush[14]);
 }
 
-void update_scrollbars(int, int) { standin_called("update_scrollbars"); }
+HWND hwnd_worldmap = nullptr;
+void create_worldmap() { standin_called("create_worldmap"); }
+void destroy_worldmap() { standin_called("destroy_worldmap"); }
+void show_worldmap(int) { standin_called("show_worldmap"); }

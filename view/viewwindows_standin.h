@@ -1,11 +1,13 @@
-// Stand-in: the scroll-back bars, the world map and the property viewer,
+// Stand-in: the world map and the property viewer,
 // as the main window uses them, until the view parts exist.
 #pragma once
 #include "platform/types.h"
 
-LRESULT HScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT VScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT WorldMapWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void register_worldmapbuttons();
 void register_propertyviewer();
-void update_scrollbars(int reset, int redraw);
+// The world map window, null while there is none (never made here).
+extern HWND hwnd_worldmap;
+void create_worldmap();
+void destroy_worldmap();
+void show_worldmap(int show);

@@ -151,7 +151,7 @@ const Expect table[] = {
     {5600, 0, 356, 0, -1, -1, 0, -1, 0, 0, "listroof_fn"},
     {6000, 0, 400, 0, -1, 0, 4, -1, 0, 0, ""},  // the dialog is cancelled
     {6100, 0, 401, 0, -1, 0, 6, 12, 0, 0, ""},
-    {6200, 0, 402, 0, -1, 0, 7, -1, 0, 0, "zoom_current"},
+    {6200, 0, 402, 0, -1, 0, 7, -1, 0, 0, ""},  // no project: its message
     {6300, 0, 403, 0, -1, 0, 9, -1, 0, 0, ""},  // no project: its message
     {6400, 1, 420, 0, 3, 1, 0, 10, 0, 0, ""},
     {6401, 1, 421, 0, 3, 1, 8, 10, 1, 0, ""},
@@ -289,7 +289,8 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
-        if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ADDHELPLINE && e.mode != MODE_DELHELPLINE) {
+        if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ &&
+            e.mode != MODE_ADDHELPLINE && e.mode != MODE_DELHELPLINE) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }

@@ -136,8 +136,10 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            // Measure Distance and the help-line commands run their own procedures.
-            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE) {
+            // Measure Distance, Zoom, Window Adjust and the help-line commands
+            // run their own procedures.
+            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
+                r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
