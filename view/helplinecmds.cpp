@@ -57,14 +57,6 @@ struct AHSTATE {
 };
 AHSTATE *ah;
 
-pnt mouse_world(LPARAM lp)
-{
-    POINT p = split_lparam(lp);
-    pnt w{0.0, 0.0};
-    screentoworld(p.x, p.y, &w.x, &w.y);
-    return w;
-}
-
 // The rubber line of states 1, 4 and 5, drawn or taken away (XOR).
 void toggle_band(HWND hwnd, AHSTATE *st)
 {
