@@ -26,9 +26,6 @@ set -u
 . "$XVFB_LIB"
 out=$3
 plnr_start "$1" "$2"
-# A region of the window as shown, to compare with another.
-shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
-same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
 section() {  # name: Add Roof Section from the window point 300,300
   step alt+a r; step Return
   xdotool mousemove --window "$w" 300 300; sleep 0.3

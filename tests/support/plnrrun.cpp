@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/opendlg.h"
 #include "model/progdir.h"
+#include "model/projopen.h"
 #include "platform/testdrv.h"
 #include "shell/handles.h"
 #include "shell/standin_log.h"
 #include "tests/support/testenv.h"
+#include "view/transform.h"
 
 int plnr_main(int argc, char **argv);
 
@@ -74,4 +77,35 @@ std::string ini_value(const std::string &folder, const std::string &key)
     at += want.size();
     size_t end = text.find_first_of("\r\n", at);
     return text.substr(at, end - at);
+}
+
+POINT world_pixel(pnt w)
+{
+    int x = 0, y = 0;
+    worldtoscreen(w.x, w.y, &x, &y);
+    return POINT{x, y};
+}
+
+void click_world(pnt w, int dx, int dy)
+{
+    POINT p = world_pixel(w);
+    td_mouse_move(hwnd_main, p.x + dx, p.y + dy);
+    td_click(hwnd_main, p.x + dx, p.y + dy);
+}
+
+std::vector<std::string> msgbox_texts()
+{
+    std::vector<std::string> out;
+    for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
+    return out;
+}
+
+std::function<void()> open_project_step(const std::string &dir, const char *name)
+{
+    std::string n = name;
+    return [dir, n] {
+        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
+        snprintf(sel_name, sizeof sel_name, "%s", n.c_str());
+        open_project(hwnd_main, 0);
+    };
 }

@@ -56,6 +56,11 @@ plnr_start() {
   sleep 0.5
 }
 
+# A region (WxH+X+Y) of the screen saved as $out/$1.png, and whether two
+# saved regions are the same pixel for pixel.
+shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
+same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
+
 fail() {
   echo "FAIL: $*"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
