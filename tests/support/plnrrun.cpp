@@ -7,6 +7,7 @@
 #include "model/progdir.h"
 #include "model/projopen.h"
 #include "platform/testdrv.h"
+#include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/standin_log.h"
 #include "tests/support/testenv.h"
@@ -32,6 +33,38 @@ int idle_step()
     if (hwnd_main) pl_post_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 1;
 }
+
+// The palette objects and interface fonts the test program made before a
+// run: the program makes its own at start and deletes them at the end,
+// which would leave the later tests of the same process with none.
+struct DrawingObjects {
+    HBRUSH brush[PALETTE_COLORS];
+    HPEN pen[2][PALETTE_COLORS];
+    HFONT ui, name, fixed;
+    HBRUSH btnface;
+};
+
+DrawingObjects take_drawing_objects()
+{
+    DrawingObjects d;
+    std::memcpy(d.brush, palette_brush, sizeof d.brush);
+    std::memcpy(d.pen, palette_pen, sizeof d.pen);
+    d.ui = ui_font;
+    d.name = name_font;
+    d.fixed = fixed_font;
+    d.btnface = btnface_brush;
+    return d;
+}
+
+void give_back_drawing_objects(const DrawingObjects &d)
+{
+    std::memcpy(palette_brush, d.brush, sizeof d.brush);
+    std::memcpy(palette_pen, d.pen, sizeof d.pen);
+    ui_font = d.ui;
+    name_font = d.name;
+    fixed_font = d.fixed;
+    btnface_brush = d.btnface;
+}
 }  // namespace
 
 int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after)
@@ -46,9 +79,11 @@ int run_plnr(const std::string &folder, const std::vector<std::function<void()>>
     next_step = 0;
     closed = false;
     td_set_idle_hook(idle_step);
+    const DrawingObjects before = take_drawing_objects();
     char name[] = "plnr";
     char *argv[] = {name, nullptr};
     int rc = plnr_main(1, argv);
+    give_back_drawing_objects(before);
     td_set_idle_hook(nullptr);
     td_reset_queue();
     return rc;
