@@ -138,6 +138,16 @@ struct UNDO_AUTODIMEN {
 enum { UNDO_AUTODIMEN_SIZE = 520 };
 void undo_autodimen_encode(const UNDO_AUTODIMEN *rec, unsigned char *out);
 void undo_autodimen_decode(const unsigned char *in, UNDO_AUTODIMEN *rec);
+// Kind 32, Add or Delete Help Line.
+struct UNDO_HELPLINE {
+    char before[UNDO_NAMELEN];     // "HLP" snapshots of the help-line list
+    char after[UNDO_NAMELEN];
+    int32_t what;                  // 0 added, 1 deleted
+    pnt p1, p2;                    // the line
+};
+enum { UNDO_HELPLINE_SIZE = 556 };
+void undo_helpline_encode(const UNDO_HELPLINE *rec, unsigned char *out);
+void undo_helpline_decode(const unsigned char *in, UNDO_HELPLINE *rec);
 
 // ---- The list and the commands ----
 

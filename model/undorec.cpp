@@ -91,6 +91,18 @@ void autodimen_fields(IO &io, R *rec)
     io.name(rec->after, UNDO_NAMELEN);
 }
 
+template <class IO, class R>
+void helpline_fields(IO &io, R *rec)
+{
+    io.name(rec->before, UNDO_NAMELEN);
+    io.name(rec->after, UNDO_NAMELEN);
+    io.i32(rec->what);
+    io.f64(rec->p1.x);
+    io.f64(rec->p1.y);
+    io.f64(rec->p2.x);
+    io.f64(rec->p2.y);
+}
+
 }  // namespace
 
 FIELD_CODEC(undoshp_encode, undoshp_decode, UNDOSHP, shp_fields)
@@ -101,3 +113,4 @@ FIELD_CODEC(undo_sects_encode, undo_sects_decode, UNDO_SECTS, sects_fields)
 FIELD_CODEC(undo_splitroof_encode, undo_splitroof_decode, UNDO_SPLITROOF, splitroof_fields)
 FIELD_CODEC(undo_annot_encode, undo_annot_decode, UNDO_ANNOT, annot_fields)
 FIELD_CODEC(undo_autodimen_encode, undo_autodimen_decode, UNDO_AUTODIMEN, autodimen_fields)
+FIELD_CODEC(undo_helpline_encode, undo_helpline_decode, UNDO_HELPLINE, helpline_fields)

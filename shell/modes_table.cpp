@@ -9,6 +9,7 @@
 #include "view/measure.h"
 #include "view/pickmodes.h"
 #include "view/dimen.h"
+#include "view/helplines.h"
 #include "view/viewmodes_standin.h"
 #include "view/zoom.h"
 
