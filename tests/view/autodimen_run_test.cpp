@@ -31,13 +31,11 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/view/annot_support.h"
+#include "tests/view/dimen_support.h"
 #include "view/dimen.h"
 
 namespace {
 
-typedef std::vector<std::function<void()>> STEPS;
-
-std::string prog;
 
 std::vector<pnt> rect(double x1, double y1, double x2, double y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}; }
 
@@ -51,23 +49,7 @@ std::string find_file(const char *name)
 // and C without outline records; build() may add more. A is current.
 STEPS setup(const char *tag, std::function<void()> build = [] {})
 {
-    std::string dir = test_tempdir(tag);
-    prog = dir + "/PROG";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30", "window_width=800",
-                     "window_height=600", "snapval=0"});
-    td_dialog_clear();
-    td_msgbox_clear();
-    STEPS s;
-    s.push_back([dir] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
-    });
-    s.push_back([build] {
-        dpsqr = 1.0;
-        pick_tol = 1.0;
-        set_workingangle(0.0);
+    return dimen_setup(tag, [build] {
         autodimen_offset = 2.0;
         autodimen_skiparcs = 0;
         autodimen_prompt = 0;
@@ -79,28 +61,12 @@ STEPS setup(const char *tag, std::function<void()> build = [] {})
         sectfix_addsection("A", '0', rect(1000, 1000, 1100, 1060));
         sectfix_addsection("B", '2', rect(1020, 1020, 1040, 1040));
         build();
-        giline_fillsections();
         sectfix_enter(find_file("A").c_str());
     });
-    return s;
 }
 
-int run(const STEPS &steps) { return run_plnr(prog + "/", steps); }
 
-std::vector<std::string> messages()
-{
-    std::vector<std::string> out;
-    for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
-    return out;
-}
 
-std::string file_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct Dim {
     double x1, y1, x2, y2;
@@ -255,8 +221,8 @@ TEST(AutoDimenRun, RectangleGetsFourDimensionsOutsideAndOneUndoStep)
         pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
     });
     s.push_back([] { EXPECT_EQ(file_bytes(dimen_path()), after); });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(AutoDimenRun, RootCurrentOffersOnlyTheWholeProjectAndRegularSectionsSkipInteriors)
@@ -304,8 +270,8 @@ TEST(AutoDimenRun, RootCurrentOffersOnlyTheWholeProjectAndRegularSectionsSkipInt
         EXPECT_EQ(undo_count, 2);
         EXPECT_EQ(autodimen_type, 3);
     });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 namespace {
@@ -362,8 +328,8 @@ TEST(AutoDimenRun, ArcsGiveRiseAndChordFlatArcsTheChordAndSkipArcsNone)
         EXPECT_EQ(live_dims().size(), 9u + 3u);
         EXPECT_EQ(undo_count, 3);
     });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(AutoDimenRun, OtherSideGoesInsideAndACancelKeepsWhatWasWrittenForOneUndo)
@@ -404,8 +370,8 @@ TEST(AutoDimenRun, OtherSideGoesInsideAndACancelKeepsWhatWasWrittenForOneUndo)
         pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
     });
     s.push_back([] { EXPECT_EQ(file_bytes(dimen_path()), before); });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(AutoDimenRun, NoMemoryForThePointsChangesNothing)
@@ -423,7 +389,7 @@ TEST(AutoDimenRun, NoMemoryForThePointsChangesNothing)
         EXPECT_EQ(file_bytes(dimen_path()), before);
         EXPECT_EQ(undo_count, 0);
     });
-    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(dimen_run(s), 0);
     autodimen_allocs_left = -1;
-    EXPECT_EQ(messages(), std::vector<std::string>{"ERROR(auto_dimension_currentsection): Could not allocate memory!"});
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{"ERROR(auto_dimension_currentsection): Could not allocate memory!"});
 }

@@ -36,45 +36,16 @@
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 #include "tests/view/annot_support.h"
+#include "tests/view/dimen_support.h"
 #include "view/dimen.h"
 #include "view/pickmodes.h"
 #include "view/transform.h"
 
 namespace {
 
-typedef std::vector<std::function<void()>> STEPS;
-
-std::string prog;
 
 
-// A new project "ROOF1" with snapping off, dpsqr 1 and the working angle 0;
-// then build() makes its sections.
-STEPS setup(const char *tag, std::function<void()> build)
-{
-    std::string dir = test_tempdir(tag);
-    prog = dir + "/PROG";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30", "window_width=800",
-                     "window_height=600", "snapval=0"});
-    td_dialog_clear();
-    td_msgbox_clear();
-    STEPS s;
-    s.push_back([dir] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
-    });
-    s.push_back([build] {
-        dpsqr = 1.0;
-        pick_tol = 1.0;
-        set_workingangle(0.0);
-        build();
-        giline_fillsections();
-    });
-    return s;
-}
 
-int run(const STEPS &steps) { return run_plnr(prog + "/", steps); }
 
 // The main view centred on world point c at s units a pixel, so that the
 // middle pixel of the drawing area is c itself; that pixel.
@@ -109,20 +80,7 @@ void click_px(POINT p)
     td_click(hwnd_main, p.x, p.y);
 }
 
-std::vector<std::string> messages()
-{
-    std::vector<std::string> out;
-    for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
-    return out;
-}
 
-std::string file_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // One record line of the reader's dump: slot kind state index reserved
 // x1 y1 x2 y2 text-hex.
@@ -202,7 +160,7 @@ TEST(DimenRun, HorizontalDimensionStoredUndoneAndRedoneAndTheFirstPromptReturns)
 {
     dlg_answer = DimenAnswer();
     static std::string before, after;
-    STEPS s = setup("dimen-horiz", triangle);
+    STEPS s = dimen_setup("dimen-horiz", triangle);
     s.push_back([] {
         parse_repeatcmds("");  // every command repeats
         show_dimensions = 0;
@@ -251,14 +209,14 @@ TEST(DimenRun, HorizontalDimensionStoredUndoneAndRedoneAndTheFirstPromptReturns)
         pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
     });
     s.push_back([] { EXPECT_EQ(file_bytes(dimen_path()), after); });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(DimenRun, VerticalTextCutAt19AndRightClickWhilePositioningStoresNothing)
 {
     dlg_answer = DimenAnswer();
-    STEPS s = setup("dimen-vert", triangle);
+    STEPS s = dimen_setup("dimen-vert", triangle);
     s.push_back([] {
         parse_repeatcmds(std::string(REPEAT_COUNT, '0').c_str());
         dimen_unittype = 2;
@@ -300,14 +258,14 @@ TEST(DimenRun, VerticalTextCutAt19AndRightClickWhilePositioningStoresNothing)
         EXPECT_EQ(dump_line(1), "");
         EXPECT_EQ(undo_count, 1);
     });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(DimenRun, SlopedDimensionEndsLieOnThePerpendicularsThroughThePoints)
 {
     dlg_answer = DimenAnswer();
-    STEPS s = setup("dimen-sloped", [] { sectfix_addsection("A", '0', {{1000.0, 1000.0}, {1010.0, 1005.0}, {1000.0, 1040.0}}); });
+    STEPS s = dimen_setup("dimen-sloped", [] { sectfix_addsection("A", '0', {{1000.0, 1000.0}, {1010.0, 1005.0}, {1000.0, 1040.0}}); });
     s.push_back([] {
         parse_repeatcmds(std::string(REPEAT_COUNT, '0').c_str());
         centre_on(pnt{1005.0, 1020.0});
@@ -335,15 +293,15 @@ TEST(DimenRun, SlopedDimensionEndsLieOnThePerpendicularsThroughThePoints)
         EXPECT_NEAR(ma_dist(&a, &b), std::sqrt(125.0), 1e-6);
         EXPECT_EQ(rec_what(newest()), 2);
     });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(DimenRun, DeleteAndChangeTextWriteTheSameSlotAndUndoRestoresTheFile)
 {
     dlg_answer = DimenAnswer();
     static std::string before, after;
-    STEPS s = setup("dimen-delchng", [] {});
+    STEPS s = dimen_setup("dimen-delchng", [] {});
     s.push_back([] {
         parse_repeatcmds(std::string(REPEAT_COUNT, '0').c_str());
         dimen_fixture();
@@ -386,8 +344,8 @@ TEST(DimenRun, DeleteAndChangeTextWriteTheSameSlotAndUndoRestoresTheFile)
         pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
     });
     s.push_back([] { EXPECT_EQ(file_bytes(dimen_path()), before); });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
 
 TEST(DimenRun, NoMemoryForTheStateAndAFailedWriteChangeNothing)
@@ -396,7 +354,7 @@ TEST(DimenRun, NoMemoryForTheStateAndAFailedWriteChangeNothing)
     static std::string before, projdir;
     static int mounted;
     mounted = 0;
-    STEPS s = setup("dimen-fail", triangle);
+    STEPS s = dimen_setup("dimen-fail", triangle);
     s.push_back([] {
         parse_repeatcmds(std::string(REPEAT_COUNT, '0').c_str());
         dimen_fixture();
@@ -406,7 +364,7 @@ TEST(DimenRun, NoMemoryForTheStateAndAFailedWriteChangeNothing)
     });
     s.push_back([] {
         mode_allocs_left = -1;
-        EXPECT_EQ(messages(), std::vector<std::string>{"ERROR(mp_adddimen): Could not allocate memory!"});
+        EXPECT_EQ(dimen_messages(), std::vector<std::string>{"ERROR(mp_adddimen): Could not allocate memory!"});
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(file_bytes(dimen_path()), before);
         td_msgbox_clear();
@@ -438,11 +396,11 @@ TEST(DimenRun, NoMemoryForTheStateAndAFailedWriteChangeNothing)
         EXPECT_EQ(undo_count, 0);
         EXPECT_EQ(file_bytes(dimen_path()), before);
     });
-    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(dimen_run(s), 0);
     mode_allocs_left = -1;
     if (!mounted) GTEST_SKIP() << "the annotation file could not be made read-only";
-    ASSERT_EQ(messages().size(), 1u) << ::testing::PrintToString(messages());
-    EXPECT_EQ(messages()[0].rfind("ERROR(d_open): ", 0), 0u) << messages()[0];
+    ASSERT_EQ(dimen_messages().size(), 1u) << ::testing::PrintToString(dimen_messages());
+    EXPECT_EQ(dimen_messages()[0].rfind("ERROR(d_open): ", 0), 0u) << dimen_messages()[0];
 }
 
 namespace {
@@ -470,7 +428,7 @@ void record_change(DIMREC rec, int slot, int what)
 TEST(DimenRun, UndoOfNotesAndArrowsRestoresTheFileAndShowsTheirLayer)
 {
     static std::string start, deleted, added;
-    STEPS s = setup("dimen-notes", [] {});
+    STEPS s = dimen_setup("dimen-notes", [] {});
     s.push_back([] {
         dimen_fixture();
         start = file_bytes(dimen_path());
@@ -509,6 +467,6 @@ TEST(DimenRun, UndoOfNotesAndArrowsRestoresTheFileAndShowsTheirLayer)
         pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
     });
     s.push_back([] { EXPECT_EQ(file_bytes(dimen_path()), added); });
-    EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(dimen_run(s), 0);
+    EXPECT_EQ(dimen_messages(), std::vector<std::string>{});
 }
