@@ -253,3 +253,195 @@ TEST(RoofArea, BadExtentsAreRefused)
         free_roofpnts(list);
     }
 }
+
+namespace {
+
+// One generated section: its outline entries for the store and the same
+// outline with the arc as a fine polyline for the reference library.
+struct GENSECT {
+    std::vector<pnt> outline, fine;
+    std::vector<std::vector<pnt>> holes;
+    double arc_r = 0;   // radius of the half disc, 0 for none
+    size_t arc_pts = 0; // the arc's points at the start of fine
+};
+
+// A star-shaped polygon about c: k corners at sorted random angles.
+std::vector<pnt> star(std::mt19937 &rng, pnt c, int k, double rmin, double rmax)
+{
+    std::uniform_real_distribution<double> ang(0, 2 * M_PI), rad(rmin, rmax);
+    std::vector<double> a(k);
+    for (double &t : a) t = ang(rng);
+    std::sort(a.begin(), a.end());
+    std::vector<pnt> o;
+    for (double t : a) {
+        double r = rad(rng);
+        o.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+    }
+    return o;
+}
+
+GENSECT generate(std::mt19937 &rng, pnt c)
+{
+    GENSECT g;
+    std::uniform_real_distribution<double> u(0, 1);
+    if (u(rng) < 0.5) {
+        g.outline = star(rng, c, 5 + (int)(u(rng) * 20), 600, 1000);
+        g.fine = g.outline;
+    } else {
+        // A half disc below the chord (the arc turns through c.y - r), and
+        // above it a polyline with x rising.
+        double r = 300 + 600 * u(rng);
+        g.outline = {{c.x + r, c.y}, {-2.0, 3.0}, {c.x, c.y}, {c.x - r, c.y}};
+        g.arc_r = r;
+        g.arc_pts = 2001;
+        for (int i = 0; i <= 2000; i++) {
+            double t = M_PI * i / 2000;
+            g.fine.push_back({c.x + r * std::cos(t), c.y - r * std::sin(t)});
+        }
+        int k = 1 + (int)(u(rng) * 8);
+        std::vector<pnt> top = {{c.x - r, c.y + 100 + 800 * u(rng)}};
+        for (int i = 1; i <= k; i++) top.push_back({c.x - r + 2 * r * i / (k + 1), c.y + 100 + 800 * u(rng)});
+        top.push_back({c.x + r, c.y + 100 + 800 * u(rng)});
+        for (const pnt &p : top) g.outline.push_back(p);
+        for (const pnt &p : top) g.fine.push_back(p);
+    }
+    int holes = (int)(u(rng) * 5);
+    for (int h = 0; h < holes; h++) {
+        pnt hc = {c.x + 800 * (u(rng) - 0.5), c.y + 800 * (u(rng) - 0.5)};
+        g.holes.push_back(star(rng, hc, 3 + (int)(u(rng) * 4), 50, 300));
+    }
+    return g;
+}
+
+// The strip error bound in square feet. Inside a strip the width is linear
+// except where a corner lies; a corner's two edges change the width there
+// by at most their x extent within one strip, min(|dx|, h |dx / dy|), and
+// the strip's centre line misses at most h times that. The pick tolerance
+// near a corner (narrower than a strip) can cost as much again; so
+// 4 h sum over all edges of min(|dx|, h |dx / dy|). A half disc of radius
+// r is curved in every strip: in its lowest strip the width grows by at
+// most 2 sqrt(2 r h), and the midpoint misses the others by at most
+// h^3 / 24 times the width's curvature, which sums to below h^2 sqrt(r / h).
+double strip_bound(const GENSECT &g)
+{
+    const double h = 25;
+    double sum = 0;
+    auto edges = [&](const std::vector<pnt> &o, size_t skip) {
+        for (size_t i = skip; i < o.size(); i++) {
+            pnt a = o[i], b = o[(i + 1) % o.size()];
+            double dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y);
+            sum += dy > 0 ? std::min(dx, h * dx / dy) : dx;
+        }
+    };
+    edges(g.fine, g.arc_pts ? g.arc_pts - 1 : 0);
+    for (const auto &hole : g.holes) edges(hole, 0);
+    double arc = g.arc_r > 0 ? 4 * h * std::sqrt(2 * g.arc_r * h) + h * h * std::sqrt(g.arc_r / h) : 0;
+    return (4 * h * sum + arc) / 1e4;
+}
+
+// Area of a simple polygon in square feet (shoelace formula).
+double shoelace_sqft(const std::vector<pnt> &o)
+{
+    double a = 0;
+    for (size_t i = 0; i < o.size(); i++) {
+        const pnt &p = o[i], &q = o[(i + 1) % o.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(a) / 2 / 1e4;
+}
+
+void put_ring(std::ostream &out, const char *what, const std::vector<pnt> &o)
+{
+    out << what << ' ' << o.size();
+    char buf[64];
+    for (const pnt &p : o) {
+        snprintf(buf, sizeof buf, " %.17g %.17g", p.x, p.y);
+        out << buf;
+    }
+    out << '\n';
+}
+
+// Area in square feet of each outline less the union of its holes, by the
+// polygon library.
+std::vector<double> reference_areas(const std::string &dir, const std::vector<GENSECT> &gens)
+{
+    std::string in = dir + "/sections.txt", script = dir + "/areas.py";
+    {
+        std::ofstream o(in);
+        for (const GENSECT &g : gens) {
+            o << "section\n";
+            put_ring(o, "outer", g.fine);
+            for (const auto &h : g.holes) put_ring(o, "hole", h);
+        }
+        std::ofstream s(script);
+        s << "import sys\n"
+             "from shapely.geometry import Polygon\n"
+             "from shapely.ops import unary_union\n"
+             "def ring(f):\n"
+             "    v = [float(x) for x in f[2:]]\n"
+             "    return Polygon(list(zip(v[0::2], v[1::2])))\n"
+             "secs = []\n"
+             "for line in open(sys.argv[1]):\n"
+             "    f = line.split()\n"
+             "    if f[0] == 'section': secs.append([None, []])\n"
+             "    elif f[0] == 'outer': secs[-1][0] = ring(f)\n"
+             "    else: secs[-1][1].append(ring(f))\n"
+             "for outer, holes in secs:\n"
+             "    holes = unary_union([h.buffer(0) for h in holes])\n"
+             "    print('%.10f' % (outer.difference(holes).area / 1e4))\n";
+    }
+    std::vector<double> areas;
+    std::string cmd = "/usr/bin/python3 " + script + " " + in;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return areas;
+    double a;
+    while (fscanf(p, "%lf", &a) == 1) areas.push_back(a);
+    if (pclose(p) != 0) areas.clear();
+    return areas;
+}
+
+}  // namespace
+
+TEST(RoofArea, AgreesWithPolygonLibrary)
+{
+    ensure_gui_app();
+    std::mt19937 rng(20261214);
+    std::vector<GENSECT> gens;
+    std::vector<double> ours;
+    const int per_project = 150, projects = 2;
+    for (int pj = 0; pj < projects; pj++) {
+        fresh_project("roofarea-library");
+        for (int i = 0; i < per_project; i++) {
+            // Apart from each other, so that none encloses another.
+            pnt c = {2000.0 + 2500.0 * (i % 15), 2000.0 + 2500.0 * (i / 15)};
+            GENSECT g = generate(rng, c);
+            sectfix_addsection("GEN", '0', g.outline);
+            for (const auto &h : g.holes) sectfix_addobject(2, h, SKYLIGHT, -2.0);
+            MEASURE m = measure();
+            ASSERT_EQ(m.ok, 1);
+            ASSERT_EQ(m.result, 1);
+            ASSERT_EQ(m.rect, 0.0);
+            ASSERT_EQ(m.nodes, 1 + (int)g.holes.size());
+            gens.push_back(g);
+            ours.push_back(m.sqft);
+        }
+        EXPECT_EQ(sectfix_messages(), "");
+    }
+    if (system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0) GTEST_SKIP() << "skipped: needs python3-shapely";
+    std::vector<double> ref = reference_areas(test_tempdir("roofarea-shapely"), gens);
+    ASSERT_EQ(ref.size(), gens.size());
+    double worst = 0;
+    std::vector<double> share;
+    for (size_t i = 0; i < gens.size(); i++) {
+        double bound = strip_bound(gens[i]);
+        share.push_back(bound / shoelace_sqft(gens[i].fine));
+        EXPECT_NEAR(ours[i], ref[i], bound) << "section " << i;
+        worst = std::max(worst, std::fabs(ours[i] - ref[i]) / bound);
+    }
+    // The bound is a small part of a usual section, or it would prove
+    // nothing (thin generated sections with large holes have wider ones).
+    std::sort(share.begin(), share.end());
+    double median = share[share.size() / 2];
+    EXPECT_LT(median, 0.1);
+    printf("worst error %.3f of the bound; median bound %.3f of the section\n", worst, median);
+}
