@@ -116,6 +116,17 @@ enum { UNDO_SPLITROOF_SIZE = 1363 };
 void undo_splitroof_encode(const UNDO_SPLITROOF *rec, unsigned char *out);
 void undo_splitroof_decode(const unsigned char *in, UNDO_SPLITROOF *rec);
 
+// Kind 32, Add or Delete Help Line.
+struct UNDO_HELPLINE {
+    char before[UNDO_NAMELEN];     // "HLP" snapshots of the help-line list
+    char after[UNDO_NAMELEN];
+    int32_t what;                  // 0 added, 1 deleted
+    pnt p1, p2;                    // the line
+};
+enum { UNDO_HELPLINE_SIZE = 556 };
+void undo_helpline_encode(const UNDO_HELPLINE *rec, unsigned char *out);
+void undo_helpline_decode(const unsigned char *in, UNDO_HELPLINE *rec);
+
 // ---- The list and the commands ----
 
 // Appends a copy of len bytes at rec (rec may be null). 0 when undo is off

@@ -12,6 +12,7 @@
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "model/undo_helpline.h"
 #include "model/undo_sections.h"
 #include "model/undo_standins.h"
 #include "platform/cursor.h"
@@ -33,6 +34,7 @@ UNDOHANDLER handler_of(int kind)
     case 24: return undoredo_rename;
     case 29: return undoredo_addroof;
     case 30: return undoredo_sectype;
+    case 32: return undoredo_helpline;
     case 34: return undoredo_eraseroof;
     case 35: return undoredo_splitroof;
     case 36: return undoredo_addroofs;

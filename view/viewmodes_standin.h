@@ -11,8 +11,6 @@ int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_chngnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_delhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_helpgridprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

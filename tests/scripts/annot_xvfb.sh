@@ -7,7 +7,7 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3 import compare
+xvfb_need Xvfb xdotool python3 import compare
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 xvfb_progdir "$work/prog" "$build/bin/plnr" show_notes=1 show_dimensions=1 show_arrows=1

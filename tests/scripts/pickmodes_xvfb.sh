@@ -15,7 +15,7 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3 import compare
+xvfb_need Xvfb xdotool python3 import compare
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=0
@@ -26,9 +26,6 @@ set -u
 . "$XVFB_LIB"
 out=$3
 plnr_start "$1" "$2"
-# A region of the window as shown, to compare with another.
-shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
-same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
 section() {  # name: Add Roof Section from the window point 300,300
   step alt+a r; step Return
   xdotool mousemove --window "$w" 300 300; sleep 0.3

@@ -13,6 +13,7 @@
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
+#include "view/helplines.h"
 
 namespace {
 
@@ -275,6 +276,8 @@ TEST(CommandTable, UnlistedNumbersAreNotCommands)
 TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
 {
     proj_open = 1;
+    // Delete Help Line needs a line to start.
+    helpline_list = new HLPNODE{0, {0.0, 0.0}, {15000.0, 0.0}, nullptr};
     int modes = 0;
     for (const Expect &e : table) {
         if (e.mode < 0) continue;
@@ -286,7 +289,8 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
-        if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ) {
+        if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ &&
+            e.mode != MODE_ADDHELPLINE && e.mode != MODE_DELHELPLINE) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }
@@ -311,6 +315,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
                       0);
     }
     EXPECT_EQ(modes, 117);
+    free_helplines();
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/testenv.h"
+#include "view/helplines.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
 {
     proj_open = 1;
     copyroof_standin_result = adduseritem_standin_result = 0;
+    // Delete Help Line needs a line to start.
+    helpline_list = new HLPNODE{0, {0.0, 0.0}, {15000.0, 0.0}, nullptr};
     for (const Row &r : rows) {
         SCOPED_TRACE("group " + std::to_string(r.group) + " button " + std::to_string(r.button));
         int page = r.group < 0 ? 0 : 1;
@@ -133,8 +136,10 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            // Measure Distance, Zoom and Window Adjust run their own procedures.
-            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ) {
+            // Measure Distance, Zoom, Window Adjust and the help-line commands
+            // run their own procedures.
+            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
+                r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
@@ -150,6 +155,7 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_FALSE(toolbar_ispressed(page, r.button));
         EXPECT_FALSE(toolbar_busy);
     }
+    free_helplines();
     // every button but the four drawing aids, which have their own tests
     EXPECT_EQ(sizeof rows / sizeof rows[0], 84u - 4u);
     EXPECT_EQ(tb_icon_count(), 84);
