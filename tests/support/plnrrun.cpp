@@ -5,11 +5,13 @@
 
 #include "model/opendlg.h"
 #include "model/progdir.h"
+#include "model/project.h"
 #include "model/projopen.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/standin_log.h"
+#include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 
@@ -70,6 +72,9 @@ void give_back_drawing_objects(const DrawingObjects &d)
 int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after)
 {
     close_when_done = close_after;
+    // The program starts as a new process would: a project an earlier test
+    // of this process left open is closed first.
+    if (proj_open) sectfix_closeproject();
     td_init();
     td_reset_queue();
     td_msgbox_autoanswer(1);
