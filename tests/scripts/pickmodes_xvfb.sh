@@ -16,11 +16,7 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool python3 import compare
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=0
-mkdir -p "$work/ROOF1.DIR"
-session=$work/session.sh
+xvfb_project snapval=0
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
@@ -81,7 +77,6 @@ step Escape                                         # ends the repeated command
 step alt+f; step x
 plnr_ended "File > Exit"
 INNER
-mkdir -p "$work/out"
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out" || exit 1
 [ -n "${PLNR_KEEP_SHOTS:-}" ] && cp "$work/out"/*.png "$PLNR_KEEP_SHOTS"/
 python3 - "$work/ROOF1.DIR" <<'PY'
