@@ -20,6 +20,7 @@
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "view/annotundo.h"
 #include "view/redraw.h"
 
 namespace {
@@ -31,6 +32,7 @@ typedef void (*UNDOHANDLER)(const unsigned char *rec, int len, int undo);
 UNDOHANDLER handler_of(int kind)
 {
     switch (kind) {
+    case 7: return undoredo_annot;
     case 24: return undoredo_rename;
     case 29: return undoredo_addroof;
     case 30: return undoredo_sectype;
@@ -38,6 +40,7 @@ UNDOHANDLER handler_of(int kind)
     case 34: return undoredo_eraseroof;
     case 35: return undoredo_splitroof;
     case 36: return undoredo_addroofs;
+    case 39: return undoredo_autodimen;
     default: return nullptr;
     }
 }
@@ -54,6 +57,8 @@ std::vector<std::string> handler_files(int kind, const unsigned char *rec, int l
         files.push_back(f);
     };
     switch (kind) {
+    case 7:
+    case 39: files.push_back("DIMEN.D80"); break;
     case 24:
     case 30: files.push_back("FILE00.S80"); break;
     case 29:

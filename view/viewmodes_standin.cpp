@@ -3,9 +3,6 @@
 #include "shell/modes_standin.h"
 
 MP_STANDIN(mp_inspect)
-MP_STANDIN(mp_adddimen)
-MP_STANDIN(mp_deldimen)
-MP_STANDIN(mp_chngdimen)
 MP_STANDIN(mp_addnote)
 MP_STANDIN(mp_delnote)
 MP_STANDIN(mp_chngnote)

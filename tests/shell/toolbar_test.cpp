@@ -132,14 +132,20 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         last_cmdid = 666;
         help_context = 0;
         standin_mode = standin_sub = -1;
+        if (r.cmd == 6505)
+            td_dialog_queue_answer("AutoDimenDlg", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 108);
+                return 0;
+            });
         click_button(page, r.button);
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            // Measure Distance, Zoom, Window Adjust and the help-line commands
-            // run their own procedures.
+            // Measure Distance, Zoom, Window Adjust, the help-line and the
+            // dimension commands run their own procedures.
             if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
-                r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE) {
+                r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE && r.mode != MODE_ADDDIMEN &&
+                r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
