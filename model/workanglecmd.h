@@ -39,3 +39,6 @@ int rotate_project(double angle);
 
 // Undo (1) or redo (0) of Set Working Angle; called by apply_undo only.
 void undoredo_workingangle(const unsigned char *rec, int len, int undo);
+
+// Set Working Angle, mode 71 (sub 1 reopens the dialog with the picked angle).
+int mp_workingangle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
