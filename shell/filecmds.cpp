@@ -21,6 +21,7 @@
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"
+#include "view/worldmap.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ int backup_project(HWND hwnd)
         unlock_project(&lock_handle, lock_name);
     } else {
         full_redraw(hwnd);
+        ensure_worldmap();
         reset_refpnt();
     }
     prompt_set("");

@@ -5,4 +5,3 @@
 int find_helplinepnt(const pnt *, const pnt *, pnt *, int, int16_t) { return 0; }
 int pick_helpline(const pnt *, const pnt *, int *, pnt *, pnt *) { return 0; }
 int pick_helpgrid(const pnt *, const pnt *, pnt *, pnt *, int) { return 0; }
-void enable_worldmap(int enable) { standin_called(enable ? "enable_worldmap(1)" : "enable_worldmap(0)"); }

@@ -8,5 +8,3 @@
 int find_helplinepnt(const pnt *min, const pnt *max, pnt *out, int mode, int16_t section);
 int pick_helpline(const pnt *min, const pnt *max, int *id, pnt *p1, pnt *p2);
 int pick_helpgrid(const pnt *min, const pnt *max, pnt *out1, pnt *out2, int lines);
-// Defined with the main window's stand-ins (shell/shellmain_standin.cpp).
-void enable_worldmap(int enable);

@@ -16,7 +16,7 @@
 #include "view/redraw.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
-#include "view/viewwindows_standin.h"
+#include "view/worldmap.h"
 
 SCROLLSTATE scroll_state = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
 HWND hwnd_hscrollbar, hwnd_vscrollbar;

@@ -33,6 +33,7 @@
 #include "tests/support/writefault.h"
 #include "view/scroll.h"
 #include "view/transform.h"
+#include "view/worldmap.h"
 
 namespace {
 
@@ -359,7 +360,7 @@ TEST(ScrollZoomRun, MapAndPlanButtons)
     s.push_back([] {
         EXPECT_EQ(planwindow_show, shown);
         for (const std::string &c : standin_calls()) EXPECT_NE(c, "show_planwindow");
-        for (const std::string &c : standin_calls()) EXPECT_NE(c, "create_worldmap");
+        EXPECT_EQ(hwnd_worldmap, nullptr);
     });
     EXPECT_EQ(run(s), 0);
     STEPS t = setup("scroll-buttons-project");
@@ -369,11 +370,18 @@ TEST(ScrollZoomRun, MapAndPlanButtons)
         POINT m = button(1);
         td_click(hwnd_vscrollback, m.x, m.y);
     });
-    t.push_back([] { EXPECT_EQ(worldmap_show, 1); });
+    t.push_back([button] {
+        EXPECT_EQ(worldmap_show, 1);
+        ASSERT_NE(hwnd_worldmap, nullptr);
+        EXPECT_TRUE(pl_is_window_visible(hwnd_worldmap));
+        POINT m = button(1);
+        td_click(hwnd_vscrollback, m.x, m.y);
+    });
+    t.push_back([] {
+        EXPECT_EQ(worldmap_show, 0);
+        EXPECT_EQ(hwnd_worldmap, nullptr);
+    });
     EXPECT_EQ(run(t), 0);
-    int created = 0;
-    for (const std::string &c : standin_calls()) created += c == "create_worldmap";
-    EXPECT_EQ(created, 1);
 }
 
 TEST(ScrollZoomRun, ZoomBoxesInEitherDirectionGiveOneView)
