@@ -63,7 +63,8 @@ void set_view(double xmax, double ymax, double xmin, double ymin)
     view_xmin = xmin;
     view_ymin = ymin;
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
-    update_scrollbars(1, 0);
+    // The drawing is unchanged: the bars follow without reading the project.
+    place_scrollthumbs();
     redraw_view(1);
 }
 
