@@ -21,15 +21,7 @@ set -u
 . "$XVFB_LIB"
 out=$3
 plnr_start "$1" "$2"
-# A section of 80 by 40 feet from the window point 300,300.
-step alt+a r; step Return
-xdotool mousemove --window "$w" 300 300; sleep 0.3
-xdotool click 1; sleep 0.5
-step r; typed 80; step Return
-step u; typed 40; step Return
-xdotool mousemove --window "$w" 600 500; sleep 0.3
-xdotool click 3; sleep 0.5; step Return
-xdotool mousemove --window "$w" 880 30; sleep 0.5
+keyed_section
 m=$(xdotool search --name '^Map$' 2>/dev/null | head -1)
 [ -n "$m" ] || fail "no Map window"
 import -window root "$out/screen.png"

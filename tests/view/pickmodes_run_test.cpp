@@ -34,6 +34,7 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/viewrun.h"
 #include "view/measure.h"
 #include "view/pickmodes.h"
 #include "view/transform.h"
@@ -65,19 +66,9 @@ std::string prog;
 // with A current.
 STEPS setup(const char *tag)
 {
-    std::string dir = test_tempdir(tag);
-    prog = dir + "/PROG";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30", "window_width=800",
-                     "window_height=600", "snapval=12"});
-    td_dialog_clear();
-    td_msgbox_clear();
+    std::string dir = viewrun_progdir(tag, {"snapval=12"}, &prog);
     STEPS s;
-    s.push_back([dir] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
-    });
+    s.push_back(viewrun_open(dir));
     s.push_back([] {
         fx.a = square(f(0.2, 0.2), f(0.6, 0.6));
         fx.b = square(f(0.4, 0.3), f(0.55, 0.45));

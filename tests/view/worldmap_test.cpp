@@ -6,14 +6,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "model/lock.h"
-#include "model/opendlg.h"
 #include "model/project.h"
-#include "model/projopen.h"
-#include "model/section.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
@@ -24,6 +20,7 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/viewrun.h"
 #include "view/redraw.h"
 #include "view/scroll.h"
 #include "view/scrolllist.h"
@@ -56,44 +53,23 @@ void expect_view(const VIEW &got, const VIEW &want)
     for (int i = 0; i < 4; i++) EXPECT_NEAR(got[i], want[i], 1e-6) << "value " << i;
 }
 
-int redraws = 0;
-int counting_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_REDRAWMODE) redraws++;
-    return mp_idle(hwnd, msg, wp, lp);
-}
-
-int opens = 0;
-void count_open(const char *, int) { opens++; }
-
 // Project "ROOF1" with one section open and the map shown.
 STEPS setup(const char *tag)
 {
-    std::string dir = test_tempdir(tag);
-    prog = dir + "/PROG";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=1", "window_x=20", "window_y=30", "window_width=800",
-                     "window_height=600", "snapval=0", "worldmap_show=1", "worldmap_x=600",
-                     "worldmap_y=100", "worldmap_width=160", "worldmap_height=150"});
-    td_dialog_clear();
-    td_msgbox_clear();
+    std::string dir = viewrun_progdir(tag,
+                                      {"window_show=1", "snapval=0", "worldmap_show=1", "worldmap_x=600",
+                                       "worldmap_y=100", "worldmap_width=160", "worldmap_height=150"},
+                                      &prog);
     STEPS s;
     s.push_back([dir] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
+        viewrun_open(dir)();
         sectfix_addsection("A", '0', {{1100, 1000}, {110, 1000}, {110, 1800}, {1100, 1800}});
-        mode_override(MODE_IDLE, counting_idle);
+        viewrun_count_redraws(1);
     });
     return s;
 }
 
-int run(const STEPS &steps)
-{
-    int rc = run_plnr(prog + "/", steps);
-    mode_override(MODE_IDLE, nullptr);
-    return rc;
-}
+int run(const STEPS &steps) { return viewrun_run(prog, steps); }
 
 // The map area's size and the world window it shows.
 struct MAPSCALE {
@@ -170,8 +146,7 @@ TEST(WorldMapRun, DraggingToTheTopRightCornerPansToTheOriginWithoutReadingThePro
         worldmap_mode = 0;
         set_view(middle_view());
         before = view();
-        opens = 0;
-        open_storefile_hook = count_open;
+        viewrun_count_opens(1);
         MAPSCALE m = map_scale();
         td_mouse_down(hwnd_worldmap, m.w / 2, m.h / 2, TD_LEFT);
         td_mouse_move(hwnd_worldmap, m.w - 5, 5);
@@ -185,8 +160,8 @@ TEST(WorldMapRun, DraggingToTheTopRightCornerPansToTheOriginWithoutReadingThePro
         td_mouse_up(hwnd_worldmap, 0, 0, TD_LEFT);
     });
     s.push_back([] {
-        open_storefile_hook = nullptr;
-        EXPECT_EQ(opens, 0);
+        EXPECT_EQ(viewrun_opens, 0);
+        viewrun_count_opens(0);
         EXPECT_EQ(pl_get_active_window(), hwnd_main);
         EXPECT_EQ(pl_get_capture(), nullptr);
         // A drag ended: moving over the map pans no more.
@@ -326,13 +301,13 @@ TEST(WorldMapRun, ResizingWithAnEmptyDisplayListRedrawsTheViewFirst)
         pl_get_window_rect(hwnd_worldmap, &r);
         free_scrolllist();
         set_fullredraw(1);
-        redraws = 0;
+        viewrun_redraws = 0;
         pl_move_window(hwnd_worldmap, r.left, r.top, r.right - r.left + 20, r.bottom - r.top + 10, TRUE);
-        EXPECT_EQ(redraws, 1);
+        EXPECT_EQ(viewrun_redraws, 1);
         EXPECT_GT(scrolllist_count(), 0) << "the redraw rebuilt the list";
-        redraws = 0;
+        viewrun_redraws = 0;
         pl_move_window(hwnd_worldmap, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-        EXPECT_EQ(redraws, 0);
+        EXPECT_EQ(viewrun_redraws, 0);
     });
     EXPECT_EQ(run(s), 0);
 }

@@ -56,6 +56,19 @@ plnr_start() {
   sleep 0.5
 }
 
+# Add Roof Section by keys: a section of 80 by 40 feet from the window point
+# 300,300, then the pointer off the drawing.
+keyed_section() {
+  step alt+a r; step Return
+  xdotool mousemove --window "$w" 300 300; sleep 0.3
+  xdotool click 1; sleep 0.5
+  step r; typed 80; step Return
+  step u; typed 40; step Return
+  xdotool mousemove --window "$w" 600 500; sleep 0.3
+  xdotool click 3; sleep 0.5; step Return
+  xdotool mousemove --window "$w" 880 30; sleep 0.5
+}
+
 fail() {
   echo "FAIL: $*"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
