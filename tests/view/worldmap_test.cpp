@@ -10,6 +10,7 @@
 
 #include "model/lock.h"
 #include "model/project.h"
+#include "platform/cursor.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
@@ -416,6 +417,62 @@ TEST(WorldMapRun, GreyedWhileAModalDialogIsOpen)
         share_warning(hwnd_main, "/srv/ROOF9.DIR", 1);
         EXPECT_EQ(map_enabled_in_dialog, 0);
         EXPECT_TRUE(pl_is_window_enabled(hwnd_worldmap));
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(WorldMapRun, KeysInTheMapStepTheMouseAndEnterClicks)
+{
+    static VIEW start;
+    STEPS s = setup("map-keys");
+    s.push_back([] {
+        ASSERT_NE(hwnd_worldmap, nullptr);
+        worldmap_mode = 1;
+        set_view(middle_view());
+        start = view();
+        MAPSCALE m = map_scale();
+        POINT p{m.w / 2, m.h / 2};
+        pl_client_to_screen(hwnd_worldmap, &p);
+        pl_set_cursor_pos(p.x, p.y);
+        struct Step {
+            int key, dx, dy;
+        } steps[] = {{VK_LEFT, -1, 0}, {VK_RIGHT, 1, 0},  {VK_UP, 0, -1},  {VK_DOWN, 0, 1},
+                     {VK_PRIOR, 1, -1}, {VK_NEXT, 1, 1}, {VK_END, -1, 1}, {VK_HOME, -1, -1}};
+        for (const Step &k : steps) {
+            SCOPED_TRACE(k.key);
+            POINT before, after;
+            pl_get_cursor_pos(&before);
+            pl_send_message(hwnd_worldmap, WM_KEYDOWN, k.key, 0);
+            pl_get_cursor_pos(&after);
+            EXPECT_EQ(after.x - before.x, k.dx);
+            EXPECT_EQ(after.y - before.y, k.dy);
+        }
+        // Enter presses the left button where the mouse is: a box starts;
+        // Esc presses the right one: the box is cancelled.
+        pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    s.push_back([] {
+        MAPSCALE m = map_scale();
+        POINT p{m.w / 4, m.h / 4};
+        pl_client_to_screen(hwnd_worldmap, &p);
+        pl_set_cursor_pos(p.x, p.y);
+        pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    s.push_back([] {
+        expect_view(view(), start);  // cancelled: nothing zoomed
+        EXPECT_TRUE(td_popup_log().empty());
+        pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    s.push_back([] {
+        MAPSCALE m = map_scale();
+        POINT p{m.w / 2, m.h / 3};
+        pl_client_to_screen(hwnd_worldmap, &p);
+        pl_set_cursor_pos(p.x, p.y);
+        pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    s.push_back([] {
+        EXPECT_NE(view(), start) << "two Enters make a box the view";
+        worldmap_mode = 0;
     });
     EXPECT_EQ(run(s), 0);
 }
