@@ -45,14 +45,6 @@ namespace {
 
 const char START_PROMPT[] = "ENTER SECTION START POINT     A (Adjust)";
 
-pnt mouse_world(LPARAM lp)
-{
-    POINT p = split_lparam(lp);
-    pnt w{0.0, 0.0};
-    screentoworld(p.x, p.y, &w.x, &w.y);
-    return w;
-}
-
 // The point 95 % of the way across the view, where a new outline starts
 // when no corner of another section is asked for.
 pnt view95()

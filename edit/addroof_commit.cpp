@@ -13,7 +13,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
-#include "model/undo_standins.h"
+#include "model/helplines.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

@@ -36,6 +36,12 @@ struct FieldOut {
         memset(p, 0, (size_t)n);
         p += n;
     }
+    // A block kept as it stands: a record already encoded by its own codec.
+    void bytes(const unsigned char *b, int n)
+    {
+        memcpy(p, b, (size_t)n);
+        p += n;
+    }
 };
 
 struct FieldIn {
@@ -62,6 +68,11 @@ struct FieldIn {
         p += 8;
     }
     void pad(int n) { p += n; }
+    void bytes(unsigned char *b, int n)
+    {
+        memcpy(b, p, (size_t)n);
+        p += n;
+    }
 };
 
 // One line makes a record's encoder and decoder from its field list.

@@ -1,5 +1,6 @@
 #include "model/polygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -109,4 +110,31 @@ void vec_normalize(pnt *a)
     double k = 1.0 / len;
     a->x *= k;
     a->y *= k;
+}
+
+int is_rectangle(const pnt *pts, int count, pnt *a, pnt *b, pnt *c, pnt *d)
+{
+    if (count != 4) return 0;
+    for (int i = 0; i < 4; i++)
+        for (int j = i + 1; j < 4; j++)
+            if (ma_ptequal(&pts[i], &pts[j])) return 0;
+    double xmin = pts[0].x, xmax = pts[0].x, ymin = pts[0].y, ymax = pts[0].y;
+    for (int i = 1; i < 4; i++) {
+        xmin = std::min(xmin, pts[i].x);
+        xmax = std::max(xmax, pts[i].x);
+        ymin = std::min(ymin, pts[i].y);
+        ymax = std::max(ymax, pts[i].y);
+    }
+    pnt corner[4] = {{xmax, ymin}, {xmin, ymin}, {xmin, ymax}, {xmax, ymax}};
+    // Each corner taken by exactly one point.
+    for (const pnt &k : corner) {
+        int hits = 0;
+        for (int i = 0; i < 4; i++) hits += ma_ptequal(&pts[i], &k);
+        if (hits != 1) return 0;
+    }
+    *a = corner[0];
+    *b = corner[1];
+    *c = corner[2];
+    *d = corner[3];
+    return 1;
 }

@@ -17,6 +17,10 @@ int update_2dpoly(POLY2D *poly, int i, double x, double y);
 int free_2dpoly(POLY2D **poly);
 int orient_2dpoly(POLY2D *poly, int clockwise, int *reversed);
 
+// 1 when the four points are the corners of an axis-parallel rectangle:
+// a = (xmax, ymin), b = (xmin, ymin), c = (xmin, ymax), d = (xmax, ymax).
+int is_rectangle(const pnt *points, int count, pnt *a, pnt *b, pnt *c, pnt *d);
+
 double vec_dot(const pnt *a, const pnt *b);
 int vec_crosspos(const pnt *a, const pnt *b);
 double vec_len(const pnt *a);

@@ -41,6 +41,7 @@
 #include "shell/scale.h"
 #include "view/clearview.h"
 #include "view/redraw.h"
+#include "view/helplines.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
 #include "view/unzoom.h"
@@ -506,6 +507,8 @@ int openproj(HWND owner)
     set_workingangle(angle);
     if (angle != 0.0) error_box("NOTE: Project is currently rotated to a non-zero working angle.");
     listed_count = 0;
+    read_helplines();
+    show_helplines = helpline_list != nullptr;
     reset_refpnt();
     show_sections();
     update_scrollbars(1, 0);
@@ -515,6 +518,7 @@ int openproj(HWND owner)
 
 void close_project()
 {
+    write_helplines(1);
     proj_open = 0;
     close_storefile(0);
     for (int slot = 0; slot < SHP_PARKSLOTS; slot++) f_unpark(slot, 0);

@@ -116,6 +116,39 @@ enum { UNDO_SPLITROOF_SIZE = 1363 };
 void undo_splitroof_encode(const UNDO_SPLITROOF *rec, unsigned char *out);
 void undo_splitroof_decode(const unsigned char *in, UNDO_SPLITROOF *rec);
 
+// Kind 7, a dimension, note or arrow added, deleted or changed. The two
+// annotations are kept as the annotation file's own 64-byte records.
+enum { UNDO_ANNOTREC = 64 };
+struct UNDO_ANNOT {
+    char before[UNDO_NAMELEN];     // "DIM" snapshots of DIMEN.D80
+    char after[UNDO_NAMELEN];
+    int32_t what;                  // 0-2 add dimension, 3 delete, 4 change text, 5-7 note, 8-9 arrow
+    unsigned char oldrec[UNDO_ANNOTREC];  // before the change (changes only)
+    unsigned char newrec[UNDO_ANNOTREC];  // the one added, deleted, or as changed
+};
+enum { UNDO_ANNOT_SIZE = 652 };
+void undo_annot_encode(const UNDO_ANNOT *rec, unsigned char *out);
+void undo_annot_decode(const unsigned char *in, UNDO_ANNOT *rec);
+
+// Kind 39, Auto Dimension: the whole annotation file before and after.
+struct UNDO_AUTODIMEN {
+    char before[UNDO_NAMELEN];
+    char after[UNDO_NAMELEN];
+};
+enum { UNDO_AUTODIMEN_SIZE = 520 };
+void undo_autodimen_encode(const UNDO_AUTODIMEN *rec, unsigned char *out);
+void undo_autodimen_decode(const unsigned char *in, UNDO_AUTODIMEN *rec);
+// Kind 32, Add or Delete Help Line.
+struct UNDO_HELPLINE {
+    char before[UNDO_NAMELEN];     // "HLP" snapshots of the help-line list
+    char after[UNDO_NAMELEN];
+    int32_t what;                  // 0 added, 1 deleted
+    pnt p1, p2;                    // the line
+};
+enum { UNDO_HELPLINE_SIZE = 556 };
+void undo_helpline_encode(const UNDO_HELPLINE *rec, unsigned char *out);
+void undo_helpline_decode(const unsigned char *in, UNDO_HELPLINE *rec);
+
 // ---- The list and the commands ----
 
 // Appends a copy of len bytes at rec (rec may be null). 0 when undo is off

@@ -15,6 +15,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/helplines.h"
 #include "model/undo_standins.h"
 #include "output/drawclass.h"
 #include "shell/drawing.h"

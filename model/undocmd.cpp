@@ -12,6 +12,7 @@
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "model/undo_helpline.h"
 #include "model/undo_sections.h"
 #include "model/undo_standins.h"
 #include "platform/cursor.h"
@@ -19,6 +20,7 @@
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "view/annotundo.h"
 #include "view/redraw.h"
 
 namespace {
@@ -30,12 +32,15 @@ typedef void (*UNDOHANDLER)(const unsigned char *rec, int len, int undo);
 UNDOHANDLER handler_of(int kind)
 {
     switch (kind) {
+    case 7: return undoredo_annot;
     case 24: return undoredo_rename;
     case 29: return undoredo_addroof;
     case 30: return undoredo_sectype;
+    case 32: return undoredo_helpline;
     case 34: return undoredo_eraseroof;
     case 35: return undoredo_splitroof;
     case 36: return undoredo_addroofs;
+    case 39: return undoredo_autodimen;
     default: return nullptr;
     }
 }
@@ -52,6 +57,8 @@ std::vector<std::string> handler_files(int kind, const unsigned char *rec, int l
         files.push_back(f);
     };
     switch (kind) {
+    case 7:
+    case 39: files.push_back("DIMEN.D80"); break;
     case 24:
     case 30: files.push_back("FILE00.S80"); break;
     case 29:

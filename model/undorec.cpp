@@ -74,6 +74,35 @@ void splitroof_fields(IO &io, R *rec)
     io.name(rec->newname, UNDO_FILELEN);
 }
 
+template <class IO, class R>
+void annot_fields(IO &io, R *rec)
+{
+    io.name(rec->before, UNDO_NAMELEN);
+    io.name(rec->after, UNDO_NAMELEN);
+    io.i32(rec->what);
+    io.bytes(rec->oldrec, UNDO_ANNOTREC);
+    io.bytes(rec->newrec, UNDO_ANNOTREC);
+}
+
+template <class IO, class R>
+void autodimen_fields(IO &io, R *rec)
+{
+    io.name(rec->before, UNDO_NAMELEN);
+    io.name(rec->after, UNDO_NAMELEN);
+}
+
+template <class IO, class R>
+void helpline_fields(IO &io, R *rec)
+{
+    io.name(rec->before, UNDO_NAMELEN);
+    io.name(rec->after, UNDO_NAMELEN);
+    io.i32(rec->what);
+    io.f64(rec->p1.x);
+    io.f64(rec->p1.y);
+    io.f64(rec->p2.x);
+    io.f64(rec->p2.y);
+}
+
 }  // namespace
 
 FIELD_CODEC(undoshp_encode, undoshp_decode, UNDOSHP, shp_fields)
@@ -82,3 +111,6 @@ FIELD_CODEC(undo_addroof_encode, undo_addroof_decode, UNDO_ADDROOF, addroof_fiel
 FIELD_CODEC(undo_sectype_encode, undo_sectype_decode, UNDO_SECTYPE, sectype_fields)
 FIELD_CODEC(undo_sects_encode, undo_sects_decode, UNDO_SECTS, sects_fields)
 FIELD_CODEC(undo_splitroof_encode, undo_splitroof_decode, UNDO_SPLITROOF, splitroof_fields)
+FIELD_CODEC(undo_annot_encode, undo_annot_decode, UNDO_ANNOT, annot_fields)
+FIELD_CODEC(undo_autodimen_encode, undo_autodimen_decode, UNDO_AUTODIMEN, autodimen_fields)
+FIELD_CODEC(undo_helpline_encode, undo_helpline_decode, UNDO_HELPLINE, helpline_fields)

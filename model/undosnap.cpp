@@ -17,7 +17,7 @@
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/undo.h"
-#include "model/undo_standins.h"
+#include "model/helplines.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"

@@ -31,7 +31,7 @@
 #include "shell/settings.h"
 #include "shell/toolbar.h"
 #include "view/redraw.h"
-#include "view/redraw_standin.h"
+#include "view/dimen.h"
 #include "view/redraw_standins.h"
 #include "view/scroll.h"
 #include "view/worldmap.h"

@@ -6,7 +6,6 @@
 #include "import/dxf.h"
 #include "import/planextents_standin.h"
 #include "import/planimage_standin.h"
-#include "model/undo_standins.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -16,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/strips.h"
 #include "view/helpgrid_standin.h"
+#include "view/helplines.h"
 #include "view/redraw.h"
 #include "view/redraw_standins.h"
 

@@ -21,6 +21,7 @@
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"
+#include "view/helplines.h"
 #include "view/worldmap.h"
 
 namespace {
@@ -48,6 +49,8 @@ void save_cmd()
         return;
     }
     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+    // The help lines live in memory until they are saved.
+    write_helplines(0);
     // Every file of the folder and the folder itself, whoever wrote them:
     // after Save the project is whole on disk.
     std::string folder = project_folder();

@@ -8,6 +8,8 @@
 #include "shell/modes.h"
 #include "view/measure.h"
 #include "view/pickmodes.h"
+#include "view/dimen.h"
+#include "view/helplines.h"
 #include "view/viewmodes_standin.h"
 #include "view/zoom.h"
 

@@ -15,6 +15,7 @@
 #include "platform/cursor.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "view/helplines.h"
 #include "view/pick_standins.h"
 #include "view/transform.h"
 

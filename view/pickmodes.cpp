@@ -41,11 +41,7 @@ int pick_existingpoint(LPARAM lp, pnt *out)
     return 1;
 }
 
-namespace {
-
-// F2: the list chooser, then the walk or first the select-current
-// sub-mode; 0 after Cancel.
-int walk_existingpoint(HWND hwnd, int *kind)
+int walk_chosenlist(HWND hwnd, int *kind, int edges)
 {
     static const int KINDS[] = {WALK_OUTLINE, WALK_DRAINS, WALK_AREA, WALK_CRICKET, WALK_OTHERSECT};
     int k = 0;
@@ -57,9 +53,11 @@ int walk_existingpoint(HWND hwnd, int *kind)
     if ((area && cur_area == -1) || (k == WALK_CRICKET && cur_cricket == -1))
         selectcur_start(k, 1);
     else
-        selectmode_start(k, 0, 0);
+        selectmode_start(k, edges, 0);
     return 1;
 }
+
+namespace {
 
 void track_mouse(LPARAM lp)
 {
@@ -87,7 +85,7 @@ void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkin
         break;
     case WM_KEYDOWN:
         if (wp == VK_F2) {
-            if (!walk_existingpoint(hwnd, listkind)) mode_end();
+            if (!walk_chosenlist(hwnd, listkind, 0)) mode_end();
         } else {
             do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
         }

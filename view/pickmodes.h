@@ -19,6 +19,11 @@ void show_pickedsection(const char *name);
 // point of any list of the current section or of another section, a DXF
 // point or a help-line point. 1 with the point.
 int pick_existingpoint(LPARAM lp, pnt *out);
+// F2 in a mode that takes an existing point (edges 0) or edge (1): the
+// list chooser, then the walk, or first the select-current sub-mode for
+// items and crickets without a current one; 0 after Cancel. The list
+// chosen is kept in *kind.
+int walk_chosenlist(HWND hwnd, int *kind, int edges);
 // The input of a mode that takes an existing point: a click on one, or
 // F2 and an accepted walk of the chosen list (*listkind), hands it to
 // take; a right click, Esc, a cancelled chooser or a walk without a point

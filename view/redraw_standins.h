@@ -5,10 +5,8 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// Help grid, help lines, DXF underlay: nothing drawn.
+// Help grid, DXF underlay: nothing drawn.
 void draw_helpgrid();
-extern int show_helplines;
-void draw_helplines(int draw);
 extern int dxf_shown;
 void draw_dxfimage(double dx, double dy, int mode, int target);
 // The small plus that marks an imported point: three pixels each way.

@@ -24,6 +24,7 @@
 #include "view/clearview.h"
 #include "view/helpgrid_standin.h"
 #include "view/redraw.h"
+#include "view/helplines.h"
 #include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"

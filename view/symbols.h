@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/geometry.h"
+#include "model/polygon.h" // is_rectangle
 
 enum { PENMODE_ITEMCOLOR = 0, PENMODE_ERASE = 1, PENMODE_CONTRAST = 2, PENMODE_OUTLINES = 3 };
 
@@ -14,9 +15,6 @@ enum { PENMODE_ITEMCOLOR = 0, PENMODE_ERASE = 1, PENMODE_CONTRAST = 2, PENMODE_O
 int draw_itemsymbol(const pnt *points, int count, int16_t type, int penmode, pnt *first, pnt *second);
 // Dashed line; dash and gap in feet (0 either: one solid stroke).
 int draw_dashline(const pnt *p1, const pnt *p2, double dash, double gap);
-// 1 when the four points are the corners of an axis-parallel rectangle:
-// a = (xmax, ymin), b = (xmin, ymin), c = (xmin, ymax), d = (xmax, ymax).
-int is_rectangle(const pnt *points, int count, pnt *a, pnt *b, pnt *c, pnt *d);
 // Outline arc from p about centre k to q; a marker y of 3 turns it the
 // other way. 0 and nothing drawn when two of the points coincide.
 int draw_arc3pnt(const pnt *marker, const pnt *p, const pnt *k, const pnt *q);

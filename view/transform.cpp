@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "shell/drawing.h"
+#include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/scale.h"
 
@@ -163,4 +164,12 @@ void centertext(double *x, double *y, const char *text)
     double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
     *x = *x + (sz.cx / 2.0) * (world.xmax - world.xmin) / (R - L);
     *y = *y - (tm.tmHeight / 2.0) * (world.ymax - world.ymin) / (B - T);
+}
+
+pnt mouse_world(LPARAM lp)
+{
+    POINT p = split_lparam(lp);
+    pnt w{0.0, 0.0};
+    screentoworld(p.x, p.y, &w.x, &w.y);
+    return w;
 }

@@ -7,6 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "model/geometry.h"
+#include "platform/types.h"
+
 // A window in world units, in this field order.
 struct VIEWWIN {
     double xmax;  // left edge of the output
@@ -33,6 +36,8 @@ void get_worldwindow(VIEWWIN *out);
 // Outputs are left untouched when a span is zero (after the message).
 void worldtoscreen(double x, double y, int *px, int *py);
 void screentoworld(int px, int py, double *x, double *y);
+// The world point under the mouse point of a mouse message.
+pnt mouse_world(LPARAM lp);
 void convert_toworld(int pixels, double *out);
 void convert_topixels(double length, int *out);
 

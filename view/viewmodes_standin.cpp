@@ -3,14 +3,9 @@
 #include "shell/modes_standin.h"
 
 MP_STANDIN(mp_inspect)
-MP_STANDIN(mp_adddimen)
-MP_STANDIN(mp_deldimen)
-MP_STANDIN(mp_chngdimen)
 MP_STANDIN(mp_addnote)
 MP_STANDIN(mp_delnote)
 MP_STANDIN(mp_chngnote)
-MP_STANDIN(mp_addhelpline)
-MP_STANDIN(mp_delhelpline)
 MP_STANDIN(mp_addarrow)
 MP_STANDIN(mp_delarrow)
 MP_STANDIN(mp_helpgridprops)

@@ -5,14 +5,9 @@
 #include "shell/modes.h"
 
 int mp_inspect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_deldimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_chngnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_delhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_helpgridprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

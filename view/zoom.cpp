@@ -57,14 +57,6 @@ struct WINADJSTATE {
 ZOOMSTATE *zoom_state;
 WINADJSTATE *winadj_state;
 
-pnt mouse_world(LPARAM lp)
-{
-    POINT p = split_lparam(lp);
-    pnt w{0.0, 0.0};
-    screentoworld(p.x, p.y, &w.x, &w.y);
-    return w;
-}
-
 void keep_view(double kept[4])
 {
     kept[0] = view_xmax;

@@ -6,22 +6,14 @@
 #include <sys/stat.h>
 
 #include "model/project.h"
-#include "model/recfile.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
 #include "shell/settings.h"
+#include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 
-void store_close()
-{
-    close_storefile(0);
-    free_seclist();
-    free_inflist();
-    store_forget_reports();
-    sect_stack_top = -1;
-    proj_open = 0;
-}
+void store_close() { sectfix_closeproject(); }
 
 std::string store_scratch(const char *tag) { return store_scratch_in(test_tempdir(tag)); }
 

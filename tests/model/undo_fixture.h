@@ -12,6 +12,7 @@
 #include "model/undo_standins.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "view/helplines.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
 

@@ -15,6 +15,7 @@
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "view/helplines.h"
 #include "view/redraw_standins.h"
 
 namespace {

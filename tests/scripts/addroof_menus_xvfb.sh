@@ -12,12 +12,8 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=12
-mkdir -p "$work/ROOF1.DIR"
-session=$work/session.sh
+xvfb_need Xvfb xdotool python3
+xvfb_project snapval=12
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

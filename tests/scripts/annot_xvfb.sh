@@ -7,11 +7,8 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3 import compare
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb_progdir "$work/prog" "$build/bin/plnr" show_notes=1 show_dimensions=1 show_arrows=1
-mkdir -p "$work/ROOF1.DIR"
+xvfb_need Xvfb xdotool python3 import compare
+xvfb_project show_notes=1 show_dimensions=1 show_arrows=1
 python3 - "$work/ROOF1.DIR/DIMEN.D80" <<'PY'
 import struct, sys
 rec = struct.Struct("<hhh2x4d24s")
@@ -21,7 +18,6 @@ with open(sys.argv[1], "wb") as f:
         y = 25.0 * k
         f.write(rec.pack(0, 48, i, -1e5, y, 1e5, y, b"DIM"))
 PY
-session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
@@ -47,7 +43,6 @@ same shown again || fail "the dimensions did not come back as they were"
 step alt+f; step x
 plnr_ended "File > Exit"
 INNER
-mkdir -p "$work/out"
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out"
 status=$?
 [ -n "${PLNR_KEEP_SHOTS:-}" ] && cp "$work/out"/*.png "$PLNR_KEEP_SHOTS"/

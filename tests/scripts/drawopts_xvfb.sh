@@ -8,12 +8,8 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb_progdir "$work/prog" "$build/bin/plnr" show_notes=1 show_arrows=1 line_thickness=1 draw_pointobjectsize=2
-mkdir -p "$work/ROOF1.DIR"
-session=$work/session.sh
+xvfb_need Xvfb xdotool
+xvfb_project show_notes=1 show_arrows=1 line_thickness=1 draw_pointobjectsize=2
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

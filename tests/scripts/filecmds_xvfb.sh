@@ -9,7 +9,7 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool strace diff
+xvfb_need Xvfb xdotool strace diff
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/BACKUP" "$work/ROOF1.DIR"

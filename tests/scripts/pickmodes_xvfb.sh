@@ -15,20 +15,13 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3 import compare
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=0
-mkdir -p "$work/ROOF1.DIR"
-session=$work/session.sh
+xvfb_need Xvfb xdotool python3 import compare
+xvfb_project snapval=0
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
 out=$3
 plnr_start "$1" "$2"
-# A region of the window as shown, to compare with another.
-shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
-same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
 section() {  # name: Add Roof Section from the window point 300,300
   step alt+a r; step Return
   xdotool mousemove --window "$w" 300 300; sleep 0.3
@@ -84,7 +77,6 @@ step Escape                                         # ends the repeated command
 step alt+f; step x
 plnr_ended "File > Exit"
 INNER
-mkdir -p "$work/out"
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out" || exit 1
 [ -n "${PLNR_KEEP_SHOTS:-}" ] && cp "$work/out"/*.png "$PLNR_KEEP_SHOTS"/
 python3 - "$work/ROOF1.DIR" <<'PY'

@@ -5,10 +5,9 @@
 set -u
 build=${1:?build folder}
 plnr=$build/bin/plnr
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: needs xvfb-run and xdotool"
-  exit 77
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/xvfb.bash"
+xvfb_need Xvfb xdotool
 unset QT_QPA_PLATFORM
 session=$(mktemp)
 trap 'rm -f "$session"' EXIT
@@ -37,4 +36,4 @@ run_once() {  # keys to close the window...
 }
 run_once alt+F4 && run_once alt+f x
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$session" "$plnr"
+xvfb_session "$session" "$plnr"

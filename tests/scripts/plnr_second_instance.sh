@@ -4,10 +4,9 @@
 # killed leaves no lock behind that blocks the next start.
 set -u
 build=${1:?build folder}
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: needs xvfb-run and xdotool"
-  exit 77
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/xvfb.bash"
+xvfb_need Xvfb xdotool
 unset QT_QPA_PLATFORM
 # A program folder of its own, so that other runs of build/bin/plnr are not
 # taken for a running copy.
@@ -54,4 +53,4 @@ wait $third; rc=$?
 [ $rc -eq 0 ] || { echo "copy after a killed one exited with $rc"; exit 1; }
 echo "start after a killed copy works"
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$session" "$folder"
+xvfb_session "$session" "$folder"

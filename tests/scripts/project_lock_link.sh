@@ -4,10 +4,9 @@
 # the access warning; once the first has ended, the link opens it.
 set -u
 build=${1:?build folder}
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: needs xvfb-run and xdotool"
-  exit 0
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/xvfb.bash"
+xvfb_need Xvfb xdotool
 unset QT_QPA_PLATFORM
 area=$(mktemp -d)
 session=$(mktemp)
@@ -52,4 +51,4 @@ xdotool search --name '^Access Warning$' >/dev/null 2>&1 && fail "warning althou
 kill $second; wait $second 2>/dev/null
 echo "released project opens through the link"
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$session" "$area"
+xvfb_session "$session" "$area"

@@ -13,12 +13,8 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3 import convert
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=0 worldmap_show=0 dragthumb_update=1
-mkdir -p "$work/ROOF1.DIR"
-session=$work/session.sh
+xvfb_need Xvfb xdotool python3 import convert
+xvfb_project snapval=0 worldmap_show=0 dragthumb_update=1
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

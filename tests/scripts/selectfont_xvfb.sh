@@ -8,7 +8,7 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool
+xvfb_need Xvfb xdotool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 session=$work/session.sh

@@ -13,6 +13,7 @@
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
+#include "view/helplines.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ const Expect table[] = {
     {6502, 1, 432, 0, 2, 1, 2, 37, 2, 0, ""},
     {6503, 1, 433, 0, 2, 1, 4, 38, 0, 0, ""},
     {6504, 1, 434, 0, 2, 1, 5, 39, 0, 0, ""},
-    {6505, 1, 435, 0, 2, 1, 3, -1, 0, 0, "auto_dimension"},
+    {6505, 1, 435, 0, 2, 1, 3, -1, 0, 0, ""},
     {6600, 1, 440, 0, 2, 1, 6, 46, 0, 0, ""},
     {6601, 1, 441, 0, 2, 1, 7, 47, 0, 0, ""},
     {6602, 1, 442, 0, 2, 1, 8, 48, 0, 0, ""},
@@ -275,6 +276,8 @@ TEST(CommandTable, UnlistedNumbersAreNotCommands)
 TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
 {
     proj_open = 1;
+    // Delete Help Line needs a line to start.
+    helpline_list = new HLPNODE{0, {0.0, 0.0}, {15000.0, 0.0}, nullptr};
     int modes = 0;
     for (const Expect &e : table) {
         if (e.mode < 0) continue;
@@ -286,7 +289,9 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
-        if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ) {
+        if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ && e.mode != MODE_ADDDIMEN &&
+            e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
+            e.mode != MODE_DELHELPLINE) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }
@@ -311,6 +316,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
                       0);
     }
     EXPECT_EQ(modes, 117);
+    free_helplines();
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "tests/support/qtapp.h"
 #include "view/helpgrid_standin.h"
 #include "view/redraw.h"
+#include "view/helplines.h"
 #include "view/redraw_standins.h"
 
 namespace {

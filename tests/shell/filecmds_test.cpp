@@ -363,6 +363,8 @@ TEST_F(FileCmds, SaveLeavesNoMessage)
     std::map<std::string, std::string> before = snapshot(project);
     command(1100);
     EXPECT_TRUE(messages().empty());
+    // The help lines are stored too: none here, so an empty file.
+    before["HELPLINE.E80"] = "";
     EXPECT_EQ(snapshot(project), before);
 }
 

@@ -24,26 +24,17 @@
 #include "shell/toolbar.h"
 #include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
-
-void close_store()
-{
-    close_storefile(0);
-    free_seclist();
-    free_inflist();
-    store_forget_reports();
-    sect_stack_top = -1;
-    proj_open = 0;
-}
 
 // A new project "ROOF1" with its root, in a scratch folder.
 void new_project(const char *tag, const char *name = "ROOF1")
 {
     if (!sh_abv) sh_abv = (unsigned char *)malloc(SH_ABV_SIZE);
     if (!cr_abv) cr_abv = (unsigned char *)malloc(CR_ABV_SIZE);
-    close_store();
+    sectfix_closeproject();
     std::string dir = test_tempdir(tag);
     mkdir((dir + "/PROG").c_str(), 0700);
     mkdir((dir + "/" + name + ".DIR").c_str(), 0700);
@@ -97,7 +88,7 @@ protected:
         ShellWindow::TearDown();
         unregister_bar_classes();
         EXPECT_EQ(hwnd_giline, nullptr);
-        close_store();
+        sectfix_closeproject();
         refer_mainsection = 0;
         tb_pressed.clear();
     }

@@ -25,6 +25,7 @@
 #include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/testenv.h"
+#include "view/helplines.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
 {
     proj_open = 1;
     copyroof_standin_result = adduseritem_standin_result = 0;
+    // Delete Help Line needs a line to start.
+    helpline_list = new HLPNODE{0, {0.0, 0.0}, {15000.0, 0.0}, nullptr};
     for (const Row &r : rows) {
         SCOPED_TRACE("group " + std::to_string(r.group) + " button " + std::to_string(r.button));
         int page = r.group < 0 ? 0 : 1;
@@ -129,12 +132,20 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         last_cmdid = 666;
         help_context = 0;
         standin_mode = standin_sub = -1;
+        if (r.cmd == 6505)
+            td_dialog_queue_answer("AutoDimenDlg", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 108);
+                return 0;
+            });
         click_button(page, r.button);
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            // Measure Distance, Zoom and Window Adjust run their own procedures.
-            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ) {
+            // Measure Distance, Zoom, Window Adjust, the help-line and the
+            // dimension commands run their own procedures.
+            if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
+                r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE && r.mode != MODE_ADDDIMEN &&
+                r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
@@ -150,6 +161,7 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_FALSE(toolbar_ispressed(page, r.button));
         EXPECT_FALSE(toolbar_busy);
     }
+    free_helplines();
     // every button but the four drawing aids, which have their own tests
     EXPECT_EQ(sizeof rows / sizeof rows[0], 84u - 4u);
     EXPECT_EQ(tb_icon_count(), 84);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/geometry.h"
+#include "platform/types.h"
+
 // Starts plnr_main with prog_dir set to folder (a settings file may be
 // written there first). Each step runs at one idle point of the loop; after
 // the last step the main window is closed as by its close box. Returns
@@ -17,3 +20,12 @@ std::vector<std::string> standin_calls();
 void write_ini(const std::string &folder, const std::vector<std::string> &lines);
 // Value of key in the folder's settings file, "" when missing.
 std::string ini_value(const std::string &folder, const std::string &key);
+
+// The main window's pixel of a world point in the current view.
+POINT world_pixel(pnt w);
+// The mouse moved onto a world point (dx, dy pixels aside) and clicked.
+void click_world(pnt w, int dx = 0, int dy = 0);
+// Texts of the message boxes shown since the log was cleared.
+std::vector<std::string> msgbox_texts();
+// A step that opens (or makes) the project name in the projects folder dir.
+std::function<void()> open_project_step(const std::string &dir, const char *name);

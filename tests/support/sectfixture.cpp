@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "model/project.h"
+#include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
@@ -42,6 +43,16 @@ std::string sectfix_newproject(const char *tag)
     i_crt();
     s_crt();
     return dir + "/ROOF1.DIR";
+}
+
+void sectfix_closeproject()
+{
+    close_storefile(0);
+    free_seclist();
+    free_inflist();
+    store_forget_reports();
+    sect_stack_top = -1;
+    proj_open = 0;
 }
 
 SECREC sectfix_addsection(const char *name, char kind, const std::vector<pnt> &outline)

@@ -11,6 +11,8 @@
 // A new project in a fresh temporary folder, open, with the root current.
 // Message boxes are answered and logged.
 std::string sectfix_newproject(const char *tag);
+// Closes the project sectfix_newproject opened, for the tests that follow.
+void sectfix_closeproject();
 // Adds a section whose outline holds the given entries (arc markers and
 // centres included) and hangs it in the tree as adding a section does. The
 // new section is current afterwards; its record is returned.

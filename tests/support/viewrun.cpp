@@ -1,14 +1,10 @@
 #include "tests/support/viewrun.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 
-#include "model/opendlg.h"
-#include "model/projopen.h"
 #include "model/section.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "tests/support/plnrrun.h"
@@ -40,15 +36,6 @@ std::string viewrun_progdir(const char *tag, const std::vector<std::string> &set
     td_dialog_clear();
     td_msgbox_clear();
     return dir;
-}
-
-std::function<void()> viewrun_open(const std::string &folder)
-{
-    return [folder] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", folder.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
-    };
 }
 
 int viewrun_run(const std::string &prog, const std::vector<std::function<void()>> &steps)

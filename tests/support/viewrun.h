@@ -1,6 +1,6 @@
 // What the view's whole-program tests share: a fresh program folder with
-// the test window, the step that opens project "ROOF1" beside it, and
-// counters of view redraws and of project files opened.
+// the test window, and counters of view redraws and of project files
+// opened.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,8 +10,6 @@
 // followed by the extra lines, clears the dialog and message-box logs and
 // returns <tag>, the folder the project lives in.
 std::string viewrun_progdir(const char *tag, const std::vector<std::string> &settings, std::string *prog);
-// A step that opens (creating it when new) project "ROOF1" in folder.
-std::function<void()> viewrun_open(const std::string &folder);
 // Runs the program in prog with the steps (run_plnr) and stops counting
 // redraws afterwards.
 int viewrun_run(const std::string &prog, const std::vector<std::function<void()>> &steps);

@@ -63,6 +63,7 @@ protected:
         store_io_hook = nullptr;
         chmod(dimen_path().c_str(), 0600);
         td_msgbox_clear();
+        sectfix_closeproject();
     }
 };
 

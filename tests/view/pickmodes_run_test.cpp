@@ -68,7 +68,7 @@ STEPS setup(const char *tag)
 {
     std::string dir = viewrun_progdir(tag, {"snapval=12"}, &prog);
     STEPS s;
-    s.push_back(viewrun_open(dir));
+    s.push_back(open_project_step(dir, "ROOF1"));
     s.push_back([] {
         fx.a = square(f(0.2, 0.2), f(0.6, 0.6));
         fx.b = square(f(0.4, 0.3), f(0.55, 0.45));
@@ -94,20 +94,6 @@ STEPS setup(const char *tag)
 
 int run(const STEPS &steps) { return run_plnr(prog + "/", steps); }
 
-POINT pixel(pnt w)
-{
-    int x = 0, y = 0;
-    worldtoscreen(w.x, w.y, &x, &y);
-    return POINT{x, y};
-}
-
-void click(pnt w, int dx = 0, int dy = 0)
-{
-    POINT p = pixel(w);
-    td_mouse_move(hwnd_main, p.x + dx, p.y + dy);
-    td_click(hwnd_main, p.x + dx, p.y + dy);
-}
-
 void label(int l)
 {
     RECT r = giline_labelrect(l);
@@ -121,13 +107,6 @@ std::string box_selection(int id)
     char text[80] = "";
     if (sel >= 0) pl_send_message(box, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
     return text;
-}
-
-std::vector<std::string> messages()
-{
-    std::vector<std::string> out;
-    for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
-    return out;
 }
 
 }  // namespace
@@ -144,7 +123,7 @@ TEST(PickModesRun, SectionLabelMakesTheSectionUnderTheClickCurrent)
         EXPECT_STREQ(prompt_text, "SELECT ROOF SECTION");
         EXPECT_EQ(giline_disabled, 1);
         EXPECT_TRUE(toolbar_ispressed(2, 0));
-        click(fx.bmid);
+        click_world(fx.bmid);
     });
     s.push_back([] {
         EXPECT_EQ(cur_mode, 0);
@@ -156,7 +135,7 @@ TEST(PickModesRun, SectionLabelMakesTheSectionUnderTheClickCurrent)
         EXPECT_EQ(giline_disabled, 0);
         label(0);
     });
-    s.push_back([] { click(fx.nothing); });
+    s.push_back([] { click_world(fx.nothing); });
     s.push_back([] {
         EXPECT_EQ(cur_mode, 0);
         EXPECT_STREQ(cur_sectname, "PROJECT");
@@ -171,7 +150,7 @@ TEST(PickModesRun, SectionLabelMakesTheSectionUnderTheClickCurrent)
         EXPECT_STREQ(cur_sectname, "PROJECT");
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
 
 TEST(PickModesRun, ItemLabelAndCricketsNeedObjectsThenTheWalkChooses)
@@ -182,14 +161,14 @@ TEST(PickModesRun, ItemLabelAndCricketsNeedObjectsThenTheWalkChooses)
         label(1);
     });
     s.push_back([] {
-        EXPECT_EQ(messages(), std::vector<std::string>{"No Items Exist for the Current Section!"});
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"No Items Exist for the Current Section!"});
         EXPECT_EQ(cur_mode, 0);
         EXPECT_FALSE(toolbar_ispressed(2, 1));
         show_pickedsection("A");
         mode_start(MODE_GISELECT, 2);
     });
     s.push_back([] {
-        EXPECT_EQ(messages().back(), "No Crickets Exist for the Current Section!");
+        EXPECT_EQ(msgbox_texts().back(), "No Crickets Exist for the Current Section!");
         EXPECT_EQ(cur_mode, 0);
         label(1);
     });
@@ -197,7 +176,7 @@ TEST(PickModesRun, ItemLabelAndCricketsNeedObjectsThenTheWalkChooses)
         EXPECT_EQ(cur_mode, MODE_GISELECT);
         EXPECT_EQ(selectcur_on, 1);
         EXPECT_STREQ(prompt_text, "SELECT ITEM     (F2 to select from list)");
-        click(fx.item[1]);
+        click_world(fx.item[1]);
     });
     s.push_back([] {
         EXPECT_EQ(cur_area, 1);
@@ -207,7 +186,7 @@ TEST(PickModesRun, ItemLabelAndCricketsNeedObjectsThenTheWalkChooses)
         EXPECT_FALSE(toolbar_ispressed(2, 1));
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(msgbox_texts().size(), 2u);
 }
 
 namespace {
@@ -263,19 +242,19 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
     s.push_back([] {
         EXPECT_EQ(cur_mode, MODE_REFPNT);
         EXPECT_TRUE(toolbar_ispressed(0, 5));
-        click(fx.nothing);
+        click_world(fx.nothing);
     });
     s.push_back([] {
         EXPECT_EQ(cur_mode, MODE_REFPNT);  // nothing there: still asking
         EXPECT_STREQ(prompt_text, "SELECT REFERENCE POINT (F2 to walk thru list)");
-        click(fx.a[3], 3, -2);  // beside A's last corner
+        click_world(fx.a[3], 3, -2);  // beside A's last corner
     });
     s.push_back([] {
         expect_resumed(fx.a[3], 1);
         EXPECT_FALSE(toolbar_ispressed(0, 5));
         EXPECT_EQ(giline_disabled, 1);  // the command still runs
         // The cursor is on the corner.
-        POINT c, want = pixel(fx.a[3]);
+        POINT c, want = world_pixel(fx.a[3]);
         pl_get_cursor_pos(&c);
         pl_client_to_screen(hwnd_main, &want);
         EXPECT_EQ(c.x, want.x);
@@ -312,21 +291,21 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
     s.push_back([] { EXPECT_EQ(cur_mode, 0); });
     EXPECT_EQ(run(s), 0);
     mode_override(MODE_ADDROOF, nullptr);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
 
 TEST(PickModesRun, IdleDoubleClickSelectsSectionThenItem)
 {
     STEPS s = setup("idle-dblclick-run");
     s.push_back([] {
-        POINT p = pixel(fx.bmid);
+        POINT p = world_pixel(fx.bmid);
         td_double_click(hwnd_main, p.x, p.y);
     });
     s.push_back([] {
         EXPECT_STREQ(cur_sectname, "B");
         EXPECT_EQ(box_selection(GI_SECTBOX), "B");
         show_pickedsection("A");
-        POINT p = pixel(fx.item[0]);
+        POINT p = world_pixel(fx.item[0]);
         td_double_click(hwnd_main, p.x, p.y);
     });
     s.push_back([] {
@@ -345,7 +324,7 @@ TEST(PickModesRun, NoMemoryForTheStateEntersNoMode)
         label(0);
     });
     s.push_back([] {
-        EXPECT_EQ(messages(), std::vector<std::string>{"ERROR(mp_giselect): Could not allocate memory!"});
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"ERROR(mp_giselect): Could not allocate memory!"});
         EXPECT_EQ(cur_mode, 0);
         EXPECT_FALSE(toolbar_ispressed(2, 0));
         EXPECT_STREQ(cur_sectname, "A");
@@ -355,7 +334,7 @@ TEST(PickModesRun, NoMemoryForTheStateEntersNoMode)
         pl_post_message(hwnd_main, WM_COMMAND, 6404, 0);
     });
     s.push_back([] {
-        EXPECT_EQ(messages().back(), "ERROR(mp_measuredist): Could not allocate memory!");
+        EXPECT_EQ(msgbox_texts().back(), "ERROR(mp_measuredist): Could not allocate memory!");
         EXPECT_EQ(cur_mode, 0);
         EXPECT_FALSE(toolbar_ispressed(1, 3));
         EXPECT_EQ(giline_disabled, 0);
@@ -365,7 +344,7 @@ TEST(PickModesRun, NoMemoryForTheStateEntersNoMode)
     });
     EXPECT_EQ(run(s), 0);
     mode_allocs_left = -1;
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(msgbox_texts().size(), 2u);
 }
 
 namespace {
@@ -405,17 +384,17 @@ TEST(PickModesRun, MeasureDistanceBetweenTwoSectionsAndAgain)
         EXPECT_EQ(cur_mode, MODE_MEASUREDIST);
         EXPECT_STREQ(prompt_text, "SELECT FIRST POINT (F2 to walk thru list)");
         EXPECT_TRUE(toolbar_ispressed(1, 3));
-        click(fx.nothing);  // no point there
+        click_world(fx.nothing);  // no point there
     });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT FIRST POINT (F2 to walk thru list)");
         before = backstore_of(hwnd_main);
-        click(fx.a[0], -2, 2);
+        click_world(fx.a[0], -2, 2);
     });
     s.push_back([] {
         EXPECT_STREQ(prompt_text, "SELECT SECOND POINT (F2 to walk thru list)");
         td_dialog_queue_answer("MeasureDistDlg", read_measure);
-        click(fx.b[2]);  // a corner of the other section
+        click_world(fx.b[2]);  // a corner of the other section
     });
     s.push_back([] {
         EXPECT_EQ(seen.sloped, feet_text(fx.a[0], fx.b[2]));
@@ -439,7 +418,7 @@ TEST(PickModesRun, MeasureDistanceBetweenTwoSectionsAndAgain)
         EXPECT_STREQ(prompt_text, "SELECT SECOND POINT (F2 to walk thru list)");
         seen = Seen();
         td_dialog_queue_answer("MeasureDistDlg", read_measure);
-        click(fx.a[2]);
+        click_world(fx.a[2]);
     });
     s.push_back([] {
         EXPECT_EQ(seen.sloped, feet_text(fx.a[0], fx.a[2]));
@@ -448,5 +427,5 @@ TEST(PickModesRun, MeasureDistanceBetweenTwoSectionsAndAgain)
         parse_repeatcmds("");
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }

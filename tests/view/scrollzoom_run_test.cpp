@@ -83,7 +83,7 @@ STEPS setup(const char *tag, bool open = true, bool section = true)
     STEPS s;
     if (!open) return s;
     s.push_back([dir, section] {
-        viewrun_open(dir)();
+        open_project_step(dir, "ROOF1")();
         if (section) sectfix_addsection("A", '0', {{1100, 1000}, {110, 1000}, {110, 1800}, {1100, 1800}});
         viewrun_count_redraws(1);
     });

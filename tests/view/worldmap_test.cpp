@@ -63,7 +63,7 @@ STEPS setup(const char *tag)
                                       &prog);
     STEPS s;
     s.push_back([dir] {
-        viewrun_open(dir)();
+        open_project_step(dir, "ROOF1")();
         sectfix_addsection("A", '0', {{1100, 1000}, {110, 1000}, {110, 1800}, {1100, 1800}});
         viewrun_count_redraws(1);
     });

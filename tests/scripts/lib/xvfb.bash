@@ -1,6 +1,6 @@
 # Shared steps of the tests that drive plnr on a real X display (Xvfb) with
 # real keys and clicks. A test sources it, and its session script, run
-# inside xvfb-run, sources it again through $XVFB_LIB.
+# on the new display, sources it again through $XVFB_LIB.
 XVFB_LIB=${BASH_SOURCE[0]}
 export XVFB_LIB
 
@@ -26,12 +26,41 @@ xvfb_progdir() {
   } >"$dir/PLNR.INI"
 }
 
+# The usual set-up of a test: a work folder $work removed at exit, in it
+# the program folder "prog" (the arguments are settings lines), an empty
+# project folder "ROOF1.DIR" and a folder "out" for pictures; $session names
+# the session script to write. Needs $build, the build folder.
+xvfb_project() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  xvfb_progdir "$work/prog" "$build/bin/plnr" "$@"
+  mkdir -p "$work/ROOF1.DIR" "$work/out"
+  session=$work/session.sh
+}
+
 # Runs session script $1 with the remaining arguments on a new display.
 xvfb_session() {
-  local script=$1
+  local script=$1 dfile xpid display status
   shift
   unset QT_QPA_PLATFORM
-  timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" "$@"
+  # The server picks a free display itself and tells which: many of these
+  # tests run at once, and choosing a number beforehand races with the others.
+  dfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dfile" 2>/dev/null &
+  xpid=$!
+  for _ in $(seq 1 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+  display=$(head -1 "$dfile")
+  rm -f "$dfile"
+  if [ -z "$display" ]; then
+    kill "$xpid" 2>/dev/null
+    echo "FAIL: Xvfb did not start"
+    return 1
+  fi
+  DISPLAY=:$display timeout 180 bash "$script" "$@"
+  status=$?
+  kill "$xpid" 2>/dev/null
+  wait "$xpid" 2>/dev/null
+  return $status
 }
 
 # --- inside a session ---
@@ -68,6 +97,11 @@ keyed_section() {
   xdotool click 3; sleep 0.5; step Return
   xdotool mousemove --window "$w" 880 30; sleep 0.5
 }
+
+# A region (WxH+X+Y) of the screen saved as $out/$1.png, and whether two
+# saved regions are the same pixel for pixel.
+shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
+same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
 
 fail() {
   echo "FAIL: $*"

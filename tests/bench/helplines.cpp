@@ -1,0 +1,101 @@
+// The help lines' snap points rebuilt over a generated project of 500
+// section records (the root and 499 square sections with two items each,
+// the most a project holds) with 20 help lines crossing them, beside
+// loading the same outlines through the outline cache (the walk every
+// redraw does). The rebuild reads each outline and items once more and
+// tests every line against every edge: its ratio to the plain load is the
+// figure to watch.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/helplines.h"
+#include "model/outline.h"
+#include "model/recfile.h"
+#include "model/reclist.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "platform/testdrv.h"
+#include "shell/scale.h"
+#include "tests/support/sectfixture.h"
+
+namespace {
+
+const int SECTIONS = 500, COLS = 25, LINES = 20;
+
+// Sections in rows of 25 under the root, each a square with two items;
+// the 500th record is refused by the section limit.
+void build_project()
+{
+    static bool built = false;
+    if (built) return;
+    built = true;
+    td_msgbox_autoanswer(1);
+    sectfix_newproject("bench-helplines");
+    dpsqr = 5.0;
+    for (int i = 0; i < SECTIONS; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "S%04d", i);
+        double x0 = 100.0 * (i % COLS) + 100, y0 = 100.0 * (i / COLS) + 100;
+        sectfix_addsection(name, '0', {{x0 + 95, y0 + 5}, {x0 + 5, y0 + 5}, {x0 + 5, y0 + 95}, {x0 + 95, y0 + 95}});
+        for (int k = 0; k < 2; k++) {
+            double x = x0 + 20 + 40 * k, y = y0 + 20;
+            sectfix_addobject(SHP_AREAS, {{x + 20, y}, {x, y}, {x, y + 20}, {x + 20, y + 20}}, 17, SEP_CLOSED);
+        }
+        sectfix_enter("FILE00");
+    }
+    store_sync_changed();
+    // Ten lines across the rows and ten down the columns.
+    free_helplines();
+    for (int k = 0; k < LINES; k++) {
+        HLPNODE *h = new HLPNODE;
+        h->id = k;
+        if (k < LINES / 2) {
+            double y = 100.0 + 200.0 * k + 50.0;
+            h->p1 = {15000.0, y};
+            h->p2 = {0.0, y};
+        } else {
+            double x = 100.0 + 200.0 * (k - LINES / 2) + 50.0;
+            h->p1 = {x, 10000.0};
+            h->p2 = {x, 0.0};
+        }
+        h->next = helpline_list;
+        helpline_list = h;
+    }
+}
+
+void BM_CalcHelplinePnts(benchmark::State &state)
+{
+    build_project();
+    long points = 0;
+    for (auto _ : state) {
+        calc_helplinepnts(0);
+        points = 0;
+        for (HLPPNT *p = helpline_pnts; p; p = p->next) points++;
+    }
+    state.counters["snap_points"] = (double)points;
+    long own = 0;
+    for (HLPPNT *p = helpline_pnts; p; p = p->next) own += p->section >= 0;
+    state.counters["section_points"] = (double)own;
+}
+
+void BM_LoadOutlinesThroughCache(benchmark::State &state)
+{
+    build_project();
+    for (auto _ : state) {
+        SECREC rec;
+        int slot = 0;
+        for (int w = s_first_rec(&rec); w != -1; w = s_next_rec(&rec)) {
+            if (!enter_sect(0, rec.file)) continue;
+            benchmark::DoNotOptimize(cache_section(slot++ % SH_SLOTS));
+            leave_sect(0);
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_CalcHelplinePnts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOutlinesThroughCache)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,91 @@
+#include "view/annotundo.h"
+
+#include "model/undo.h"
+#include "shell/drawing.h"
+#include "shell/drawopts.h"
+#include "shell/handles.h"
+#include "shell/refpnt.h"
+#include "view/annot.h"
+
+namespace {
+
+// One annotation in a drawing mode, framed as every immediate drawing is.
+void draw_annot(const DIMREC *r, int mode)
+{
+    pnt a = {r->x1, r->y1}, b = {r->x2, r->y2};
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    if (r->kind == ANNOT_ARROW) {
+        draw_arrow(&a, &b, mode);
+    } else {
+        LOGFONT *font = create_dimenfont(r->kind == ANNOT_NOTE ? 1 : 0);
+        if (r->kind == ANNOT_NOTE)
+            draw_note(font, r, mode);
+        else
+            draw_dimension(font, &a, &b, r->text, mode);
+        free_dimenfont(font);
+    }
+    draw_refpnt();
+    end_drawing(hwnd_main);
+}
+
+// Every live dimension of the annotation file in a drawing mode.
+void draw_alldimensions(int mode)
+{
+    if (d_open() < 0) return;
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    LOGFONT *font = create_dimenfont(0);
+    DIMREC r;
+    for (int k = d_first_rec(&r, ANNOT_DIMENSION); k != -1; k = d_next_rec(&r, ANNOT_DIMENSION)) {
+        pnt a = {r.x1, r.y1}, b = {r.x2, r.y2};
+        draw_dimension(font, &a, &b, r.text, mode);
+    }
+    free_dimenfont(font);
+    draw_refpnt();
+    end_drawing(hwnd_main);
+    d_cls();
+}
+
+}  // namespace
+
+void undoredo_annot(const unsigned char *rec, int len, int undo)
+{
+    if (len < UNDO_ANNOT_SIZE) return;
+    UNDO_ANNOT u;
+    undo_annot_decode(rec, &u);
+    if (!undoredo_dimenfile(u.before, u.after, undo)) return;
+    DIMREC old, cur;
+    dimrec_decode(u.oldrec, &old);
+    dimrec_decode(u.newrec, &cur);
+    switch (u.what) {
+    case 0: case 1: case 2: case 5: case 8:
+        draw_annot(&cur, undo ? DRAWMODE_ERASE : DRAWMODE_DRAW);
+        break;
+    case 3: case 6: case 9:
+        draw_annot(&cur, undo ? DRAWMODE_DRAW : DRAWMODE_ERASE);
+        break;
+    case 4: case 7:
+        draw_annot(undo ? &cur : &old, DRAWMODE_ERASE);
+        draw_annot(undo ? &old : &cur, DRAWMODE_DRAW);
+        break;
+    default: break;
+    }
+    if (u.what <= 4)
+        set_showannot(-1, 1, -1);
+    else if (u.what <= 7)
+        set_showannot(1, -1, -1);
+    else
+        set_showannot(-1, -1, 1);
+}
+
+void undoredo_autodimen(const unsigned char *rec, int len, int undo)
+{
+    if (len < UNDO_AUTODIMEN_SIZE) return;
+    UNDO_AUTODIMEN u;
+    undo_autodimen_decode(rec, &u);
+    draw_alldimensions(DRAWMODE_ERASE);
+    if (!undoredo_dimenfile(u.before, u.after, undo)) return;
+    draw_alldimensions(DRAWMODE_DRAW);
+    set_showannot(-1, 1, -1);
+}

@@ -1,0 +1,39 @@
+// Dimensions: the three adding commands (mode 37), Delete Dimension (38),
+// Change Dimension Text (39), their text dialog, the one write every
+// annotation change makes with its undo step, and Auto Dimension.
+#pragma once
+#include "platform/types.h"
+#include "view/annot.h"
+
+int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_deldimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// What "DimenDlg" shows and edits: the length (feet, or metres for unit
+// types 2-4) and the text, at most 19 characters.
+extern double dimen_length;
+extern char dimen_textbuf[DIM_TEXTMAX];
+intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Runs "DimenDlg" with the tool windows greyed: 1 after OK.
+int dimen_askdlg(HWND hwnd);
+
+// Writes rec into slot (a free one when slot is -1) of the open project's
+// annotation file: 1, or 0 after the message.
+int annot_put(DIMREC *rec, int slot);
+// One annotation change as an undo step of kind 7: snapshots around the
+// write, old (null: rec itself) and rec recorded. 1 stored; 0 when the
+// write failed, after its message, with no step recorded.
+int annot_store(DIMREC *rec, int slot, int what, const DIMREC *old);
+
+// Command 6505: 1 done, 0 without a project or after Cancel.
+int auto_dimension(HWND hwnd);
+// The current section and those below it (depth 0: its children only,
+// unless the type takes all); 0 when the user cancelled.
+int auto_dimension_tree(HWND hwnd, int depth);
+// Every edge of the current section's outline; 0 after a cancel, a failed
+// write or when memory ran out.
+int auto_dimension_currentsection(HWND hwnd);
+intptr_t AutoDimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Test hook: point buffers auto_dimension_currentsection may still
+// allocate before the next one fails; -1 no limit.
+extern int autodimen_allocs_left;
