@@ -421,6 +421,18 @@ TEST(WorldMapRun, GreyedWhileAModalDialogIsOpen)
     EXPECT_EQ(run(s), 0);
 }
 
+namespace {
+// The mouse put at (w / dx, h / dy) of the map area, then a key in the map.
+void key_at(int dx, int dy, int key)
+{
+    MAPSCALE m = map_scale();
+    POINT p{m.w / dx, m.h / dy};
+    pl_client_to_screen(hwnd_worldmap, &p);
+    pl_set_cursor_pos(p.x, p.y);
+    pl_send_message(hwnd_worldmap, WM_KEYDOWN, key, 0);
+}
+}  // namespace
+
 TEST(WorldMapRun, KeysInTheMapStepTheMouseAndEnterClicks)
 {
     static VIEW start;
@@ -451,25 +463,13 @@ TEST(WorldMapRun, KeysInTheMapStepTheMouseAndEnterClicks)
         // Esc presses the right one: the box is cancelled.
         pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_RETURN, 0);
     });
-    s.push_back([] {
-        MAPSCALE m = map_scale();
-        POINT p{m.w / 4, m.h / 4};
-        pl_client_to_screen(hwnd_worldmap, &p);
-        pl_set_cursor_pos(p.x, p.y);
-        pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_ESCAPE, 0);
-    });
+    s.push_back([] { key_at(4, 4, VK_ESCAPE); });
     s.push_back([] {
         expect_view(view(), start);  // cancelled: nothing zoomed
         EXPECT_TRUE(td_popup_log().empty());
         pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_RETURN, 0);
     });
-    s.push_back([] {
-        MAPSCALE m = map_scale();
-        POINT p{m.w / 2, m.h / 3};
-        pl_client_to_screen(hwnd_worldmap, &p);
-        pl_set_cursor_pos(p.x, p.y);
-        pl_send_message(hwnd_worldmap, WM_KEYDOWN, VK_RETURN, 0);
-    });
+    s.push_back([] { key_at(2, 3, VK_RETURN); });
     s.push_back([] {
         EXPECT_NE(view(), start) << "two Enters make a box the view";
         worldmap_mode = 0;

@@ -85,8 +85,8 @@ plnr_start() {
   sleep 0.5
 }
 
-# Add Roof Section by keys: a section of 80 by 40 feet from the window point
-# 300,300, then the pointer off the drawing.
+# Add Roof Section by keys: a triangle from the window point 300,300, 80
+# feet right and 40 up; then the pointer off the drawing.
 keyed_section() {
   step alt+a r; step Return
   xdotool mousemove --window "$w" 300 300; sleep 0.3
