@@ -16,6 +16,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/helplines.h"
+#include "view/helpgrid.h"
 #include "view/pick_standins.h"
 #include "view/transform.h"
 

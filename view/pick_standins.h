@@ -5,6 +5,5 @@
 
 #include "model/geometry.h"
 
-int pick_helpgrid(const pnt *min, const pnt *max, pnt *out1, pnt *out2, int lines);
 // Defined with the main window's stand-ins (shell/shellmain_standin.cpp).
 void enable_worldmap(int enable);
