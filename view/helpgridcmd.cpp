@@ -22,7 +22,6 @@
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/strips.h"
-#include "shell/toolbar.h"
 #include "view/helpgrid.h"
 #include "view/pickmodes.h"
 #include "view/redraw.h"
@@ -221,12 +220,6 @@ void click(HWND hwnd, HGSTATE *st, LPARAM lp)
     }
 }
 
-void ref_key()
-{
-    toolbar_press(0, 5);
-    mode_start(MODE_REFPNT, 0);
-}
-
 // Typed offsets of the locator from R.
 void key_adjust(HWND hwnd, HGSTATE *st)
 {
@@ -250,7 +243,7 @@ void keydown(HWND hwnd, HGSTATE *st, int key)
         return;
     }
     if ((st->state == ST_FIRST || st->state == ST_LOCATOR) && key == 'R') {
-        ref_key();
+        refpnt_key();
         return;
     }
     if (st->state == ST_SECOND)

@@ -193,14 +193,6 @@ protected:
         old_helpline = helpline;
         helpline = 9;
     }
-    COLORREF px(int x, int y)
-    {
-        begin_drawing(nullptr);
-        COLORREF c = at(x, y);
-        draw_hdc = nullptr;
-        end_drawing(nullptr);
-        return c;
-    }
     void TearDown() override
     {
         helpline = old_helpline;
