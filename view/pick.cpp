@@ -17,7 +17,6 @@
 #include "shell/settings.h"
 #include "view/helplines.h"
 #include "view/helpgrid.h"
-#include "view/pick_standins.h"
 #include "view/transform.h"
 
 void calc_pickbox(int px, int py, pnt *min, pnt *max)
