@@ -19,7 +19,6 @@
 #include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/strips.h"
-#include "shell/toolbar.h"
 #include "view/helplines.h"
 #include "view/pick.h"
 #include "view/pickmodes.h"
@@ -253,12 +252,6 @@ void mousemove(HWND hwnd, AHSTATE *st, LPARAM lp)
     track_planwindow(w.x, w.y);
 }
 
-void ref_key()
-{
-    toolbar_press(0, 5);
-    mode_start(MODE_REFPNT, 0);
-}
-
 // Typed offsets of the first point from R.
 void key_adjust(HWND hwnd, AHSTATE *st)
 {
@@ -304,7 +297,7 @@ void key_point(HWND hwnd, AHSTATE *st, int key)
         start_placing(hwnd, st, AH_PARLINE, angle, refpnt);
         return;
     }
-    case 'R': ref_key(); return;
+    case 'R': refpnt_key(); return;
     default: do_cmdkey(hwnd, key, refpnt.x, refpnt.y); return;
     }
 }
@@ -326,7 +319,7 @@ void key_angle(HWND hwnd, AHSTATE *st, int key)
 void key_placing(HWND hwnd, AHSTATE *st, int key)
 {
     if (key == 'R') {
-        ref_key();
+        refpnt_key();
         return;
     }
     if (key != 'A') {

@@ -15,12 +15,13 @@
 #include "shell/settings.h"
 #include "view/annot.h"
 #include "view/clearview.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 #include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/sectdraw.h"
 #include "view/transform.h"
+#include "view/worldmap.h"
 
 namespace {
 

@@ -6,7 +6,6 @@ int dxf_shown = 0;
 char listed_sections[LISTED_MAX][21];
 int listed_count = 0;
 
-void draw_helpgrid() {}
 void draw_dxfimage(double, double, int, int) {}
 
 void draw_pointcross(int px, int py)
@@ -16,8 +15,6 @@ void draw_pointcross(int px, int py)
     scr_moveto(px, py - 3);
     scr_lineto(px, py + 4);
 }
-
-void repaint_worldmap() {}
 
 void plot_labelstr(const char *, const pnt *, int, const char *) {}
 void pl_sectname() {}

@@ -10,5 +10,4 @@ int mp_delnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_chngnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_helpgridprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_inspectedgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

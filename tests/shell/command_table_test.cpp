@@ -286,7 +286,14 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         last_cmdid = 666;
         toolbar_events.clear();
         standin_mode = standin_sub = -1;
-        if (e.mode == MODE_WORKINGANGLE)  // on to picking, so the mode stays
+        // Help Grid Properties stays running while a point is picked.
+        if (e.mode == MODE_HELPGRIDPROPS)
+            td_dialog_queue_answer("HELPGRIDPROPSDLG", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 103);
+                return 0;
+            });
+        // Set Working Angle goes on to picking, so the mode stays.
+        if (e.mode == MODE_WORKINGANGLE)
             td_dialog_queue_answer("WORKINGANGLEDLG", [](HWND dlg, int, void *) {
                 td_dlg_press(dlg, 102);
                 return 0;
@@ -296,7 +303,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         // The modes built so far run their own procedures.
         if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ && e.mode != MODE_ADDDIMEN &&
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
-            e.mode != MODE_DELHELPLINE && e.mode != MODE_WORKINGANGLE) {
+            e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_WORKINGANGLE) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }
@@ -339,6 +346,7 @@ int drawdlg_cancel(HWND dlg, int, void *)
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
 {
+    LoggingMap map;
     for (const Expect &e : table) {
         if (e.mode >= 0 || special(e.cmd)) continue;
         SCOPED_TRACE(e.cmd);
@@ -376,7 +384,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (e.toolwins) {
             // The plan-window half of the bracket has its own tests; the
             // world map's shows where the tool windows are switched.
-            int off = index_of(log, "enable_worldmap(0)"), on = index_of(log, "enable_worldmap(1)");
+            int off = index_of(log, "map disabled"), on = index_of(log, "map enabled");
             ASSERT_GE(off, 0);
             ASSERT_GE(on, 0);
             if (body >= 0) {
@@ -384,7 +392,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_GT(on, body);
             }
         } else if (e.cmd != 1000 && e.cmd != 6000) {  // their dialogs bracket themselves
-            EXPECT_EQ(index_of(log, "enable_worldmap(0)"), -1);
+            EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }
 }

@@ -137,12 +137,18 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
                 td_dlg_press(dlg, 108);
                 return 0;
             });
+        // Help Grid Properties and Set Working Angle stay running while a
+        // point is picked; their dialogs must not meet the quit the
+        // unanswered dialogs before them left.
+        if (r.mode == MODE_HELPGRIDPROPS) {
+            td_reset_queue();
+            td_dialog_queue_answer("HELPGRIDPROPSDLG", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 103);
+                return 0;
+            });
+        }
         if (r.mode == MODE_WORKINGANGLE) {
-            // An earlier row's dialog left the loop's quit behind, which
-            // would close this dialog before its answer.
-            MSG quit;
-            pl_peek_message(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-            // Specify goes on to picking, so the mode stays.
+            td_reset_queue();
             td_dialog_queue_answer("WORKINGANGLEDLG", [](HWND dlg, int, void *) {
                 td_dlg_press(dlg, 102);
                 return 0;
@@ -152,11 +158,12 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         EXPECT_EQ(last_cmdid, r.cmd ? r.cmd : 666);
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
-            // Measure Distance, Zoom, Window Adjust, the help-line and the
-            // dimension commands run their own procedures.
+            // Measure Distance, Zoom, Window Adjust, the help-line, help-grid
+            // and dimension commands run their own procedures.
             if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
                 r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE && r.mode != MODE_ADDDIMEN &&
-                r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN && r.mode != MODE_WORKINGANGLE) {
+                r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN && r.mode != MODE_HELPGRIDPROPS &&
+                r.mode != MODE_WORKINGANGLE) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
