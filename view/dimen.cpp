@@ -180,23 +180,7 @@ int ad_start(HWND hwnd, WPARAM wp)
 
 // --- modes 38 and 39: one dimension chosen, then acted on ---
 
-struct PICKDIMEN_STATE {
-    int walking;  // the annotation file is open for the F2 walk
-};
-PICKDIMEN_STATE *pd;
-
-void pd_again()
-{
-    set_drawcursor(3);
-    prompt_set(SELECT_PROMPT);
-}
-
-// 1 when the command is to ask again.
-int deldimen_store(HWND, DIMREC *rec)
-{
-    rec->state = DIM_DELETED;
-    return annot_store(rec, rec->index, 3, nullptr) && is_repeatcmd(MODE_DELDIMEN, -1);
-}
+int deldimen_store(HWND, DIMREC *rec) { return annot_delete(rec, 3, MODE_DELDIMEN); }
 
 int chngdimen_ask(HWND hwnd, DIMREC *rec)
 {
@@ -210,66 +194,18 @@ int chngdimen_ask(HWND hwnd, DIMREC *rec)
     return annot_store(rec, rec->index, 4, &old) && is_repeatcmd(MODE_CHNGDIMEN, -1);
 }
 
-int pickdimen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int button, const char *proc,
-                   int (*act)(HWND, DIMREC *))
+ANNOTPICK_STATE *pd;
+
+// The record of the kind under the pixel, with the file open; notes are
+// measured on the window's context.
+int pick_kind(HWND hwnd, int kind, POINT p, DIMREC *rec)
 {
-    if (msg == WM_STARTMODE) {
-        MODESTART ms = {proc, sizeof(PICKDIMEN_STATE), 0, button, nullptr, nullptr, 3, SELECT_PROMPT};
-        return mode_prologue(hwnd, &ms, (void **)&pd) != MODE_NOSTATE;
-    }
-    if (msg == WM_ENDMODE) {
-        if (pd && pd->walking) d_cls();
-        free(pd);
-        pd = nullptr;
-        mode_finish(0, button);
-        return 1;
-    }
-    if (!pd) return 1;
-    DIMREC rec{};
-    int picked = 0;
-    switch (msg) {
-    case WM_MOUSEMOVE: {
-        POINT p = split_lparam(lp);
-        double x = 0.0, y = 0.0;
-        screentoworld(p.x, p.y, &x, &y);
-        track_planwindow(x, y);
-        return 1;
-    }
-    case WM_LBUTTONDOWN: {
-        POINT p = split_lparam(lp);
-        if (d_open() < 0) return 1;
-        picked = pick_dimension(p.x, p.y, &rec);
-        d_cls();
-        break;
-    }
-    case WM_RBUTTONDOWN: mode_end(); return 1;
-    case WM_KEYDOWN:
-        if (wp != VK_F2) {
-            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-            return 1;
-        }
-        if (d_open() < 0) return 1;
-        pd->walking = 1;
-        selectmode_start(WALK_DIMS, 0, 0);
-        return 1;
-    case WM_SELECTDONE:
-        if (pd->walking) d_cls();
-        pd->walking = 0;
-        if (wp != 1) {
-            mode_end();
-            return 1;
-        }
-        selectmode_getannot(&rec);
-        picked = 1;
-        break;
-    default: return 1;
-    }
-    if (!picked) return 1;
-    if (act(hwnd, &rec))
-        pd_again();
-    else
-        mode_end();
-    return 1;
+    if (kind == ANNOT_DIMENSION) return pick_dimension(p.x, p.y, rec);
+    if (kind == ANNOT_ARROW) return pick_arrow(p.x, p.y, rec);
+    begin_drawing(hwnd);
+    int hit = pick_note(p.x, p.y, rec);
+    end_drawing(hwnd);
+    return hit;
 }
 
 }  // namespace
@@ -307,9 +243,79 @@ intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     return FALSE;
 }
 
-int dimen_askdlg(HWND hwnd)
+int dimen_askdlg(HWND hwnd) { return annot_dialog(hwnd, "DimenDlg", DimenDlgProc); }
+
+int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *ap, void **state)
 {
-    intptr_t r = modal_dialog("DimenDlg", hwnd, DimenDlgProc, 0);
+    if (msg == WM_STARTMODE) {
+        MODESTART ms = {ap->proc, ap->size, 0, ap->button, nullptr, nullptr, 3, ap->prompt};
+        return mode_prologue(hwnd, &ms, state) != MODE_NOSTATE;
+    }
+    ANNOTPICK_STATE *st = (ANNOTPICK_STATE *)*state;
+    if (msg == WM_ENDMODE) {
+        if (st && st->walking) d_cls();
+        free(st);
+        *state = nullptr;
+        mode_finish(0, ap->button);
+        return 1;
+    }
+    if (!st) return 1;
+    DIMREC rec{};
+    int picked = 0;
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        pnt w = mouse_world(lp);
+        track_planwindow(w.x, w.y);
+        return 1;
+    }
+    case WM_LBUTTONDOWN: {
+        if (d_open() < 0) return 1;
+        picked = pick_kind(hwnd, ap->kind, split_lparam(lp), &rec);
+        d_cls();
+        break;
+    }
+    case WM_RBUTTONDOWN: mode_end(); return 1;
+    case WM_KEYDOWN:
+        if (wp != VK_F2) {
+            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+            return 1;
+        }
+        if (d_open() < 0) return 1;
+        st->walking = 1;
+        selectmode_start(WALK_DIMS + ap->kind, 0, 0);
+        return 1;
+    case WM_SELECTDONE:
+        if (st->walking) d_cls();
+        st->walking = 0;
+        if (wp != 1) {
+            mode_end();
+            return 1;
+        }
+        selectmode_getannot(&rec);
+        picked = 1;
+        break;
+    default: return 1;
+    }
+    if (!picked) return 1;
+    int next = ap->act(hwnd, &rec);
+    if (next == 1) {
+        set_drawcursor(3);
+        prompt_set(ap->prompt);
+    } else if (next == 0) {
+        mode_end();
+    }
+    return 1;
+}
+
+int annot_delete(DIMREC *rec, int what, int mode)
+{
+    rec->state = DIM_DELETED;
+    return annot_store(rec, rec->index, what, nullptr) && is_repeatcmd(mode, -1);
+}
+
+int annot_dialog(HWND hwnd, const char *name, DLGPROC proc)
+{
+    intptr_t r = modal_dialog(name, hwnd, proc, 0);
     pl_update_window(hwnd);
     return r == IDOK;
 }
@@ -386,10 +392,14 @@ int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 int mp_deldimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return pickdimen_proc(hwnd, msg, wp, lp, 4, "mp_deldimen", deldimen_store);
+    static const ANNOTPICK ap = {"mp_deldimen", sizeof(ANNOTPICK_STATE), 4, ANNOT_DIMENSION, SELECT_PROMPT,
+                                 deldimen_store};
+    return annot_pickproc(hwnd, msg, wp, lp, &ap, (void **)&pd);
 }
 
 int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return pickdimen_proc(hwnd, msg, wp, lp, 5, "mp_chngdimen", chngdimen_ask);
+    static const ANNOTPICK ap = {"mp_chngdimen", sizeof(ANNOTPICK_STATE), 5, ANNOT_DIMENSION, SELECT_PROMPT,
+                                 chngdimen_ask};
+    return annot_pickproc(hwnd, msg, wp, lp, &ap, (void **)&pd);
 }

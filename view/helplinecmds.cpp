@@ -253,24 +253,14 @@ void mousemove(HWND hwnd, AHSTATE *st, LPARAM lp)
     track_planwindow(w.x, w.y);
 }
 
-void ref_key()
-{
-    toolbar_press(0, 5);
-    mode_start(MODE_REFPNT, 0);
-}
-
 // Typed offsets of the first point from R.
 void key_adjust(HWND hwnd, AHSTATE *st)
 {
-    double along, across;
-    wa_components(st->p1.x, st->p1.y, refpnt.x, refpnt.y, &along, &across);
-    double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    pnt p = st->p1;
+    if (!ask_refoffset(hwnd, &p)) {
         mode_end();
         return;
     }
-    pnt p;
-    wa_offsetpnt(st->p1.x, st->p1.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     st->p1 = st->p2 = p;
     place_cursor(hwnd, p.x, p.y);
     set_state(st, AH_ANGLE);
@@ -304,7 +294,7 @@ void key_point(HWND hwnd, AHSTATE *st, int key)
         start_placing(hwnd, st, AH_PARLINE, angle, refpnt);
         return;
     }
-    case 'R': ref_key(); return;
+    case 'R': refpnt_key(); return;
     default: do_cmdkey(hwnd, key, refpnt.x, refpnt.y); return;
     }
 }
@@ -326,7 +316,7 @@ void key_angle(HWND hwnd, AHSTATE *st, int key)
 void key_placing(HWND hwnd, AHSTATE *st, int key)
 {
     if (key == 'R') {
-        ref_key();
+        refpnt_key();
         return;
     }
     if (key != 'A') {

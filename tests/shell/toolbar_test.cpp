@@ -142,10 +142,11 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
             // Measure Distance, Zoom, Window Adjust, the help-line and the
-            // dimension commands run their own procedures.
+            // dimension, note and arrow commands run their own procedures.
             if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
                 r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE && r.mode != MODE_ADDDIMEN &&
-                r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN) {
+                r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN && r.mode != MODE_DELNOTE &&
+                r.mode != MODE_CHNGNOTE && r.mode != MODE_ADDARROW && r.mode != MODE_DELARROW) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);
