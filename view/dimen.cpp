@@ -157,15 +157,8 @@ void adddimen_store(HWND hwnd, LPARAM lp)
     double x = 0.0, y = 0.0;
     screentoworld(p.x, p.y, &x, &y);
     ad_follow(x, y);
-    DIMREC rec{};
-    rec.kind = ANNOT_DIMENSION;
-    rec.state = DIM_LIVE;
-    rec.x1 = ad->enda.x;
-    rec.y1 = ad->enda.y;
-    rec.x2 = ad->endb.x;
-    rec.y2 = ad->endb.y;
-    copy_dimentext(rec.text, ad->text, ANNOT_DIMENSION);
-    if (annot_store(&rec, -1, ad->orientation, nullptr) && is_repeatcmd(MODE_ADDDIMEN, ad->orientation))
+    if (annot_add(ANNOT_DIMENSION, ad->enda, ad->endb, ad->text, ad->orientation) &&
+        is_repeatcmd(MODE_ADDDIMEN, ad->orientation))
         ad_tofirst();
     else
         mode_end();
@@ -305,6 +298,19 @@ int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *a
         mode_end();
     }
     return 1;
+}
+
+int annot_add(int kind, pnt a, pnt b, const char *text, int what)
+{
+    DIMREC rec{};
+    rec.kind = (int16_t)kind;
+    rec.state = DIM_LIVE;
+    rec.x1 = a.x;
+    rec.y1 = a.y;
+    rec.x2 = b.x;
+    rec.y2 = b.y;
+    if (text) copy_dimentext(rec.text, text, kind);
+    return annot_store(&rec, -1, what, nullptr);
 }
 
 int annot_delete(DIMREC *rec, int what, int mode)

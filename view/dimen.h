@@ -36,6 +36,9 @@ struct ANNOTPICK {
     int (*act)(HWND hwnd, DIMREC *rec);
 };
 int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *ap, void **state);
+// A new live record of the kind from a to b in a free slot, with the undo
+// step what; text null: all zero bytes. 1 stored, 0 after the message.
+int annot_add(int kind, pnt a, pnt b, const char *text, int what);
 // Marks rec deleted with the undo step what: 1 when the mode is to ask
 // for the next (it repeats).
 int annot_delete(DIMREC *rec, int what, int mode);

@@ -352,17 +352,7 @@ void chngnote_store(HWND hwnd, CHNGNOTE_STATE *st, int px, int py, int useclick)
     }
 }
 
-int addarrow_store(HWND, ADDARROW_STATE *st)
-{
-    DIMREC rec{};
-    rec.kind = ANNOT_ARROW;
-    rec.state = DIM_LIVE;
-    rec.x1 = st->head.x;
-    rec.y1 = st->head.y;
-    rec.x2 = st->tail.x;
-    rec.y2 = st->tail.y;
-    return annot_store(&rec, -1, 8, nullptr);
-}
+int addarrow_store(HWND, ADDARROW_STATE *st) { return annot_add(ANNOT_ARROW, st->head, st->tail, nullptr, 8); }
 
 int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
