@@ -7,3 +7,5 @@ int draw_planimage(HDC hdc)
     (void)hdc;
     return 0;
 }
+
+void draw_viewbackground(HDC hdc) { (void)hdc; }

@@ -7,3 +7,6 @@ extern int plan_shown;  // 1 while the loaded plan image is drawn
 // Draws the visible part of the plan image into a view context; 0 when no
 // image is loaded, as here.
 int draw_planimage(HDC hdc);
+// The world map's background while a plan image is shown, from the view
+// background's cache; nothing here.
+void draw_viewbackground(HDC hdc);

@@ -383,6 +383,17 @@ void pl_qt_sync_geometry(HWND w)
     applying = false;
 }
 
+// Owned windows stay above their owner when it comes to the top: a window
+// manager keeps transient windows so, a display without one does not.
+static void raise_owned(HWND w)
+{
+    for (HWND o : pl_all_windows())
+        if (o->alive && o->owner == w && o->visible && o->outer && o->outer->isWindow()) {
+            o->outer->raise();
+            raise_owned(o);
+        }
+}
+
 void pl_qt_sync_visible(HWND w, bool activate)
 {
     if (!w->outer) return;
@@ -398,6 +409,7 @@ void pl_qt_sync_visible(HWND w, bool activate)
         else w->outer->showNormal();
         if (activate && real_display) {
             w->outer->raise();
+            raise_owned(w);
             w->outer->activateWindow();
         }
         w->qt_geometry_changed = true;
@@ -434,6 +446,7 @@ void pl_qt_activate(HWND w)
 {
     if (real_display && w->outer && w->outer->isVisible()) {
         w->outer->raise();
+        raise_owned(w);
         w->outer->activateWindow();
     }
 }

@@ -8,7 +8,7 @@ build_pkgs=(build-essential cmake ninja-build ccache pkg-config
             fonts-liberation2 xdg-utils)
 test_pkgs=(python3 python3-ezdxf python3-shapely libtiff-tools libtiff-dev netpbm imagemagick
            poppler-utils socat util-linux desktop-file-utils xvfb xdotool x11-apps
-           cups-client cups-daemon clang locales strace)
+           cups-client cups-daemon clang locales strace crudini)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then want+=("${test_pkgs[@]}"); fi

@@ -16,6 +16,7 @@
 #include "shell/toolbar.h"
 #include "view/scrollback.h"
 #include "view/viewwindows_standin.h"
+#include "view/worldmap.h"
 
 namespace {
 

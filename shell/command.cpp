@@ -34,6 +34,7 @@
 #include "view/dimen.h"
 #include "view/redraw_standins.h"
 #include "view/scroll.h"
+#include "view/worldmap.h"
 #include "view/zoom.h"
 
 namespace {

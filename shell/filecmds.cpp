@@ -22,6 +22,7 @@
 #include "shell/refpnt.h"
 #include "shell/settings.h"
 #include "view/helplines.h"
+#include "view/worldmap.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ int backup_project(HWND hwnd)
         unlock_project(&lock_handle, lock_name);
     } else {
         full_redraw(hwnd);
+        ensure_worldmap();
         reset_refpnt();
     }
     prompt_set("");

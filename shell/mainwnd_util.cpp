@@ -14,7 +14,7 @@
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
-#include "view/pick_standins.h"
+#include "view/worldmap.h"
 
 int debug_mode;
 

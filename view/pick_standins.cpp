@@ -3,4 +3,3 @@
 #include "shell/standin_log.h"
 
 int pick_helpgrid(const pnt *, const pnt *, pnt *, pnt *, int) { return 0; }
-void enable_worldmap(int enable) { standin_called(enable ? "enable_worldmap(1)" : "enable_worldmap(0)"); }

@@ -1,10 +1,8 @@
-// Stand-ins for what picking calls before its neighbours exist: the help
-// grid and the world map. Each answers "nothing there".
+// Stand-in for what picking calls before its neighbour exists: the help
+// grid. It answers "nothing there".
 #pragma once
 #include <cstdint>
 
 #include "model/geometry.h"
 
 int pick_helpgrid(const pnt *min, const pnt *max, pnt *out1, pnt *out2, int lines);
-// Defined with the main window's stand-ins (shell/shellmain_standin.cpp).
-void enable_worldmap(int enable);

@@ -21,6 +21,7 @@
 #include "view/scrolllist.h"
 #include "view/sectdraw.h"
 #include "view/transform.h"
+#include "view/worldmap.h"
 
 namespace {
 

@@ -17,7 +17,5 @@ void draw_pointcross(int px, int py)
     scr_lineto(px, py + 4);
 }
 
-void repaint_worldmap() {}
-
 void plot_labelstr(const char *, const pnt *, int, const char *) {}
 void pl_sectname() {}

@@ -16,7 +16,7 @@
 #include "view/redraw.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
-#include "view/viewwindows_standin.h"
+#include "view/worldmap.h"
 
 SCROLLSTATE scroll_state = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
 HWND hwnd_hscrollbar, hwnd_vscrollbar;
@@ -107,6 +107,18 @@ void update_scrollbars(int project, int map)
         s.worldx = std::max(s.worldx, pxmax);
         s.worldy = std::max(s.worldy, pymax);
     }
+    place_scrollthumbs();
+    if (hwnd_worldmap) {
+        if (map == 1) repaint_worldmap();
+    } else if (worldmap_show == 1) {
+        create_worldmap();
+    }
+}
+
+void place_scrollthumbs()
+{
+    SCROLLSTATE &s = scroll_state;
+    if (!proj_open) return;
     s.sizex = std::max(view_xmax, s.worldx);
     s.sizey = std::max(view_ymax, s.worldy);
     int hpage = (int)((view_xmax - view_xmin) / s.sizex * 100.0);
@@ -119,11 +131,6 @@ void update_scrollbars(int project, int map)
     set_bar(hwnd_vscrollbar, s.vpage, s.vpos);
     s.disabled = 0;
     repaint_bars();
-    if (hwnd_worldmap) {
-        if (map == 1) repaint_worldmap();
-    } else if (worldmap_show == 1) {
-        create_worldmap();
-    }
 }
 
 namespace {

@@ -23,6 +23,9 @@ extern HWND hwnd_hscrollbar, hwnd_vscrollbar;
 // Recomputes the world and sets both bars: enabled with project 1 and an
 // open project, else disabled. map 1 repaints the world map.
 void update_scrollbars(int project, int map);
+// The thumbs set again for the current view over the world last computed
+// (a view moved without the drawing changing); reads no project file.
+void place_scrollthumbs();
 // One scroll request (SB_ code, thumb position) on one bar; the view is
 // redrawn when the position changed.
 void scroll_view(int code, int thumb, HWND bar);

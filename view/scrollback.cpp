@@ -13,7 +13,7 @@
 #include "shell/panel.h"
 #include "shell/settings.h"
 #include "view/scroll.h"
-#include "view/viewwindows_standin.h"
+#include "view/worldmap.h"
 
 namespace {
 

@@ -72,8 +72,12 @@ COLORREF context_textcolour()
     return dc ? pl_get_text_color(dc) : 0;
 }
 
+// 1 while the world map replays: every stroke with the one-pixel pen.
+int thin_pens = 0;
+
 void select_pen(int weight, int colour)
 {
+    if (thin_pens) weight = 0;
     HGDIOBJ pen = colour >= 0 && colour < PALETTE_COLORS && palette_pen[weight ? 1 : 0][colour]
                       ? palette_pen[weight ? 1 : 0][colour]
                       : pl_get_stock_object(BLACK_PEN);
@@ -326,4 +330,12 @@ void replay_scrollent(const SCROLLENT *e)
 void replay_scrolllist()
 {
     for (const SCROLLENT *e = scroll_head; e; e = e->next) replay_scrollent(e);
+}
+
+void replay_scrollshapes()
+{
+    thin_pens = 1;
+    for (const SCROLLENT *e = scroll_head; e; e = e->next)
+        if (e->kind >= SCROLL_POINT && e->kind <= SCROLL_TRIQUAD) replay_scrollent(e);
+    thin_pens = 0;
 }

@@ -85,6 +85,8 @@ int scrolllist_count();
 // Draws one entry / the whole list through the current view transform.
 void replay_scrollent(const SCROLLENT *e);
 void replay_scrolllist();
+// The figures only (no texts), each with the one-pixel pen of its colour.
+void replay_scrollshapes();
 
 // Test hook: the next n allocations of entries succeed, then they fail
 // (negative: never fail).

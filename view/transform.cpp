@@ -35,6 +35,8 @@ void set_worldwindow(const double *xmax, const double *ymax, const double *xmin,
     world.ymin = *ymin;
 }
 
+void get_worldwindow(VIEWWIN *out) { *out = world; }
+
 void round_double(double *value)
 {
     double whole;

@@ -31,6 +31,7 @@ extern double view_xmax, view_ymax, view_xmin, view_ymin;
 extern int draw_left, draw_top, draw_right, draw_bottom;
 
 void set_worldwindow(const double *xmax, const double *ymax, const double *xmin, const double *ymin);
+void get_worldwindow(VIEWWIN *out);
 
 // Outputs are left untouched when a span is zero (after the message).
 void worldtoscreen(double x, double y, int *px, int *py);

@@ -28,7 +28,7 @@
 #include "view/sectdraw.h"
 #include "view/transform.h"
 #include "view/unzoom.h"
-#include "view/viewwindows_standin.h"
+#include "view/worldmap.h"
 #include "view/xor.h"
 
 namespace {

@@ -23,11 +23,14 @@
 #include "shell/gdiobjs.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "platform/window.h"
+#include "view/scroll.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"
+#include "view/worldmap.h"
 
 namespace {
 
@@ -280,8 +283,45 @@ void BM_ReplayBesidePainter(benchmark::State &state)
     use_thickness(2);
 }
 
+// The world map of the same project painted from the display list the full
+// redraw left (thin pens, no texts), beside replaying that list into the
+// main view: map 0 replays the view, map 1 paints the map.
+void BM_WorldMapBesideReplay(benchmark::State &state)
+{
+    prepare((int)state.range(0));
+    request_redraw(0, 0);
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = WorldMapWndProc;
+        wc.lpszClassName = "PLNR:WORLDMAP";
+        pl_register_class(&wc);
+        register_worldmapbuttons();
+        registered = true;
+    }
+    scroll_state.sizex = view_xmax;
+    scroll_state.sizey = view_ymax;
+    worldmap_show = 1;
+    worldmap_x = worldmap_y = 0;
+    worldmap_width = 130;
+    worldmap_height = 130;
+    create_worldmap();
+    if (state.range(1) == 0) {
+        for (auto _ : state) redraw_view(0);
+    } else {
+        for (auto _ : state) paint_worldmap(hwnd_worldmap);
+    }
+    state.counters["entries"] = scrolllist_count();
+    destroy_worldmap();
+}
+
 }  // namespace
 
+BENCHMARK(BM_WorldMapBesideReplay)
+    ->ArgNames({"sections", "map"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
 // Thickness 1 is the setting's default; 2 sends the wider strokes through
 // the painter's stroker.
 BENCHMARK(BM_ReplayBesidePainter)

@@ -24,6 +24,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/standin_log.h"
+#include "view/worldmap.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
@@ -50,7 +51,7 @@ int file_exists(const std::string &p)
 struct ShareSeen {
     std::string caption, close = "ok";
     std::vector<std::string> texts;
-    int plan_enabled = -1;
+    int plan_enabled = -1, map_enabled = -1;
     bool still_open = false;
 };
 
@@ -71,6 +72,7 @@ int share_answer(HWND dlg, int step, void *ctx)
         s->texts.push_back(buf);
     }
     if (hwnd_plan) s->plan_enabled = pl_is_window_enabled(hwnd_plan);
+    if (hwnd_worldmap) s->map_enabled = pl_is_window_enabled(hwnd_worldmap);
     // PLNR_SHARE_SHOT=file.png keeps a picture of the warning for looking at.
     if (const char *shot = getenv("PLNR_SHARE_SHOT")) td_save_window_png(dlg, shot);
     if (s->close == "esc") td_key(VK_ESCAPE);
@@ -228,9 +230,12 @@ TEST_F(ProjectOpen, AccessWarningDisablesTheToolWindowsAndRepaintsItsOwner)
                                   200, nullptr, nullptr, nullptr);
     HWND plan = pl_create_window(0, "PLNRTEST:SHAREOWNER", "plan", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 100,
                                  100, nullptr, nullptr, nullptr);
+    HWND map = pl_create_window(0, "PLNRTEST:SHAREOWNER", "Map", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 440, 0, 100, 100,
+                                nullptr, nullptr, nullptr);
     td_run_until_idle();
-    HWND plan_was = hwnd_plan;
+    HWND plan_was = hwnd_plan, map_was = hwnd_worldmap;
     hwnd_plan = plan;
+    hwnd_worldmap = map;
     standin_clear();
     td_dialog_clear();
     owner_paints = 0;
@@ -244,12 +249,13 @@ TEST_F(ProjectOpen, AccessWarningDisablesTheToolWindowsAndRepaintsItsOwner)
     EXPECT_EQ(seen.plan_enabled, 0);
     EXPECT_TRUE(pl_is_window_enabled(plan));
     EXPECT_TRUE(pl_is_window_enabled(owner));
-    std::vector<std::string> calls;
-    for (int i = 0; i < standin_count(); i++) calls.push_back(standin_name(i));
-    EXPECT_EQ(calls, (std::vector<std::string>{"enable_worldmap(0)", "enable_worldmap(1)"}));
+    EXPECT_EQ(seen.map_enabled, 0);
+    EXPECT_TRUE(pl_is_window_enabled(map));
     EXPECT_EQ(owner_paints, 1);
     hwnd_plan = plan_was;
+    hwnd_worldmap = map_was;
     pl_destroy_window(plan);
+    pl_destroy_window(map);
     pl_destroy_window(owner);
     td_run_until_idle();
 }

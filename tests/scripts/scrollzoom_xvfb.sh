@@ -23,15 +23,7 @@ reader=$4
 plnr_start "$1" "$2"
 shot() { import -window "$w" "$out/$1.png" && convert "$out/$1.png" "$out/$1.ppm"; }
 ask() { python3 "$reader" "$1" "$out/$2.ppm" "${@:3}"; }
-# A section of 80 by 40 feet from the window point 300,300.
-step alt+a r; step Return
-xdotool mousemove --window "$w" 300 300; sleep 0.3
-xdotool click 1; sleep 0.5
-step r; typed 80; step Return
-step u; typed 40; step Return
-xdotool mousemove --window "$w" 600 500; sleep 0.3
-xdotool click 3; sleep 0.5; step Return
-xdotool mousemove --window "$w" 880 30; sleep 0.5     # off the drawing
+keyed_section
 shot bars
 read -r t0 t1 g0 g1 by <<<"$(ask thumb bars)" || fail "no horizontal scroll bar in the picture"
 [ "$t0" != none ] || fail "no horizontal scroll bar in the picture"

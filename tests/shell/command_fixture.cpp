@@ -19,6 +19,7 @@
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "view/transform.h"
+#include "view/worldmap.h"
 
 std::vector<std::string> menu_prompts;
 
@@ -161,4 +162,34 @@ bool standin_seen(const char *name)
     for (int i = 0; i < standin_count(); i++)
         if (strcmp(standin_name(i), name) == 0) return true;
     return false;
+}
+
+namespace {
+
+LRESULT logging_map_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ENABLE) standin_called(wp ? "map enabled" : "map disabled");
+    return pl_def_window_proc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+LoggingMap::LoggingMap() : was(hwnd_worldmap)
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = logging_map_proc;
+        wc.lpszClassName = "PLNRTEST:LOGGINGMAP";
+        pl_register_class(&wc);
+        registered = true;
+    }
+    map = pl_create_window(0, "PLNRTEST:LOGGINGMAP", "Map", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr);
+    hwnd_worldmap = map;
+}
+
+LoggingMap::~LoggingMap()
+{
+    hwnd_worldmap = was;
+    pl_destroy_window(map);
 }

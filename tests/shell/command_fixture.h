@@ -25,3 +25,16 @@ extern std::vector<std::string> menu_prompts;
 // Names the stand-ins logged since the last clear.
 std::vector<std::string> standin_names();
 bool standin_seen(const char *name);
+
+// A window standing for the world map: while it is alive, greying and
+// enabling it around a modal dialog shows in the stand-in log as
+// "map disabled" and "map enabled", in order with the stand-ins.
+class LoggingMap {
+public:
+    LoggingMap();
+    ~LoggingMap();
+
+private:
+    HWND was;
+    HWND map;
+};

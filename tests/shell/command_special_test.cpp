@@ -250,6 +250,7 @@ int press_cancel(HWND dlg, int, void *)
 
 TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
 {
+    LoggingMap map;
     // The open dialog answers OK with a new project's folder chosen.
     std::string dir = test_tempdir("newproj");
     int usepath = projects_usepath;
@@ -264,8 +265,8 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
     projects_usepath = usepath;
     snprintf(projects_path, sizeof projects_path, "%s", path.c_str());
     EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
-    std::vector<std::string> want = {"title_fn",           "enable_worldmap(0)",
-                                     "roofprops_fn", "enable_worldmap(1)"};
+    std::vector<std::string> want = {"title_fn",           "map disabled",
+                                     "roofprops_fn", "map enabled"};
     std::vector<std::string> got = standin_names();
     got.erase(std::remove_if(got.begin(), got.end(),
                              [&](const std::string &n) {

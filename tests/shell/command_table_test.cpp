@@ -335,6 +335,7 @@ int drawdlg_cancel(HWND dlg, int, void *)
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
 {
+    LoggingMap map;
     for (const Expect &e : table) {
         if (e.mode >= 0 || special(e.cmd)) continue;
         SCOPED_TRACE(e.cmd);
@@ -372,7 +373,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (e.toolwins) {
             // The plan-window half of the bracket has its own tests; the
             // world map's shows where the tool windows are switched.
-            int off = index_of(log, "enable_worldmap(0)"), on = index_of(log, "enable_worldmap(1)");
+            int off = index_of(log, "map disabled"), on = index_of(log, "map enabled");
             ASSERT_GE(off, 0);
             ASSERT_GE(on, 0);
             if (body >= 0) {
@@ -380,7 +381,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_GT(on, body);
             }
         } else if (e.cmd != 1000 && e.cmd != 6000) {  // their dialogs bracket themselves
-            EXPECT_EQ(index_of(log, "enable_worldmap(0)"), -1);
+            EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }
 }

@@ -168,6 +168,7 @@ TEST_F(StripTest, NumberTextsAndAnswers)
 
 TEST_F(StripTest, ToolWindowsOffAroundTheStrip)
 {
+    LoggingMap map;
     Seen s;
     s.keys = "esc";
     double v = 2;
@@ -175,7 +176,7 @@ TEST_F(StripTest, ToolWindowsOffAroundTheStrip)
     td_dialog_queue_answer("CMDLINEDLG", answer, &s);
     cmdline_getnum(main, "ANGLE:", &v, "degrees");
     // The plan window's half of the bracket is tested with the bracket itself.
-    std::vector<std::string> want = {"enable_worldmap(0)", "enable_worldmap(1)"};
+    std::vector<std::string> want = {"map disabled", "map enabled"};
     EXPECT_EQ(standin_names(), want);
 }
 

@@ -34,6 +34,7 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/viewrun.h"
 #include "view/measure.h"
 #include "view/pickmodes.h"
 #include "view/transform.h"
@@ -65,13 +66,7 @@ std::string prog;
 // with A current.
 STEPS setup(const char *tag)
 {
-    std::string dir = test_tempdir(tag);
-    prog = dir + "/PROG";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30", "window_width=800",
-                     "window_height=600", "snapval=12"});
-    td_dialog_clear();
-    td_msgbox_clear();
+    std::string dir = viewrun_progdir(tag, {"snapval=12"}, &prog);
     STEPS s;
     s.push_back(open_project_step(dir, "ROOF1"));
     s.push_back([] {

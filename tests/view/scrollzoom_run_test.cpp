@@ -30,9 +30,11 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/viewrun.h"
 #include "tests/support/writefault.h"
 #include "view/scroll.h"
 #include "view/transform.h"
+#include "view/worldmap.h"
 
 namespace {
 
@@ -64,17 +66,6 @@ void expect_view(const VIEW &want)
     for (int i = 0; i < 4; i++) EXPECT_NEAR(v[i], want[i], 1e-6) << "value " << i;
 }
 
-// Redraws of the view, counted by the band requests they send the idle mode.
-int redraws = 0;
-int counting_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_REDRAWMODE) redraws++;
-    return mp_idle(hwnd, msg, wp, lp);
-}
-
-int opens = 0;
-void count_open(const char *, int) { opens++; }
-
 std::vector<std::string> messages()
 {
     std::vector<std::string> out;
@@ -86,33 +77,20 @@ std::vector<std::string> messages()
 // (x 110 .. 1100, y 1000 .. 1800) made current.
 STEPS setup(const char *tag, bool open = true, bool section = true)
 {
-    std::string dir = test_tempdir(tag);
-    prog = dir + "/PROG";
+    std::string dir = viewrun_progdir(tag, {"snapval=0", "worldmap_show=0"}, &prog);
     project = dir + "/ROOF1.DIR";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "window_x=20", "window_y=30", "window_width=800",
-                     "window_height=600", "snapval=0", "worldmap_show=0"});
-    td_dialog_clear();
-    td_msgbox_clear();
-    redraws = 0;
+    viewrun_redraws = 0;
     STEPS s;
     if (!open) return s;
     s.push_back([dir, section] {
-        snprintf(sel_dir, sizeof sel_dir, "%s/", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        open_project(hwnd_main, 0);
+        open_project_step(dir, "ROOF1")();
         if (section) sectfix_addsection("A", '0', {{1100, 1000}, {110, 1000}, {110, 1800}, {1100, 1800}});
-        mode_override(MODE_IDLE, counting_idle);
+        viewrun_count_redraws(1);
     });
     return s;
 }
 
-int run(const STEPS &steps)
-{
-    int rc = run_plnr(prog + "/", steps);
-    mode_override(MODE_IDLE, nullptr);
-    return rc;
-}
+int run(const STEPS &steps) { return viewrun_run(prog, steps); }
 
 POINT pixel(double x, double y)
 {
@@ -217,11 +195,11 @@ TEST(ScrollZoomRun, ScrollStepsAsTheTableSays)
             EXPECT_EQ(pl_get_scroll_pos(bar, SB_CTL), c.pos);
             dragthumb_update = c.dragthumb;
             VIEW before = view();
-            redraws = 0;
+            viewrun_redraws = 0;
             scroll_view(c.code, c.thumb, bar);
             EXPECT_EQ(c.horizontal ? scroll_state.hpos : scroll_state.vpos, c.newpos);
             EXPECT_EQ(pl_get_scroll_pos(bar, SB_CTL), c.newpos);
-            EXPECT_EQ(redraws, c.redrawn);
+            EXPECT_EQ(viewrun_redraws, c.redrawn);
             if (c.horizontal) {
                 EXPECT_NEAR(view_xmax, c.newhi * size, 1e-6);
                 EXPECT_NEAR(view_xmin, c.newlo * size, 1e-6);
@@ -246,18 +224,17 @@ TEST(ScrollZoomRun, FiftyKeyStepsReplayWithoutOpeningAProjectFile)
         double wx = scroll_state.worldx, wy = scroll_state.worldy;
         set_view({0.3 * wx, 0.9 * wy, 0.2 * wx, 0.8 * wy});
         update_scrollbars(1, 0);
-        redraws = 0;
-        opens = 0;
-        open_storefile_hook = count_open;
+        viewrun_redraws = 0;
+        viewrun_count_opens(1);
         for (int i = 0; i < 25; i++) {
             td_key(VK_LEFT);
             td_key(VK_UP);
         }
     });
     s.push_back([] {
-        open_storefile_hook = nullptr;
-        EXPECT_EQ(opens, 0);
-        EXPECT_EQ(redraws, 50);
+        EXPECT_EQ(viewrun_opens, 0);
+        viewrun_count_opens(0);
+        EXPECT_EQ(viewrun_redraws, 50);
         EXPECT_EQ(scroll_state.hpos, 70 - 25);
         EXPECT_EQ(scroll_state.vpos, 80 - 25);
     });
@@ -279,11 +256,11 @@ TEST(ScrollZoomRun, HomeStopsAtTheSmallestViewAndEndShowsTheWholeWorld)
         // 20 x 20 about the centre, widened by fixaspect
         expect_view(fixed({cx + 10, cy + 10, cx - 10, cy - 10}));
         EXPECT_NEAR(std::min(view_xmax - view_xmin, view_ymax - view_ymin), 10 * dpsqr, 1e-6);
-        redraws = 0;
+        viewrun_redraws = 0;
         td_key(VK_HOME);
     });
     s.push_back([] {
-        EXPECT_EQ(redraws, 0);  // nothing changed, nothing drawn
+        EXPECT_EQ(viewrun_redraws, 0);  // nothing changed, nothing drawn
         double wx = scroll_state.worldx, wy = scroll_state.worldy;
         set_view({2 * wx, 2 * wy, 100, 100});
         update_scrollbars(1, 0);
@@ -359,7 +336,7 @@ TEST(ScrollZoomRun, MapAndPlanButtons)
     s.push_back([] {
         EXPECT_EQ(planwindow_show, shown);
         for (const std::string &c : standin_calls()) EXPECT_NE(c, "show_planwindow");
-        for (const std::string &c : standin_calls()) EXPECT_NE(c, "create_worldmap");
+        EXPECT_EQ(hwnd_worldmap, nullptr);
     });
     EXPECT_EQ(run(s), 0);
     STEPS t = setup("scroll-buttons-project");
@@ -369,11 +346,18 @@ TEST(ScrollZoomRun, MapAndPlanButtons)
         POINT m = button(1);
         td_click(hwnd_vscrollback, m.x, m.y);
     });
-    t.push_back([] { EXPECT_EQ(worldmap_show, 1); });
+    t.push_back([button] {
+        EXPECT_EQ(worldmap_show, 1);
+        ASSERT_NE(hwnd_worldmap, nullptr);
+        EXPECT_TRUE(pl_is_window_visible(hwnd_worldmap));
+        POINT m = button(1);
+        td_click(hwnd_vscrollback, m.x, m.y);
+    });
+    t.push_back([] {
+        EXPECT_EQ(worldmap_show, 0);
+        EXPECT_EQ(hwnd_worldmap, nullptr);
+    });
     EXPECT_EQ(run(t), 0);
-    int created = 0;
-    for (const std::string &c : standin_calls()) created += c == "create_worldmap";
-    EXPECT_EQ(created, 1);
 }
 
 TEST(ScrollZoomRun, ZoomBoxesInEitherDirectionGiveOneView)

@@ -85,6 +85,19 @@ plnr_start() {
   sleep 0.5
 }
 
+# Add Roof Section by keys: a triangle from the window point 300,300, 80
+# feet right and 40 up; then the pointer off the drawing.
+keyed_section() {
+  step alt+a r; step Return
+  xdotool mousemove --window "$w" 300 300; sleep 0.3
+  xdotool click 1; sleep 0.5
+  step r; typed 80; step Return
+  step u; typed 40; step Return
+  xdotool mousemove --window "$w" 600 500; sleep 0.3
+  xdotool click 3; sleep 0.5; step Return
+  xdotool mousemove --window "$w" 880 30; sleep 0.5
+}
+
 # A region (WxH+X+Y) of the screen saved as $out/$1.png, and whether two
 # saved regions are the same pixel for pixel.
 shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
