@@ -203,6 +203,21 @@ int pick_kind(HWND hwnd, int kind, POINT p, DIMREC *rec)
 
 }  // namespace
 
+void annot_textfield_show(HWND dlg, int id, const char *text)
+{
+    pl_send_dlg_item_message(dlg, id, EM_LIMITTEXT, DIM_TEXTMAX - 1, 0);
+    pl_set_dlg_item_text(dlg, id, text);
+    pl_send_dlg_item_message(dlg, id, EM_SETSEL, 0, -1);
+    pl_set_focus(pl_get_dlg_item(dlg, id));
+}
+
+void annot_textfield_read(HWND dlg, int id, char *text)
+{
+    char typed[64] = "";
+    pl_get_dlg_item_text(dlg, id, typed, sizeof typed);
+    copy_dimentext(text, typed, ANNOT_NOTE);
+}
+
 intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -212,22 +227,16 @@ intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         char text[64];
         snprintf(text, sizeof text, metric() ? "%.3f M" : "%.4f ft", dimen_length);
         pl_set_dlg_item_text(dlg, DD_LENGTH, text);
-        pl_send_dlg_item_message(dlg, DD_TEXT, EM_LIMITTEXT, DIM_TEXTMAX - 1, 0);
-        pl_set_dlg_item_text(dlg, DD_TEXT, dimen_textbuf);
-        pl_send_dlg_item_message(dlg, DD_TEXT, EM_SETSEL, 0, -1);
-        pl_set_focus(pl_get_dlg_item(dlg, DD_TEXT));
+        annot_textfield_show(dlg, DD_TEXT, dimen_textbuf);
         return FALSE;
     }
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
-        case DD_OK: {
-            char text[64] = "";
-            pl_get_dlg_item_text(dlg, DD_TEXT, text, sizeof text);
-            copy_dimentext(dimen_textbuf, text, ANNOT_DIMENSION);
+        case DD_OK:
+            annot_textfield_read(dlg, DD_TEXT, dimen_textbuf);
             pl_end_dialog(dlg, IDOK);
             return TRUE;
-        }
         case IDCANCEL:
         case DD_CANCEL: pl_end_dialog(dlg, 0); return TRUE;
         }

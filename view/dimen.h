@@ -17,6 +17,11 @@ int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 extern double dimen_length;
 extern char dimen_textbuf[DIM_TEXTMAX];
 intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// The text field of the annotation dialogs: limited to 19 characters,
+// filled with text, selected and focused; what it holds, cut to 19
+// characters, into text (DIM_TEXTMAX bytes).
+void annot_textfield_show(HWND dlg, int id, const char *text);
+void annot_textfield_read(HWND dlg, int id, char *text);
 // Runs "DimenDlg" with the tool windows greyed: 1 after OK.
 int dimen_askdlg(HWND hwnd);
 

@@ -245,18 +245,13 @@ intptr_t NoteDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_INITDIALOG:
         center_dialog(dlg);
         set_dlgnum(dlg, ND_ANGLE, note_angle, ANGLE_CHARS, 4, 0);
-        pl_send_dlg_item_message(dlg, ND_TEXT, EM_LIMITTEXT, DIM_TEXTMAX - 1, 0);
-        pl_set_dlg_item_text(dlg, ND_TEXT, note_textbuf);
-        pl_send_dlg_item_message(dlg, ND_TEXT, EM_SETSEL, 0, -1);
-        pl_set_focus(pl_get_dlg_item(dlg, ND_TEXT));
+        annot_textfield_show(dlg, ND_TEXT, note_textbuf);
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
         case ND_OK: {
-            char text[64] = "";
-            pl_get_dlg_item_text(dlg, ND_TEXT, text, sizeof text);
-            copy_dimentext(note_textbuf, text, ANNOT_NOTE);
+            annot_textfield_read(dlg, ND_TEXT, note_textbuf);
             char angle[64] = "";
             pl_get_dlg_item_text(dlg, ND_ANGLE, angle, sizeof angle);
             angle[ANGLE_CHARS] = '\0';
