@@ -274,8 +274,7 @@ void keyboard_command(HWND hwnd, int cmd)
         if (refmode_on == 1 || border_mode || cur_mode == MODE_WINADJ || cur_mode == MODE_SCALEPLAN || selectmode_on ||
             selectcur_on)
             break;
-        toolbar_press(0, 5);
-        mode_start(MODE_REFPNT, 0);
+        refpnt_key();
         break;
     case CMD_KEY_DEBUGMODE: debugmode_cmd(); break;
     }

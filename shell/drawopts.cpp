@@ -14,7 +14,7 @@
 #include "shell/handles.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 #include "view/helplines.h"
 #include "view/redraw.h"
 #include "view/redraw_standins.h"
@@ -65,7 +65,7 @@ void show_options(HWND dlg)
     set_check(dlg, DRAWDLG_DIMENSIONS, show_dimensions);
     set_check(dlg, DRAWDLG_ARROWS, show_arrows);
     set_switch(dlg, DRAWDLG_HELPLINES, show_helplines, helpline_list != nullptr);
-    set_check(dlg, DRAWDLG_HELPGRID, helpgrid_visible);
+    set_check(dlg, DRAWDLG_HELPGRID, ret_helpgridvisible());
     set_check(dlg, DRAWDLG_OUTLINES, show_outlines);
     fill_combos(dlg);
 }
@@ -83,7 +83,7 @@ int store_options(HWND dlg)
     get_switch(dlg, DRAWDLG_PLAN, &plan_shown);
     set_showannot(checked(dlg, DRAWDLG_NOTES), checked(dlg, DRAWDLG_DIMENSIONS), checked(dlg, DRAWDLG_ARROWS));
     get_switch(dlg, DRAWDLG_HELPLINES, &show_helplines);
-    helpgrid_visible = checked(dlg, DRAWDLG_HELPGRID);
+    set_helpgridvisible(checked(dlg, DRAWDLG_HELPGRID));
     show_outlines = checked(dlg, DRAWDLG_OUTLINES);
     int r = (int)pl_send_dlg_item_message(dlg, DRAWDLG_REFPNT, CB_GETCURSEL, 0, 0);
     if (r >= 0) show_refpnt = r;

@@ -110,6 +110,12 @@ int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return proc ? proc(hwnd, msg, wp, lp) : 0;
 }
 
+void refpnt_key()
+{
+    toolbar_press(0, 5);
+    mode_start(MODE_REFPNT, 0);
+}
+
 void refmode_enter()
 {
     if (cur_mode != MODE_IDLE) {

@@ -84,6 +84,10 @@ int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // the reference-point mode runs.
 void mode_redrawband(HWND hwnd);
 
+// R in a running command: the reference-point mode interrupts it, its
+// button pressed.
+void refpnt_key();
+
 void refmode_enter();
 void refmode_leave();
 

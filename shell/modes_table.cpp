@@ -10,6 +10,7 @@
 #include "view/pickmodes.h"
 #include "view/dimen.h"
 #include "view/helplines.h"
+#include "view/helpgrid.h"
 #include "view/notes.h"
 #include "view/viewmodes_standin.h"
 #include "view/zoom.h"

@@ -16,7 +16,7 @@
 #include "shell/runstate.h"
 #include "shell/settings_table.h"
 #include "shell/toolbar.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 
 double sheet_size[5][2];
 double sheet_margin[2];

@@ -19,7 +19,6 @@
 #include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/strips.h"
-#include "shell/toolbar.h"
 #include "view/helplines.h"
 #include "view/pick.h"
 #include "view/pickmodes.h"

@@ -16,7 +16,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/helplines.h"
-#include "view/pick_standins.h"
+#include "view/helpgrid.h"
 #include "view/transform.h"
 
 void calc_pickbox(int px, int py, pnt *min, pnt *max)

@@ -15,7 +15,7 @@
 #include "shell/settings.h"
 #include "view/annot.h"
 #include "view/clearview.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 #include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"

@@ -6,7 +6,6 @@ int dxf_shown = 0;
 char listed_sections[LISTED_MAX][21];
 int listed_count = 0;
 
-void draw_helpgrid() {}
 void draw_dxfimage(double, double, int, int) {}
 
 void draw_pointcross(int px, int py)

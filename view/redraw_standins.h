@@ -5,8 +5,7 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-// Help grid, DXF underlay: nothing drawn.
-void draw_helpgrid();
+// DXF underlay: nothing drawn.
 extern int dxf_shown;
 void draw_dxfimage(double dx, double dy, int mode, int target);
 // The small plus that marks an imported point: three pixels each way.

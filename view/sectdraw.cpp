@@ -22,7 +22,7 @@
 #include "shell/settings.h"
 #include "shell/strips.h"
 #include "view/clearview.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 #include "view/redraw.h"
 #include "view/helplines.h"
 #include "view/redraw_standins.h"

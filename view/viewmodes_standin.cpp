@@ -3,5 +3,4 @@
 #include "shell/modes_standin.h"
 
 MP_STANDIN(mp_inspect)
-MP_STANDIN(mp_helpgridprops)
 MP_STANDIN(mp_inspectedgeprops)

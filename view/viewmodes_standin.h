@@ -5,5 +5,4 @@
 #include "shell/modes.h"
 
 int mp_inspect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_helpgridprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_inspectedgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -286,13 +286,19 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         last_cmdid = 666;
         toolbar_events.clear();
         standin_mode = standin_sub = -1;
+        // Help Grid Properties stays running while a point is picked.
+        if (e.mode == MODE_HELPGRIDPROPS)
+            td_dialog_queue_answer("HELPGRIDPROPSDLG", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 103);
+                return 0;
+            });
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
         if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ && e.mode != MODE_ADDDIMEN &&
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
-            e.mode != MODE_DELHELPLINE && e.mode != MODE_DELNOTE && e.mode != MODE_CHNGNOTE &&
-            e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW) {
+            e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_DELNOTE &&
+            e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }

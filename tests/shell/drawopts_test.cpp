@@ -19,7 +19,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 #include "view/redraw.h"
 #include "view/helplines.h"
 #include "view/redraw_standins.h"

@@ -16,7 +16,7 @@
 #include "shell/settings.h"
 #include "shell/settings_table.h"
 #include "tests/support/testenv.h"
-#include "view/helpgrid_standin.h"
+#include "view/helpgrid.h"
 
 namespace {
 

@@ -191,6 +191,15 @@ protected:
         set_view(0, 0, W, H, W, H, 0, 0);
         td_reset_queue();
     }
+    // A pixel of the back buffer, read in a drawing pair of its own.
+    COLORREF px(int x, int y)
+    {
+        begin_drawing(nullptr);
+        COLORREF c = at(x, y);
+        draw_hdc = nullptr;
+        end_drawing(nullptr);
+        return c;
+    }
     void TearDown() override
     {
         show_notes = show_dimensions = show_arrows = 0;

@@ -74,14 +74,6 @@ protected:
         open_storefile_hook = nullptr;
         FixtureRedraw::TearDown();
     }
-    COLORREF px(int x, int y)
-    {
-        begin_drawing(nullptr);
-        COLORREF c = at(x, y);
-        draw_hdc = nullptr;
-        end_drawing(nullptr);
-        return c;
-    }
     // The colour of palette index i appears within a pixel of (x, y).
     bool near(int x, int y, int colour)
     {
