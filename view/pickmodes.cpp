@@ -246,12 +246,6 @@ int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return 0;
 }
 
-void refpnt_key()
-{
-    toolbar_press(0, 5);
-    mode_start(MODE_REFPNT, 0);
-}
-
 int ask_refoffset(HWND hwnd, pnt *p)
 {
     double along, across;

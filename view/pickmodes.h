@@ -31,9 +31,6 @@ int walk_chosenlist(HWND hwnd, int *kind, int edges);
 // a current one are chosen first by the select-current sub-mode.
 void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p));
 
-// R inside a command: the reference-point button pressed and mode 15 run,
-// interrupting the command until it has a new reference point.
-void refpnt_key();
 // A: the offsets of *p from the reference point typed in feet along and
 // across the working angle, prefilled with its present ones; 1 with *p
 // moved, 0 after Cancel.
