@@ -89,9 +89,13 @@ TEST_F(Helpgrid, GridAngleTurnsWithTheWorkingAngleAndIsClippedToTheView)
     // make short level runs only)
     EXPECT_EQ(runs(1, 0, 15), 0);
     EXPECT_EQ(runs(0, 1, 15), 0);
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++)
-            if (x < 99 || x > 301 || y < 74 || y > 226) ASSERT_FALSE(marked(x, y)) << x << "," << y;
+    for (int y = 0; y < H; y++) {
+        for (int x = 0; x < W; x++) {
+            if (x < 99 || x > 301 || y < 74 || y > 226) {
+                ASSERT_FALSE(marked(x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(Helpgrid, PickHalfASpacingAwayTakesTheNodeNearerTheOrigin)
