@@ -11,6 +11,7 @@
 #include "view/dimen.h"
 #include "view/helplines.h"
 #include "view/helpgrid.h"
+#include "view/notes.h"
 #include "view/viewmodes_standin.h"
 #include "view/zoom.h"
 

@@ -157,15 +157,8 @@ void adddimen_store(HWND hwnd, LPARAM lp)
     double x = 0.0, y = 0.0;
     screentoworld(p.x, p.y, &x, &y);
     ad_follow(x, y);
-    DIMREC rec{};
-    rec.kind = ANNOT_DIMENSION;
-    rec.state = DIM_LIVE;
-    rec.x1 = ad->enda.x;
-    rec.y1 = ad->enda.y;
-    rec.x2 = ad->endb.x;
-    rec.y2 = ad->endb.y;
-    copy_dimentext(rec.text, ad->text, ANNOT_DIMENSION);
-    if (annot_store(&rec, -1, ad->orientation, nullptr) && is_repeatcmd(MODE_ADDDIMEN, ad->orientation))
+    if (annot_add(ANNOT_DIMENSION, ad->enda, ad->endb, ad->text, ad->orientation) &&
+        is_repeatcmd(MODE_ADDDIMEN, ad->orientation))
         ad_tofirst();
     else
         mode_end();
@@ -180,23 +173,7 @@ int ad_start(HWND hwnd, WPARAM wp)
 
 // --- modes 38 and 39: one dimension chosen, then acted on ---
 
-struct PICKDIMEN_STATE {
-    int walking;  // the annotation file is open for the F2 walk
-};
-PICKDIMEN_STATE *pd;
-
-void pd_again()
-{
-    set_drawcursor(3);
-    prompt_set(SELECT_PROMPT);
-}
-
-// 1 when the command is to ask again.
-int deldimen_store(HWND, DIMREC *rec)
-{
-    rec->state = DIM_DELETED;
-    return annot_store(rec, rec->index, 3, nullptr) && is_repeatcmd(MODE_DELDIMEN, -1);
-}
+int deldimen_store(HWND, DIMREC *rec) { return annot_delete(rec, 3, MODE_DELDIMEN); }
 
 int chngdimen_ask(HWND hwnd, DIMREC *rec)
 {
@@ -210,69 +187,36 @@ int chngdimen_ask(HWND hwnd, DIMREC *rec)
     return annot_store(rec, rec->index, 4, &old) && is_repeatcmd(MODE_CHNGDIMEN, -1);
 }
 
-int pickdimen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int button, const char *proc,
-                   int (*act)(HWND, DIMREC *))
+ANNOTPICK_STATE *pd;
+
+// The record of the kind under the pixel, with the file open; notes are
+// measured on the window's context.
+int pick_kind(HWND hwnd, int kind, POINT p, DIMREC *rec)
 {
-    if (msg == WM_STARTMODE) {
-        MODESTART ms = {proc, sizeof(PICKDIMEN_STATE), 0, button, nullptr, nullptr, 3, SELECT_PROMPT};
-        return mode_prologue(hwnd, &ms, (void **)&pd) != MODE_NOSTATE;
-    }
-    if (msg == WM_ENDMODE) {
-        if (pd && pd->walking) d_cls();
-        free(pd);
-        pd = nullptr;
-        mode_finish(0, button);
-        return 1;
-    }
-    if (!pd) return 1;
-    DIMREC rec{};
-    int picked = 0;
-    switch (msg) {
-    case WM_MOUSEMOVE: {
-        POINT p = split_lparam(lp);
-        double x = 0.0, y = 0.0;
-        screentoworld(p.x, p.y, &x, &y);
-        track_planwindow(x, y);
-        return 1;
-    }
-    case WM_LBUTTONDOWN: {
-        POINT p = split_lparam(lp);
-        if (d_open() < 0) return 1;
-        picked = pick_dimension(p.x, p.y, &rec);
-        d_cls();
-        break;
-    }
-    case WM_RBUTTONDOWN: mode_end(); return 1;
-    case WM_KEYDOWN:
-        if (wp != VK_F2) {
-            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-            return 1;
-        }
-        if (d_open() < 0) return 1;
-        pd->walking = 1;
-        selectmode_start(WALK_DIMS, 0, 0);
-        return 1;
-    case WM_SELECTDONE:
-        if (pd->walking) d_cls();
-        pd->walking = 0;
-        if (wp != 1) {
-            mode_end();
-            return 1;
-        }
-        selectmode_getannot(&rec);
-        picked = 1;
-        break;
-    default: return 1;
-    }
-    if (!picked) return 1;
-    if (act(hwnd, &rec))
-        pd_again();
-    else
-        mode_end();
-    return 1;
+    if (kind == ANNOT_DIMENSION) return pick_dimension(p.x, p.y, rec);
+    if (kind == ANNOT_ARROW) return pick_arrow(p.x, p.y, rec);
+    begin_drawing(hwnd);
+    int hit = pick_note(p.x, p.y, rec);
+    end_drawing(hwnd);
+    return hit;
 }
 
 }  // namespace
+
+void annot_textfield_show(HWND dlg, int id, const char *text)
+{
+    pl_send_dlg_item_message(dlg, id, EM_LIMITTEXT, DIM_TEXTMAX - 1, 0);
+    pl_set_dlg_item_text(dlg, id, text);
+    pl_send_dlg_item_message(dlg, id, EM_SETSEL, 0, -1);
+    pl_set_focus(pl_get_dlg_item(dlg, id));
+}
+
+void annot_textfield_read(HWND dlg, int id, char *text)
+{
+    char typed[64] = "";
+    pl_get_dlg_item_text(dlg, id, typed, sizeof typed);
+    copy_dimentext(text, typed, ANNOT_NOTE);
+}
 
 intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
@@ -283,22 +227,16 @@ intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         char text[64];
         snprintf(text, sizeof text, metric() ? "%.3f M" : "%.4f ft", dimen_length);
         pl_set_dlg_item_text(dlg, DD_LENGTH, text);
-        pl_send_dlg_item_message(dlg, DD_TEXT, EM_LIMITTEXT, DIM_TEXTMAX - 1, 0);
-        pl_set_dlg_item_text(dlg, DD_TEXT, dimen_textbuf);
-        pl_send_dlg_item_message(dlg, DD_TEXT, EM_SETSEL, 0, -1);
-        pl_set_focus(pl_get_dlg_item(dlg, DD_TEXT));
+        annot_textfield_show(dlg, DD_TEXT, dimen_textbuf);
         return FALSE;
     }
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
-        case DD_OK: {
-            char text[64] = "";
-            pl_get_dlg_item_text(dlg, DD_TEXT, text, sizeof text);
-            copy_dimentext(dimen_textbuf, text, ANNOT_DIMENSION);
+        case DD_OK:
+            annot_textfield_read(dlg, DD_TEXT, dimen_textbuf);
             pl_end_dialog(dlg, IDOK);
             return TRUE;
-        }
         case IDCANCEL:
         case DD_CANCEL: pl_end_dialog(dlg, 0); return TRUE;
         }
@@ -307,9 +245,92 @@ intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     return FALSE;
 }
 
-int dimen_askdlg(HWND hwnd)
+int dimen_askdlg(HWND hwnd) { return annot_dialog(hwnd, "DimenDlg", DimenDlgProc); }
+
+int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *ap, void **state)
 {
-    intptr_t r = modal_dialog("DimenDlg", hwnd, DimenDlgProc, 0);
+    if (msg == WM_STARTMODE) {
+        MODESTART ms = {ap->proc, ap->size, 0, ap->button, nullptr, nullptr, 3, ap->prompt};
+        return mode_prologue(hwnd, &ms, state) != MODE_NOSTATE;
+    }
+    ANNOTPICK_STATE *st = (ANNOTPICK_STATE *)*state;
+    if (msg == WM_ENDMODE) {
+        if (st && st->walking) d_cls();
+        free(st);
+        *state = nullptr;
+        mode_finish(0, ap->button);
+        return 1;
+    }
+    if (!st) return 1;
+    DIMREC rec{};
+    int picked = 0;
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        pnt w = mouse_world(lp);
+        track_planwindow(w.x, w.y);
+        return 1;
+    }
+    case WM_LBUTTONDOWN: {
+        if (d_open() < 0) return 1;
+        picked = pick_kind(hwnd, ap->kind, split_lparam(lp), &rec);
+        d_cls();
+        break;
+    }
+    case WM_RBUTTONDOWN: mode_end(); return 1;
+    case WM_KEYDOWN:
+        if (wp != VK_F2) {
+            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+            return 1;
+        }
+        if (d_open() < 0) return 1;
+        st->walking = 1;
+        selectmode_start(WALK_DIMS + ap->kind, 0, 0);
+        return 1;
+    case WM_SELECTDONE:
+        if (st->walking) d_cls();
+        st->walking = 0;
+        if (wp != 1) {
+            mode_end();
+            return 1;
+        }
+        selectmode_getannot(&rec);
+        picked = 1;
+        break;
+    default: return 1;
+    }
+    if (!picked) return 1;
+    int next = ap->act(hwnd, &rec);
+    if (next == 1) {
+        set_drawcursor(3);
+        prompt_set(ap->prompt);
+    } else if (next == 0) {
+        mode_end();
+    }
+    return 1;
+}
+
+int annot_add(int kind, pnt a, pnt b, const char *text, int what)
+{
+    DIMREC rec{};
+    rec.kind = (int16_t)kind;
+    rec.state = DIM_LIVE;
+    rec.x1 = a.x;
+    rec.y1 = a.y;
+    rec.x2 = b.x;
+    rec.y2 = b.y;
+    if (text) copy_dimentext(rec.text, text, kind);
+    return annot_store(&rec, -1, what, nullptr);
+}
+
+int annot_delete(DIMREC *rec, int what, int mode)
+{
+    rec->state = DIM_DELETED;
+    return annot_store(rec, rec->index, what, nullptr) && is_repeatcmd(mode, -1);
+}
+
+int annot_dialog(HWND hwnd, const char *name, DLGPROC proc)
+{
+    intptr_t r = modal_dialog(name, hwnd, proc, 0);
     pl_update_window(hwnd);
     return r == IDOK;
 }
@@ -386,10 +407,14 @@ int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 int mp_deldimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return pickdimen_proc(hwnd, msg, wp, lp, 4, "mp_deldimen", deldimen_store);
+    static const ANNOTPICK ap = {"mp_deldimen", sizeof(ANNOTPICK_STATE), 4, ANNOT_DIMENSION, SELECT_PROMPT,
+                                 deldimen_store};
+    return annot_pickproc(hwnd, msg, wp, lp, &ap, (void **)&pd);
 }
 
 int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return pickdimen_proc(hwnd, msg, wp, lp, 5, "mp_chngdimen", chngdimen_ask);
+    static const ANNOTPICK ap = {"mp_chngdimen", sizeof(ANNOTPICK_STATE), 5, ANNOT_DIMENSION, SELECT_PROMPT,
+                                 chngdimen_ask};
+    return annot_pickproc(hwnd, msg, wp, lp, &ap, (void **)&pd);
 }

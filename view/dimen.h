@@ -2,6 +2,9 @@
 // Change Dimension Text (39), their text dialog, the one write every
 // annotation change makes with its undo step, and Auto Dimension.
 #pragma once
+#include <cstddef>
+
+#include "platform/dialog.h"
 #include "platform/types.h"
 #include "view/annot.h"
 
@@ -14,8 +17,39 @@ int mp_chngdimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 extern double dimen_length;
 extern char dimen_textbuf[DIM_TEXTMAX];
 intptr_t DimenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// The text field of the annotation dialogs: limited to 19 characters,
+// filled with text, selected and focused; what it holds, cut to 19
+// characters, into text (DIM_TEXTMAX bytes).
+void annot_textfield_show(HWND dlg, int id, const char *text);
+void annot_textfield_read(HWND dlg, int id, char *text);
 // Runs "DimenDlg" with the tool windows greyed: 1 after OK.
 int dimen_askdlg(HWND hwnd);
+
+// The modes that choose one annotation by a click or an F2 walk and act
+// on it. The state record starts with ANNOTPICK_STATE.
+struct ANNOTPICK_STATE {
+    int walking;  // the annotation file is open for the F2 walk
+};
+struct ANNOTPICK {
+    const char *proc;  // for the allocation message
+    size_t size;       // of the state record
+    int button;        // the toolbar group button
+    int kind;          // ANNOT_*: what is picked and walked
+    const char *prompt;
+    // The chosen record's action: 1 ask for the next, 0 end the mode, 2
+    // the command went on to a step of its own.
+    int (*act)(HWND hwnd, DIMREC *rec);
+};
+int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *ap, void **state);
+// A new live record of the kind from a to b in a free slot, with the undo
+// step what; text null: all zero bytes. 1 stored, 0 after the message.
+int annot_add(int kind, pnt a, pnt b, const char *text, int what);
+// Marks rec deleted with the undo step what: 1 when the mode is to ask
+// for the next (it repeats).
+int annot_delete(DIMREC *rec, int what, int mode);
+// A dialog of the annotation commands with the tool windows greyed: 1
+// after OK.
+int annot_dialog(HWND hwnd, const char *name, DLGPROC proc);
 
 // Writes rec into slot (a free one when slot is -1) of the open project's
 // annotation file: 1, or 0 after the message.

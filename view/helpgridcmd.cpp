@@ -223,16 +223,9 @@ void click(HWND hwnd, HGSTATE *st, LPARAM lp)
 // Typed offsets of the locator from R.
 void key_adjust(HWND hwnd, HGSTATE *st)
 {
-    double along, across;
-    wa_components(st->p1.x, st->p1.y, refpnt.x, refpnt.y, &along, &across);
-    double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
     band_off(hwnd, st);
-    pnt from = st->p1;
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1) {
-        pnt p;
-        wa_offsetpnt(from.x, from.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
-        hg_dlgorigin = p;
-    }
+    pnt p = st->p1;
+    if (ask_refoffset(hwnd, &p)) hg_dlgorigin = p;
     restart(hwnd, st);
 }
 

@@ -255,15 +255,11 @@ void mousemove(HWND hwnd, AHSTATE *st, LPARAM lp)
 // Typed offsets of the first point from R.
 void key_adjust(HWND hwnd, AHSTATE *st)
 {
-    double along, across;
-    wa_components(st->p1.x, st->p1.y, refpnt.x, refpnt.y, &along, &across);
-    double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    pnt p = st->p1;
+    if (!ask_refoffset(hwnd, &p)) {
         mode_end();
         return;
     }
-    pnt p;
-    wa_offsetpnt(st->p1.x, st->p1.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     st->p1 = st->p2 = p;
     place_cursor(hwnd, p.x, p.y);
     set_state(st, AH_ANGLE);

@@ -1,5 +1,6 @@
 #include "view/pickmodes.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "edit/sectguards.h"
@@ -7,6 +8,7 @@
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
+#include "model/workangle.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
@@ -17,7 +19,9 @@
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
+#include "shell/scale.h"
 #include "shell/selectmode.h"
+#include "shell/strips.h"
 #include "shell/toolbar.h"
 #include "view/pick.h"
 #include "view/redraw.h"
@@ -240,4 +244,14 @@ int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (refst) existingpoint_input(hwnd, msg, wp, lp, &refst->listkind, take_refpnt);
     return 0;
+}
+
+int ask_refoffset(HWND hwnd, pnt *p)
+{
+    double along, across;
+    wa_components(p->x, p->y, refpnt.x, refpnt.y, &along, &across);
+    double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
+    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) return 0;
+    wa_offsetpnt(p->x, p->y, refpnt.x, refpnt.y, h, v, &p->x, &p->y);
+    return 1;
 }

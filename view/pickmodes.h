@@ -30,3 +30,8 @@ int walk_chosenlist(HWND hwnd, int *kind, int edges);
 // end the mode; the other keys step the cursor. Items or crickets without
 // a current one are chosen first by the select-current sub-mode.
 void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p));
+
+// A: the offsets of *p from the reference point typed in feet along and
+// across the working angle, prefilled with its present ones; 1 with *p
+// moved, 0 after Cancel.
+int ask_refoffset(HWND hwnd, pnt *p);

@@ -5,9 +5,4 @@
 #include "shell/modes.h"
 
 int mp_inspect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_delnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_chngnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_delarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_inspectedgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

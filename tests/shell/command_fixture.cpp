@@ -90,12 +90,16 @@ void unregister_classes()
 // The shell's protocol is tested on the bare stand-in in the place of Add
 // Roof Section, whose own procedure has its tests in tests/edit.
 MP_STANDIN(mp_addroof)
+// Add Note opens its dialog before anything else; its own tests are in
+// tests/view.
+MP_STANDIN(mp_addnote)
 
 }  // namespace
 
 void ShellWindow::SetUp()
 {
     mode_override(MODE_ADDROOF, mp_addroof);
+    mode_override(MODE_ADDNOTE, mp_addnote);
     td_init();
     register_classes();
     td_reset_queue();
@@ -138,6 +142,7 @@ void ShellWindow::TearDown()
     saved_mode = selectcur_on = 0;
     proj_open = 0;
     mode_override(MODE_ADDROOF, nullptr);
+    mode_override(MODE_ADDNOTE, nullptr);
 }
 
 void ShellWindow::command(int cmd)

@@ -47,77 +47,6 @@ namespace {
 
 
 
-// The main view centred on world point c at s units a pixel, so that the
-// middle pixel of the drawing area is c itself; that pixel.
-POINT centre_on(pnt c, double s = 0.25)
-{
-    int px = (draw_left + draw_right) / 2, py = (draw_top + draw_bottom) / 2;
-    view_xmax = c.x + (px - draw_left) * s;
-    view_xmin = view_xmax - (draw_right - draw_left) * s;
-    view_ymin = c.y - (py - draw_top) * s;
-    view_ymax = view_ymin + (draw_bottom - draw_top) * s;
-    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
-    return POINT{px, py};
-}
-
-POINT pixel(pnt w)
-{
-    int x = 0, y = 0;
-    worldtoscreen(w.x, w.y, &x, &y);
-    return POINT{x, y};
-}
-
-void click(pnt w)
-{
-    POINT p = pixel(w);
-    td_mouse_move(hwnd_main, p.x, p.y);
-    td_click(hwnd_main, p.x, p.y);
-}
-
-void click_px(POINT p)
-{
-    td_mouse_move(hwnd_main, p.x, p.y);
-    td_click(hwnd_main, p.x, p.y);
-}
-
-
-
-// One record line of the reader's dump: slot kind state index reserved
-// x1 y1 x2 y2 text-hex.
-std::string dump_line(int slot)
-{
-    std::istringstream in(dimen_dump());
-    std::string line;
-    std::string want = std::to_string(slot) + " ";
-    while (std::getline(in, line))
-        if (line.rfind(want, 0) == 0) return line;
-    return "";
-}
-
-// The reader's line of a slot against the record wanted, the coordinates
-// within a millionth (the geometry's pi is not the exact one).
-void expect_slot(int slot, int kind, int state, std::vector<double> xy, const std::string &text)
-{
-    std::istringstream in(dump_line(slot));
-    int s = -1, k = -1, st = -1, index = -1;
-    std::string reserved, texthex;
-    double v[4] = {0, 0, 0, 0};
-    in >> s >> k >> st >> index >> reserved >> v[0] >> v[1] >> v[2] >> v[3] >> texthex;
-    ASSERT_FALSE(in.fail()) << "slot " << slot << ": " << dump_line(slot);
-    EXPECT_EQ(k, kind);
-    EXPECT_EQ(st, state);
-    EXPECT_EQ(index, slot);
-    EXPECT_EQ(reserved, "0000");
-    for (int i = 0; i < 4; i++) EXPECT_NEAR(v[i], xy[i], 1e-6) << "slot " << slot << " value " << i;
-    std::string want;
-    char b[3];
-    for (int i = 0; i < 24; i++) {
-        snprintf(b, sizeof b, "%02x", i < (int)text.size() ? (unsigned char)text[i] : 0);
-        want += b;
-    }
-    EXPECT_EQ(texthex, want);
-}
-
 // The dialog's answers: what it showed, then the text typed (empty: kept)
 // and OK, or Cancel.
 struct DimenAnswer {
@@ -141,14 +70,6 @@ int answer_dimen(HWND dlg, int step, void *)
     }
     td_dlg_press(dlg, 102);
     return 0;
-}
-
-const UNDOENTRY *newest() { return undo_newest; }
-
-int32_t rec_what(const UNDOENTRY *e)
-{
-    const unsigned char *r = e->rec + 520;
-    return (int32_t)(r[0] | r[1] << 8 | r[2] << 16 | (uint32_t)r[3] << 24);
 }
 
 // A triangle with corners at (0, 0), (10, 5) and (0, 40).
