@@ -15,7 +15,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "output/drawclass.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

@@ -5,7 +5,7 @@
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "output/drawclass.h"
 #include "platform/cursor.h"
 #include "platform/window.h"

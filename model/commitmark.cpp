@@ -133,6 +133,10 @@ int restore(const KEPT &k)
         if (!exists || st.st_size <= k.size) return 1;
         return pl_write_point() && truncate(path.c_str(), (off_t)k.size) == 0;
     }
+    // A file the change never reached is left alone: it may be one that
+    // cannot be written at all (read-only), which is why the change failed.
+    std::string now;
+    if (exists && (long long)st.st_size == k.size && pl_read_file(path, &now) && now == k.bytes) return 1;
     if (!exists && !pl_write_point()) return 0;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return 0;

@@ -277,3 +277,11 @@ void ma_normangle(double *angle)
     if (a >= 360.0 || a == 0.0) a = 0.0;
     *angle = a;
 }
+
+void rot_pnt(pnt *p, const pnt *centre, double angle)
+{
+    if (ma_ptequal(p, centre)) return;
+    pnt out;
+    ma_polarpnt(&out, centre, ma_dist(p, centre), ma_mod360(ma_angle(centre, p) + angle));
+    *p = out;
+}

@@ -26,6 +26,8 @@ int ma_dcross(pnt *out, const pnt *a1, const pnt *a2, const pnt *b1, const pnt *
 int ma_ptinsegbox(const pnt *a, const pnt *p, const pnt *b);
 int ma_ptonseg(const pnt *a, const pnt *p, const pnt *b);
 int ma_ptequal(const pnt *a, const pnt *b);
+// Turns p about centre by angle degrees, counter-clockwise on the screen.
+void rot_pnt(pnt *p, const pnt *centre, double angle);
 int ma_sideofline(const pnt *p, const pnt *a, const pnt *b);
 int ma_collinear(const pnt *p, const pnt *a, const pnt *b);
 int ma_near(double a, double b, double eps);

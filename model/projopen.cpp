@@ -20,6 +20,7 @@
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projsettings.h"
+#include "model/workanglecmd.h"
 #include "model/recfile.h"
 #include "model/secinfo.h"
 #include "model/section.h"
@@ -502,10 +503,7 @@ int openproj(HWND owner)
     set_dpsqr();
     view_fixaspect();
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
-    double angle = 0.0;
-    projset_getreal("projectangle", &angle, 0.0);
-    set_workingangle(angle);
-    if (angle != 0.0) error_box("NOTE: Project is currently rotated to a non-zero working angle.");
+    load_workingangle();
     listed_count = 0;
     read_helplines();
     show_helplines = helpline_list != nullptr;

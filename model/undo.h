@@ -149,6 +149,27 @@ enum { UNDO_HELPLINE_SIZE = 556 };
 void undo_helpline_encode(const UNDO_HELPLINE *rec, unsigned char *out);
 void undo_helpline_decode(const unsigned char *in, UNDO_HELPLINE *rec);
 
+// Kind 40, Set Working Angle. Large: allocate it. The snapshots, boxes
+// and count are filled only when the project was rotated.
+struct UNDO_WORKANGLE {
+    int32_t rotated;
+    char files[UNDO_MAXSECTS][UNDO_FILELEN];
+    char shp_before[UNDO_MAXSECTS][UNDO_NAMELEN];
+    char shp_after[UNDO_MAXSECTS][UNDO_NAMELEN];
+    char dim_before[UNDO_NAMELEN];
+    char dim_after[UNDO_NAMELEN];
+    char hlp_before[UNDO_NAMELEN];
+    char hlp_after[UNDO_NAMELEN];
+    double box_before[4][UNDO_MAXSECTS];  // xmin, ymin, xmax, ymax
+    double box_after[4][UNDO_MAXSECTS];
+    int32_t n;
+    double wa_before, wa_after;
+    double pa_before, pa_after;
+};
+enum { UNDO_WORKANGLE_SIZE = 303580 };
+void undo_workangle_encode(const UNDO_WORKANGLE *rec, unsigned char *out);
+void undo_workangle_decode(const unsigned char *in, UNDO_WORKANGLE *rec);
+
 // ---- The list and the commands ----
 
 // Appends a copy of len bytes at rec (rec may be null). 0 when undo is off

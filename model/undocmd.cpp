@@ -15,6 +15,7 @@
 #include "model/undo_helpline.h"
 #include "model/undo_sections.h"
 #include "model/undo_standins.h"
+#include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "shell/handles.h"
@@ -41,6 +42,7 @@ UNDOHANDLER handler_of(int kind)
     case 35: return undoredo_splitroof;
     case 36: return undoredo_addroofs;
     case 39: return undoredo_autodimen;
+    case 40: return undoredo_workingangle;
     default: return nullptr;
     }
 }
@@ -85,6 +87,17 @@ std::vector<std::string> handler_files(int kind, const unsigned char *rec, int l
             files.push_back("FILE00.S80");
             shape(r.file);
             shape(r.newfile);
+        }
+        break;
+    case 40:
+        if (len >= UNDO_WORKANGLE_SIZE) {
+            std::unique_ptr<UNDO_WORKANGLE> r(new UNDO_WORKANGLE);
+            undo_workangle_decode(rec, r.get());
+            if (r->rotated != 1) break;
+            files.push_back("FILE00.S80");
+            files.push_back("DIMEN.D80");
+            files.push_back("SETTINGS.G80");
+            for (int i = 0; i < r->n && i < UNDO_MAXSECTS; i++) shape(r->files[i]);
         }
         break;
     default: break;

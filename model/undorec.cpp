@@ -62,6 +62,28 @@ void sects_fields(IO &io, R *rec)
 }
 
 template <class IO, class R>
+void workangle_fields(IO &io, R *rec)
+{
+    io.i32(rec->rotated);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(rec->files[k], UNDO_FILELEN);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(rec->shp_before[k], UNDO_NAMELEN);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(rec->shp_after[k], UNDO_NAMELEN);
+    io.name(rec->dim_before, UNDO_NAMELEN);
+    io.name(rec->dim_after, UNDO_NAMELEN);
+    io.name(rec->hlp_before, UNDO_NAMELEN);
+    io.name(rec->hlp_after, UNDO_NAMELEN);
+    for (int b = 0; b < 4; b++)
+        for (int k = 0; k < UNDO_MAXSECTS; k++) io.f64(rec->box_before[b][k]);
+    for (int b = 0; b < 4; b++)
+        for (int k = 0; k < UNDO_MAXSECTS; k++) io.f64(rec->box_after[b][k]);
+    io.i32(rec->n);
+    io.f64(rec->wa_before);
+    io.f64(rec->wa_after);
+    io.f64(rec->pa_before);
+    io.f64(rec->pa_after);
+}
+
+template <class IO, class R>
 void splitroof_fields(IO &io, R *rec)
 {
     io.name(rec->file, UNDO_FILELEN);
@@ -114,3 +136,4 @@ FIELD_CODEC(undo_splitroof_encode, undo_splitroof_decode, UNDO_SPLITROOF, splitr
 FIELD_CODEC(undo_annot_encode, undo_annot_decode, UNDO_ANNOT, annot_fields)
 FIELD_CODEC(undo_autodimen_encode, undo_autodimen_decode, UNDO_AUTODIMEN, autodimen_fields)
 FIELD_CODEC(undo_helpline_encode, undo_helpline_decode, UNDO_HELPLINE, helpline_fields)
+FIELD_CODEC(undo_workangle_encode, undo_workangle_decode, UNDO_WORKANGLE, workangle_fields)

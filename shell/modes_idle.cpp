@@ -5,7 +5,7 @@
 #include "model/project.h"
 #include "model/records.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "shell/giline.h"

@@ -3,7 +3,7 @@
 #include "edit/addroof.h"
 #include "edit/commands_standin.h"
 #include "import/commands_standin.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "output/commands_standin.h"
 #include "shell/modes.h"
 #include "view/measure.h"

@@ -6,7 +6,7 @@
 #include "model/records.h"
 #include "model/shapefile.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "output/drawclass.h"
 #include "shell/giline.h"
 #include "shell/scale.h"

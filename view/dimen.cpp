@@ -7,7 +7,7 @@
 #include "import/commands_standin.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

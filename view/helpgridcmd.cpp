@@ -7,7 +7,7 @@
 #include "estimate/dlgnum.h"
 #include "import/commands_standin.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

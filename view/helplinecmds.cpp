@@ -5,7 +5,7 @@
 #include "import/commands_standin.h"
 #include "model/records.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/keystep.h"

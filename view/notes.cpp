@@ -8,7 +8,7 @@
 #include "import/commands_standin.h"
 #include "model/geometry.h"
 #include "model/workangle.h"
-#include "model/workanglecmd_standin.h"
+#include "model/workanglecmd.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

@@ -10,7 +10,7 @@ cd "$src"
 # The command tier of model/: project open, folders, dialogs, lock, undo
 # commands, and the stand-ins of commands not built yet.
 commands='dirbrowser lock opendlg opendlgproc projfolder projopen project_standin search_standin undocmd
-undo_helpline undo_sections workanglecmd_standin'
+undo_helpline undo_sections workanglecmd workanglerot workangleshow'
 
 # Store and geometry files that still include upward: file and header.
 exceptions=$(sort <<'LIST'

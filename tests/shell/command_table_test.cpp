@@ -292,13 +292,20 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
                 td_dlg_press(dlg, 103);
                 return 0;
             });
+        // Set Working Angle goes on to picking, so the mode stays.
+        if (e.mode == MODE_WORKINGANGLE)
+            td_dialog_queue_answer("WORKINGANGLEDLG", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 102);
+                return 0;
+            });
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
         if (e.mode != MODE_MEASUREDIST && e.mode != MODE_ZOOM && e.mode != MODE_WINADJ && e.mode != MODE_ADDDIMEN &&
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
             e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_DELNOTE &&
-            e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW) {
+            e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW &&
+            e.mode != MODE_WORKINGANGLE) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }

@@ -137,12 +137,20 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
                 td_dlg_press(dlg, 108);
                 return 0;
             });
-        // Help Grid Properties stays running while a point is picked; its
-        // dialog must not meet the quit the unanswered dialogs before it left.
+        // Help Grid Properties and Set Working Angle stay running while a
+        // point is picked; their dialogs must not meet the quit the
+        // unanswered dialogs before them left.
         if (r.mode == MODE_HELPGRIDPROPS) {
             td_reset_queue();
             td_dialog_queue_answer("HELPGRIDPROPSDLG", [](HWND dlg, int, void *) {
                 td_dlg_press(dlg, 103);
+                return 0;
+            });
+        }
+        if (r.mode == MODE_WORKINGANGLE) {
+            td_reset_queue();
+            td_dialog_queue_answer("WORKINGANGLEDLG", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 102);
                 return 0;
             });
         }
@@ -156,7 +164,7 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
                 r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE && r.mode != MODE_ADDDIMEN &&
                 r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN && r.mode != MODE_HELPGRIDPROPS &&
                 r.mode != MODE_DELNOTE && r.mode != MODE_CHNGNOTE && r.mode != MODE_ADDARROW &&
-                r.mode != MODE_DELARROW) {
+                r.mode != MODE_DELARROW && r.mode != MODE_WORKINGANGLE) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);

@@ -1,0 +1,97 @@
+// The working-angle read-outs of the status panes and the axis indicator.
+#include <cmath>
+
+#include "model/workangle.h"
+#include "model/workanglecmd.h"
+#include "output/drawclass.h"
+#include "shell/panes.h"
+#include "shell/scale.h"
+#include "view/screen.h"
+#include "view/transform.h"
+
+namespace {
+
+void to_pane(int lower, int mode, double a, double b)
+{
+    if (lower)
+        set_lowcoord(mode, a, b);
+    else
+        set_upcoord(mode, a, b);
+}
+
+double in_feet(double len) { return dpsqr != 0.0 ? len / dpsqr : len; }
+
+}  // namespace
+
+void show_wacomponents(pnt p, pnt origin, int lower)
+{
+    double along, across;
+    wa_components(p.x, p.y, origin.x, origin.y, &along, &across);
+    along = in_feet(along);
+    across = in_feet(across);
+    clear_negzero(&along, &across, pane_decimals());
+    to_pane(lower, 0, along, across);
+}
+
+void show_walenangle(pnt a, pnt b, int lower)
+{
+    double len, angle;
+    wa_lenangle(a, b, &len, &angle);
+    len = in_feet(len);
+    zero_angleifnolen(len, &angle, pane_decimals());
+    round_angle360(&angle, 0);
+    to_pane(lower, 3, len, angle);
+}
+
+void show_waangle(pnt a, pnt b, int lower)
+{
+    double len, angle;
+    wa_lenangle(a, b, &len, &angle);
+    zero_angleifnolen(len, &angle, pane_decimals());
+    round_angle360(&angle, 0);
+    to_pane(lower, 2, angle, 0.0);
+}
+
+namespace {
+
+// The point n pixels from q in direction theta.
+pnt px_from(pnt q, int n, double theta)
+{
+    double d;
+    convert_toworld(n, &d);
+    pnt out;
+    ma_polarpnt(&out, &q, d, ma_mod360(theta));
+    return out;
+}
+
+void stroke(pnt a, pnt b) { scr_wline(a.x, a.y, b.x, b.y); }
+
+// Lines of 7 pixels from c in each direction, and a dot at c.
+void spokes(pnt c, const double *dirs, int n)
+{
+    for (int i = 0; i < n; i++) stroke(c, px_from(c, 7, dirs[i]));
+    scr_wdot(c.x, c.y);
+}
+
+}  // namespace
+
+void draw_waindicator()
+{
+    if (refpnt.x == -1.0) return;
+    const pnt r = refpnt;
+    const double a = working_angle;
+    set_drawclass(DRAW_CONTRAST, 1);
+    int was = scr_xormode(1);
+    pnt e1 = px_from(r, 50, a), e2 = px_from(r, 50, a + 90);
+    stroke(px_from(r, 50, a + 180), e1);
+    stroke(px_from(r, 50, a + 270), e2);
+    scr_wdot(r.x, r.y);
+    const double head1[] = {a + 135, a + 225}, head2[] = {a + 225, a + 315};
+    spokes(e1, head1, 2);
+    spokes(e2, head2, 2);
+    const double x_dirs[] = {a + 45, a + 135, a + 225, a + 315};
+    spokes(px_from(px_from(e1, 15, a + 270), 3, a + 180), x_dirs, 4);
+    const double y_dirs[] = {a + 270, a + 135, a + 45};
+    spokes(px_from(px_from(e2, 15, a + 180), 3, a + 270), y_dirs, 3);
+    scr_xormode(was);
+}
