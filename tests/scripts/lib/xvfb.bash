@@ -51,9 +51,17 @@ xvfb_session() {
   for _ in $(seq 1 100); do [ -s "$dfile" ] && break; sleep 0.1; done
   display=$(head -1 "$dfile")
   rm -f "$dfile"
-  if [ -z "$display" ]; then
+  # and waits until a client is served there
+  local up=
+  if [ -n "$display" ]; then
+    for _ in $(seq 1 100); do
+      DISPLAY=:$display xdotool getdisplaygeometry >/dev/null 2>&1 && { up=1; break; }
+      sleep 0.1
+    done
+  fi
+  if [ -z "$up" ]; then
     kill "$xpid" 2>/dev/null
-    echo "FAIL: Xvfb did not start"
+    echo "FAIL: Xvfb did not start (display '${display}')"
     return 1
   fi
   DISPLAY=:$display timeout 180 bash "$script" "$@"
