@@ -464,6 +464,57 @@ enum { UNDO_EDGEPROPS_SIZE = 545 };
 void undo_edgeprops_encode(const UNDO_EDGEPROPS *rec, unsigned char *out);
 void undo_edgeprops_decode(const unsigned char *in, UNDO_EDGEPROPS *rec);
 
+// ---- Records of Erase All and of changes to many sections ----
+
+// Kind 33, Erase All: the section's shape file, the annotation file and the
+// help lines, each before and after, and what was erased.
+enum { ERASED_DRAINS, ERASED_ITEMS, ERASED_CRICKETS, ERASED_DIMS, ERASED_NOTES, ERASED_ARROWS,
+       ERASED_HELPLINES, ERASED_PARTS };
+struct UNDO_ERASEALL {
+    char file[UNDO_FILELEN];
+    char shp_before[UNDO_NAMELEN], shp_after[UNDO_NAMELEN];
+    char dim_before[UNDO_NAMELEN], dim_after[UNDO_NAMELEN];
+    char hlp_before[UNDO_NAMELEN], hlp_after[UNDO_NAMELEN];
+    int32_t erased[ERASED_PARTS];  // 1 = erased, by ERASED_*
+};
+enum { UNDO_ERASEALL_SIZE = 1609 };
+void undo_eraseall_encode(const UNDO_ERASEALL *rec, unsigned char *out);
+void undo_eraseall_decode(const unsigned char *in, UNDO_ERASEALL *rec);
+
+// The sections a multi-section step changed: the first is the one the
+// command worked on, its parent is marked too. Large: allocate it.
+struct UNDO_SECTSHP {
+    char files[UNDO_MAXSECTS][UNDO_FILELEN];
+    char shp_before[UNDO_MAXSECTS][UNDO_NAMELEN];
+    char shp_after[UNDO_MAXSECTS][UNDO_NAMELEN];
+    double box_before[4][UNDO_MAXSECTS];  // xmin, ymin, xmax, ymax
+    double box_after[4][UNDO_MAXSECTS];
+};
+
+// Kind 31, Move and Rotate Section: the section with every section inside
+// it, and the first section's outline before and after (arc markers
+// included, entry 0 repeated at the end).
+struct UNDO_MOVESECT {
+    UNDO_SECTSHP s;
+    int32_t what;                  // 0 move, 1 rotate
+    int32_t n;                     // sections
+    int32_t npnts;                 // entries of each outline
+    pnt before[UNDO_MAXPNTS];
+    pnt after[UNDO_MAXPNTS];
+};
+enum { UNDO_MOVESECT_SIZE = 308944 };
+void undo_movesect_encode(const UNDO_MOVESECT *rec, unsigned char *out);
+void undo_movesect_decode(const unsigned char *in, UNDO_MOVESECT *rec);
+
+// Kind 37, Stretch: every section with a caught point.
+struct UNDO_STRETCH {
+    UNDO_SECTSHP s;
+    int32_t n;
+};
+enum { UNDO_STRETCH_SIZE = 302504 };
+void undo_stretch_encode(const UNDO_STRETCH *rec, unsigned char *out);
+void undo_stretch_decode(const unsigned char *in, UNDO_STRETCH *rec);
+
 // ---- The list and the commands ----
 
 // Appends a copy of len bytes at rec (rec may be null). 0 when undo is off
@@ -502,6 +553,8 @@ int snap_helplines(char *name);
 // A restore replaces the project file whole or not at all: 1 done, 0 after
 // a message with the file as it was.
 int undoredo_shpfile(const char *file, const char *before, const char *after, int undo);
+// The same without a message, for a caller that names every failure once.
+int undoredo_shpfile_quiet(const char *file, const char *before, const char *after, int undo);
 int undoredo_dimenfile(const char *before, const char *after, int undo);
 int undoredo_secfile(const char *before, const char *after, int undo);
 int undoredo_helplinesfile(const char *before, const char *after, int undo);

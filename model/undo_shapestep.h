@@ -41,6 +41,17 @@ void undo_item(const pnt *p, int n, int16_t type, int state, int draw);
 // A drain or point item at its one point.
 void undo_drain(const pnt &p, int16_t type, int draw);
 void undo_arc(const pnt &marker, const pnt &from, const pnt &centre, const pnt &to);
+// A recorded section outline: each entry joined to the one before, an arc
+// marker (x -2.0 or -3.0), its centre and end point drawn as the arc; an arc
+// closing the outline ends at the first entry.
+void undo_outline(const pnt *p, int n);
+
+// What undo_draw_contents draws of the current section.
+enum { PART_OUTLINE = 1, PART_DRAINS = 2, PART_ITEMS = 4, PART_CRICKETS = 8 };
+// The current section's parts as its shape file holds them now: the
+// outline through the editing commands' point-list drawing, drains, items
+// and areas, crickets. Inside a drawing frame.
+void undo_draw_contents(int parts, int draw);
 
 // Calls f(before, draw) for the state being left (draw 0) and then for the
 // state being restored (draw 1); before is 1 for the state before the

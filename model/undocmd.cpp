@@ -13,6 +13,7 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/undo_helpline.h"
+#include "model/undo_many.h"
 #include "model/undo_sections.h"
 #include "model/undo_shape.h"
 #include "model/undo_standins.h"
@@ -66,10 +67,13 @@ UNDOHANDLER handler_of(int kind)
     case 24: return undoredo_rename;
     case 29: return undoredo_addroof;
     case 30: return undoredo_sectype;
+    case 31: return undoredo_moveroof;
     case 32: return undoredo_helpline;
+    case 33: return undoredo_eraseall;
     case 34: return undoredo_eraseroof;
     case 35: return undoredo_splitroof;
     case 36: return undoredo_addroofs;
+    case 37: return undoredo_stretch;
     case 39: return undoredo_autodimen;
     case 40: return undoredo_workingangle;
     default: return nullptr;
@@ -129,6 +133,31 @@ std::vector<std::string> handler_files(int kind, const unsigned char *rec, int l
             files.push_back("FILE00.S80");
             shape(r.file);
             shape(r.newfile);
+        }
+        break;
+    case 31:
+        if (len >= UNDO_MOVESECT_SIZE) {
+            std::unique_ptr<UNDO_MOVESECT> r(new UNDO_MOVESECT);
+            undo_movesect_decode(rec, r.get());
+            files.push_back("FILE00.S80");
+            for (int i = 0; i < r->n && i < UNDO_MAXSECTS; i++) shape(r->s.files[i]);
+        }
+        break;
+    case 37:
+        if (len >= UNDO_STRETCH_SIZE) {
+            std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH);
+            undo_stretch_decode(rec, r.get());
+            files.push_back("FILE00.S80");
+            for (int i = 0; i < r->n && i < UNDO_MAXSECTS; i++) shape(r->s.files[i]);
+        }
+        break;
+    case 33:
+        if (len >= UNDO_ERASEALL_SIZE) {
+            UNDO_ERASEALL r;
+            undo_eraseall_decode(rec, &r);
+            files.push_back("FILE00.S80");
+            files.push_back("DIMEN.D80");
+            shape(r.file);
         }
         break;
     case 40:

@@ -212,3 +212,56 @@ TEST(UndoShapeRecords, Points)
     ASSERT_GE(fix.size(), 609u);
     EXPECT_EQ(fix.substr(605, 4), std::string("\x1b\0\0\0", 4));
 }
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> roundtrip(int kind, int size, void (*encode)(const T *, unsigned char *),
+                             void (*decode)(const unsigned char *, T *), std::string *bytes)
+{
+    *bytes = read_file_bytes(fixture_path(("undo/shape_" + std::to_string(kind) + ".bin").c_str()));
+    EXPECT_EQ(bytes->size(), (size_t)size);
+    std::unique_ptr<T> r(new T());
+    if (bytes->size() != (size_t)size) return r;
+    decode((const unsigned char *)bytes->data(), r.get());
+    std::vector<unsigned char> again((size_t)size);
+    encode(r.get(), again.data());
+    EXPECT_EQ(std::string((const char *)again.data(), (size_t)size), *bytes);
+    return r;
+}
+
+}  // namespace
+
+// Erase All, Move/Rotate Section and Stretch; kind 31's sub-kind sits at
+// byte 302500, where the menu label reads it.
+TEST(UndoShapeRecords, EraseAllAndManySections)
+{
+    std::string bytes;
+    auto e = roundtrip<UNDO_ERASEALL>(33, UNDO_ERASEALL_SIZE, undo_eraseall_encode, undo_eraseall_decode, &bytes);
+    EXPECT_STREQ(e->file, "FILE07");
+    EXPECT_STREQ(e->shp_after, "SHPA");
+    EXPECT_STREQ(e->dim_before, "DIMB");
+    EXPECT_STREQ(e->hlp_after, "HLPA");
+    EXPECT_EQ(e->erased[ERASED_DRAINS], 3);
+    EXPECT_EQ(e->erased[ERASED_HELPLINES], 21);
+
+    auto m = roundtrip<UNDO_MOVESECT>(31, UNDO_MOVESECT_SIZE, undo_movesect_encode, undo_movesect_decode, &bytes);
+    EXPECT_STREQ(m->s.files[0], "F0");
+    EXPECT_STREQ(m->s.files[499], "F499");
+    EXPECT_STREQ(m->s.shp_before[499], "B499");
+    EXPECT_STREQ(m->s.shp_after[7], "A7");
+    EXPECT_EQ(m->s.box_before[0][0], 1.5);
+    EXPECT_EQ(m->s.box_before[1][0], 501.5);
+    EXPECT_EQ(m->s.box_after[3][499], 4000.5);
+    EXPECT_EQ(m->what, 12003);
+    EXPECT_EQ(m->n, 12006);
+    EXPECT_EQ(m->npnts, 12009);
+    EXPECT_EQ(m->before[0].x, 4004.5);
+    EXPECT_EQ(m->after[200].y, 4807.5);
+    EXPECT_EQ(bytes.substr(302500, 4), std::string("\xe3\x2e\0\0", 4));
+
+    auto s = roundtrip<UNDO_STRETCH>(37, UNDO_STRETCH_SIZE, undo_stretch_encode, undo_stretch_decode, &bytes);
+    EXPECT_STREQ(s->s.files[3], "F3");
+    EXPECT_EQ(s->s.box_after[0][0], 2001.5);
+    EXPECT_EQ(s->n, 12003);
+}
