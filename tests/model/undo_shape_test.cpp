@@ -46,6 +46,7 @@ std::vector<unsigned char> encoded(const UNDOSHP &s, int size, void (*encode)(co
 struct KINDCASE {
     int kind;
     const char *label;  // behind "&Undo: "
+    char reset;         // 'i' items, 'c' crickets, 0 neither
     std::function<std::vector<unsigned char>(const UNDOSHP &)> make;
 };
 
@@ -54,94 +55,94 @@ const auto nofill = [](auto &) {};
 std::vector<KINDCASE> every_kind()
 {
     return {
-        {1, "Erase Item", [](const UNDOSHP &s) {
+        {1, "Erase Item", 'i', [](const UNDOSHP &s) {
              return encoded<UNDO_OBJ>(s, UNDO_OBJ_SIZE, undo_obj_encode, [](UNDO_OBJ &r) { r.object = 1; });
          }},
-        {2, "Add Low Area on Edge", [](const UNDOSHP &s) {
+        {2, "Add Low Area on Edge", 'i', [](const UNDOSHP &s) {
              return encoded<UNDO_ADDAREA>(s, UNDO_ADDAREA_SIZE, undo_addarea_encode, [](UNDO_ADDAREA &r) { r.what = 3; });
          }},
-        {3, "Add Full Snub Nosed Cricket", [](const UNDOSHP &s) {
+        {3, "Add Full Snub Nosed Cricket", 'c', [](const UNDOSHP &s) {
              return encoded<UNDO_ADDCRIK>(s, UNDO_ADDCRIK_SIZE, undo_addcrik_encode, [](UNDO_ADDCRIK &r) { r.type = 'S'; });
          }},
-        {4, "Manual Shrink Low/High Area", [](const UNDOSHP &s) {
+        {4, "Manual Shrink Low/High Area", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_MANUALAREA>(s, UNDO_MANUALAREA_SIZE, undo_manualarea_encode,
                                              [](UNDO_MANUALAREA &r) { r.dir = 'S'; });
          }},
-        {5, "Open/Close Low/High Area", [](const UNDOSHP &s) {
+        {5, "Open/Close Low/High Area", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_OPENCLOSE>(s, UNDO_OPENCLOSE_SIZE, undo_openclose_encode, nofill);
          }},
-        {6, "Set Low/High Area Orientation", [](const UNDOSHP &s) {
+        {6, "Set Low/High Area Orientation", 0, [](const UNDOSHP &s) {
              std::vector<unsigned char> b(UNDOSHP_SIZE);
              undoshp_encode(&s, b.data());
              return b;
          }},
-        {8, "High All Edges", [](const UNDOSHP &s) {
+        {8, "High All Edges", 'i', [](const UNDOSHP &s) {
              return encoded<UNDO_LOWALL>(s, UNDO_LOWALL_SIZE, undo_lowall_encode, [](UNDO_LOWALL &r) { r.what = 2; });
          }},
-        {9, nullptr, [](const UNDOSHP &s) {
+        {9, nullptr, 'i', [](const UNDOSHP &s) {
              return encoded<UNDO_OBJ>(s, UNDO_OBJ_SIZE, undo_obj_encode, [](UNDO_OBJ &r) { r.object = 1; });
          }},
-        {10, "Add Sequence of Full Crickets", [](const UNDOSHP &s) {
+        {10, "Add Sequence of Full Crickets", 'c', [](const UNDOSHP &s) {
              return encoded<UNDO_FULLSEQ>(s, UNDO_FULLSEQ_SIZE, undo_fullseq_encode, nofill);
          }},
-        {11, "Move Item", [](const UNDOSHP &s) {
+        {11, "Move Item", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_MOVEITEM>(s, UNDO_MOVEITEM_SIZE, undo_moveitem_encode, nofill);
          }},
-        {12, "Move Cricket", [](const UNDOSHP &s) {
+        {12, "Move Cricket", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_MOVECRIK>(s, UNDO_MOVECRIK_SIZE, undo_movecrik_encode, nofill);
          }},
-        {13, "Auto Low/High Area", [](const UNDOSHP &s) {
+        {13, "Auto Low/High Area", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_AUTOAREA>(s, UNDO_AUTOAREA_SIZE, undo_autoarea_encode, nofill);
          }},
-        {14, "Extend Low/High Area", [](const UNDOSHP &s) {
+        {14, "Extend Low/High Area", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_AUTOAREA>(s, UNDO_AUTOAREA_SIZE, undo_autoarea_encode, nofill);
          }},
-        {15, "Change Cricket Type", [](const UNDOSHP &s) {
+        {15, "Change Cricket Type", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_CRIKTYPE>(s, UNDO_CRIKTYPE_SIZE, undo_criktype_encode, nofill);
          }},
-        {16, "Valley/Hip Adjust Cricket", [](const UNDOSHP &s) {
+        {16, "Valley/Hip Adjust Cricket", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_RIDGE>(s, UNDO_RIDGE_SIZE, undo_ridge_encode, nofill);
          }},
-        {17, "Explode Cricket", [](const UNDOSHP &s) {
+        {17, "Explode Cricket", 'c', [](const UNDOSHP &s) {
              return encoded<UNDO_EXPLODE>(s, UNDO_EXPLODE_SIZE, undo_explode_encode, [](UNDO_EXPLODE &r) {
                  r.set1 = -1;
                  r.set2 = -1;
              });
          }},
-        {18, "Width Adjust Cricket", [](const UNDOSHP &s) {
+        {18, "Width Adjust Cricket", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_WACRIK>(s, UNDO_WACRIK_SIZE, undo_wacrik_encode, nofill);
          }},
-        {19, "Copy Cricket", [](const UNDOSHP &s) {
+        {19, "Copy Cricket", 'c', [](const UNDOSHP &s) {
              return encoded<UNDO_COPYCRIK>(s, UNDO_COPYCRIK_SIZE, undo_copycrik_encode, nofill);
          }},
-        {20, "Mirror Cricket", [](const UNDOSHP &s) {
+        {20, "Mirror Cricket", 'c', [](const UNDOSHP &s) {
              return encoded<UNDO_COPYCRIK>(s, UNDO_COPYCRIK_SIZE, undo_copycrik_encode, nofill);
          }},
-        {21, "Edge Adjust Low/High Area", [](const UNDOSHP &s) {
+        {21, "Edge Adjust Low/High Area", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_EDGEADJ>(s, UNDO_EDGEADJ_SIZE, undo_edgeadj_encode, nofill);
          }},
-        {22, "Copy Item", [](const UNDOSHP &s) {
+        {22, "Copy Item", 'i', [](const UNDOSHP &s) {
              return encoded<UNDO_COPYITEM>(s, UNDO_COPYITEM_SIZE, undo_copyitem_encode, nofill);
          }},
-        {23, "Dual Adjust Low/High Area Edges", [](const UNDOSHP &s) {
+        {23, "Dual Adjust Low/High Area Edges", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_DUALADJ>(s, UNDO_DUALADJ_SIZE, undo_dualadj_encode, nofill);
          }},
-        {25, "Remove Point from Section", [](const UNDOSHP &s) {
+        {25, "Remove Point from Section", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_DELPNT>(s, UNDO_DELPNT_SIZE, undo_delpnt_encode, nofill);
          }},
-        {26, "Point Adjust Cricket", [](const UNDOSHP &s) {
+        {26, "Point Adjust Cricket", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_ADJPNT>(s, UNDO_ADJPNT_SIZE, undo_adjpnt_encode, [](UNDO_ADJPNT &r) { r.what = 3; });
          }},
-        {27, "Add Point to Item", [](const UNDOSHP &s) {
+        {27, "Add Point to Item", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_ADDPNT>(s, UNDO_ADDPNT_SIZE, undo_addpnt_encode, [](UNDO_ADDPNT &r) { r.what = 1; });
          }},
-        {28, "Expand Low/High Areas", [](const UNDOSHP &s) {
+        {28, "Expand Low/High Areas", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_EXPAREAS>(s, UNDO_EXPAREAS_SIZE, undo_expareas_encode, nofill);
          }},
-        {38, "Multiple Width Adjust Crickets", [](const UNDOSHP &s) {
+        {38, "Multiple Width Adjust Crickets", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_MULTWA>(s, UNDO_MULTWA_SIZE, undo_multwa_encode, nofill);
          }},
-        {41, "Item Edge Properties", [](const UNDOSHP &s) {
+        {41, "Item Edge Properties", 0, [](const UNDOSHP &s) {
              return encoded<UNDO_EDGEPROPS>(s, UNDO_EDGEPROPS_SIZE, undo_edgeprops_encode,
                                             [](UNDO_EDGEPROPS &r) { r.what = 1; });
          }},
@@ -168,6 +169,7 @@ TEST_F(UndoShape, EveryKindRestoresItsShapeFileBothWays)
     for (const KINDCASE &c : every_kind()) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         free_undolist();
+        cur_area = cur_cricket = -1;  // objects are appended, not inserted
         UNDOSHP s = snapped([&] {
             sectfix_addobject(SHP_AREAS, {{100.0 + k, 100}, {200, 100}, {200, 200}}, 0, -2.0);
         });
@@ -180,7 +182,11 @@ TEST_F(UndoShape, EveryKindRestoresItsShapeFileBothWays)
         if (c.label) EXPECT_EQ(std::string(label), std::string("&Undo: ") + c.label);
         else EXPECT_EQ(std::string(label).rfind("&Undo: Add ", 0), 0u) << label;
         for (int round = 0; round < 3; round++) {
+            cur_area = cur_cricket = 5;
             ASSERT_EQ(undo_cmd(), 1);
+            EXPECT_EQ(cur_area, c.reset == 'i' ? -1 : 5);
+            EXPECT_EQ(cur_cricket, c.reset == 'c' ? -1 : 5);
+            cur_area = cur_cricket = -1;
             close_storefile(0);
             EXPECT_EQ(shape("FILE01"), before);
             open_storefile(cur_section, 0, 1);
