@@ -281,3 +281,31 @@ TEST_F(UndoEraseAll, ItemsComeBackInTheCurrentSection)
     EXPECT_EQ(cur_area, -1);
     EXPECT_EQ(mid(item[0], item[1]), colour(screen));
 }
+
+// Items and crickets erased in a section that is not current: it is
+// entered to draw them and left again; the selection stays.
+TEST_F(UndoEraseAll, ContentsOfASectionNotCurrent)
+{
+    sectfix_addsection("NORTH", '0', square(50, 50, 450, 450));
+    const std::vector<pnt> item = square(100, 100, 200, 200);
+    const std::vector<pnt> crik = {{250, 250}, {400, 250}, {325, 400}};
+    sectfix_addobject(SHP_AREAS, item, 0, -2.0);
+    sectfix_addobject(SHP_CRICKETS, crik, 0, -6.0);
+    erase([] {
+        shp_clearlist(SHP_AREAS);
+        shp_clearlist(SHP_CRICKETS);
+    }, {ERASED_ITEMS, ERASED_CRICKETS, ERASED_DRAINS});
+    sectfix_addsection("SOUTH", '0', square(550, 550, 950, 950));
+    cur_area = 2;
+    cur_cricket = 1;
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_STREQ(cur_section, "FILE02");
+    EXPECT_EQ(cur_area, 2);
+    EXPECT_EQ(cur_cricket, 1);
+    EXPECT_EQ(mid(item[0], item[1]), colour(lowarea));
+    EXPECT_EQ(mid(crik[0], crik[1]), colour(cricket));
+    ASSERT_EQ(redo_cmd(), 1);
+    EXPECT_STREQ(cur_section, "FILE02");
+    EXPECT_EQ(mid(item[0], item[1]), colour(screen));
+    EXPECT_EQ(mid(crik[0], crik[1]), colour(screen));
+}

@@ -551,3 +551,67 @@ TEST_F(UndoShape, BadRecordsAndMissingSnapshots)
     ASSERT_EQ(td_msgbox_log().size(), 1u);
     EXPECT_NE(td_msgbox_log()[0].text.find("snapshot of FILE01.R80 is missing"), std::string::npos);
 }
+
+// The moved point's edges by its case, arcs where the case has them: undo
+// draws the place before and erases the place after.
+TEST_F(UndoShape, PointAdjustDrawsTheEdgesOfEachCase)
+{
+    // A at the left, B at the right; the point above the middle, moved up.
+    const pnt a = {200, 500}, b = {800, 500}, old_pt = {500, 600}, new_pt = {500, 700};
+    struct {
+        int pcase;
+        const char *straight;  // "a" edge A-point, "b" edge point-B
+    } cases[] = {{1, "a"}, {2, "ab"}, {3, "a"}, {4, "b"}, {6, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("case " + std::to_string(c.pcase));
+        fill();
+        UNDO_ADJPNT r = {};
+        r.shp = snapped([] {});
+        r.what = 1;
+        r.pcase = c.pcase;
+        r.old_pt = old_pt;
+        r.new_pt = new_pt;
+        r.a = a;
+        r.b = b;
+        r.marker1 = r.marker2 = {-2.0, 3.0};
+        // Arcs about centres far below: nearly straight, so their middles
+        // lie close to the chords' middles.
+        r.old_c1 = {350, -5000};
+        r.old_c2 = {650, -5000};
+        r.new_c1 = {350, -5000};
+        r.new_c2 = {650, -5000};
+        std::vector<unsigned char> b1(UNDO_ADJPNT_SIZE);
+        undo_adjpnt_encode(&r, b1.data());
+        record(26, b1);
+        ASSERT_EQ(undo_cmd(), 1);
+        bool a_edge = c.pcase != 4 && c.pcase != 6 ? true : false;
+        EXPECT_EQ(mid(a, old_pt), a_edge ? colour(::shape) : UNDO_FILL);
+        EXPECT_EQ(mid(a, new_pt), a_edge ? colour(screen) : UNDO_FILL);
+        if (c.pcase == 2 || c.pcase == 4) EXPECT_EQ(mid(old_pt, b), colour(::shape));
+        if (c.pcase == 1) EXPECT_EQ(mid(old_pt, b), UNDO_FILL);
+    }
+}
+
+// Add Point: undo gives back the straight edge and erases the two new edges
+// (or the new arc); redo the reverse.
+TEST_F(UndoShape, AddedPointEdgesComeAndGo)
+{
+    UNDO_ADDPNT r = {};
+    r.shp = snapped([] {});
+    r.what = 0;
+    r.ins = 1;
+    r.prev = {200, 200};
+    r.next = {800, 200};
+    r.added = {500, 400};
+    std::vector<unsigned char> b(UNDO_ADDPNT_SIZE);
+    undo_addpnt_encode(&r, b.data());
+    record(27, b);
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_EQ(mid(r.prev, r.next), colour(::shape));
+    EXPECT_EQ(mid(r.prev, r.added), colour(screen));
+    EXPECT_EQ(mid(r.added, r.next), colour(screen));
+    ASSERT_EQ(redo_cmd(), 1);
+    EXPECT_EQ(mid(r.prev, r.next), colour(screen));
+    EXPECT_EQ(mid(r.prev, r.added), colour(::shape));
+    EXPECT_EQ(mid(r.added, r.next), colour(::shape));
+}
