@@ -8,7 +8,7 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/messages.h"
-#include "shell/sschoice_standin.h"
+#include "shell/sschoice.h"
 #include "shell/ssgrid.h"
 
 namespace {

@@ -24,16 +24,6 @@ bool fits(const SSDATA *d, int first, int last)
     return sum <= d->client.right;
 }
 
-void copy_cell(SSDATA *d, int line, int col, const char *text)
-{
-    char *cell = d->cells[line][col];
-    if (!cell) return;
-    size_t n = strlen(text), max = (size_t)std::max(0, d->cols[col].maxchars);
-    if (n > max) n = max;
-    memmove(cell, text, n);
-    cell[n] = 0;
-}
-
 bool line_shown(const SSDATA *d, int line) { return line >= d->topline && line <= d->topline + d->vislines - 1; }
 
 // Line shown by scrolling as little as possible.
@@ -164,11 +154,22 @@ int ss_editrect(const SSDATA *d, RECT *r)
     return 1;
 }
 
+void ss_setcell(SSDATA *d, int line, int col, const char *text)
+{
+    if (line < 0 || line >= SS_MAXLINES || col < 0 || col >= SS_MAXCOLS) return;
+    char *cell = d->cells[line][col];
+    if (!cell || !text) return;
+    size_t n = strlen(text), max = (size_t)std::max(0, d->cols[col].maxchars);
+    if (n > max) n = max;
+    memmove(cell, text, n);
+    cell[n] = 0;
+}
+
 void ss_commit(SSDATA *d, const char *text)
 {
     if (d->editline < 0 || d->editline >= d->nlines || d->editcol < 0 || d->editcol >= d->ncols) return;
     if (d->cols[d->editcol].readonly || !text) return;
-    copy_cell(d, d->editline, d->editcol, text);
+    ss_setcell(d, d->editline, d->editcol, text);
 }
 
 void ss_showcol(SSDATA *d)
@@ -294,7 +295,7 @@ int ss_deleteline(SSDATA *d)
 {
     if (d->editline < 0 || d->editline >= d->nlines) return 0;
     for (int l = d->editline; l < d->nlines - 1; l++)
-        for (int c = 0; c < d->ncols; c++) copy_cell(d, l, c, d->cells[l + 1][c] ? d->cells[l + 1][c] : "");
+        for (int c = 0; c < d->ncols; c++) ss_setcell(d, l, c, d->cells[l + 1][c] ? d->cells[l + 1][c] : "");
     free_ssline(d, d->nlines - 1);
     d->nlines--;
     d->editline = std::min(d->editline, d->nlines - 1);
@@ -323,12 +324,12 @@ int ss_moveline(SSDATA *d, int before)
     int to = before < from ? before : before - 1;
     if (to < from)
         for (int l = from; l > to; l--)
-            for (int c = 0; c < d->ncols; c++) copy_cell(d, l, c, d->cells[l - 1][c] ? d->cells[l - 1][c] : "");
+            for (int c = 0; c < d->ncols; c++) ss_setcell(d, l, c, d->cells[l - 1][c] ? d->cells[l - 1][c] : "");
     else
         for (int l = from; l < to; l++)
-            for (int c = 0; c < d->ncols; c++) copy_cell(d, l, c, d->cells[l + 1][c] ? d->cells[l + 1][c] : "");
+            for (int c = 0; c < d->ncols; c++) ss_setcell(d, l, c, d->cells[l + 1][c] ? d->cells[l + 1][c] : "");
     for (int c = 0; c < d->ncols; c++) {
-        copy_cell(d, to, c, held[c]);
+        ss_setcell(d, to, c, held[c]);
         free(held[c]);
     }
     return 1;

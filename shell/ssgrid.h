@@ -29,6 +29,8 @@ int ss_hittest(const SSDATA *d, int x, int y, int *line, int *col);
 // Where the edit box goes: 0 when hidden, else 1 with its rectangle.
 int ss_editrect(const SSDATA *d, RECT *r);
 
+// A cell's text := text, at most maxchars of it.
+void ss_setcell(SSDATA *d, int line, int col, const char *text);
 // The edit box text (at most maxchars of it) into the edited cell.
 void ss_commit(SSDATA *d, const char *text);
 

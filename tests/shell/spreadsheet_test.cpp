@@ -17,17 +17,19 @@
 #include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 #include "shell/ssgrid.h"
+#include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
 
 namespace {
 
 struct Owner {
-    int ncols = 3, nlines = 5, lines = 4, markers = 0;
+    int ncols = 3, nlines = 5, lines = 4, markers = 0, fitwidth = 0;
     SSDATA *d = nullptr;
     HWND ctl = nullptr;
     int enters = 0, escapes = 0;
     int right = 0;  // the layout's right edge
     int end_on_enter = 0;
+    int kinds[3] = {0, 0, 0};  // choice kind of each column
     int (*answer)(HWND, int, Owner *) = nullptr;
 };
 
@@ -41,8 +43,9 @@ intptr_t OwnerProc(HWND dlg, UINT msg, WPARAM, LPARAM lp)
         SSDATA *d = o->d = new_ssdata();
         d->ncols = o->ncols;
         d->markers = o->markers;
+        d->fitwidth = o->fitwidth;
         const char *titles[] = {"Name", "Size", "Kind", "More", "Last"};
-        for (int c = 0; c < d->ncols; c++) define_sscolumn(&d->cols[c], titles[c % 5], 10, 8, 0, c == 2, 0, "");
+        for (int c = 0; c < d->ncols; c++) define_sscolumn(&d->cols[c], titles[c % 5], 10, 8, 0, c == 2, c < 3 ? o->kinds[c] : 0, "");
         for (int l = 0; l < o->nlines; l++) {
             int at = ss_addline(d);
             for (int c = 0; c < d->ncols; c++) snprintf(d->cells[at][c], 11, "%c%d", 'a' + c, l % 100);
@@ -86,13 +89,7 @@ void prepare()
     ensure_drawing_objects();
     static bool done = false;
     if (done) return;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SpreadsheetWndProc;
-    wc.cbWndExtra = SSWW_BYTES;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.hbrBackground = pl_get_stock_object(WHITE_BRUSH);
-    wc.lpszClassName = "PLNR:SPREADSHEET";
-    pl_register_class(&wc);
+    register_spreadsheet_class();
     std::string err;
     ASSERT_TRUE(pl_parse_dialog_templates("dialog SSOwnerTest\n caption \"Grid\"\n size 300 160\n"
                                           " defpushbutton IDOK \"OK\" 10 140 40 14\nend\n",
@@ -160,6 +157,31 @@ TEST_F(Spreadsheet, LayoutFromTheFontOfItsOwnContext)
         EXPECT_EQ(lo, 0);
         EXPECT_EQ(hi, 1);
         EXPECT_FALSE(pl_is_window_visible(edit_of(o))) << "no cell edited yet";
+        return 0;
+    };
+    run(o);
+}
+
+TEST_F(Spreadsheet, FitWidthHidesTheBarAndCentres)
+{
+    Owner o;
+    o.fitwidth = 1;
+    o.answer = [](HWND dlg, int, Owner *o) {
+        SSDATA *d = o->d;
+        RECT wr, client;
+        pl_get_window_rect(o->ctl, &wr);
+        pl_get_client_rect(o->ctl, &client);
+        POINT at{wr.left, wr.top};
+        pl_screen_to_client(dlg, &at);
+        int w = wr.right - wr.left, sum = 3 * (d->cols[0].pixwidth - 1);
+        EXPECT_EQ(client.right, sum) << "as wide as its columns";
+        EXPECT_EQ(w, sum + pl_get_system_metrics(SM_CXVSCROLL) + 2);
+        EXPECT_EQ(wr.bottom - wr.top, (d->lineheight - 1) * 5 + 1);
+        EXPECT_EQ(client.bottom, wr.bottom - wr.top - 2) << "no horizontal bar";
+        // The requested 20 .. right grew or shrank about its centre, the odd pixel to the left.
+        int diff = (w - 2) - (o->right - 20);
+        EXPECT_EQ(at.x, 20 - (diff > 0 ? diff / 2 + diff % 2 : -((-diff) / 2 + (-diff) % 2)));
+        EXPECT_EQ(d->maxfirstcol, 1);
         return 0;
     };
     run(o);
@@ -328,8 +350,8 @@ LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 // Run by tests/scripts/spreadsheet_xvfb.sh on a real display: the user
-// edits the grid with real clicks and keys and ends it with Enter; the
-// table is printed.
+// edits the grid with real clicks and keys, with a choice list and a Column
+// Change, and ends it with Enter; the table is printed.
 TEST(SpreadsheetReal, DISABLED_UserEditsTheGrid)
 {
     prepare();
@@ -337,6 +359,8 @@ TEST(SpreadsheetReal, DISABLED_UserEditsTheGrid)
     o.markers = 1;
     o.lines = 6;
     o.end_on_enter = 1;
+    o.kinds[1] = 2;  // Letter Scheme
+    o.kinds[2] = 3;  // Valley/Hip Design
     struct Hook {
         static intptr_t proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         {
