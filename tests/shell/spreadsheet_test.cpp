@@ -300,6 +300,48 @@ TEST_F(Spreadsheet, AppendedScrollsToTheNewLastLine)
     run(o);
 }
 
+TEST_F(Spreadsheet, ScrollBarsMoveTheViewAndTheEditBox)
+{
+    Owner o;
+    o.ncols = 5;
+    o.nlines = 10;
+    o.answer = [](HWND, int step, Owner *o) {
+        SSDATA *d = o->d;
+        switch (step) {
+        case 0: {
+            POINT p = cell_point(d, 1, 0);
+            td_click(o->ctl, p.x, p.y);
+            return 1;
+        }
+        case 1:
+            EXPECT_GT(d->maxfirstcol, 1) << "five columns do not fit";
+            EXPECT_EQ(td_window_scroll(o->ctl, SB_VERT, SB_LINEDOWN), 1);
+            EXPECT_EQ(td_window_scroll(o->ctl, SB_VERT, SB_LINEDOWN), 1);
+            return 1;
+        case 2:
+            EXPECT_EQ(d->topline, 2);
+            EXPECT_EQ(pl_get_scroll_pos(o->ctl, SB_VERT), 2);
+            EXPECT_FALSE(pl_is_window_visible(edit_of(o))) << "its line scrolled away";
+            EXPECT_EQ(td_window_scroll(o->ctl, SB_VERT, SB_LINEUP), 1);
+            EXPECT_EQ(td_window_scroll(o->ctl, SB_HORZ, SB_LINEDOWN), 1);
+            return 1;
+        case 3: {
+            EXPECT_EQ(d->topline, 1);
+            EXPECT_EQ(d->firstcol, 2);
+            EXPECT_EQ(pl_get_scroll_pos(o->ctl, SB_HORZ), 1);
+            EXPECT_TRUE(pl_is_window_visible(edit_of(o))) << "column 0 stays";
+            RECT er, cr;
+            pl_get_window_rect(edit_of(o), &er);
+            pl_get_window_rect(o->ctl, &cr);
+            EXPECT_EQ(er.top - cr.top - 1, d->lineheight - 2) << "in the first shown row";
+            return 0;
+        }
+        }
+        return 0;
+    };
+    run(o);
+}
+
 // Pixel colours of the picture: header buttons raised and one pressed, the
 // edited line cyan, a picked-up line black, the other markers yellow.
 TEST_F(Spreadsheet, Picture)
