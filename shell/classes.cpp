@@ -15,7 +15,7 @@
 #include "shell/smartmouse.h"
 #include "shell/toolbar.h"
 #include "view/scrollback.h"
-#include "view/viewwindows_standin.h"
+#include "view/propviewer.h"
 #include "view/worldmap.h"
 
 namespace {

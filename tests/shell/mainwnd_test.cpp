@@ -206,7 +206,7 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     const std::vector<std::string> want = {
         // WinMain
         "show_splash", "register_previewwindow", "register_planwindow",
-        "register_crikhelp_class", "register_propertyviewer",
+        "register_crikhelp_class",
         // WM_CREATE
         "apply_commsettings", "close_digitizer", "label_bordermenu",
         "build_quickmenu", "init_planimage",
