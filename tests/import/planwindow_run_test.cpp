@@ -187,6 +187,19 @@ TEST(PlanWindowRun, ShowCloseDockAndModalDialogs)
     s.push_back([] {
         ASSERT_NE(hwnd_plan, nullptr);
         EXPECT_TRUE(pl_is_window_enabled(hwnd_plan));
+        // Its menu as a user opens it: a right click, Lower-Left.
+        td_popup_clear();
+        td_popup_queue_choice(103);
+        td_right_click(hwnd_plan, 10, 10);
+    });
+    s.push_back([] {
+        RECT r, bar;
+        pl_get_window_rect(hwnd_plan, &r);
+        pl_get_window_rect(hwnd_hscrollback, &bar);
+        EXPECT_EQ(r.left, bar.left);
+        EXPECT_EQ(r.bottom, bar.top);
+        EXPECT_EQ(pl_get_active_window(), hwnd_main);
+        EXPECT_EQ(td_popup_log().size(), 1u);
         // Docking at the corners of the view.
         for (int corner = 0; corner < 4; corner++) {
             pl_send_message(hwnd_plan, WM_COMMAND, 100 + corner, 0);
