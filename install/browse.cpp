@@ -221,13 +221,9 @@ intptr_t ViewTxtDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_set_focus(pl_get_dlg_item(dlg, 110));
         return FALSE;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        pl_begin_paint(dlg, &ps);
-        pl_end_paint(dlg, &ps);
-        paint_pageheader(dlg, 7);
+    case WM_PAINT:
+        paint_page(dlg, 7);
         return TRUE;
-    }
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case 110:

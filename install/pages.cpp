@@ -55,10 +55,7 @@ int page_common(HWND dlg, UINT msg, WPARAM wp)
     const PAGEDEF *p = page_of(dlg);
     if (!p) return 0;
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        pl_begin_paint(dlg, &ps);
-        pl_end_paint(dlg, &ps);
-        paint_pageheader(dlg, p->number);
+        paint_page(dlg, p->number);
         return 1;
     }
     if (msg != WM_COMMAND) return 0;
@@ -73,6 +70,11 @@ int page_common(HWND dlg, UINT msg, WPARAM wp)
     }
     if (id == p->cancel || id == IDCANCEL) {
         pl_end_dialog(dlg, PAGE_CANCEL);
+        return 1;
+    }
+    // The default button of a page whose own step, if any, has run.
+    if (id == 110) {
+        pl_end_dialog(dlg, PAGE_NEXT);
         return 1;
     }
     return 0;
@@ -118,12 +120,7 @@ intptr_t WelcomeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             set_text(dlg, 201, "This wizard will install %s on your computer.", product.col[PC_NAME]);
         return FALSE;
     }
-    if (page_common(dlg, msg, wp)) return TRUE;
-    if (msg == WM_COMMAND && LOWORD(wp) == 110) {
-        pl_end_dialog(dlg, PAGE_NEXT);
-        return TRUE;
-    }
-    return FALSE;
+    return page_common(dlg, msg, wp) ? TRUE : FALSE;
 }
 
 intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
@@ -135,12 +132,7 @@ intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_set_dlg_item_text(dlg, 201, "Note that this process may take several minutes.");
         return FALSE;
     }
-    if (page_common(dlg, msg, wp)) return TRUE;
-    if (msg == WM_COMMAND && LOWORD(wp) == 110) {
-        pl_end_dialog(dlg, PAGE_NEXT);
-        return TRUE;
-    }
-    return FALSE;
+    return page_common(dlg, msg, wp) ? TRUE : FALSE;
 }
 
 // ---- Install Type ----------------------------------------------------------------
@@ -191,11 +183,7 @@ intptr_t InstallTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             show_typeframes(dlg, id - 100);
             return TRUE;
         }
-        if (id == 110) {
-            end_installtype(dlg, 1);
-            pl_end_dialog(dlg, PAGE_NEXT);
-            return TRUE;
-        }
+        if (id == 110) end_installtype(dlg, 1);
         if (id == 106 || id == IDCANCEL) end_installtype(dlg, 0);
     }
     return page_common(dlg, msg, wp) ? TRUE : FALSE;
@@ -254,11 +242,7 @@ intptr_t InstallFolderDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             if (browse_folder(dlg, folder)) pl_set_dlg_item_text(dlg, 106, folder);
             return TRUE;
         }
-        if (id == 110) {
-            get_installfolder(dlg);
-            pl_end_dialog(dlg, PAGE_NEXT);
-            return TRUE;
-        }
+        if (id == 110) get_installfolder(dlg);
     }
     return page_common(dlg, msg, wp) ? TRUE : FALSE;
 }
@@ -329,11 +313,7 @@ intptr_t InstallComponentsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             enable_components(dlg);
             return TRUE;
         }
-        if (id == 110) {
-            get_components(dlg);
-            pl_end_dialog(dlg, PAGE_NEXT);
-            return TRUE;
-        }
+        if (id == 110) get_components(dlg);
     }
     return page_common(dlg, msg, wp) ? TRUE : FALSE;
 }
@@ -371,12 +351,7 @@ intptr_t InstallOverviewDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         }
         return FALSE;
     }
-    if (page_common(dlg, msg, wp)) return TRUE;
-    if (msg == WM_COMMAND && LOWORD(wp) == 110) {
-        pl_end_dialog(dlg, PAGE_NEXT);
-        return TRUE;
-    }
-    return FALSE;
+    return page_common(dlg, msg, wp) ? TRUE : FALSE;
 }
 
 intptr_t FinishDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
@@ -390,10 +365,5 @@ intptr_t FinishDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         pl_set_dlg_item_text(dlg, 203, "");
         return FALSE;
     }
-    if (page_common(dlg, msg, wp)) return TRUE;
-    if (msg == WM_COMMAND && LOWORD(wp) == 110) {
-        pl_end_dialog(dlg, PAGE_NEXT);
-        return TRUE;
-    }
-    return FALSE;
+    return page_common(dlg, msg, wp) ? TRUE : FALSE;
 }

@@ -264,3 +264,11 @@ void paint_pageheader(HWND page, int number)
     pl_delete_object(bold);
     pl_delete_object(normal);
 }
+
+void paint_page(HWND page, int number)
+{
+    PAINTSTRUCT ps;
+    pl_begin_paint(page, &ps);
+    pl_end_paint(page, &ps);
+    paint_pageheader(page, number);
+}

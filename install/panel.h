@@ -25,5 +25,7 @@ void set_status(const char *text);
 void show_searchstatus(const char *folder);
 void center_window(HWND hwnd);
 void paint_pageheader(HWND page, int number);
+// A page's WM_PAINT: validates it and paints its header band.
+void paint_page(HWND page, int number);
 // The title and subtitle of a page number (empty for unknown numbers).
 void pageheader_texts(int number, char *title, char *subtitle, int size);

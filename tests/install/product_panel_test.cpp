@@ -180,10 +180,7 @@ intptr_t page_proc(HWND dlg, UINT msg, WPARAM, LPARAM lp)
         return TRUE;
     }
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        pl_begin_paint(dlg, &ps);
-        pl_end_paint(dlg, &ps);
-        paint_pageheader(dlg, (int)pl_get_window_long(dlg, DWLP_USER));
+        paint_page(dlg, (int)pl_get_window_long(dlg, DWLP_USER));
         return TRUE;
     }
     return FALSE;
