@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/files.h"
+#include "platform/help.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -563,6 +564,58 @@ TEST(InstallRun, SecondCopyIsRefusedAndAMissingProductSaysSo)
     ASSERT_EQ(td_msgbox_log().size(), 1u);
     EXPECT_EQ(td_msgbox_log()[0].text, "ERROR: Product information not found.");
     EXPECT_EQ(td_msgbox_log()[0].caption, "Install");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallRun, HelpButtonAndF1OpenThePagesHelpAndExitClosesIt)
+{
+    Env env("runhelp");
+    inst_write(env.medium + "/VERSION.TXT", "ABCDEFGHIJKLMNOPQRSTUVWXY\r\n");
+    static std::vector<std::string> pages;
+    static std::string welcome;
+    pages.clear();
+    td_dialog_clear();
+    td_dialog_queue_answer("WelcomeDlg", [](HWND d, int step, void *) -> int {
+        std::string page;
+        if (step == 0) {
+            welcome = td_dlg_text(d, 201);
+            pl_set_focus(pl_get_dlg_item(d, 110));
+            td_key(VK_F1);
+            return 1;
+        }
+        if (step == 1) {
+            pl_help_shown(&page);
+            pages.push_back(page);
+            pl_help_quit(nullptr, "INSTALL.HLP");
+            td_dlg_press(d, 102);
+            pl_help_shown(&page);
+            pages.push_back(page);
+            td_dlg_press(d, 110);
+            return 1;
+        }
+        return 0;
+    });
+    td_dialog_queue_answer("SearchDlg", [](HWND d, int step, void *) -> int {
+        if (step == 0) {
+            td_key(VK_F1);
+            return 1;
+        }
+        std::string page;
+        pl_help_shown(&page);
+        pages.push_back(page);
+        td_dlg_press(d, 104);
+        return 0;
+    });
+    char arg0[] = "install";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
+    EXPECT_EQ(welcome, "This wizard will install Planora ABCDEFGHIJKLMNOPQRS on your computer.");
+    EXPECT_EQ(pages, (std::vector<std::string>{"install/welcome.html", "install/welcome.html", "install/search.html"}));
+    EXPECT_EQ(pl_help_shown(nullptr), 0);
+    EXPECT_EQ(inst_tree(env.home), "");
 }
 
 }  // namespace
