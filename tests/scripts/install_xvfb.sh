@@ -7,7 +7,8 @@
 # runs: a screenshot shows the maximised frame with its tiled background,
 # the status panel at the top left and the Welcome page centred; Enter goes
 # to the Search page, Alt+B back to Welcome, Esc ends the installer with
-# nothing written to its home.
+# nothing written to its home. A second copy started meanwhile only says
+# that the installation is already running.
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -75,6 +76,24 @@ pixel() { convert "$out/wizard.png" -format "%[pixel:p{$1,$2}]" info:; }
 case "$(pixel 560 80)" in *192,192,192*|*silver*) ;; *) fail "no grey panel at the top left: $(pixel 560 80)";; esac
 case "$(pixel 10 10)" in *192,192,192*|*silver*) ;; *) fail "no logo frame at 10,10: $(pixel 10 10)";; esac
 [ "$(pixel 1000 740)" = "$(pixel 900 665)" ] || fail "background not tiled in steps of 100 x 75"
+# A second copy meanwhile shows only its message, and OK ends it with 0.
+(cd "$medium" && exec ./install) &
+second=$!
+box=
+for _ in $(seq 1 100); do
+  for w in $(xdotool search --name '^Planora Installation$' 2>/dev/null); do
+    [ "$w" != "$welcome" ] && box=$w
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the second copy showed no message"
+xdotool windowfocus "$box"; sleep 0.3; xdotool key Return
+for _ in $(seq 1 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && { kill "$second"; fail "second copy still running after OK"; }
+wait "$second" || fail "second copy did not exit with 0"
+[ "$(xdotool search --name '^PLANORA INSTALL$' | wc -l)" -eq 1 ] || fail "not exactly one frame"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
 xdotool windowfocus "$welcome"; sleep 0.3; xdotool key Return
 page "$welcome"; search=$p
 xdotool windowfocus "$search"; sleep 0.3; xdotool key alt+b
