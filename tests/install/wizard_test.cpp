@@ -1,6 +1,7 @@
 // The wizard's pages, driver and install steps, with every page answered
 // through the test driver by its template name.
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -616,6 +617,119 @@ TEST(InstallRun, HelpButtonAndF1OpenThePagesHelpAndExitClosesIt)
     EXPECT_EQ(pages, (std::vector<std::string>{"install/welcome.html", "install/welcome.html", "install/search.html"}));
     EXPECT_EQ(pl_help_shown(nullptr), 0);
     EXPECT_EQ(inst_tree(env.home), "");
+}
+
+}  // namespace
+
+namespace {
+
+// On a real display with real keys (tests/scripts/install_xvfb.sh): a
+// Custom install walked through every page by keys, the folder browser
+// entered by Alt+W, descended by Enter and left by Esc.
+struct KeyPage {
+    const char *tmpl;
+    const char *keys;
+};
+
+void send_keys(HWND dlg, const char *keys)
+{
+    // The window named by its title gets the display's focus first.
+    char title[64];
+    pl_get_window_text(dlg, title, sizeof title);
+    pl_set_active_window(dlg);
+    std::string cmd = std::string("(sleep 0.4; w=$(xdotool search --onlyvisible --name '^") + title +
+                      "$' | tail -1); xdotool windowfocus $w; sleep 0.2; xdotool key --delay 80 " + keys + ") &";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+int key_answer(HWND dlg, int step, void *ctx)
+{
+    const KeyPage *p = (const KeyPage *)ctx;
+    if (step == 0) {
+        shown.push_back(p->tmpl);
+        send_keys(dlg, p->keys);
+        return 1;
+    }
+    usleep(10000);
+    return step < 1500;
+}
+
+TEST(InstallRun, RealDisplayKeysThroughEveryPage)
+{
+    const char *env_keys = std::getenv("PLNR_REAL_KEYS");
+    if (!env_keys || !*env_keys) GTEST_SKIP() << "set PLNR_REAL_KEYS=1 on an X display with xdotool";
+    Env env("runkeys");
+    std::string inst = env.home + "/PLNR";
+    static const KeyPage pages[] = {
+        {"WelcomeDlg", "Return"},
+        {"SearchDlg", "Return"},
+        {"InstallTypeDlg", "alt+m Return"},
+        {"InstallFolderDlg", "Return"},
+        {"InstallComponentsDlg", "alt+x alt+w Return"},
+        {"InstallOverviewDlg", "Return"},
+        {"ViewTxtDlg", "Return"},
+        {"FinishDlg", "Return"},
+    };
+    shown.clear();
+    td_dialog_clear();
+    for (const KeyPage &p : pages) td_dialog_queue_answer(p.tmpl, key_answer, (void *)&p);
+    static int waited;
+    waited = 0;
+    td_set_idle_hook([]() -> int {
+        // the display's events arrive while the loop waits
+        if (++waited > 3000) return 0;
+        usleep(10000);
+        return 1;
+    });
+    char arg0[] = "install";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
+    td_set_idle_hook(nullptr);
+    std::vector<std::string> want;
+    for (const KeyPage &p : pages) want.push_back(p.tmpl);
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(install_type, 2);
+    // Program and samples, the README shown; no tutorials, no launchers.
+    std::string tree = inst_tree(inst);
+    EXPECT_NE(tree.find("plnr\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("PLNR.MAT\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("DEMO.DIR"), std::string::npos) << tree;
+    EXPECT_EQ(inst_tree(env.home + "/Desktop"), "");
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// On a real display: Enter descends into the selected folder, Esc leaves.
+TEST(InstallBrowser, RealDisplayKeys)
+{
+    const char *env_keys = std::getenv("PLNR_REAL_KEYS");
+    if (!env_keys || !*env_keys) GTEST_SKIP() << "set PLNR_REAL_KEYS=1 on an X display with xdotool";
+    Env env("browsekeys");
+    static std::string first, after;
+    first.clear(), after.clear();
+    td_dialog_clear();
+    td_dialog_queue_answer("InstallBrowserDlg", [](HWND d, int step, void *) -> int {
+        if (step == 0) {
+            first = td_dlg_text(d, 101) + "|" + std::to_string(pl_send_dlg_item_message(d, 102, LB_GETCOUNT, 0, 0));
+            send_keys(d, "Return");
+            return 1;
+        }
+        std::string now =
+            td_dlg_text(d, 101) + "|" + std::to_string(pl_send_dlg_item_message(d, 102, LB_GETCOUNT, 0, 0));
+        if (after.empty() && now != first) {
+            after = now;
+            send_keys(d, "Escape");
+        }
+        usleep(10000);
+        return step < 1000;
+    });
+    char out[INST_PATHLEN] = "unchanged";
+    EXPECT_EQ(browse_folder(nullptr, out), 0);
+    EXPECT_STREQ(out, "unchanged");
+    EXPECT_FALSE(after.empty()) << first;
 }
 
 }  // namespace

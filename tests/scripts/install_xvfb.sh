@@ -3,7 +3,8 @@
 # medium without a product file, or naming an unknown product, it shows only
 # "ERROR: Product information not found." titled "Install", and Enter ends
 # it with exit code 0. Then the overwrite question is answered with real
-# keys (Alt+A Yes to All, Esc No) by the installer tests. Last the wizard
+# keys (Alt+A Yes to All, Esc No) by the installer tests, and a Custom
+# install is walked through every page and the folder browser by keys. Last the wizard
 # runs: a screenshot shows the maximised frame with its tiled background,
 # the status panel at the top left and the Welcome page centred; Enter goes
 # to the Search page, Alt+B back to Welcome, Esc ends the installer with
@@ -44,8 +45,8 @@ refused() {  # what the product file holds ("" for none)
 }
 refused ""
 refused "Elsewhere"
-cd "$tests" && QT_QPA_PLATFORM=xcb PLNR_REAL_KEYS=1 ./test_install --gtest_filter='InstallCopy.RealDisplayConfirmKeys' 2>&1 | grep -A4 Failure | head -40
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "real keys on the overwrite question"
+cd "$tests" && QT_QPA_PLATFORM=xcb PLNR_REAL_KEYS=1 ./test_install --gtest_filter='InstallCopy.RealDisplayConfirmKeys:InstallRun.RealDisplayKeysThroughEveryPage:InstallBrowser.RealDisplayKeys' 2>&1 | grep -A4 Failure | head -40
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "real keys on the overwrite question or the pages"
 
 page() {  # waits for a page other than $1; sets p
   p=
