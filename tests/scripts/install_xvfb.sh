@@ -45,8 +45,12 @@ refused() {  # what the product file holds ("" for none)
 }
 refused ""
 refused "Elsewhere"
-cd "$tests" && QT_QPA_PLATFORM=xcb PLNR_REAL_KEYS=1 ./test_install --gtest_filter='InstallCopy.RealDisplayConfirmKeys:InstallRun.RealDisplayKeysThroughEveryPage:InstallBrowser.RealDisplayKeys' 2>&1 | grep -A4 Failure | head -40
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "real keys on the overwrite question or the pages"
+# Each in a process of its own, so that no window of one is left for the next.
+for t in InstallCopy.RealDisplayConfirmKeys InstallRun.RealDisplayKeysThroughEveryPage \
+         InstallBrowser.RealDisplayKeys; do
+  (cd "$tests" && QT_QPA_PLATFORM=xcb PLNR_REAL_KEYS=1 ./test_install --gtest_filter="$t" 2>&1) >"$out/$t.log"
+  [ $? -eq 0 ] || { grep -A4 Failure "$out/$t.log" | head -40; fail "real keys: $t"; }
+done
 
 page() {  # waits for a page other than $1; sets p
   p=
