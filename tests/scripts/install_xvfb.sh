@@ -3,9 +3,9 @@
 # medium without a product file, or naming an unknown product, it shows only
 # "ERROR: Product information not found." titled "Install", and Enter ends
 # it with exit code 0. Then the overwrite question is answered with real
-# keys (Alt+A Yes to All, Esc No) by the installer tests, and a Custom
-# install is walked through every page and the folder browser by keys. Last the wizard
-# runs: a screenshot shows the maximised frame with its tiled background,
+# keys (Alt+A Yes to All, Esc No) by the installer tests, a Custom install
+# is walked through every page by keys, and the folder browser is descended
+# by Enter and left by Esc. Last the wizard runs: a screenshot shows the maximised frame with its tiled background,
 # the status panel at the top left and the Welcome page centred; Enter goes
 # to the Search page, Alt+B back to Welcome, Esc ends the installer with
 # nothing written to its home. A second copy started meanwhile only says
