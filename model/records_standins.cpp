@@ -12,9 +12,6 @@ void l_cls() {}
 
 char cur_template[256] = "DEFAULT";
 
-// No dialog yet: as if cancelled.
-int roofnamedlg_run(HWND, char *, int) { return 0; }
-
 // The built-in kinds of the standard items; user items count as points.
 int find_itemgeom(int16_t type)
 {

@@ -12,8 +12,5 @@ void l_cls();
 // The template a new project starts from.
 extern char cur_template[256];
 
-// "RoofNameDlg": asks for a new section's name; 0 when cancelled.
-int roofnamedlg_run(HWND owner, char *name, int size);
-
 // Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
 int find_itemgeom(int16_t type);
