@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "platform/writegate.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "view/redraw.h"
@@ -225,15 +226,18 @@ int apply_rooftype(HWND dlg)
     }
     // The old encloser is marked only once the change is sure to be tried.
     std::vector<SECREC> saved = sect_saveall();
+    unsigned long failed = pl_write_failures();
     mark_parent_changed();
     char before[UNDO_NAMELEN] = "";
     int recording = undo_enabled && snap_secfile(before);
-    if (!sect_relink(rec.index, parent, kind_of(type))) {
+    int ok = sect_relink(rec.index, parent, kind_of(type));
+    if (ok && type > SECTTYPE_REGULAR) mark_parent_changed();
+    // A changed flag that did not reach the file fails the change as well.
+    if (!ok || pl_write_failures() != failed) {
         sect_putback(saved);
         sect_drop_type(recording, before);
         return done(0);
     }
-    if (type > SECTTYPE_REGULAR) mark_parent_changed();
     sect_record_type(recording, before, 0);
     return done(1);
 }

@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "platform/writegate.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/panes.h"
@@ -114,16 +115,18 @@ int apply_multrooftype(HWND dlg)
         secs.push_back(rec);
     }
     std::vector<SECREC> saved = sect_saveall();
+    unsigned long failed = pl_write_failures();
     char before[UNDO_NAMELEN] = "";
     int recording = undo_enabled && snap_secfile(before);
     for (const SECREC &rec : secs) {
         mark_named_parent_changed(rec.file);
-        if (!sect_relink(rec.index, parent, kind)) {
+        int ok = sect_relink(rec.index, parent, kind);
+        if (ok && kind != SECT_REGULAR) mark_named_parent_changed(rec.file);
+        if (!ok || pl_write_failures() != failed) {
             sect_putback(saved);
             sect_drop_type(recording, before);
             return done(0);
         }
-        if (kind != SECT_REGULAR) mark_named_parent_changed(rec.file);
     }
     sect_record_type(recording, before, 1);
     return done(1);
