@@ -106,6 +106,14 @@ void view_one_to_one()
     set_worldwindow(&xmax, &ymax, &xmin, &ymin);
 }
 
+std::string newest_label()
+{
+    if (!undo_newest) return "";
+    char text[128];
+    undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, text);
+    return text;
+}
+
 const std::vector<pnt> square = {{100, 100}, {400, 100}, {400, 400}, {100, 400}};
 
 class SectType : public ::testing::Test {
@@ -186,6 +194,7 @@ TEST_F(SectType, RenameReachesRecordListSelectorAndUndo)
     EXPECT_STREQ(listed_sections[1], "NORTH WING");
     EXPECT_STREQ(cur_sectname, "NORTH WING");
     EXPECT_EQ(undo_count, 1);
+    EXPECT_EQ(newest_label(), "&Undo: Rename Section");
 
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(disk(sec())[1].name, "A");
@@ -298,6 +307,7 @@ TEST_F(SectType, ChangeTypeRelinksFirstUnderRootOrEncloser)
         EXPECT_EQ(d[c.first].next, c.next);
         EXPECT_EQ(d[c.first].kind, c.kind);
         EXPECT_EQ(undo_count, 1);
+        EXPECT_EQ(newest_label(), "&Undo: Change Section Type");
         ASSERT_EQ(undo_cmd(), 1);
         EXPECT_EQ(sec(), before);
         TearDown();
@@ -411,6 +421,7 @@ TEST_F(SectType, MultipleChangeIsOneStepUndoneByteForByte)
     EXPECT_EQ(d[1].next, -1);  // A alone under the root
     for (int i : {2, 3, 5}) EXPECT_EQ(d[i].kind, SECT_INTERIOR);
     EXPECT_EQ(undo_count, 1);
+    EXPECT_EQ(newest_label(), "&Undo: Change Multiple Section Types");
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(sec(), before);
     EXPECT_EQ(read_file_bytes(proj + "/FILE01.R80"), proj_files_before);
