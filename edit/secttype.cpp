@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <strings.h>
 
 #include "edit/sectguards.h"
+#include "model/folderlist.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
@@ -23,14 +25,9 @@
 
 void sect_trimupper(const char *src, char *dst)
 {
-    char buf[SEC_NAMELEN + 1];
-    snprintf(buf, sizeof buf, "%s", src);
-    const char *a = buf;
-    while (*a == ' ') a++;
-    size_t n = strlen(a);
-    while (n > 0 && a[n - 1] == ' ') n--;
-    for (size_t i = 0; i < n; i++) dst[i] = (char)toupper((unsigned char)a[i]);
-    dst[n] = '\0';
+    snprintf(dst, SEC_NAMELEN + 1, "%s", src);
+    trim_blanks(dst);
+    for (char *c = dst; *c; c++) *c = (char)toupper((unsigned char)*c);
 }
 
 int combo_seltext(HWND combo, char *out)
@@ -133,30 +130,93 @@ int sect_relink(int index, int parent, char kind)
     return s_put_rec(index, &rec) == SECREC_SIZE && s_put_rec(parent, &par) == SECREC_SIZE;
 }
 
-void sect_record_type(int recording, char *sec_before, int what)
-{
-    if (!recording) return;
-    UNDO_SECTYPE u = {};
-    memcpy(u.sec_before, sec_before, sizeof u.sec_before);
-    u.what = what;
-    unsigned char bytes[UNDO_SECTYPE_SIZE];
-    if (!snap_secfile(u.sec_after)) {
-        undo_sectype_encode(&u, bytes);
-        delete_undofiles(30, bytes, UNDO_SECTYPE_SIZE);
-        return;
-    }
-    undo_sectype_encode(&u, bytes);
-    addto_undo(30, bytes, UNDO_SECTYPE_SIZE);
-}
+namespace {
 
-void sect_drop_type(int recording, char *sec_before)
+void drop_before(const char *sec_before)
 {
-    if (!recording) return;
     UNDO_SECTYPE u = {};
     memcpy(u.sec_before, sec_before, sizeof u.sec_before);
     unsigned char bytes[UNDO_SECTYPE_SIZE];
     undo_sectype_encode(&u, bytes);
     delete_undofiles(30, bytes, UNDO_SECTYPE_SIZE);
+}
+
+}  // namespace
+
+int sect_change(int what, const std::function<int()> &relink)
+{
+    HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+    std::vector<SECREC> saved = sect_saveall();
+    unsigned long failed = pl_write_failures();
+    UNDO_SECTYPE u = {};
+    u.what = what;
+    // A failed snapshot has been reported; the change is then made without
+    // an undo step.
+    int recording = undo_enabled && snap_secfile(u.sec_before);
+    // A changed flag that did not reach the file fails the change as well.
+    if (!relink() || pl_write_failures() != failed) {
+        sect_putback(saved);
+        if (recording) drop_before(u.sec_before);
+        pl_set_cursor(old);
+        return 0;
+    }
+    if (recording) {
+        unsigned char bytes[UNDO_SECTYPE_SIZE];
+        if (snap_secfile(u.sec_after)) {
+            undo_sectype_encode(&u, bytes);
+            addto_undo(30, bytes, UNDO_SECTYPE_SIZE);
+        } else {
+            drop_before(u.sec_before);
+        }
+    }
+    pl_set_cursor(old);
+    return 1;
+}
+
+int chosen_place(HWND dlg, char *kind, int *parent)
+{
+    int type = (int)pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0);
+    *parent = 0;
+    *kind = type == SECTTYPE_VOID ? SECT_VOID : (type == SECTTYPE_INTERIOR ? SECT_INTERIOR : SECT_REGULAR);
+    if (*kind == SECT_REGULAR) return 1;
+    char name[SEC_NAMELEN + 1];
+    if (pl_send_dlg_item_message(dlg, 102, CB_GETCOUNT, 0, 0) <= 0 ||
+        !combo_seltext(pl_get_dlg_item(dlg, 102), name)) {
+        error_box("Sorry, no enclosing section is available.");
+        return 0;
+    }
+    SECREC encl;
+    if (!ret_sect(name, &encl)) return 0;
+    *parent = encl.index;
+    return 1;
+}
+
+int typedlg_command(HWND dlg, WPARAM wp, int (*apply)(HWND dlg))
+{
+    switch (LOWORD(wp)) {
+    case 101:
+        if (HIWORD(wp) == CBN_SELCHANGE)
+            pl_enable_window(pl_get_dlg_item(dlg, 102),
+                             pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0) > SECTTYPE_REGULAR);
+        return 1;
+    case 103: pl_end_dialog(dlg, apply(dlg)); return 1;
+    case 104:
+    case IDCANCEL: pl_end_dialog(dlg, 0); return 1;
+    default: return 0;
+    }
+}
+
+int typedlg_run(HWND hwnd, const char *tmpl, DLGPROC proc, int need_section)
+{
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    if (need_section && !need_current_section()) return 0;
+    intptr_t r = modal_dialog(tmpl, hwnd, proc, 0);
+    if (hwnd_main) pl_update_window(hwnd_main);
+    if (r == 1) request_redraw(0, 0);
+    return 1;
 }
 
 // ---- Change Type ----
@@ -165,8 +225,6 @@ namespace {
 
 // The current section and everything below it.
 bool is_current_rec(const SECREC &rec, void *) { return strcasecmp(rec.file, cur_section) == 0; }
-
-char kind_of(int type) { return type == SECTTYPE_VOID ? SECT_VOID : (type == SECTTYPE_INTERIOR ? SECT_INTERIOR : SECT_REGULAR); }
 
 void init_rooftypedlg(HWND dlg)
 {
@@ -202,44 +260,20 @@ void init_rooftypedlg(HWND dlg)
 
 int apply_rooftype(HWND dlg)
 {
-    HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    auto done = [old](int result) {
-        pl_set_cursor(old);
-        return result;
-    };
     SECREC rec;
-    if (!find_sect(cur_section, &rec, 1)) return done(0);
-    int type = (int)pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0);
-    int parent = 0;
-    if (type <= SECTTYPE_REGULAR) {
-        if (rec.kind != SECT_VOID && rec.kind != SECT_INTERIOR) return done(0);
-    } else {
-        char name[SEC_NAMELEN + 1];
-        if (pl_send_dlg_item_message(dlg, 102, CB_GETCOUNT, 0, 0) <= 0 ||
-            !combo_seltext(pl_get_dlg_item(dlg, 102), name)) {
-            error_box("Sorry, no enclosing section is available.");
-            return done(0);
-        }
-        SECREC encl;
-        if (!ret_sect(name, &encl)) return done(0);
-        parent = encl.index;
-    }
-    // The old encloser is marked only once the change is sure to be tried.
-    std::vector<SECREC> saved = sect_saveall();
-    unsigned long failed = pl_write_failures();
-    mark_parent_changed();
-    char before[UNDO_NAMELEN] = "";
-    int recording = undo_enabled && snap_secfile(before);
-    int ok = sect_relink(rec.index, parent, kind_of(type));
-    if (ok && type > SECTTYPE_REGULAR) mark_parent_changed();
-    // A changed flag that did not reach the file fails the change as well.
-    if (!ok || pl_write_failures() != failed) {
-        sect_putback(saved);
-        sect_drop_type(recording, before);
-        return done(0);
-    }
-    sect_record_type(recording, before, 0);
-    return done(1);
+    if (!find_sect(cur_section, &rec, 1)) return 0;
+    char kind;
+    int parent;
+    if (pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0) <= SECTTYPE_REGULAR && rec.kind != SECT_VOID &&
+        rec.kind != SECT_INTERIOR)
+        return 0;
+    if (!chosen_place(dlg, &kind, &parent)) return 0;
+    return sect_change(0, [&] {
+        mark_parent_changed();
+        int ok = sect_relink(rec.index, parent, kind);
+        if (ok && kind != SECT_REGULAR) mark_parent_changed();
+        return ok;
+    });
 }
 
 }  // namespace
@@ -251,31 +285,9 @@ intptr_t RoofTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         center_dialog(dlg);
         init_rooftypedlg(dlg);
         return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 101:
-            if (HIWORD(wp) == CBN_SELCHANGE)
-                pl_enable_window(pl_get_dlg_item(dlg, 102),
-                                 pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0) > SECTTYPE_REGULAR);
-            return TRUE;
-        case 103: pl_end_dialog(dlg, apply_rooftype(dlg)); return TRUE;
-        case 104:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
-        }
+    case WM_COMMAND: return typedlg_command(dlg, wp, apply_rooftype) ? TRUE : FALSE;
     default: return FALSE;
     }
 }
 
-int rooftype_fn(HWND hwnd)
-{
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
-    if (!need_current_section()) return 0;
-    intptr_t r = modal_dialog("RoofTypeDlg", hwnd, RoofTypeDlgProc, 0);
-    if (hwnd_main) pl_update_window(hwnd_main);
-    if (r == 1) request_redraw(0, 0);
-    return 1;
-}
+int rooftype_fn(HWND hwnd) { return typedlg_run(hwnd, "RoofTypeDlg", RoofTypeDlgProc, 1); }

@@ -2,9 +2,11 @@
 // sections, which moves them in the section tree: a Regular section hangs
 // under the root, an Interior or Void one first under its encloser.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "model/records.h"
+#include "platform/dialog.h"
 #include "platform/types.h"
 
 int rename_roof(HWND hwnd);
@@ -37,8 +39,17 @@ void sect_putback(const std::vector<SECREC> &saved);
 // makes it the first child of parent with kind. 0 after the store's
 // message when a write failed.
 int sect_relink(int index, int parent, char kind);
-// Records a change of the section list as one undo step of kind 30 with
-// the before-snapshot taken (recording 0: none was taken).
-void sect_record_type(int recording, char *sec_before, int what);
-// Drops a before-snapshot of a change that did not happen.
-void sect_drop_type(int recording, char *sec_before);
+// The change relink makes, all or nothing, under the wait cursor, as one
+// undo step of kind 30 (what 0 one section, 1 several): 1 done, 0 when
+// relink failed or a write failed meanwhile (every record is then as read).
+int sect_change(int what, const std::function<int()> &relink);
+// The chosen type's kind and the parent (the root for Regular, else the
+// encloser box's section): 0 after the message when no encloser is there.
+int chosen_place(HWND dlg, char *kind, int *parent);
+// WM_COMMAND of the controls both type dialogs share: the type box, OK
+// (ends with apply's result) and Cancel; 1 when handled.
+int typedlg_command(HWND dlg, WPARAM wp, int (*apply)(HWND dlg));
+// Either command: the project check (and need_current_section when
+// need_section), the dialog, a redraw when it changed something; 1 once
+// the dialog ran.
+int typedlg_run(HWND hwnd, const char *tmpl, DLGPROC proc, int need_section);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "edit/secttype.h"
-#include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/controls.h"
@@ -13,11 +12,8 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "platform/writegate.h"
 #include "shell/handles.h"
-#include "shell/msgbox.h"
 #include "shell/panes.h"
-#include "view/redraw.h"
 
 namespace {
 
@@ -83,26 +79,9 @@ int apply_multrooftype(HWND dlg)
     std::vector<int> lines((size_t)n);
     n = (int)pl_send_message(list, LB_GETSELITEMS, (WPARAM)n, (LPARAM)lines.data());
     if (n <= 0) return 0;
-    int type = (int)pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0);
-    HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    auto done = [old](int result) {
-        pl_set_cursor(old);
-        return result;
-    };
-    int parent = 0;
-    char kind = SECT_REGULAR;
-    if (type > SECTTYPE_REGULAR) {
-        char name[SEC_NAMELEN + 1];
-        if (pl_send_dlg_item_message(dlg, 102, CB_GETCOUNT, 0, 0) <= 0 ||
-            !combo_seltext(pl_get_dlg_item(dlg, 102), name)) {
-            error_box("Sorry, no enclosing section is available.");
-            return done(0);
-        }
-        SECREC encl;
-        if (!ret_sect(name, &encl)) return done(0);
-        parent = encl.index;
-        kind = type == SECTTYPE_VOID ? SECT_VOID : SECT_INTERIOR;
-    }
+    char kind;
+    int parent;
+    if (!chosen_place(dlg, &kind, &parent)) return 0;
     // Every section is looked up before the first write: a name that has
     // gone stops the batch before anything changed.
     std::vector<SECREC> secs;
@@ -111,25 +90,17 @@ int apply_multrooftype(HWND dlg)
         if (pl_send_message(list, LB_GETTEXTLEN, (WPARAM)lines[(size_t)i], 0) >= (LRESULT)sizeof buf) continue;
         pl_send_message(list, LB_GETTEXT, (WPARAM)lines[(size_t)i], (LPARAM)buf);
         SECREC rec;
-        if (!ret_sect(buf, &rec)) return done(0);
+        if (!ret_sect(buf, &rec)) return 0;
         secs.push_back(rec);
     }
-    std::vector<SECREC> saved = sect_saveall();
-    unsigned long failed = pl_write_failures();
-    char before[UNDO_NAMELEN] = "";
-    int recording = undo_enabled && snap_secfile(before);
-    for (const SECREC &rec : secs) {
-        mark_named_parent_changed(rec.file);
-        int ok = sect_relink(rec.index, parent, kind);
-        if (ok && kind != SECT_REGULAR) mark_named_parent_changed(rec.file);
-        if (!ok || pl_write_failures() != failed) {
-            sect_putback(saved);
-            sect_drop_type(recording, before);
-            return done(0);
+    return sect_change(1, [&] {
+        for (const SECREC &rec : secs) {
+            mark_named_parent_changed(rec.file);
+            if (!sect_relink(rec.index, parent, kind)) return 0;
+            if (kind != SECT_REGULAR) mark_named_parent_changed(rec.file);
         }
-    }
-    sect_record_type(recording, before, 1);
-    return done(1);
+        return 1;
+    });
 }
 
 void mark_all(HWND dlg, int on)
@@ -156,28 +127,10 @@ intptr_t MultRoofTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             return TRUE;
         case 105: mark_all(dlg, 1); return TRUE;
         case 106: mark_all(dlg, 0); return TRUE;
-        case 101:
-            if (HIWORD(wp) == CBN_SELCHANGE)
-                pl_enable_window(pl_get_dlg_item(dlg, 102),
-                                 pl_send_dlg_item_message(dlg, 101, CB_GETCURSEL, 0, 0) > SECTTYPE_REGULAR);
-            return TRUE;
-        case 103: pl_end_dialog(dlg, apply_multrooftype(dlg)); return TRUE;
-        case 104:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
+        default: return typedlg_command(dlg, wp, apply_multrooftype) ? TRUE : FALSE;
         }
     default: return FALSE;
     }
 }
 
-int multrooftype_fn(HWND hwnd)
-{
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
-    intptr_t r = modal_dialog("MultRoofTypeDlg", hwnd, MultRoofTypeDlgProc, 0);
-    if (hwnd_main) pl_update_window(hwnd_main);
-    if (r == 1) request_redraw(0, 0);
-    return 1;
-}
+int multrooftype_fn(HWND hwnd) { return typedlg_run(hwnd, "MultRoofTypeDlg", MultRoofTypeDlgProc, 0); }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "edit/sectguards.h"
+#include "model/folderlist.h"
 #include "model/records.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -19,14 +20,8 @@ char kept[SEC_NAMELEN + 1];
 // Leading and trailing blanks off, at most 20 characters kept.
 void trimmed(const char *src, char *dst)
 {
-    char buf[SEC_NAMELEN + 1];
-    snprintf(buf, sizeof buf, "%s", src);
-    const char *a = buf;
-    while (*a == ' ' || *a == '\t') a++;
-    size_t n = strlen(a);
-    while (n > 0 && (a[n - 1] == ' ' || a[n - 1] == '\t')) n--;
-    memmove(dst, a, n);
-    dst[n] = '\0';
+    snprintf(dst, SEC_NAMELEN + 1, "%s", src);
+    trim_blanks(dst);
 }
 
 void update_ok(HWND dlg)

@@ -377,7 +377,7 @@ TEST_F(SectType, NoEncloserLeavesEverythingAsItWas)
 
 TEST_F(SectType, MultipleEncloserBoxFollowsTheMarkedCount)
 {
-    std::vector<std::string> start, markeda, swapped, marki;
+    std::vector<std::string> start, markeda, swapped, marki, all, none;
     queue("MultRoofTypeDlg", [&](HWND dlg) {
         start = lines(td_dlg_item(dlg, 102));
         mark(dlg, "A", 1);
@@ -391,6 +391,10 @@ TEST_F(SectType, MultipleEncloserBoxFollowsTheMarkedCount)
         mark(dlg, "I", 1);
         selchange(dlg);
         marki = lines(td_dlg_item(dlg, 102));
+        td_dlg_press(dlg, 105);
+        all = lines(td_dlg_item(dlg, 102));
+        td_dlg_press(dlg, 106);
+        none = lines(td_dlg_item(dlg, 102));
         td_dlg_press(dlg, 104);
     });
     multrooftype_fn(nullptr);
@@ -398,6 +402,8 @@ TEST_F(SectType, MultipleEncloserBoxFollowsTheMarkedCount)
     EXPECT_EQ(markeda, (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(swapped, markeda);
     EXPECT_EQ(marki, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(none, start);
 }
 
 TEST_F(SectType, MultipleChangeIsOneStepUndoneByteForByte)
