@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "output/dxfwrite_standin.h"
+#include "output/dxfwrite.h"
 #include "output/printplot_standin.h"
 #include "shell/scale.h"
 #include "view/screen.h"

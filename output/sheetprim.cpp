@@ -7,7 +7,7 @@
 #include "model/geometry.h"
 #include "output/device.h"
 #include "output/dxfcoords.h"
-#include "output/dxfwrite_standin.h"
+#include "output/dxfwrite.h"
 #include "output/pvlist.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -34,7 +34,7 @@ void dmpldxf_lineto(double x, double y)
         dxf_sheetpoint(x, y, &to);
         if (!preview_only) {
             double f = dxf_modelfactor();
-            char x1[32], y1[32], x2[32], y2[32];
+            char x1[64], y1[64], x2[64], y2[64];
             dxf_num(dxf_penpos.x * f, x1);
             dxf_num(dxf_penpos.y * f, y1);
             dxf_num(to.x * f, x2);
@@ -52,7 +52,7 @@ int dmpldxf_str(double size, double dx, double dy, const char *text)
     if (output_device != OUT_DXF || preview_only) return 0;
     double f = dxf_modelfactor();
     pnt to = {dxf_penpos.x + dx, dxf_penpos.y + dy};
-    char height[32], rotation[32], x[32], y[32];
+    char height[64], rotation[64], x[64], y[64];
     dxf_num(size / 170.0 * f, height);
     dxf_num(ma_angle(&dxf_penpos, &to), rotation);
     dxf_num(dxf_penpos.x * f, x);

@@ -9,7 +9,6 @@
 #include "output/pvlist.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
-#include "shell/standin_log.h"
 #include "tests/view/view_support.h"
 
 class PlotDevice : public ViewDrawing {
@@ -37,7 +36,6 @@ protected:
         for (int i = 0; i < PVE_COUNT; i++) element_xoffset[i] = element_yoffset[i] = 0;
         plot_allocfail = 0;
         plotpreview_allocs_left = -1;
-        standin_clear();
     }
     void TearDown() override
     {
@@ -49,11 +47,5 @@ protected:
         out_hdc = nullptr;
         surface_free(out);
         ViewDrawing::TearDown();
-    }
-    int standin_calls_of(const char *name)
-    {
-        int n = 0;
-        for (int i = 0; i < standin_count(); i++) n += std::strcmp(standin_name(i), name) == 0;
-        return n;
     }
 };

@@ -2,7 +2,9 @@
 // the point mark, and the protocol every writer follows.
 #include <gtest/gtest.h>
 
+#include "output/dxfwrite.h"
 #include "tests/output/output_support.h"
+#include "tests/support/testenv.h"
 #include "view/scrolllist.h"
 
 namespace {
@@ -10,16 +12,31 @@ namespace {
 class SheetPrim : public PlotDevice {
 protected:
     SURFACE window{};
+    std::string file;
     void SetUp() override
     {
         PlotDevice::SetUp();
         window = surface_make(W, H, RGB(255, 255, 255));
+        file = test_tempdir("sheetprim") + "/OUT.DXF";
     }
     void TearDown() override
     {
+        dxf_abort();
         draw_hdc = nullptr;
         surface_free(window);
         PlotDevice::TearDown();
+    }
+    // The file written since dxf_open, closed.
+    std::string written()
+    {
+        dxf_close();
+        return read_file_bytes(file);
+    }
+    static int count(const std::string &s, const char *what)
+    {
+        int n = 0;
+        for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+        return n;
     }
     int dark(HDC dc)
     {
@@ -45,7 +62,7 @@ TEST_F(SheetPrim, WriterProtocolOnEveryDevice)
         for (int preview : {0, 1}) {
             output_device = device;
             preview_only = preview;
-            standin_clear();
+            dxf_open(file.c_str());
             plotpreview_freelists();
             surface_fill(back_hdc, W, H, RGB(255, 255, 255));
             surface_fill(window.dc, W, H, RGB(255, 255, 255));
@@ -57,7 +74,9 @@ TEST_F(SheetPrim, WriterProtocolOnEveryDevice)
             }
             dmpldxf_lineto(6000, 1000);
             bool writes = device == OUT_DXF && !preview;
-            EXPECT_EQ(standin_calls_of("dxf_lineent"), writes ? 1 : 0) << device << preview;
+            std::string out = written();
+            EXPECT_EQ(count(out, "LINE\r\n"), writes ? 1 : 0) << device << preview;
+            if (writes) EXPECT_NE(out.find(" 10\r\n8.000000\r\n 20\r\n7.000000\r\n 11\r\n4.000000\r\n"), std::string::npos);
             if (device == OUT_DXF) EXPECT_DOUBLE_EQ(dxf_penpos.x, 11 - 7.0);
             else EXPECT_DOUBLE_EQ(dxf_penpos.x, -1);
             EXPECT_GT(dark(window.dc), 0) << device << preview;
@@ -75,9 +94,8 @@ TEST_F(SheetPrim, DxfTextNeitherEchoesNorRecords)
     draw_hdc = window.dc;
     output_device = OUT_DXF;
     dmpldxf_moveto(1000, 1000);
-    standin_clear();
-    EXPECT_EQ(dmpldxf_str(170, 1, 0, "LABEL"), 0);
-    EXPECT_EQ(standin_calls_of("dxf_textent"), 1);
+    dxf_open(file.c_str());
+    EXPECT_EQ(dmpldxf_str(170, 0, 1, "LABEL"), 0);
     EXPECT_EQ(dark(window.dc), 0);
     EXPECT_EQ(dark(back_hdc), 0);
     EXPECT_EQ(pv_head[PVE_SHAPE], nullptr);
@@ -86,7 +104,11 @@ TEST_F(SheetPrim, DxfTextNeitherEchoesNorRecords)
     output_device = OUT_PRINTER;
     preview_only = 0;
     dmpldxf_str(170, 1, 0, "LABEL");
-    EXPECT_EQ(standin_calls_of("dxf_textent"), 1);
+    std::string out = written();
+    EXPECT_EQ(count(out, "TEXT\r\n"), 1);
+    // Height size / 170 inch, turned by the program's angle of (dx, dy), at the pen.
+    EXPECT_NE(out.find(" 40\r\n1.000000\r\n 50\r\n270.000000\r\n  1\r\nLABEL\r\n 10\r\n10.000000\r\n 20\r\n7.500000\r\n"),
+              std::string::npos);
 }
 
 TEST_F(SheetPrim, NoteEchoSizesItsFontFromTheSheet)
