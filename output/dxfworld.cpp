@@ -56,15 +56,7 @@ void dxf_lineto(const pnt *p)
 {
     pnt q = plot_point(p);
     pnt to = sheet_of(q);
-    if (!preview_only) {
-        double f = dxf_modelfactor();
-        char x1[64], y1[64], x2[64], y2[64];
-        dxf_num(dxf_penpos.x * f, x1);
-        dxf_num(dxf_penpos.y * f, y1);
-        dxf_num(to.x * f, x2);
-        dxf_num(to.y * f, y2);
-        dxf_lineent(x1, y1, x2, y2);
-    }
+    if (!preview_only) dxf_linefrompen(&to);
     dxf_penpos = to;
     echo_lineto(q.x, q.y);
 }

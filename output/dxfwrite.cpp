@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "output/device.h"
 #include "output/drawclass.h"
 #include "output/dxfcoords.h"
 #include "platform/writegate.h"
@@ -218,6 +219,18 @@ void dxf_layerent(const char *name, int colour)
     dxf_groupint(70, 0);
     dxf_groupint(62, colour);
     dxf_group(6, "CONTINUOUS");
+}
+
+void dxf_linefrompen(const pnt *to)
+{
+    double f = dxf_modelfactor();
+    char x1[64], y1[64], x2[64], y2[64];
+    dxf_num(dxf_penpos.x * f, x1);
+    dxf_num(dxf_penpos.y * f, y1);
+    dxf_num(to->x * f, x2);
+    dxf_num(to->y * f, y2);
+    dxf_lineent(x1, y1, x2, y2);
+    dxf_penpos = *to;
 }
 
 void dxf_lineent(const char *x1, const char *y1, const char *x2, const char *y2)

@@ -31,6 +31,10 @@ void dxf_arrow(const pnt *tip, const pnt *tail, const pnt *barb1, const pnt *bar
 // A header text at a sheet position (plot units), size in points.
 void dxf_hdrstr(const char *text, double x, double y, int size, int angle);
 
+// A LINE from dxf_penpos to the sheet point to (both inches, scaled for
+// model space here); dxf_penpos then moves there.
+void dxf_linefrompen(const pnt *to);
+
 // Entity writers; the values are numbers already formatted by dxf_num.
 void dxf_lineent(const char *x1, const char *y1, const char *x2, const char *y2);
 void dxf_circleent(const char *x, const char *y, const char *r);

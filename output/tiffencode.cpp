@@ -127,19 +127,20 @@ void code_row(BITOUT &b, const uint8_t *row, int width)
     b.end_row();
 }
 
-bool write_at(int fd, const uint8_t *data, size_t size, off_t off)
+}  // namespace
+
+int tiff_pwrite(int fd, const void *data, size_t size, long long off)
 {
+    const uint8_t *p = (const uint8_t *)data;
     size_t done = 0;
     while (done < size) {
-        ssize_t n = pl_gated_pwrite(fd, data + done, size - done, off + (off_t)done);
+        ssize_t n = pl_gated_pwrite(fd, p + done, size - done, (off_t)(off + (long long)done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) return 0;
         done += (size_t)n;
     }
-    return true;
+    return 1;
 }
-
-}  // namespace
 
 int tiff_encode(int fd, int strips, int rows_per_strip, int stride, TIFFSTRIP *table)
 {
@@ -157,7 +158,7 @@ int tiff_encode(int fd, int strips, int rows_per_strip, int stride, TIFFSTRIP *t
         size_t size = (size_t)(b.p - buf.data());
         table[s].offset = pos;
         table[s].count = (uint32_t)size;
-        if (!write_at(fd, buf.data(), size, pos)) return 0;
+        if (!tiff_pwrite(fd, buf.data(), size, pos)) return 0;
         pos += (uint32_t)size;
     }
     return 1;

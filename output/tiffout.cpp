@@ -89,19 +89,6 @@ void tiff_head(uint8_t *h, int rows, int strips, uint32_t offsets, uint32_t coun
     strncpy((char *)h + 306, copyright_text, 79);
 }
 
-bool pwrite_all(int fd, const void *data, size_t n, off_t off)
-{
-    const uint8_t *p = (const uint8_t *)data;
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = pl_gated_pwrite(fd, p + done, n - done, off + (off_t)done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        done += (size_t)w;
-    }
-    return true;
-}
-
 // The whole file into the open temporary. False when any write failed.
 bool write_tiff(int fd, int rows, int strips, TIFFSTRIP *table)
 {
@@ -109,7 +96,7 @@ bool write_tiff(int fd, int rows, int strips, TIFFSTRIP *table)
     uint8_t head[TIFF_DATA_START];
     if (strips == 1) {
         tiff_head(head, rows, 1, table[0].offset, table[0].count);
-        return pwrite_all(fd, head, sizeof head, 0);
+        return tiff_pwrite(fd, head, sizeof head, 0);
     }
     uint32_t p = table[strips - 1].offset + table[strips - 1].count;
     std::vector<uint8_t> arrays((size_t)strips * 8);
@@ -118,7 +105,7 @@ bool write_tiff(int fd, int rows, int strips, TIFFSTRIP *table)
         put32(&arrays[(size_t)4 * (strips + i)], table[i].count);
     }
     tiff_head(head, rows, strips, p, p + 4 * (uint32_t)strips);
-    return pwrite_all(fd, head, sizeof head, 0) && pwrite_all(fd, arrays.data(), arrays.size(), p);
+    return tiff_pwrite(fd, head, sizeof head, 0) && tiff_pwrite(fd, arrays.data(), arrays.size(), p);
 }
 
 }  // namespace

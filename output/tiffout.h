@@ -2,6 +2,7 @@
 // per inch (0 white, 1 black, rows padded to 32-bit words) and its writing
 // as a bilevel TIFF with modified Huffman strips.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 extern int raster_width, raster_height;
@@ -24,5 +25,8 @@ int output_tiffoutput();
 // Writes the coded rows from file offset 386 on and fills the strip table.
 // 1, or 0 when a write failed.
 int tiff_encode(int fd, int strips, int rows_per_strip, int stride, TIFFSTRIP *table);
+// All of data at offset off through the write gate; 1, or 0 when a write
+// failed.
+int tiff_pwrite(int fd, const void *data, size_t size, long long off);
 // Frees the bitmap and its context.
 void tiff_free();

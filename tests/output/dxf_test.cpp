@@ -115,7 +115,9 @@ TEST_F(DxfOut, GoldenFiles)
     while (std::getline(in, line)) {
         ASSERT_FALSE(line.empty());
         EXPECT_EQ(line.back(), '\r') << n;
-        if (n % 2 == 0) EXPECT_EQ(line.size(), 4u) << n;
+        if (n % 2 == 0) {
+            EXPECT_EQ(line.size(), 4u) << n;
+        }
         n++;
     }
 }

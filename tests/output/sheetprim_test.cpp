@@ -76,9 +76,10 @@ TEST_F(SheetPrim, WriterProtocolOnEveryDevice)
             bool writes = device == OUT_DXF && !preview;
             std::string out = written();
             EXPECT_EQ(count(out, "LINE\r\n"), writes ? 1 : 0) << device << preview;
-            if (writes) EXPECT_NE(out.find(" 10\r\n8.000000\r\n 20\r\n7.000000\r\n 11\r\n4.000000\r\n"), std::string::npos);
-            if (device == OUT_DXF) EXPECT_DOUBLE_EQ(dxf_penpos.x, 11 - 7.0);
-            else EXPECT_DOUBLE_EQ(dxf_penpos.x, -1);
+            if (writes) {
+                EXPECT_NE(out.find(" 10\r\n8.000000\r\n 20\r\n7.000000\r\n 11\r\n4.000000\r\n"), std::string::npos);
+            }
+            EXPECT_DOUBLE_EQ(dxf_penpos.x, device == OUT_DXF ? 11 - 7.0 : -1);
             EXPECT_GT(dark(window.dc), 0) << device << preview;
             EXPECT_GT(dark(back_hdc), 0) << device << preview;
             ASSERT_NE(pv_head[PVE_HEADER], nullptr);

@@ -121,7 +121,9 @@ TEST_F(TiffOut, ASheetHeadStripsAndPixels)
         EXPECT_EQ(u16(f, e), entries[i][0]) << i;
         EXPECT_EQ(u16(f, e + 2), entries[i][1]) << i;
         EXPECT_EQ(u32(f, e + 4), entries[i][2]) << i;
-        if (entries[i][3]) EXPECT_EQ(u32(f, e + 8), entries[i][3]) << i;
+        if (entries[i][3]) {
+            EXPECT_EQ(u32(f, e + 8), entries[i][3]) << i;
+        }
     }
     EXPECT_EQ(u32(f, 216), 0u);
     EXPECT_EQ(u32(f, 220), 300u);
@@ -148,6 +150,12 @@ TEST_F(TiffOut, ASheetHeadStripsAndPixels)
         at += u32(f, q + 4 * s);
     }
     EXPECT_EQ(at, p);
+    // An independent reader of the head.
+    if (std::system("/usr/bin/python3 -c '' 2>/dev/null") == 0) {
+        std::string cmd = "/usr/bin/python3 '" + std::string(PLNR_SOURCE_DIR) + "/tests/output/tiff_head.py' '" + tif() +
+                          "' 3300 2550 135 19";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
 
     // libtiff decodes every pixel as drawn.
     TIFF *t = TIFFOpen(tif().c_str(), "r");
@@ -237,6 +245,11 @@ TEST_F(TiffOut, OneStripStaysInTheDirectory)
     EXPECT_EQ(u32(f, 136), 1u);
     EXPECT_EQ(u32(f, 120 + 8), 10u);
     EXPECT_EQ(f.size(), 386u + u32(f, 140));
+    if (std::system("/usr/bin/python3 -c '' 2>/dev/null") == 0) {
+        std::string cmd = "/usr/bin/python3 '" + std::string(PLNR_SOURCE_DIR) + "/tests/output/tiff_head.py' '" + tif() +
+                          "' 100 10 1 10";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
     // The export folder setting puts it there instead.
     std::string other = test_tempdir("tiffout-folder");
     exporttiff_usepath = 1;
