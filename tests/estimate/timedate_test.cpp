@@ -12,6 +12,7 @@
 #include "platform/testdrv.h"
 #include "shell/ini.h"
 #include "shell/settings.h"
+#include "tests/support/locales.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -80,14 +81,16 @@ TEST_F(TimeDate, NamesAreTheCLocalesWhateverTheUsersLocale)
     std::string days = c_names("%A %a", timedate_rec), months = c_names("%B %b", timedate_rec);
     EXPECT_EQ(expand("dddd ddd"), days);
     EXPECT_EQ(expand("MMMM MMM"), months);
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        const char *old = std::setlocale(LC_ALL, nullptr);
-        std::string saved = old ? old : "C";
-        if (!std::setlocale(LC_ALL, name)) continue;
-        EXPECT_EQ(expand("dddd ddd"), days) << name;
-        EXPECT_EQ(expand("MMMM MMM d/M/yy h:mm z"), months + " 5/3/04 2:07 pm") << name;
-        std::setlocale(LC_ALL, saved.c_str());
-    }
+    locale_t foreign = test_foreign_locale();
+    if (!foreign) GTEST_SKIP() << "no other locale available";
+    locale_t old = uselocale(foreign);
+    char probe[32];
+    std::strftime(probe, sizeof probe, "%A", &timedate_rec);
+    EXPECT_NE(std::string(probe), "Friday");  // the locale really names days its own way
+    EXPECT_EQ(expand("dddd ddd"), days);
+    EXPECT_EQ(expand("MMMM MMM d/M/yy h:mm z"), months + " 5/3/04 2:07 pm");
+    uselocale(old);
+    freelocale(foreign);
 }
 
 TEST_F(TimeDate, ExpansionStopsBeforeTheFirstTokenThatNoLongerFits)
