@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 
 struct tm timedate_rec;
+time_t timedate_testclock = 0;
 
 namespace {
 
@@ -87,7 +88,7 @@ int token(const char *p, char *out)
 
 void init_timedate()
 {
-    time_t now = time(nullptr);
+    time_t now = timedate_testclock ? timedate_testclock : time(nullptr);
     localtime_r(&now, &timedate_rec);
 }
 

@@ -8,6 +8,8 @@
 extern struct tm timedate_rec;
 
 void init_timedate();
+// Tests: a clock that init_timedate reads instead of the real one (0: real).
+extern time_t timedate_testclock;
 // The expansion of pattern, shorter than maxlen characters: it stops
 // before the first token that no longer fits. Names are English and the
 // designators AM/PM whatever the user's locale.
