@@ -13,6 +13,7 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "output/commands_standin.h"
+#include "output/printsetup.h"
 #include "output/device.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"

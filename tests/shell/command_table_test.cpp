@@ -30,7 +30,7 @@ const Expect table[] = {
     {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
     {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
-    {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, "printersetup_fn"},
+    {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {1600, 0, 55, 1, -1, -1, 0, -1, 0, 0, ""},
     {1601, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
     {1602, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
@@ -344,6 +344,11 @@ int drawdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 115);
     return 0;
 }
+int printersetup_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 151);
+    return 0;
+}
 }  // namespace
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
@@ -359,12 +364,16 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
+        if (e.cmd == 1500) td_dialog_queue_answer("PrinterSetupDlg", printersetup_cancel);
         command(e.cmd);
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
         }
         if (e.cmd == 6000) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
+        }
+        if (e.cmd == 1500) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"PrinterSetupDlg"});
         }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
@@ -393,6 +402,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_LT(off, body);
                 EXPECT_GT(on, body);
             }
+        } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
+            EXPECT_GE(index_of(log, "map disabled"), 0);
+            EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
         } else if (e.cmd != 1000 && e.cmd != 6000) {  // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
