@@ -15,6 +15,7 @@ struct FieldOut {
         le_puttext(p, s, width);
         p += width;
     }
+    void ch(const char &v) { *p++ = (unsigned char)v; }
     void i16(const int16_t &v)
     {
         le_put16(p, v);
@@ -23,6 +24,11 @@ struct FieldOut {
     void i32(const int32_t &v)
     {
         le_put32(p, v);
+        p += 4;
+    }
+    void f32(const float &v)
+    {
+        le_putf32(p, v);
         p += 4;
     }
     void f64(const double &v)
@@ -52,6 +58,7 @@ struct FieldIn {
         le_gettext(p, s, width);
         p += width;
     }
+    void ch(char &v) { v = (char)*p++; }
     void i16(int16_t &v)
     {
         v = le_get16(p);
@@ -60,6 +67,11 @@ struct FieldIn {
     void i32(int32_t &v)
     {
         v = le_get32(p);
+        p += 4;
+    }
+    void f32(float &v)
+    {
+        v = le_getf32(p);
         p += 4;
     }
     void f64(double &v)

@@ -5,6 +5,7 @@
 #include "crickets/commands_standin.h"
 #include "edit/commands_standin.h"
 #include "estimate/commands_standin.h"
+#include "estimate/materials.h"
 #include "import/commands_standin.h"
 #include "import/digitizer_standin.h"
 #include "model/progdir.h"

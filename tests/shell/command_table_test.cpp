@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "model/progdir.h"
 #include "model/project.h"
 #include "platform/dialog_driver.h"
+#include "platform/msgbox.h"
+#include "platform/testdrv.h"
 #include "shell/command.h"
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
@@ -13,6 +16,7 @@
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/testenv.h"
 #include "view/helplines.h"
 
 namespace {
@@ -187,8 +191,8 @@ const Expect table[] = {
     {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
     {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, "letterscheme_fn"},
     {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, "setupmaterials_fn"},
-    {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, "import_materials"},
-    {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, "export_materials"},
+    {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, ""},  // no MATERIAL.TXT: its message
+    {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, ""},  // the question is cancelled
     {8150, 0, 580, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
     {8151, 0, 581, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
     {8152, 0, 582, 0, -1, -1, 0, -1, 0, 0, "setupedgetypes_fn"},
@@ -365,7 +369,20 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
         if (e.cmd == 1500) td_dialog_queue_answer("PrinterSetupDlg", printersetup_cancel);
+        std::string was_progdir = prog_dir;
+        bool materials = e.cmd == 8101 || e.cmd == 8102;
+        if (materials) {
+            ASSERT_TRUE(set_programdir_to(test_tempdir("cmd-materials").c_str()));
+            td_msgbox_clear();
+            td_msgbox_queue_answer(IDCANCEL);
+        }
         command(e.cmd);
+        if (materials) {
+            ASSERT_EQ(td_msgbox_log().size(), 1u);
+            EXPECT_EQ(td_msgbox_log()[0].text, e.cmd == 8101 ? "ERROR(import_materials): Could not open MATERIAL.TXT."
+                                                             : "About to export materials to MATERIAL.TXT.  OK?");
+            snprintf(prog_dir, sizeof prog_dir, "%s", was_progdir.c_str());
+        }
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
         }
