@@ -587,8 +587,8 @@ TEST_F(UndoShape, PointAdjustDrawsTheEdgesOfEachCase)
         bool a_edge = c.pcase != 4 && c.pcase != 6 ? true : false;
         EXPECT_EQ(mid(a, old_pt), a_edge ? colour(::shape) : UNDO_FILL);
         EXPECT_EQ(mid(a, new_pt), a_edge ? colour(screen) : UNDO_FILL);
-        if (c.pcase == 2 || c.pcase == 4) EXPECT_EQ(mid(old_pt, b), colour(::shape));
-        if (c.pcase == 1) EXPECT_EQ(mid(old_pt, b), UNDO_FILL);
+        if (c.pcase == 2 || c.pcase == 4) { EXPECT_EQ(mid(old_pt, b), colour(::shape)); }
+        if (c.pcase == 1) { EXPECT_EQ(mid(old_pt, b), UNDO_FILL); }
     }
 }
 
