@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "estimate/rptcolumns_standin.h"
+#include "estimate/rptcolumns.h"
 #include "model/progdir.h"
 #include "model/projopen.h"
 #include "model/search_standin.h"
