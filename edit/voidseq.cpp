@@ -134,10 +134,11 @@ int start(HWND hwnd)
     return 1;
 }
 
-// A click, or A, has put the locator point: store a section there.
-void store_at(HWND hwnd, VOIDSEQSTATE *st)
+// After a click or A: with store 1 a section at the locator point; the
+// rubber rectangle back and the cursor on the locator point.
+void place_at(HWND hwnd, VOIDSEQSTATE *st, int store)
 {
-    if (!voidsequence_store(hwnd, st)) {
+    if (store && !voidsequence_store(hwnd, st)) {
         mode_end();
         return;
     }
@@ -151,19 +152,10 @@ void leftbutton(HWND hwnd, VOIDSEQSTATE *st, LPARAM lp)
 {
     pnt q = mouse_point(lp);
     draw_rubber(hwnd, st, 0);
-    int taken = 1;
-    if (pointsnap_on) taken = pick_existingpoint(lp, &q);
-    if (taken) {
-        st->locpnt = q;
-        if (!voidsequence_store(hwnd, st)) {
-            mode_end();
-            return;
-        }
-    }
-    draw_rubber(hwnd, st, 1);
-    set_prompt(st);
-    place_cursor(hwnd, st->locpnt.x, st->locpnt.y);
-    show_panes(st);
+    // With point snap on only an existing point is taken.
+    int taken = !pointsnap_on || pick_existingpoint(lp, &q);
+    if (taken) st->locpnt = q;
+    place_at(hwnd, st, taken);
 }
 
 void adjust_key(HWND hwnd, VOIDSEQSTATE *st)
@@ -180,7 +172,7 @@ void adjust_key(HWND hwnd, VOIDSEQSTATE *st)
     pnt p;
     wa_offsetpnt(st->locpnt.x, st->locpnt.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     st->locpnt = p;
-    store_at(hwnd, st);
+    place_at(hwnd, st, 1);
 }
 
 void size_key(HWND hwnd, VOIDSEQSTATE *st)

@@ -390,37 +390,7 @@ TEST(VoidSequence, SectionLimitEndsOrRefusesTheCommand)
         // Empty sections S1... written whole, then section B added to them.
         int n = c.besides_root - 1;
         ArRun t("voidseq_limit");
-        t.r.steps.push_back([n, proj = t.r.proj] {
-            std::vector<SECREC> secs = ar_secrecs(proj);
-            ASSERT_EQ(secs.size(), 1u);
-            std::string bytes;
-            for (int i = 0; i <= n; i++) {
-                SECREC rec = secs[0];
-                if (i > 0) {
-                    rec.index = (int16_t)i;
-                    snprintf(rec.name, sizeof rec.name, "S%d", i);
-                    snprintf(rec.file, sizeof rec.file, "FILE%d", i);
-                    rec.child = -1;
-                    rec.next = (int16_t)(i < n ? i + 1 : -1);
-                } else {
-                    rec.child = 1;
-                }
-                unsigned char b[SECREC_SIZE];
-                secrec_encode(&rec, b);
-                bytes.append((const char *)b, SECREC_SIZE);
-            }
-            std::FILE *f = std::fopen((proj + "FILE00.S80").c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-            std::string empty = read_file_bytes(proj + "FILE00.R80");
-            for (int i = 1; i <= n; i++) {
-                f = std::fopen((proj + "FILE" + std::to_string(i) + ".R80").c_str(), "wb");
-                std::fwrite(empty.data(), 1, empty.size(), f);
-                std::fclose(f);
-            }
-            autoredraw = 0;
-            open_project(hwnd_main, 0);
-        });
+        t.r.steps.push_back([n, proj = t.r.proj] { ar_fill_sections(proj, n); });
         t.start("B");
         t.key('R', "num:8");
         t.key('U', "num:8");
