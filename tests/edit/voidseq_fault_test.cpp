@@ -4,60 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
 
 #include "edit/voidseq.h"
-#include "model/lock.h"
-#include "model/project.h"
-#include "model/projopen.h"
 #include "model/section.h"
-#include "model/undo.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
-#include "tests/support/qtapp.h"
+#include "tests/edit/fault_support.h"
 #include "tests/support/sectfixture.h"
-#include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
-
-namespace {
-
-std::string messages()
-{
-    std::string m;
-    for (auto &b : td_msgbox_log())
-        if (b.text.rfind("ERROR(centertext)", 0) != 0) m += b.text + "\n";
-    return m;
-}
-
-struct Project {
-    std::string dir, proj;
-    void open()
-    {
-        snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        ASSERT_EQ(open_project(nullptr, 0), 1);
-    }
-    void close()
-    {
-        if (proj_open) close_project();
-        unlock_project(&lock_handle, lock_name);
-    }
-};
-
-}  // namespace
 
 TEST(VoidSequenceFault, FullDiskStoresTheSectionWholeOrNotAtAll)
 {
-    ensure_gui_app();
-    sectfix_newproject("vsfull");
-    close_storefile(0);
-    proj_open = 0;
-    td_msgbox_autoanswer(1);
-    std::string base = test_tempdir("vsfull");
-    mkdir((base + "/PROG").c_str(), 0700);
-    snprintf(prog_dir, sizeof prog_dir, "%s/PROG/", base.c_str());
-    init_undodir();
-    Project p{base + "/", base + "/ROOF1.DIR"};
+    FaultProject p;
+    fp_setup(&p, "vsfull");
     p.open();
     SECREC b = sectfix_addsection("B", '0', {{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}});
     p.close();
@@ -78,7 +36,7 @@ TEST(VoidSequenceFault, FullDiskStoresTheSectionWholeOrNotAtAll)
         wf_disk_full_after(budget);
         int r = voidsequence_store(nullptr, &st);
         wf_clear();
-        std::string msgs = messages();
+        std::string msgs = fp_messages();
         EXPECT_STREQ(cur_section, b.file);
         if (sec_count() == before + 1) {
             stored++;
