@@ -1,6 +1,7 @@
 // The setup dialogs of the company name, the digitizer and the colours,
 // run through their commands with the test driver.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "tests/shell/command_fixture.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -340,4 +342,32 @@ TEST_F(SetupDialogs, ColorListEntriesShowSwatchAndName)
     pl_select_object(dc, old);
     pl_delete_dc(dc);
     pl_delete_object(s.bmp);
+}
+
+// A settings file that cannot be written is said so, once per dialog; what
+// it held stays.
+TEST_F(SetupDialogs, UnwritableSettingsFileIsReported)
+{
+    write_ini(dir, {"[SETTINGS]", "cmpnyname=OLD", "digport=1"});
+    std::string was = read_file_bytes(dir + "/PLNR.INI");
+    struct Case {
+        int cmd;
+        const char *name;
+        int ok;
+        std::function<void(HWND)> edit;
+    };
+    const Case cases[] = {
+        {CMD_COMPANYNAME, "CmpnyDlg", 101, [](HWND) { td_type("NEW"); }},
+        {CMD_DIGITIZER, "CommDlg", 110, [](HWND d) { focus_key(d, 103, VK_DOWN); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        td_msgbox_clear();
+        wf_refuse_all(EIO);
+        run(c.cmd, c.name, {c.edit, c.ok});
+        wf_clear();
+        ASSERT_EQ(td_msgbox_log().size(), 1u);
+        EXPECT_EQ(td_msgbox_log()[0].text, "WARNING: Settings could not be saved to PLNR.INI.");
+        EXPECT_EQ(read_file_bytes(dir + "/PLNR.INI"), was);
+    }
 }
