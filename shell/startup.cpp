@@ -15,7 +15,7 @@
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
-#include "shell/splash_help_standin.h"
+#include "shell/splash.h"
 
 void *app_instance;
 HACCEL accel_combined;

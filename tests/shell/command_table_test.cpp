@@ -358,6 +358,18 @@ int settings_close(HWND dlg, int, void *)
     td_dlg_press(dlg, 99);
     return 0;
 }
+// The setup dialogs, each left with its Cancel button.
+struct SetupDlg {
+    int cmd;
+    const char *name;
+    int cancel;
+};
+const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102}, {8500, "CommDlg", 111}, {8600, "ColorsDlg", 131}};
+int press_ctx(HWND dlg, int, void *ctx)
+{
+    td_dlg_press(dlg, *(const int *)ctx);
+    return 0;
+}
 }  // namespace
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
@@ -374,6 +386,10 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
+        const SetupDlg *setup = nullptr;
+        for (const SetupDlg &d : setup_dialogs)
+            if (d.cmd == e.cmd) setup = &d;
+        if (setup) td_dialog_queue_answer(setup->name, press_ctx, (void *)&setup->cancel);
         if (e.cmd == 1500) td_dialog_queue_answer("PrinterSetupDlg", printersetup_cancel);
         std::string was_progdir = prog_dir;
         bool materials = e.cmd == 8101 || e.cmd == 8102;
@@ -383,6 +399,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
             td_msgbox_queue_answer(IDCANCEL);
         }
         command(e.cmd);
+        if (setup) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{setup->name});
+        }
         if (materials) {
             ASSERT_EQ(td_msgbox_log().size(), 1u);
             EXPECT_EQ(td_msgbox_log()[0].text, e.cmd == 8101 ? "ERROR(import_materials): Could not open MATERIAL.TXT."
