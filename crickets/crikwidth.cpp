@@ -116,33 +116,26 @@ void calc_defwidth(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt *
     switch (kind) {
     case 'F':
     case 'L':
-        *p4 = crik_mid(*p1, *p2);
-        if (!perp) {
-            *p3 = crik_polar(*p4, kind == 'F' ? w / 2.0 : w, alpha);
-            if (kind == 'F') calc_crikfromtip('F', p1, p2, p3, p4, p5, p6);
-            *m1 = *p3;
-            *m2 = kind == 'F' ? *p5 : *p4;
-        } else {
-            *p3 = crik_polar(*p4, perp_offset(&w, ma_dist(p1, p4)), alpha);
-            if (kind == 'F') calc_crikfromtip('F', p1, p2, p3, p4, p5, p6);
-            *m1 = *p4;
-            *m2 = crik_polar(*p4, w, crik_turn(dir(*p1, *p3), 90.0));
-        }
-        break;
     case 'Q':
-    case 'W':
+    case 'W': {
+        // the tip rises square from the base's middle (F, L) or from p2
+        bool middle = kind == 'F' || kind == 'L', mirrored = kind == 'F' || kind == 'W';
+        if (middle) *p4 = crik_mid(*p1, *p2);
+        pnt *from = middle ? p4 : p2;
+        if (!perp)
+            *p3 = crik_polar(*from, mirrored ? w / 2.0 : w, alpha);
+        else
+            *p3 = crik_polar(*from, perp_offset(&w, ma_dist(p1, from)), alpha);
+        if (mirrored) calc_crikfromtip(kind, p1, p2, p3, p4, p5, p6);
         if (!perp) {
-            *p3 = crik_polar(*p2, kind == 'W' ? w / 2.0 : w, alpha);
-            if (kind == 'W') calc_crikfromtip('W', p1, p2, p3, p4, p5, p6);
             *m1 = *p3;
-            *m2 = kind == 'W' ? *p4 : *p2;
+            *m2 = kind == 'F' ? *p5 : kind == 'W' ? *p4 : *from;
         } else {
-            *p3 = crik_polar(*p2, perp_offset(&w, base), alpha);
-            if (kind == 'W') calc_crikfromtip('W', p1, p2, p3, p4, p5, p6);
-            *m1 = *p2;
-            *m2 = crik_polar(*p2, w, crik_turn(dir(*p1, *p3), 90.0));
+            *m1 = *from;
+            *m2 = crik_polar(*from, w, crik_turn(dir(*p1, *p3), 90.0));
         }
         break;
+    }
     case '4':
     case 'Z':
         if (kind == 'Z' || !perp) {
@@ -230,23 +223,19 @@ int calc_crikwidth(HWND hwnd, ADDCRIKREC *st)
         return 1;
     case 'F':
     case 'L':
-        p4 = crik_mid(p1, p2);
-        if (!perp) {
-            p3 = crik_polar(p4, st->kind == 'F' ? w / 2.0 : w, alpha);
-        } else {
-            if (!typed_offset(w, ma_dist(&p1, &p4), &t)) return 0;
-            p3 = crik_polar(p4, t, alpha);
-        }
-        return st->kind == 'L' ? ask_side(hwnd, st) : 1;
     case 'Q':
-    case 'W':
+    case 'W': {
+        char k = st->kind;
+        if (k == 'F' || k == 'L') p4 = crik_mid(p1, p2);
+        pnt &from = k == 'F' || k == 'L' ? p4 : p2;
         if (!perp) {
-            p3 = crik_polar(p2, st->kind == 'W' ? w / 2.0 : w, alpha);
+            p3 = crik_polar(from, k == 'F' || k == 'W' ? w / 2.0 : w, alpha);
         } else {
-            if (!typed_offset(w, ma_dist(&p1, &p2), &t)) return 0;
-            p3 = crik_polar(p2, t, alpha);
+            if (!typed_offset(w, ma_dist(&p1, &from), &t)) return 0;
+            p3 = crik_polar(from, t, alpha);
         }
-        return st->kind == 'Q' ? ask_side(hwnd, st) : 1;
+        return k == 'L' || k == 'Q' ? ask_side(hwnd, st) : 1;
+    }
     case 'T':
         p6 = crik_mid(p5, p4);
         p3 = crik_polar(p6, w, slope_normal(p1, p2, 270.0, dir(p5, p1)));
