@@ -1,4 +1,4 @@
-// Stand-in: the preview window and the project search.
+// Stand-in: the preview window.
 #include "model/store_standin.h"
 
 #include "platform/cursor.h"
@@ -20,7 +20,3 @@ void register_previewwindow()
     wc.lpszClassName = "PLNR:PREVIEW";
     pl_register_class(&wc);
 }
-
-int is_searchdlg(HWND) { return 0; }
-int ret_searching() { return 0; }
-void dosearch() {}

@@ -1,5 +1,5 @@
 // Stand-in: what the main window needs of the project store until the
-// preview and the project search exist.
+// preview exists.
 #pragma once
 #include "platform/types.h"
 #include "model/lock.h"
@@ -7,7 +7,3 @@
 #include "model/projopen.h"
 
 void register_previewwindow();
-// The project search's dialog while it runs.
-int is_searchdlg(HWND dialog);
-int ret_searching();
-void dosearch();

@@ -11,6 +11,7 @@
 #include "model/progdir.h"
 #include "model/recfile.h"
 #include "model/project.h"
+#include "model/search.h"
 #include "model/store_standin.h"
 #include "model/undo.h"
 #include "output/bordermenu_standin.h"

@@ -9,7 +9,7 @@
 #include "estimate/rptcolumns_standin.h"
 #include "model/progdir.h"
 #include "model/projopen.h"
-#include "model/search_standin.h"
+#include "model/search.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"
 #include "shell/repeatcmds.h"

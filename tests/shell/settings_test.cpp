@@ -9,7 +9,7 @@
 
 #include "model/progdir.h"
 #include "model/projopen.h"
-#include "model/search_standin.h"
+#include "model/search.h"
 #include "platform/testdrv.h"
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
