@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/opendlg.h"
+#include "model/preview.h"
 #include "model/projopen.h"
 #include "model/search.h"
 #include "platform/controls.h"
@@ -77,14 +78,32 @@ void close_search(HWND dlg, int result)
 {
     if (ret_searching()) stop_search();
     searchdlg = nullptr;
+    destroy_previewwindow();
     pl_end_dialog(dlg, result);
+}
+
+// The preview follows the selected result (none: an empty preview).
+void preview_selection(HWND dlg)
+{
+    if (!previewwindow()) return;
+    char dir[260] = "", name[260] = "";
+    std::string keep_dir = sel_dir, keep_name = sel_name;
+    if (take_selection(dlg)) {
+        snprintf(dir, sizeof dir, "%s", sel_dir);
+        snprintf(name, sizeof name, "%s", sel_name);
+    }
+    snprintf(sel_dir, sizeof sel_dir, "%s", keep_dir.c_str());
+    snprintf(sel_name, sizeof sel_name, "%s", keep_name.c_str());
+    preview_load(dir, name);
 }
 
 }  // namespace
 
 void searchdlg_clear()
 {
-    if (searchdlg) pl_send_dlg_item_message(searchdlg, ID_RESULTS, LB_RESETCONTENT, 0, 0);
+    if (!searchdlg) return;
+    pl_send_dlg_item_message(searchdlg, ID_RESULTS, LB_RESETCONTENT, 0, 0);
+    if (previewwindow()) preview_load("", "");
 }
 
 void searchdlg_found(const char *path)
@@ -109,6 +128,7 @@ intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         if (ret_searching()) stop_search();
         center_dialog(dlg);
         fill_searchdlg(dlg);
+        if (preview_show) create_previewwindow(dlg, ID_PREVIEW);
         pl_set_focus(pl_get_dlg_item(dlg, ID_TEXT));
         return FALSE;
     case WM_COMMAND: {
@@ -128,13 +148,21 @@ intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             return TRUE;
         case ID_RESULTS:
             if (code == LBN_DBLCLK) pl_send_message(dlg, WM_COMMAND, ID_OPEN, 0);
+            if (code == LBN_SELCHANGE) preview_selection(dlg);
             return TRUE;
         case ID_OPEN:
             if (!take_selection(dlg)) return TRUE;
             close_search(dlg, 1);
             return TRUE;
         case ID_PREVIEW:
-            if (code == BN_CLICKED) preview_show = checked(dlg, ID_PREVIEW);
+            if (code != BN_CLICKED) return TRUE;
+            preview_show = checked(dlg, ID_PREVIEW);
+            if (preview_show) {
+                create_previewwindow(dlg, ID_PREVIEW);
+                preview_selection(dlg);
+            } else {
+                destroy_previewwindow();
+            }
             return TRUE;
         case ID_CANCEL:
         case IDCANCEL:

@@ -344,6 +344,11 @@ int drawdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 115);
     return 0;
 }
+int searchdlg_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 112);
+    return 0;
+}
 }  // namespace
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
@@ -359,12 +364,16 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
+        if (e.cmd == 1450) td_dialog_queue_answer("SearchDlg", searchdlg_cancel);
         command(e.cmd);
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
         }
         if (e.cmd == 6000) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
+        }
+        if (e.cmd == 1450) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SearchDlg"});
         }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
@@ -393,7 +402,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_LT(off, body);
                 EXPECT_GT(on, body);
             }
-        } else if (e.cmd != 1000 && e.cmd != 6000) {  // their dialogs bracket themselves
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000) {  // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }

@@ -205,7 +205,7 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
     const std::vector<std::string> want = {
         // WinMain
-        "show_splash", "register_previewwindow", "register_planwindow",
+        "show_splash", "register_planwindow",
         "register_crikhelp_class", "register_propertyviewer",
         // WM_CREATE
         "apply_commsettings", "close_digitizer", "label_bordermenu",
