@@ -205,20 +205,7 @@ LRESULT PreviewWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         redraw(hwnd);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = pl_begin_paint(hwnd, &ps);
-        if (preview_bitmap) {
-            HDC mem = pl_create_compatible_dc(dc);
-            HGDIOBJ old = pl_select_object(mem, preview_bitmap);
-            const RECT &r = ps.rcPaint;
-            pl_bit_blt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
-            pl_select_object(mem, old);
-            pl_delete_dc(mem);
-        }
-        pl_end_paint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: paint_frombitmap(hwnd, preview_bitmap); return 0;
     case WM_CLOSE:
         // closed by the user: the owner's box follows
         if (preview_owner && preview_box) pl_check_dlg_button(preview_owner, preview_box, BST_UNCHECKED);

@@ -8,6 +8,7 @@
 
 #include "estimate/setuptables.h"
 #include "model/header.h"
+#include "model/opendlg.h"
 #include "model/preview.h"
 #include "model/records.h"
 #include "platform/controls.h"
@@ -265,4 +266,60 @@ TEST_F(Preview, ClosingItUnchecksTheSearchDialogsBox)
     EXPECT_TRUE(r.unchecked);
     EXPECT_EQ(preview_show, 0);
     EXPECT_FALSE(previewwindow());
+}
+
+namespace {
+
+struct OpenRun {
+    std::string first, selected, reshown;
+    bool gone_when_off = false;
+};
+
+std::string preview_title()
+{
+    char t[100] = "";
+    if (previewwindow()) pl_get_window_text(previewwindow(), t, sizeof t);
+    return previewwindow() ? t : "(none)";
+}
+
+int open_with_preview(HWND dlg, int step, void *ctx)
+{
+    if (step) return 0;
+    OpenRun *r = (OpenRun *)ctx;
+    r->first = preview_title();
+    HWND names = td_dlg_item(dlg, 101);
+    pl_send_message(names, CB_SETCURSEL, 0, 0);
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), (LPARAM)names);
+    r->selected = preview_title();
+    td_dlg_press(dlg, 150);
+    r->gone_when_off = previewwindow() == nullptr && preview_show == 0;
+    td_dlg_press(dlg, 150);
+    r->reshown = preview_title();
+    td_dlg_press(dlg, 106);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(Preview, OpenDialogPreviewsTheSelectedName)
+{
+    std::string dir = fixture_project("preview-opendlg");
+    std::string folder = dir.substr(0, dir.size() - strlen("/ROOF1.DIR"));
+    int usepath = projects_usepath;
+    std::string path = projects_path;
+    projects_usepath = 1;
+    snprintf(projects_path, sizeof projects_path, "%s", folder.c_str());
+    td_init();
+    preview_show = 1;
+    OpenRun r;
+    td_dialog_queue_answer("OpenDlg", open_with_preview, &r);
+    EXPECT_EQ(opendlg_run(nullptr, OPENDLG_OPEN), 0);
+    projects_usepath = usepath;
+    snprintf(projects_path, sizeof projects_path, "%s", path.c_str());
+    EXPECT_EQ(r.first, "Preview:");
+    EXPECT_EQ(r.selected, "Preview: ROOF1");
+    EXPECT_TRUE(r.gone_when_off);
+    EXPECT_EQ(r.reshown, "Preview: ROOF1");
+    EXPECT_FALSE(previewwindow());
+    EXPECT_EQ(preview_show, 1);
 }
