@@ -15,6 +15,7 @@
 #include "model/undo_helpline.h"
 #include "model/undo_sections.h"
 #include "model/undo_standins.h"
+#include "shell/quickmenu.h"
 #include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"

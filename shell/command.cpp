@@ -29,6 +29,7 @@
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
+#include "shell/settingsdlg.h"
 #include "shell/settings.h"
 #include "shell/toolbar.h"
 #include "view/redraw.h"

@@ -2,16 +2,6 @@
 
 #include "shell/standin_log.h"
 
-void settings_fn(HWND)
-{
-    standin_called("settings_fn");
-}
-
-void snapvalue_fn(HWND)
-{
-    standin_called("snapvalue_fn");
-}
-
 int cmpnydlg_run(HWND)
 {
     standin_called("cmpnydlg_run");

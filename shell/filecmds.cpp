@@ -68,13 +68,18 @@ void save_cmd()
     }
 }
 
+std::string default_backup_folder()
+{
+    const char *home = getenv("HOME");
+    std::string f = std::string(home && *home ? home : prog_dir);
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    return f + "/PLANORA-BACKUP";
+}
+
 std::string backup_folder()
 {
     std::string f = kvbkup;
-    if (f.empty() || f[0] != '/') {
-        const char *home = getenv("HOME");
-        f = std::string(home && *home ? home : prog_dir) + "/PLANORA-BACKUP";
-    }
+    if (f.empty() || f[0] != '/') f = default_backup_folder();
     while (f.size() > 1 && f.back() == '/') f.pop_back();
     std::string found;
     pl_find_path(f, &found);

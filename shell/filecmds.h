@@ -13,6 +13,8 @@ int backup_project(HWND hwnd);
 // The folder backups go to: the setting kvbkup when it is an absolute
 // path, else "PLANORA-BACKUP" in the home folder.
 std::string backup_folder();
+// "PLANORA-BACKUP" in the home folder (the program folder without one).
+std::string default_backup_folder();
 // The whole drawing redrawn with the standard options (the reference-point
 // marker included); 0 without a project.
 int full_redraw(HWND hwnd);

@@ -27,7 +27,7 @@
 #include "shell/modes.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
-#include "shell/quickmenu_standin.h"
+#include "shell/quickmenu.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/toolbar.h"

@@ -10,7 +10,7 @@
 #include "platform/message.h"
 #include "shell/giline.h"
 #include "shell/modes.h"
-#include "shell/quickshow_standin.h"
+#include "shell/quickmenu.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "view/pick.h"

@@ -16,8 +16,8 @@
 #include "shell/loop.h"
 #include "shell/mainwnd.h"
 #include "shell/msgbox.h"
-#include "shell/quickmenu_standin.h"
 #include "shell/settings.h"
+#include "shell/shortcuts.h"
 #include "shell/splash_help_standin.h"
 
 void *app_instance;

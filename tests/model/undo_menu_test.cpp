@@ -8,6 +8,7 @@
 #include "model/project.h"
 #include "model/undo.h"
 #include "model/undo_standins.h"
+#include "shell/quickmenu.h"
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/testdrv.h"

@@ -375,17 +375,29 @@ TEST_F(ShellWindow, UndoKeyDuringARunningModeDoesNothing)
 
 TEST_F(ShellWindow, SettingsDuringAModeKeepTheModesHelp)
 {
+    // The hub shows its own help id while it is open.
+    int seen = -1;
+    auto close = [](HWND dlg, int, void *ctx) {
+        *(int *)ctx = help_context;
+        td_dlg_press(dlg, 99);
+        return 0;
+    };
+    td_dialog_clear();
     proj_open = 1;
     command(2000);
+    td_dialog_queue_answer("SettingsDlg", close, &seen);
     command(6800);
-    EXPECT_TRUE(standin_seen("settings_fn"));
+    EXPECT_EQ(seen, 408);
     EXPECT_EQ(help_context, 100);
+    td_dialog_queue_answer("SettingsDlg", close, &seen);
     td_key('S', TD_ALT);
     td_run_until_idle();
     EXPECT_EQ(help_context, 100);
     mode_end();
+    td_dialog_queue_answer("SettingsDlg", close, &seen);
     command(6800);
     EXPECT_EQ(help_context, 0);
+    EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"SettingsDlg", "SettingsDlg", "SettingsDlg"}));
 }
 
 TEST_F(ShellWindow, PointSnapKeyDuringAddRoofSwitchesTheCursor)
@@ -419,9 +431,20 @@ TEST_F(ShellWindow, PointSnapKeyDuringAddRoofSwitchesTheCursor)
 
 TEST_F(ShellWindow, SnapDialogPutsBackTheHelpId)
 {
+    int seen = -1;
+    td_dialog_clear();
+    td_dialog_queue_answer(
+        "SnapDlg",
+        [](HWND dlg, int, void *ctx) {
+            *(int *)ctx = help_context;
+            td_dlg_press(dlg, 102);
+            return 0;
+        },
+        &seen);
     help_context = 77;
     command(11006);
-    EXPECT_TRUE(standin_seen("snapvalue_fn"));
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SnapDlg"});
+    EXPECT_EQ(seen, 1003);
     EXPECT_EQ(events_since(0), (std::vector<std::string>{"press 0 2", "release 0 2"}));
     EXPECT_EQ(help_context, 77);
 }

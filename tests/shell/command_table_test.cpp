@@ -170,7 +170,7 @@ const Expect table[] = {
     {6650, 1, 445, 0, 3, 1, 4, 52, 0, 0, ""},
     {6651, 1, 446, 0, 3, 1, 5, 54, 0, 0, ""},
     {6700, 0, 407, 0, -1, 0, 8, 11, 0, 0, ""},
-    {6800, 0, 408, 0, -1, -1, 0, -1, 0, 0, "settings_fn"},
+    {6800, 0, 408, 0, -1, -1, 0, -1, 0, 0, ""},
     {6900, 0, 1011, 0, -1, 0, 668, -1, 0, 0, ""},  // no project: its message
     {6910, 0, 409, 0, -1, -1, 0, -1, 0, 0, "import_dxfimage"},
     {6911, 0, 411, 0, -1, -1, 0, 64, 0, 0, ""},
@@ -210,12 +210,12 @@ const Expect table[] = {
     {9200, 0, 601, 0, -1, -1, 0, -1, 0, 1, ""},
     {11000, 0, 0, 0, -1, -1, 0, -1, 0, 0, "giline_setfocus"},
     {11001, 0, 0, 0, -1, -1, 0, -1, 0, 0, "giline_setfocus"},
-    {11003, 0, 408, 0, -1, -1, 0, -1, 0, 0, "settings_fn"},
+    {11003, 0, 408, 0, -1, -1, 0, -1, 0, 0, ""},
     {11004, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_pointsnap"},
     {11009, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_pointsnap"},
     {11005, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_ortho"},
     {11010, 0, 0, 0, -1, -1, 0, -1, 0, 0, "toggle_ortho"},
-    {11006, 0, 1003, 0, -1, 0, 2, -1, 0, 0, "snapvalue_fn"},
+    {11006, 0, 1003, 0, -1, 0, 2, -1, 0, 0, ""},
     {11007, 0, 0, 0, -1, 0, 5, -1, 0, 0, "refmode_on"},
     {11008, 0, 0, 0, -1, -1, 0, -1, 0, 0, "debugmode_cmd"},
 };
@@ -349,6 +349,11 @@ int searchdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 112);
     return 0;
 }
+int settings_close(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 99);
+    return 0;
+}
 }  // namespace
 
 TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
@@ -365,6 +370,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
         if (e.cmd == 1450) td_dialog_queue_answer("SearchDlg", searchdlg_cancel);
+        if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
         command(e.cmd);
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
@@ -374,6 +380,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         }
         if (e.cmd == 1450) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SearchDlg"});
+        }
+        if (e.cmd == 6800) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SettingsDlg"});
         }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
@@ -402,7 +411,8 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_LT(off, body);
                 EXPECT_GT(on, body);
             }
-        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000) {  // their dialogs bracket themselves
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800) {
+            // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }

@@ -17,6 +17,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
+#include "shell/quickmenu.h"
 #include "shell/runstate.h"
 #include "shell/standin_log.h"
 #include "shell/strips.h"
@@ -196,9 +197,10 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     mkdir((dir + "/KV.UND").c_str(), 0700);
     if (std::FILE *f = std::fopen((dir + "/KV.UND/SHP1A.TMP").c_str(), "wb")) std::fclose(f);
     std::vector<std::string> calls;
-    bool undo_folder_ready = false;
+    bool undo_folder_ready = false, quickmenu_built = false;
     EXPECT_EQ(run_plnr(dir, {[&] {
                   undo_folder_ready = pl_folder_exists(dir + "/KV.UND") && !pl_file_exists(dir + "/KV.UND/SHP1A.TMP");
+                  quickmenu_built = quick_menu != nullptr;
               }}),
               0);
     calls = standin_calls();
@@ -209,16 +211,19 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         "register_crikhelp_class", "register_propertyviewer",
         // WM_CREATE
         "apply_commsettings", "close_digitizer", "label_bordermenu",
-        "build_quickmenu", "init_planimage",
+        "init_planimage",
         // first WM_SIZE
         "create_planwindow", "create_crikhelp_window",
         // WM_DESTROY
         "close_digitizer", "unload_planimage",
-        "destroy_planwindow", "destroy_crikhelp_window", "destroy_quickmenu", "free_planimage"};
+        "destroy_planwindow", "destroy_crikhelp_window", "free_planimage"};
     EXPECT_EQ(calls, want);
     // The undo folder is made empty at start and removed at exit.
     EXPECT_TRUE(undo_folder_ready);
     EXPECT_FALSE(pl_folder_exists(dir + "/KV.UND"));
+    // The quick menu is built with the window and goes with it.
+    EXPECT_TRUE(quickmenu_built);
+    EXPECT_EQ(quick_menu, nullptr);
     // The settings were saved between the tool windows and the undo folder.
     EXPECT_EQ(ini_value(dir, "window_show"), "0");
 }
@@ -228,7 +233,10 @@ TEST(MainWindow, FreshFolderGetsEverySettingWithCrLf)
     std::string dir = test_tempdir("fresh");
     EXPECT_EQ(run_plnr(dir, {}), 0);
     std::string text = read_file_bytes(dir + "/PLNR.INI");
-    ASSERT_EQ(text.rfind("[SETTINGS]\r\n", 0), 0u);
+    // The quick menu's defaults are written when the window is made, the
+    // settings at exit.
+    ASSERT_EQ(text.rfind("[QUICKMENU]\r\nnumquickmenuids=7\r\n", 0), 0u);
+    ASSERT_NE(text.find("\r\n[SETTINGS]\r\n"), std::string::npos);
     size_t lines = 0;
     for (size_t i = 0; i < text.size(); i++) {
         if (text[i] != '\n') continue;
@@ -335,7 +343,10 @@ TEST(MainWindow, StartUpThatNeverFinishedSavesNoSettings)
     run_plnr(dir, {[&] {
         startup_done = 0;
     }});
-    EXPECT_EQ(read_file_bytes(dir + "/PLNR.INI"), "");
+    // Only the quick menu's defaults, written when the window was made.
+    std::string text = read_file_bytes(dir + "/PLNR.INI");
+    EXPECT_EQ(text.rfind("[QUICKMENU]\r\n", 0), 0u);
+    EXPECT_EQ(text.find("[SETTINGS]"), std::string::npos);
 }
 
 TEST(MainWindow, CtrlDAsksAndSwitchesDebugMode)

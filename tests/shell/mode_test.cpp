@@ -18,6 +18,7 @@
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
 #include "shell/prompt.h"
+#include "shell/quickmenu.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
@@ -249,9 +250,14 @@ TEST_F(ShellWindow, IdleDoubleClickMakesTheSectionUnderItCurrentThenItsItem)
 
 TEST_F(ShellWindow, IdleRightClickOpensTheQuickMenu)
 {
+    quick_menu = pl_create_popup_menu();
+    pl_append_menu(quick_menu, MF_STRING, 6800, "&Settings...");
+    td_popup_clear();
+    td_popup_queue_choice(0);
     td_right_click(main, 100, 100);
     td_run_until_idle();
-    EXPECT_TRUE(standin_seen("show_quickmenu"));
+    EXPECT_EQ(td_popup_log(), std::vector<std::string>{"6800 \"&Settings...\"\n"});
+    destroy_quickmenu();
 }
 
 TEST_F(ShellWindow, MessagesForModesWithoutAProcedureAreDropped)

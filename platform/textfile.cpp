@@ -1,0 +1,74 @@
+// Text files written as Windows text: each "\n" reaches the disk as CR LF,
+// through the write gate.
+#include "platform/textfile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/writegate.h"
+
+namespace {
+struct TEXTOUT {
+    int fd;
+};
+
+int write_all(int fd, const char *p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = pl_gated_write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return 0;
+        }
+        p += w;
+        n -= (size_t)w;
+    }
+    return 1;
+}
+
+ssize_t text_write(void *cookie, const char *buf, size_t n)
+{
+    int fd = ((TEXTOUT *)cookie)->fd;
+    size_t start = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (buf[i] != '\n') continue;
+        if (!write_all(fd, buf + start, i - start) || !write_all(fd, "\r\n", 2)) return -1;
+        start = i + 1;
+    }
+    if (!write_all(fd, buf + start, n - start)) return -1;
+    return (ssize_t)n;
+}
+
+int text_close(void *cookie)
+{
+    TEXTOUT *t = (TEXTOUT *)cookie;
+    int r = close(t->fd);
+    if (r != 0) pl_write_failed(errno);
+    free(t);
+    return r;
+}
+}  // namespace
+
+FILE *pl_fopen_textwrite(const char *path)
+{
+    if (!pl_write_point()) return nullptr;
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    TEXTOUT *t = (TEXTOUT *)malloc(sizeof *t);
+    if (!t) {
+        close(fd);
+        return nullptr;
+    }
+    t->fd = fd;
+    cookie_io_functions_t io{};
+    io.write = text_write;
+    io.close = text_close;
+    FILE *f = fopencookie(t, "w", io);
+    if (!f) {
+        close(fd);
+        free(t);
+    }
+    return f;
+}

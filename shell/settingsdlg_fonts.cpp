@@ -1,0 +1,273 @@
+// The sub-dialogs of the Settings hub that name fonts: dimensions, notes,
+// plotting and reports. Each reads its printer's font list when it opens
+// and frees it when it closes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "estimate/dlgnum.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "shell/fontlist.h"
+#include "shell/gdiobjs.h"
+#include "shell/handles.h"
+#include "shell/msgbox.h"
+#include "shell/settings.h"
+#include "shell/settingsdlg.h"
+#include "view/redraw.h"
+
+namespace {
+// The typed face as the list spells it, else "Courier New" with a warning.
+void store_font(HWND dlg, int id, char *font)
+{
+    char name[FONTNAME_SIZE] = "";
+    pl_get_dlg_item_text(dlg, id, name, sizeof name);
+    if (!find_fontname(name)) {
+        snprintf(name, sizeof name, "Courier New");
+        error_box("WARNING: Bad Font Name was reset.");
+    }
+    snprintf(font, FONTNAME_SIZE, "%s", name);
+}
+
+void show_font(HWND dlg, int id, const char *font)
+{
+    pl_send_message(pl_get_dlg_item(dlg, id), EM_LIMITTEXT, FONTNAME_SIZE - 1, 0);
+    pl_set_dlg_item_text(dlg, id, font);
+}
+
+// "Select Font..." beside edit id: the chosen face replaces the text.
+void choose_font(HWND dlg, int id)
+{
+    char name[FONTNAME_SIZE] = "";
+    pl_get_dlg_item_text(dlg, id, name, sizeof name);
+    if (select_font(dlg, name, 0)) pl_set_dlg_item_text(dlg, id, name);
+}
+
+void show_size(HWND dlg, int id, int size)
+{
+    pl_send_message(pl_get_dlg_item(dlg, id), EM_LIMITTEXT, 3, 0);
+    pl_set_dlg_item_int(dlg, id, (UINT)size, TRUE);
+}
+
+// A font size typed: text that is no number reads 0, and below 1 is 1.
+int read_size(HWND dlg, int id)
+{
+    char text[8] = "";
+    pl_get_dlg_item_text(dlg, id, text, sizeof text);
+    int v = atoi(text);
+    return v < 1 ? 1 : v;
+}
+
+int end_cancel(HWND dlg, int id, int cancel)
+{
+    if (id != cancel && id != IDCANCEL) return 0;
+    free_fontlist();
+    pl_end_dialog(dlg, 0);
+    return 1;
+}
+
+void end_ok(HWND dlg)
+{
+    free_fontlist();
+    pl_end_dialog(dlg, 1);
+}
+
+COLORREF preview_ink() { return btnface_color == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0); }
+
+// The arrow type drawn under the label "&Arrow Type:": a 100-pixel line,
+// with end bars and closed heads (Standard) or ticks (Tick).
+void paint_arrowtype(HWND dlg, HDC hdc, int type)
+{
+    RECT lr;
+    HWND label = pl_get_dlg_item(dlg, 50);
+    pl_get_window_rect(label, &lr);
+    POINT at{lr.left, lr.bottom};
+    pl_screen_to_client(dlg, &at);
+    int x0 = at.x + 10, x1 = x0 + 100, y = at.y + 20;
+    RECT patch{at.x, y - 15, x1 + 10, y + 16};
+    HBRUSH face = pl_create_solid_brush(btnface_color);
+    pl_fill_rect(hdc, &patch, face);
+    pl_delete_object(face);
+    HPEN pen = pl_create_pen(PS_SOLID, 1, preview_ink());
+    HBRUSH brush = pl_create_solid_brush(preview_ink());
+    HGDIOBJ oldpen = pl_select_object(hdc, pen), oldbrush = pl_select_object(hdc, brush);
+    pl_move_to(hdc, x0, y, nullptr);
+    pl_line_to(hdc, x1, y);
+    for (int end = 0; end < 2; end++) {
+        int x = end ? x1 : x0, dir = end ? -1 : 1;
+        if (type == 0) {
+            pl_move_to(hdc, x, y - 10, nullptr);
+            pl_line_to(hdc, x, y + 11);
+            POINT head[3] = {{x, y}, {x + dir * 10, y - 5}, {x + dir * 10, y + 5}};
+            pl_polygon(hdc, head, 3);
+        } else {
+            pl_move_to(hdc, x - 5, y + 5, nullptr);
+            pl_line_to(hdc, x + 6, y - 6);
+        }
+    }
+    pl_select_object(hdc, oldpen);
+    pl_select_object(hdc, oldbrush);
+    pl_delete_object(pen);
+    pl_delete_object(brush);
+}
+}  // namespace
+
+intptr_t DimenSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    static const char *const units[] = {"Feet and Inches", "Feet (decimal)", "Meters", "Centimeters", "Millimeters"};
+    static const char *const arrows[] = {"Standard", "Tick"};
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        read_fontlist(0, 1);
+        settings_fillcombo(dlg, 100, units, 5, dimen_unittype);
+        settings_fillcombo(dlg, 101, arrows, 2, dimen_arrowtype);
+        set_dlgnum(dlg, 102, dimen_textsize, 6, 4, 0);
+        show_font(dlg, 105, dimen_font);
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = pl_begin_paint(dlg, &ps);
+        paint_arrowtype(dlg, hdc, settings_combosel(dlg, 101));
+        pl_end_paint(dlg, &ps);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        if (end_cancel(dlg, id, 104)) return TRUE;
+        if (id == 101 && HIWORD(wp) == CBN_SELCHANGE) {
+            pl_invalidate_rect(dlg, nullptr, FALSE);
+            return TRUE;
+        }
+        if (id == 106) {
+            choose_font(dlg, 105);
+            return TRUE;
+        }
+        if (id != 103) return FALSE;
+        dimen_unittype = settings_combosel(dlg, 100);
+        dimen_arrowtype = settings_combosel(dlg, 101);
+        dimen_textsize = get_dlgnum(dlg, 102, 6);
+        store_font(dlg, 105, dimen_font);
+        request_redraw(0, 1);
+        end_ok(dlg);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+intptr_t NoteSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        read_fontlist(0, 1);
+        set_dlgnum(dlg, 100, note_textsize, 6, 4, 1);
+        show_font(dlg, 103, note_font);
+        pl_set_focus(pl_get_dlg_item(dlg, 100));
+        return FALSE;
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        if (end_cancel(dlg, id, 102)) return TRUE;
+        if (id == 104) {
+            choose_font(dlg, 103);
+            return TRUE;
+        }
+        if (id != 101) return FALSE;
+        note_textsize = get_dlgnum(dlg, 100, 6);
+        store_font(dlg, 103, note_font);
+        request_redraw(0, 1);
+        end_ok(dlg);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+int fontweight_entry(int weight)
+{
+    if (weight % 100 == 0 && weight >= 100 && weight <= 900) return weight / 100 - 1;
+    return 3;
+}
+
+intptr_t PlotSettings2DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    static const char *const weights[] = {"Thin",     "Extra Light", "Light",      "Normal", "Medium",
+                                          "Semi Bold", "Bold",       "Extra Bold", "Heavy"};
+    switch (msg) {
+    case WM_INITDIALOG: {
+        center_dialog(dlg);
+        read_fontlist(0, 1);
+        show_font(dlg, 100, item_font);
+        show_size(dlg, 102, item_fontsize);
+        show_font(dlg, 103, edge_font);
+        show_size(dlg, 105, edge_fontsize);
+        HWND w = pl_get_dlg_item(dlg, 114), p = pl_get_dlg_item(dlg, 115);
+        for (const char *t : weights) pl_send_message(w, LB_ADDSTRING, 0, (LPARAM)t);
+        pl_send_message(w, LB_SETCURSEL, (WPARAM)fontweight_entry(printerplot_fontweight), 0);
+        for (int i = 0; i <= 20; i++) {
+            char t[4];
+            snprintf(t, sizeof t, "%d", i);
+            pl_send_message(p, LB_ADDSTRING, 0, (LPARAM)t);
+        }
+        int prec = export_precision >= 0 && export_precision <= 20 ? export_precision : 6;
+        pl_send_message(p, LB_SETCURSEL, (WPARAM)prec, 0);
+        pl_check_dlg_button(dlg, 120, dxf_advanced == 1 ? BST_CHECKED : BST_UNCHECKED);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        if (end_cancel(dlg, id, 111)) return TRUE;
+        if (id == 101 || id == 104) {
+            choose_font(dlg, id - 1);
+            return TRUE;
+        }
+        if (id != 110) return FALSE;
+        item_fontsize = read_size(dlg, 102);
+        edge_fontsize = read_size(dlg, 105);
+        int w = (int)pl_send_message(pl_get_dlg_item(dlg, 114), LB_GETCURSEL, 0, 0);
+        printerplot_fontweight = ((w < 0 ? 3 : w) + 1) * 100;
+        int p = (int)pl_send_message(pl_get_dlg_item(dlg, 115), LB_GETCURSEL, 0, 0);
+        export_precision = p < 0 ? 6 : p;
+        dxf_advanced = pl_is_dlg_button_checked(dlg, 120) ? 1 : 0;
+        store_font(dlg, 100, item_font);
+        store_font(dlg, 103, edge_font);
+        end_ok(dlg);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+intptr_t ReportSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        read_fontlist(1, 0);
+        pl_check_dlg_button(dlg, 100, tabbed_do == 1 ? BST_CHECKED : BST_UNCHECKED);
+        pl_check_dlg_button(dlg, 115, allsummary_displaynames == 1 ? BST_CHECKED : BST_UNCHECKED);
+        show_font(dlg, 111, report_font);
+        show_size(dlg, 112, report_fontsize);
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        if (end_cancel(dlg, id, 102)) return TRUE;
+        if (id == 113) {
+            choose_font(dlg, 111);
+            return TRUE;
+        }
+        if (id != 101) return FALSE;
+        tabbed_do = pl_is_dlg_button_checked(dlg, 100) ? 1 : 0;
+        allsummary_displaynames = pl_is_dlg_button_checked(dlg, 115) ? 1 : 0;
+        report_fontsize = read_size(dlg, 112);
+        store_font(dlg, 111, report_font);
+        end_ok(dlg);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
