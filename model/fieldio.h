@@ -15,6 +15,7 @@ struct FieldOut {
         le_puttext(p, s, width);
         p += width;
     }
+    void ch(const char &v) { *p++ = (unsigned char)v; }
     void i16(const int16_t &v)
     {
         le_put16(p, v);
@@ -52,6 +53,7 @@ struct FieldIn {
         le_gettext(p, s, width);
         p += width;
     }
+    void ch(char &v) { v = (char)*p++; }
     void i16(int16_t &v)
     {
         v = le_get16(p);

@@ -170,6 +170,351 @@ enum { UNDO_WORKANGLE_SIZE = 303580 };
 void undo_workangle_encode(const UNDO_WORKANGLE *rec, unsigned char *out);
 void undo_workangle_decode(const unsigned char *in, UNDO_WORKANGLE *rec);
 
+// ---- Records of the changes inside one section ----
+// Each begins with the section's UNDOSHP (kinds 1, 9, 11 and 22 with the
+// item type in front of it). Counts are clamped to their arrays on use.
+
+enum {
+    UNDO_OBJPNTS = 100,   // points of an area or item
+    UNDO_CRIKPNTS = 7,    // points of a cricket
+    UNDO_MAXOBJS = 250,   // objects of one list
+};
+
+// Kinds 1 (Erase Drain/Item/Cricket) and 9 (Add item): the object erased
+// or added.
+struct UNDO_OBJ {
+    int16_t type;                 // item type of the drain or item
+    UNDOSHP shp;
+    int32_t object;               // 0 drain, 1 item or area, 2 cricket
+    int32_t state;                // -2 closed, -3 open
+    int32_t n;
+    pnt pts[UNDO_OBJPNTS];
+};
+enum { UNDO_OBJ_SIZE = 2155 };
+void undo_obj_encode(const UNDO_OBJ *rec, unsigned char *out);
+void undo_obj_decode(const unsigned char *in, UNDO_OBJ *rec);
+
+// Kind 2, a low or high area or a sump added.
+struct UNDO_ADDAREA {
+    UNDOSHP shp;
+    int32_t what;                 // 0-4 low, 10-14 high, 20 sump on drain
+    int32_t shape;                // sump: 1 one point, 2 two points, else four
+    pnt p[4];                     // A, B, C, D
+};
+enum { UNDO_ADDAREA_SIZE = 613 };
+void undo_addarea_encode(const UNDO_ADDAREA *rec, unsigned char *out);
+void undo_addarea_decode(const unsigned char *in, UNDO_ADDAREA *rec);
+
+// Kind 3, a cricket added.
+struct UNDO_ADDCRIK {
+    UNDOSHP shp;
+    char type;                    // the cricket's letter
+    pnt p[6];
+};
+enum { UNDO_ADDCRIK_SIZE = 638 };
+void undo_addcrik_encode(const UNDO_ADDCRIK *rec, unsigned char *out);
+void undo_addcrik_decode(const unsigned char *in, UNDO_ADDCRIK *rec);
+
+// Kind 4, Manual Expand/Shrink of an area.
+struct UNDO_MANUALAREA {
+    UNDOSHP shp;
+    char dir;                     // 'E' expand, 'S' shrink
+    pnt before[4];
+    pnt after[4];
+};
+enum { UNDO_MANUALAREA_SIZE = 670 };
+void undo_manualarea_encode(const UNDO_MANUALAREA *rec, unsigned char *out);
+void undo_manualarea_decode(const unsigned char *in, UNDO_MANUALAREA *rec);
+
+// Kind 5, an area opened or closed.
+struct UNDO_OPENCLOSE {
+    UNDOSHP shp;
+    int32_t state;                // after the command: -2 closed, -3 open
+    pnt last, first;              // the closing segment
+};
+enum { UNDO_OPENCLOSE_SIZE = 577 };
+void undo_openclose_encode(const UNDO_OPENCLOSE *rec, unsigned char *out);
+void undo_openclose_decode(const unsigned char *in, UNDO_OPENCLOSE *rec);
+
+// Kind 8, low or high areas on all drains or edges.
+struct UNDO_LOWALL {
+    UNDOSHP shp;
+    int32_t what;                 // 0 all drains, 1 low all edges, 2 high all edges
+    int32_t n;
+    pnt start[UNDO_MAXOBJS];
+    pnt end[UNDO_MAXOBJS];
+};
+enum { UNDO_LOWALL_SIZE = 8549 };
+void undo_lowall_encode(const UNDO_LOWALL *rec, unsigned char *out);
+void undo_lowall_decode(const unsigned char *in, UNDO_LOWALL *rec);
+
+// Kind 10, a sequence of full crickets: four corners each.
+struct UNDO_FULLSEQ {
+    UNDOSHP shp;
+    int32_t n;
+    pnt crik[UNDO_MAXOBJS][4];
+};
+enum { UNDO_FULLSEQ_SIZE = 16545 };
+void undo_fullseq_encode(const UNDO_FULLSEQ *rec, unsigned char *out);
+void undo_fullseq_decode(const unsigned char *in, UNDO_FULLSEQ *rec);
+
+// Kind 11, an item moved: its points before and the offset.
+struct UNDO_MOVEITEM {
+    int16_t type;
+    UNDOSHP shp;
+    int32_t code;                 // -2 closed, -3 open polyline item
+    int32_t n;
+    double dx, dy;
+    pnt pts[UNDO_OBJPNTS];
+};
+enum { UNDO_MOVEITEM_SIZE = 2167 };
+void undo_moveitem_encode(const UNDO_MOVEITEM *rec, unsigned char *out);
+void undo_moveitem_decode(const unsigned char *in, UNDO_MOVEITEM *rec);
+
+// Kind 12, a cricket moved.
+struct UNDO_MOVECRIK {
+    UNDOSHP shp;
+    int32_t n;
+    double dx, dy;
+    pnt pts[UNDO_CRIKPNTS];
+};
+enum { UNDO_MOVECRIK_SIZE = 673 };
+void undo_movecrik_encode(const UNDO_MOVECRIK *rec, unsigned char *out);
+void undo_movecrik_decode(const unsigned char *in, UNDO_MOVECRIK *rec);
+
+// Kinds 13 and 14, Auto and Extend Low/High Area.
+struct UNDO_AUTOAREA {
+    UNDOSHP shp;
+    int32_t n_before, n_after;
+    pnt before[4];
+    pnt after[4];
+};
+enum { UNDO_AUTOAREA_SIZE = 677 };
+void undo_autoarea_encode(const UNDO_AUTOAREA *rec, unsigned char *out);
+void undo_autoarea_decode(const unsigned char *in, UNDO_AUTOAREA *rec);
+
+// Kind 15, Change Cricket Type.
+struct UNDO_CRIKTYPE {
+    UNDOSHP shp;
+    int32_t n_before, n_after;
+    pnt before[UNDO_CRIKPNTS];
+    pnt after[UNDO_CRIKPNTS];
+};
+enum { UNDO_CRIKTYPE_SIZE = 773 };
+void undo_criktype_encode(const UNDO_CRIKTYPE *rec, unsigned char *out);
+void undo_criktype_decode(const unsigned char *in, UNDO_CRIKTYPE *rec);
+
+// Kind 16, Valley/Hip Adjust: common point and the two ends, before, then
+// the same after.
+struct UNDO_RIDGE {
+    UNDOSHP shp;
+    pnt p[6];
+};
+enum { UNDO_RIDGE_SIZE = 637 };
+void undo_ridge_encode(const UNDO_RIDGE *rec, unsigned char *out);
+void undo_ridge_decode(const unsigned char *in, UNDO_RIDGE *rec);
+
+// Kind 17, Explode Cricket: two sets of cut lines (-1 none).
+struct UNDO_EXPLODE {
+    UNDOSHP shp;
+    int32_t set1, set2;           // line patterns 0-9 and 0-3
+    pnt p1[6];
+    pnt p2[6];
+};
+enum { UNDO_EXPLODE_SIZE = 741 };
+void undo_explode_encode(const UNDO_EXPLODE *rec, unsigned char *out);
+void undo_explode_decode(const unsigned char *in, UNDO_EXPLODE *rec);
+
+// Kind 18, Width Adjust Cricket: the changed chain before and after.
+struct UNDO_WACRIK {
+    UNDOSHP shp;
+    int32_t variant;              // 0-4, the figure of the chain
+    pnt before[6];
+    pnt after[6];
+};
+enum { UNDO_WACRIK_SIZE = 737 };
+void undo_wacrik_encode(const UNDO_WACRIK *rec, unsigned char *out);
+void undo_wacrik_decode(const unsigned char *in, UNDO_WACRIK *rec);
+
+// Kinds 19 and 20, Copy and Mirror Cricket: the new cricket.
+struct UNDO_COPYCRIK {
+    UNDOSHP shp;
+    int32_t n;
+    pnt pts[UNDO_CRIKPNTS];
+};
+enum { UNDO_COPYCRIK_SIZE = 657 };
+void undo_copycrik_encode(const UNDO_COPYCRIK *rec, unsigned char *out);
+void undo_copycrik_decode(const unsigned char *in, UNDO_COPYCRIK *rec);
+
+// Kind 21, Edge Adjust of an area.
+struct UNDO_EDGEADJ {
+    UNDOSHP shp;
+    int32_t state_before, state_after;
+    int32_t n_before, n_after;
+    pnt before[UNDO_OBJPNTS];
+    pnt after[UNDO_OBJPNTS];
+};
+enum { UNDO_EDGEADJ_SIZE = 3757 };
+void undo_edgeadj_encode(const UNDO_EDGEADJ *rec, unsigned char *out);
+void undo_edgeadj_decode(const unsigned char *in, UNDO_EDGEADJ *rec);
+
+// Kind 22, Copy Item: the copy.
+struct UNDO_COPYITEM {
+    int16_t type;
+    UNDOSHP shp;
+    int32_t code;                 // -2 closed, -3 open polyline item
+    int32_t n;
+    pnt pts[UNDO_OBJPNTS];
+};
+enum { UNDO_COPYITEM_SIZE = 2151 };
+void undo_copyitem_encode(const UNDO_COPYITEM *rec, unsigned char *out);
+void undo_copyitem_decode(const unsigned char *in, UNDO_COPYITEM *rec);
+
+// Kind 23, Dual Adjust: two areas, each before and after; the arrays in
+// the order first before, second before, first after, second after.
+struct UNDO_DUALADJ {
+    UNDOSHP shp;
+    int32_t state[4];
+    int32_t n[4];
+    pnt pts[4][UNDO_OBJPNTS];
+};
+enum { UNDO_DUALADJ_SIZE = 6973 };
+void undo_dualadj_encode(const UNDO_DUALADJ *rec, unsigned char *out);
+void undo_dualadj_decode(const unsigned char *in, UNDO_DUALADJ *rec);
+
+// A section box: xmin, ymin, xmax, ymax.
+struct UNDO_BOX {
+    double xmin, ymin, xmax, ymax;
+};
+
+// Kind 25, Remove Point from the outline or an item.
+struct UNDO_DELPNT {
+    UNDOSHP shp;
+    UNDO_BOX box_before, box_after;
+    int32_t what;                 // 0 section outline, 1 item
+    int32_t centre_gone;          // the removed record was an arc's centre
+    int32_t endarc_gone;          // the arc ending at the point went with it
+    int32_t startarc_gone;        // the arc starting at the point went with it
+    pnt centre1, centre2;         // removed or ending arc's centre; starting arc's
+    pnt marker1, marker2;
+    pnt prev, removed, next;
+};
+enum { UNDO_DELPNT_SIZE = 733 };
+void undo_delpnt_encode(const UNDO_DELPNT *rec, unsigned char *out);
+void undo_delpnt_decode(const unsigned char *in, UNDO_DELPNT *rec);
+
+// Kind 26, Change Drain and Point Adjust.
+struct UNDO_ADJPNT {
+    UNDOSHP shp;
+    UNDO_BOX box_before, box_after;
+    int32_t what;                 // 0 drain, 1 section outline, 2 item, 3 cricket
+    int32_t pcase;                // 0 lone, 1-2 straight, 3-6 by an arc
+    pnt old_pt, new_pt;
+    pnt old_c1, old_c2;           // centres of the arcs at the point, before
+    pnt new_c1, new_c2;           // and after
+    pnt marker1, marker2;
+    pnt a, b;                     // the neighbour points
+};
+enum { UNDO_ADJPNT_SIZE = 773 };
+void undo_adjpnt_encode(const UNDO_ADJPNT *rec, unsigned char *out);
+void undo_adjpnt_decode(const unsigned char *in, UNDO_ADJPNT *rec);
+
+// Kind 27, Add Point to the outline or an item.
+struct UNDO_ADDPNT {
+    UNDOSHP shp;
+    UNDO_BOX box_before, box_after;
+    int32_t what;                 // 0 section outline, 1 item
+    int32_t ins;                  // 0 into a lone point, 1 into an edge, 2 an arc
+    pnt added;                    // the point, or the arc's centre
+    pnt prev, next;               // the edge's ends
+    pnt marker;                   // the arc's marker
+};
+enum { UNDO_ADDPNT_SIZE = 677 };
+void undo_addpnt_encode(const UNDO_ADDPNT *rec, unsigned char *out);
+void undo_addpnt_decode(const unsigned char *in, UNDO_ADDPNT *rec);
+
+// Kind 28, Expand Low/High Areas: each one-point area and its outline.
+struct UNDO_EXPAREAS {
+    UNDOSHP shp;
+    int32_t n;
+    int32_t counts[UNDO_MAXOBJS];
+    pnt before[UNDO_MAXOBJS];
+    pnt after[UNDO_MAXOBJS][4];
+};
+enum { UNDO_EXPAREAS_SIZE = 21545 };
+void undo_expareas_encode(const UNDO_EXPAREAS *rec, unsigned char *out);
+void undo_expareas_decode(const unsigned char *in, UNDO_EXPAREAS *rec);
+
+// Kind 38, Multiple Width Adjust Crickets: the crickets' numbers.
+struct UNDO_MULTWA {
+    UNDOSHP shp;
+    int32_t n;
+    int32_t crik[UNDO_MAXOBJS];
+};
+enum { UNDO_MULTWA_SIZE = 1545 };
+void undo_multwa_encode(const UNDO_MULTWA *rec, unsigned char *out);
+void undo_multwa_decode(const unsigned char *in, UNDO_MULTWA *rec);
+
+// Kind 41, Edge Properties.
+struct UNDO_EDGEPROPS {
+    UNDOSHP shp;
+    int32_t what;                 // 0 section edges, 1 item edges
+};
+enum { UNDO_EDGEPROPS_SIZE = 545 };
+void undo_edgeprops_encode(const UNDO_EDGEPROPS *rec, unsigned char *out);
+void undo_edgeprops_decode(const unsigned char *in, UNDO_EDGEPROPS *rec);
+
+// ---- Records of Erase All and of changes to many sections ----
+
+// Kind 33, Erase All: the section's shape file, the annotation file and the
+// help lines, each before and after, and what was erased.
+enum { ERASED_DRAINS, ERASED_ITEMS, ERASED_CRICKETS, ERASED_DIMS, ERASED_NOTES, ERASED_ARROWS,
+       ERASED_HELPLINES, ERASED_PARTS };
+struct UNDO_ERASEALL {
+    char file[UNDO_FILELEN];
+    char shp_before[UNDO_NAMELEN], shp_after[UNDO_NAMELEN];
+    char dim_before[UNDO_NAMELEN], dim_after[UNDO_NAMELEN];
+    char hlp_before[UNDO_NAMELEN], hlp_after[UNDO_NAMELEN];
+    int32_t erased[ERASED_PARTS];  // 1 = erased, by ERASED_*
+};
+enum { UNDO_ERASEALL_SIZE = 1609 };
+void undo_eraseall_encode(const UNDO_ERASEALL *rec, unsigned char *out);
+void undo_eraseall_decode(const unsigned char *in, UNDO_ERASEALL *rec);
+
+// The sections a multi-section step changed: the first is the one the
+// command worked on, its parent is marked too. Large: allocate it.
+struct UNDO_SECTSHP {
+    char files[UNDO_MAXSECTS][UNDO_FILELEN];
+    char shp_before[UNDO_MAXSECTS][UNDO_NAMELEN];
+    char shp_after[UNDO_MAXSECTS][UNDO_NAMELEN];
+    double box_before[4][UNDO_MAXSECTS];  // xmin, ymin, xmax, ymax
+    double box_after[4][UNDO_MAXSECTS];
+};
+
+// Kind 31, Move and Rotate Section: the section with every section inside
+// it, and the first section's outline before and after (arc markers
+// included, entry 0 repeated at the end).
+struct UNDO_MOVESECT {
+    UNDO_SECTSHP s;
+    int32_t what;                  // 0 move, 1 rotate
+    int32_t n;                     // sections
+    int32_t npnts;                 // entries of each outline
+    pnt before[UNDO_MAXPNTS];
+    pnt after[UNDO_MAXPNTS];
+};
+enum { UNDO_MOVESECT_SIZE = 308944 };
+void undo_movesect_encode(const UNDO_MOVESECT *rec, unsigned char *out);
+void undo_movesect_decode(const unsigned char *in, UNDO_MOVESECT *rec);
+
+// Kind 37, Stretch: every section with a caught point.
+struct UNDO_STRETCH {
+    UNDO_SECTSHP s;
+    int32_t n;
+};
+enum { UNDO_STRETCH_SIZE = 302504 };
+void undo_stretch_encode(const UNDO_STRETCH *rec, unsigned char *out);
+void undo_stretch_decode(const unsigned char *in, UNDO_STRETCH *rec);
+
 // ---- The list and the commands ----
 
 // Appends a copy of len bytes at rec (rec may be null). 0 when undo is off
@@ -208,6 +553,8 @@ int snap_helplines(char *name);
 // A restore replaces the project file whole or not at all: 1 done, 0 after
 // a message with the file as it was.
 int undoredo_shpfile(const char *file, const char *before, const char *after, int undo);
+// The same without a message, for a caller that names every failure once.
+int undoredo_shpfile_quiet(const char *file, const char *before, const char *after, int undo);
 int undoredo_dimenfile(const char *before, const char *after, int undo);
 int undoredo_secfile(const char *before, const char *after, int undo);
 int undoredo_helplinesfile(const char *before, const char *after, int undo);

@@ -15,6 +15,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/undo_shapestep.h"
 #include "model/helplines.h"
 #include "model/undo_standins.h"
 #include "output/drawclass.h"
@@ -75,15 +76,7 @@ void draw_outlines_of(const char (*files)[UNDO_FILELEN], int n, int pen)
     for (int i = 0; i < n; i++) {
         if (!enter_sect(pushed, files[i])) continue;
         pushed = 1;
-        std::vector<pnt> pts;
-        SHPREC r;
-        int head = f_ret_head(SHP_OUTLINE);
-        if (head != -1 && f_get_rec(SHP_OUTLINE, head, &r) != -1) {
-            pts.push_back({r.x, r.y});
-            while (pts.size() < 200 && f_next_rec(SHP_OUTLINE, &r) != -1) pts.push_back({r.x, r.y});
-        }
-        pts.push_back({-1.0, -1.0});
-        shp_drawoffset(pts.data(), 0, 0, pen);
+        undo_draw_contents(PART_OUTLINE, pen == 0);
     }
     if (pushed) leave_sect(0);
     draw_refpnt();
@@ -145,18 +138,7 @@ void undoredo_addroof(const unsigned char *data, int len, int undo)
     draw_refpnt();
     set_drawclass(undo == 1 ? DRAW_BACKGROUND : DRAW_SHAPE, 0);
     int n = r->npnts < 0 ? 0 : (r->npnts > UNDO_MAXPNTS ? UNDO_MAXPNTS : r->npnts);
-    const pnt *p = r->pnts;
-    for (int i = 1; i < n; i++) {
-        if (p[i].x == ARC_MARKER && i + 1 < n) {
-            // Marker, centre, end point; an arc that closes the outline ends
-            // at the first point.
-            const pnt *end = i + 2 < n ? &p[i + 2] : &p[0];
-            draw_arc3pnt(&p[i], &p[i - 1], &p[i + 1], end);
-            i += 2;
-            continue;
-        }
-        scr_wline(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
-    }
+    undo_outline(r->pnts, n);
     draw_refpnt();
     end_drawing(hwnd_main);
     calc_helplinepnts(0);

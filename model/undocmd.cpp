@@ -13,7 +13,9 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/undo_helpline.h"
+#include "model/undo_many.h"
 #include "model/undo_sections.h"
+#include "model/undo_shape.h"
 #include "model/undo_standins.h"
 #include "shell/quickmenu.h"
 #include "model/workanglecmd.h"
@@ -34,14 +36,45 @@ typedef void (*UNDOHANDLER)(const unsigned char *rec, int len, int undo);
 UNDOHANDLER handler_of(int kind)
 {
     switch (kind) {
+    case 1: return undoredo_eraseobj;
+    case 2: return undoredo_addarea;
+    case 3: return undoredo_addcrik;
+    case 4: return undoredo_manualarea;
+    case 5: return undoredo_openclosearea;
+    case 6: return undoredo_orientarea;
     case 7: return undoredo_annot;
+    case 8: return undoredo_lowall;
+    case 9: return undoredo_additem;
+    case 10: return undoredo_fullseq;
+    case 11: return undoredo_moveitem;
+    case 12: return undoredo_movecrik;
+    case 13:
+    case 14: return undoredo_autoarea;
+    case 15: return undoredo_criktype;
+    case 16: return undoredo_ridge;
+    case 17: return undoredo_explodecrik;
+    case 18: return undoredo_wacrik;
+    case 19:
+    case 20: return undoredo_copycrik;
+    case 21: return undoredo_eaarea;
+    case 22: return undoredo_copyitem;
+    case 23: return undoredo_dualarea;
+    case 25: return undoredo_erasepnt;
+    case 26: return undoredo_adjust;
+    case 27: return undoredo_addpnt;
+    case 28: return undoredo_expandareas;
+    case 38: return undoredo_multwacrik;
+    case 41: return undoredo_edgeprops;
     case 24: return undoredo_rename;
     case 29: return undoredo_addroof;
     case 30: return undoredo_sectype;
+    case 31: return undoredo_moveroof;
     case 32: return undoredo_helpline;
+    case 33: return undoredo_eraseall;
     case 34: return undoredo_eraseroof;
     case 35: return undoredo_splitroof;
     case 36: return undoredo_addroofs;
+    case 37: return undoredo_stretch;
     case 39: return undoredo_autodimen;
     case 40: return undoredo_workingangle;
     default: return nullptr;
@@ -60,6 +93,19 @@ std::vector<std::string> handler_files(int kind, const unsigned char *rec, int l
         files.push_back(f);
     };
     switch (kind) {
+    case 1: case 9: case 11: case 22:
+    case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 12: case 13: case 14: case 15:
+    case 16: case 17: case 18: case 19: case 20: case 21: case 23: case 25: case 26: case 27:
+    case 28: case 38: case 41: {
+        // The item type stands in front of the section's prefix in some.
+        int at = kind == 1 || kind == 9 || kind == 11 || kind == 22 ? 2 : 0;
+        if (len < at + UNDOSHP_SIZE) break;
+        UNDOSHP s;
+        undoshp_decode(rec + at, &s);
+        files.push_back("FILE00.S80");  // marks and boxes
+        shape(s.file);
+        break;
+    }
     case 7:
     case 39: files.push_back("DIMEN.D80"); break;
     case 24:
@@ -88,6 +134,31 @@ std::vector<std::string> handler_files(int kind, const unsigned char *rec, int l
             files.push_back("FILE00.S80");
             shape(r.file);
             shape(r.newfile);
+        }
+        break;
+    case 31:
+        if (len >= UNDO_MOVESECT_SIZE) {
+            std::unique_ptr<UNDO_MOVESECT> r(new UNDO_MOVESECT);
+            undo_movesect_decode(rec, r.get());
+            files.push_back("FILE00.S80");
+            for (int i = 0; i < r->n && i < UNDO_MAXSECTS; i++) shape(r->s.files[i]);
+        }
+        break;
+    case 37:
+        if (len >= UNDO_STRETCH_SIZE) {
+            std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH);
+            undo_stretch_decode(rec, r.get());
+            files.push_back("FILE00.S80");
+            for (int i = 0; i < r->n && i < UNDO_MAXSECTS; i++) shape(r->s.files[i]);
+        }
+        break;
+    case 33:
+        if (len >= UNDO_ERASEALL_SIZE) {
+            UNDO_ERASEALL r;
+            undo_eraseall_decode(rec, &r);
+            files.push_back("FILE00.S80");
+            files.push_back("DIMEN.D80");
+            shape(r.file);
         }
         break;
     case 40:

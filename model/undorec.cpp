@@ -125,6 +125,55 @@ void helpline_fields(IO &io, R *rec)
     io.f64(rec->p2.y);
 }
 
+template <class IO, class R>
+void eraseall_fields(IO &io, R *rec)
+{
+    io.name(rec->file, UNDO_FILELEN);
+    io.name(rec->shp_before, UNDO_NAMELEN);
+    io.name(rec->shp_after, UNDO_NAMELEN);
+    io.name(rec->dim_before, UNDO_NAMELEN);
+    io.name(rec->dim_after, UNDO_NAMELEN);
+    io.name(rec->hlp_before, UNDO_NAMELEN);
+    io.name(rec->hlp_after, UNDO_NAMELEN);
+    for (int k = 0; k < ERASED_PARTS; k++) io.i32(rec->erased[k]);
+}
+
+template <class IO, class S>
+void sectshp_fields(IO &io, S &s)
+{
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(s.files[k], UNDO_FILELEN);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(s.shp_before[k], UNDO_NAMELEN);
+    for (int k = 0; k < UNDO_MAXSECTS; k++) io.name(s.shp_after[k], UNDO_NAMELEN);
+    for (int b = 0; b < 4; b++)
+        for (int k = 0; k < UNDO_MAXSECTS; k++) io.f64(s.box_before[b][k]);
+    for (int b = 0; b < 4; b++)
+        for (int k = 0; k < UNDO_MAXSECTS; k++) io.f64(s.box_after[b][k]);
+}
+
+template <class IO, class R>
+void movesect_fields(IO &io, R *rec)
+{
+    sectshp_fields(io, rec->s);
+    io.i32(rec->what);
+    io.i32(rec->n);
+    io.i32(rec->npnts);
+    for (int k = 0; k < UNDO_MAXPNTS; k++) {
+        io.f64(rec->before[k].x);
+        io.f64(rec->before[k].y);
+    }
+    for (int k = 0; k < UNDO_MAXPNTS; k++) {
+        io.f64(rec->after[k].x);
+        io.f64(rec->after[k].y);
+    }
+}
+
+template <class IO, class R>
+void stretch_fields(IO &io, R *rec)
+{
+    sectshp_fields(io, rec->s);
+    io.i32(rec->n);
+}
+
 }  // namespace
 
 FIELD_CODEC(undoshp_encode, undoshp_decode, UNDOSHP, shp_fields)
@@ -137,3 +186,6 @@ FIELD_CODEC(undo_annot_encode, undo_annot_decode, UNDO_ANNOT, annot_fields)
 FIELD_CODEC(undo_autodimen_encode, undo_autodimen_decode, UNDO_AUTODIMEN, autodimen_fields)
 FIELD_CODEC(undo_helpline_encode, undo_helpline_decode, UNDO_HELPLINE, helpline_fields)
 FIELD_CODEC(undo_workangle_encode, undo_workangle_decode, UNDO_WORKANGLE, workangle_fields)
+FIELD_CODEC(undo_eraseall_encode, undo_eraseall_decode, UNDO_ERASEALL, eraseall_fields)
+FIELD_CODEC(undo_movesect_encode, undo_movesect_decode, UNDO_MOVESECT, movesect_fields)
+FIELD_CODEC(undo_stretch_encode, undo_stretch_decode, UNDO_STRETCH, stretch_fields)

@@ -90,7 +90,8 @@ int read_snapshot(const char *name, std::string *data)
     return pl_read_file(undo_path(name), data);
 }
 
-// Puts the chosen snapshot in place of target, whole or not at all.
+// Puts the chosen snapshot in place of target, whole or not at all; a
+// failure is reported unless who is null.
 int restore_file(const char *who, const char *target, const char *before, const char *after, int undo)
 {
     const char *snap = undo == 1 ? before : after;
@@ -100,13 +101,13 @@ int restore_file(const char *who, const char *target, const char *before, const 
     std::string data;
     if (!read_snapshot(snap, &data)) {
         snprintf(text, sizeof text, "The snapshot of %s is missing; %s was not changed.", base, base);
-        report(who, text);
+        if (who) report(who, text);
         return 0;
     }
     std::string why;
     if (!pl_replace_file(target, data.data(), data.size(), &why)) {
         snprintf(text, sizeof text, "Could not restore %s (%s); it was not changed.", base, why.c_str());
-        report(who, text);
+        if (who) report(who, text);
         return 0;
     }
     return 1;
@@ -196,18 +197,30 @@ int snap_helplines(char *name)
     return 1;
 }
 
-int undoredo_shpfile(const char *file, const char *before, const char *after, int undo)
+namespace {
+int restore_shpfile(const char *who, const char *file, const char *before, const char *after, int undo)
 {
     char path[STORE_PATHLEN];
     if (!shape_path(file, path, sizeof path)) {
-        report("undoredo_shpfile", "Bad section file name.");
+        if (who) report(who, "Bad section file name.");
         return 0;
     }
     int current = strcasecmp(file, cur_section) == 0;
     if (current) close_storefile(0);
-    int ok = restore_file("undoredo_shpfile", path, before, after, undo);
+    int ok = restore_file(who, path, before, after, undo);
     if (current) open_storefile(cur_section, 0, 1);
     return ok;
+}
+}  // namespace
+
+int undoredo_shpfile(const char *file, const char *before, const char *after, int undo)
+{
+    return restore_shpfile("undoredo_shpfile", file, before, after, undo);
+}
+
+int undoredo_shpfile_quiet(const char *file, const char *before, const char *after, int undo)
+{
+    return restore_shpfile(nullptr, file, before, after, undo);
 }
 
 int undoredo_dimenfile(const char *before, const char *after, int undo)

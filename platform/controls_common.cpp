@@ -18,6 +18,22 @@ std::map<HWND, pl_ctl *> &records()
 int forwarding = 0;
 class KeyStop;
 
+// The control whose widget (or a part of it) o is, when the program
+// replaced the control's procedure; else null.
+HWND subclassed_owner(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w) return nullptr;
+    for (auto &r : records()) {
+        pl_ctl *c = r.second;
+        if (!c->w || (c->w != w && !c->w->isAncestorOf(w))) continue;
+        HWND h = r.first;
+        if (!pl_alive(h) || !h->cls) return nullptr;
+        return (WNDPROC)pl_get_window_long(h, GWLP_WNDPROC) != h->cls->wc.lpfnWndProc ? h : nullptr;
+    }
+    return nullptr;
+}
+
 // Keys the user types into a control's widget go into our queue like any
 // other key (through the top-level window's own key handling), so the
 // dialog navigation and the program's subclassing see them first.
@@ -36,6 +52,22 @@ public:
             auto *w = qobject_cast<QWidget *>(o);
             QWidget *top = w ? w->window() : nullptr;
             if (top && top != w) QCoreApplication::sendEvent(top, e);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu: {
+            // A control the program subclassed takes the right button itself
+            // (through our queue, like the driver's clicks), and the widget
+            // shows no menu of its own.
+            HWND h = forwarding ? nullptr : subclassed_owner(o);
+            if (!h) return false;
+            if (e->type() == QEvent::ContextMenu) return true;
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (me->button() != Qt::RightButton) return false;
+            QPoint g = me->globalPosition().toPoint();
+            pl_input_mouse(h, e->type() == QEvent::MouseButtonPress ? WM_RBUTTONDOWN : WM_RBUTTONUP, POINT{g.x(), g.y()},
+                           true);
             return true;
         }
         case QEvent::FocusIn: {

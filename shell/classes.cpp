@@ -8,7 +8,7 @@
 #include "model/projopen.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
-#include "shell/bars_standin.h"
+#include "shell/spreadsheet.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/mainwnd.h"
@@ -62,7 +62,7 @@ int register_classes()
         {"PLNR:UPCOORD", UpcoordWndProc, 0, IDC_ARROW, nullptr, grey, 0, nullptr},
         {"PLNR:LOWCOORD", LowcoordWndProc, 0, IDC_ARROW, nullptr, grey, 0, nullptr},
         {"PLNR:GILINE", GilineWndProc, 0, IDC_ARROW, nullptr, grey, 0, nullptr},
-        {"PLNR:SPREADSHEET", SpreadsheetWndProc, 0, IDC_ARROW, nullptr, stock(WHITE_BRUSH), 8, nullptr},
+        {"PLNR:SPREADSHEET", SpreadsheetWndProc, 0, IDC_ARROW, nullptr, stock(WHITE_BRUSH), SSWW_BYTES, nullptr},
         {"PLNR:SMARTMOUSE", SmartMouseWndProc, 0, IDC_ARROW, nullptr, palette_brush[14], 0, nullptr},
         {"PLNR:HSCROLLBACK", HScrollBackWndProc, 0, IDC_ARROW, nullptr, grey, 0, nullptr},
         {"PLNR:VSCROLLBACK", VScrollBackWndProc, 0, IDC_ARROW, nullptr, grey, 0, nullptr},

@@ -9,45 +9,45 @@
 
 namespace {
 
+// One annotation in a drawing mode with the font of its kind (null for
+// arrows).
+void draw_one(const LOGFONT *font, const DIMREC *r, int mode)
+{
+    pnt a = {r->x1, r->y1}, b = {r->x2, r->y2};
+    if (r->kind == ANNOT_ARROW) draw_arrow(&a, &b, mode);
+    else if (r->kind == ANNOT_NOTE) draw_note(font, r, mode);
+    else draw_dimension(font, &a, &b, r->text, mode);
+}
+
+LOGFONT *font_of(int kind) { return kind == ANNOT_ARROW ? nullptr : create_dimenfont(kind == ANNOT_NOTE ? 1 : 0); }
+
 // One annotation in a drawing mode, framed as every immediate drawing is.
 void draw_annot(const DIMREC *r, int mode)
 {
-    pnt a = {r->x1, r->y1}, b = {r->x2, r->y2};
     begin_drawing(hwnd_main);
     draw_refpnt();
-    if (r->kind == ANNOT_ARROW) {
-        draw_arrow(&a, &b, mode);
-    } else {
-        LOGFONT *font = create_dimenfont(r->kind == ANNOT_NOTE ? 1 : 0);
-        if (r->kind == ANNOT_NOTE)
-            draw_note(font, r, mode);
-        else
-            draw_dimension(font, &a, &b, r->text, mode);
-        free_dimenfont(font);
-    }
+    LOGFONT *font = font_of(r->kind);
+    draw_one(font, r, mode);
+    if (font) free_dimenfont(font);
     draw_refpnt();
     end_drawing(hwnd_main);
 }
 
-// Every live dimension of the annotation file in a drawing mode.
-void draw_alldimensions(int mode)
+}  // namespace
+
+void draw_allannots(int kind, int mode)
 {
     if (d_open() < 0) return;
     begin_drawing(hwnd_main);
     draw_refpnt();
-    LOGFONT *font = create_dimenfont(0);
+    LOGFONT *font = font_of(kind);
     DIMREC r;
-    for (int k = d_first_rec(&r, ANNOT_DIMENSION); k != -1; k = d_next_rec(&r, ANNOT_DIMENSION)) {
-        pnt a = {r.x1, r.y1}, b = {r.x2, r.y2};
-        draw_dimension(font, &a, &b, r.text, mode);
-    }
-    free_dimenfont(font);
+    for (int k = d_first_rec(&r, kind); k != -1; k = d_next_rec(&r, kind)) draw_one(font, &r, mode);
+    if (font) free_dimenfont(font);
     draw_refpnt();
     end_drawing(hwnd_main);
     d_cls();
 }
-
-}  // namespace
 
 void undoredo_annot(const unsigned char *rec, int len, int undo)
 {
@@ -84,8 +84,8 @@ void undoredo_autodimen(const unsigned char *rec, int len, int undo)
     if (len < UNDO_AUTODIMEN_SIZE) return;
     UNDO_AUTODIMEN u;
     undo_autodimen_decode(rec, &u);
-    draw_alldimensions(DRAWMODE_ERASE);
+    draw_allannots(ANNOT_DIMENSION, DRAWMODE_ERASE);
     if (!undoredo_dimenfile(u.before, u.after, undo)) return;
-    draw_alldimensions(DRAWMODE_DRAW);
+    draw_allannots(ANNOT_DIMENSION, DRAWMODE_DRAW);
     set_showannot(-1, 1, -1);
 }

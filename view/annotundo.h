@@ -6,3 +6,6 @@
 
 void undoredo_annot(const unsigned char *rec, int len, int undo);
 void undoredo_autodimen(const unsigned char *rec, int len, int undo);
+// Every live annotation of a kind (ANNOT_*) of the annotation file in a
+// drawing mode, framed as every immediate drawing is.
+void draw_allannots(int kind, int mode);

@@ -15,21 +15,7 @@ session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
-run() {
-  out=$1
-  "$BUILD/tests/test_shell" --gtest_also_run_disabled_tests \
-    --gtest_filter=FontListReal.DISABLED_SelectFontTakesTheUsersChoice >"$out" 2>&1 &
-  pid=$!
-  w=
-  for _ in $(seq 1 100); do
-    w=$(xdotool search --onlyvisible --name '^Font Name$' 2>/dev/null | head -1)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  [ -n "$w" ] || fail "no dialog captioned Font Name"
-  xdotool windowfocus "$w" 2>/dev/null
-  sleep 0.5
-}
+run() { gtest_window test_shell FontListReal.DISABLED_SelectFontTakesTheUsersChoice "$1" "Font Name"; }
 run "$WORK/chosen.txt"
 typed Times
 step Return

@@ -99,8 +99,6 @@ std::vector<std::string> list_lines(HWND list)
     return out;
 }
 
-int cursel(HWND dlg, int id) { return (int)pl_send_message(td_dlg_item(dlg, id), LB_GETCURSEL, 0, 0); }
-
 void click_line(HWND list, int line, bool twice = false)
 {
     pl_send_message(list, LB_SETTOPINDEX, (WPARAM)line, 0);

@@ -93,6 +93,24 @@ plnr_start() {
   sleep 0.5
 }
 
+# Runs test $2 of the build's test program $1 (tests/<name>, disabled
+# tests included) with its output in file $3, and waits for its window
+# captioned $4: sets pid and w, with the focus on the window.
+gtest_window() {
+  local prog=$1 filter=$2 log=$3 caption=$4
+  QT_QPA_PLATFORM=xcb "$BUILD/tests/$prog" --gtest_also_run_disabled_tests --gtest_filter="$filter" >"$log" 2>&1 &
+  pid=$!
+  w=
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  [ -n "$w" ] || fail "no window captioned $caption"
+  xdotool windowfocus "$w" 2>/dev/null
+  sleep 0.5
+}
+
 # Add Roof Section by keys: a triangle from the window point 300,300, 80
 # feet right and 40 up; then the pointer off the drawing.
 keyed_section() {

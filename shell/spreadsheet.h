@@ -1,0 +1,18 @@
+// The spreadsheet control, window class "PLNR:SPREADSHEET": a grid over an
+// SSDATA table with a frozen column 0, scrolling columns and lines, line
+// markers, and one edit box over the edited cell. Owners talk to it with
+// the messages WM_SSATTACH .. WM_SSUNSELECT (shell/messages.h).
+#pragma once
+#include "platform/gdi.h"
+#include "platform/types.h"
+#include "shell/ssdata.h"
+
+// Window words: the table, and the edit box.
+enum { SSWW_DATA = 0, SSWW_EDIT = (int)sizeof(intptr_t), SSWW_BYTES = 2 * (int)sizeof(intptr_t) };
+
+LRESULT SpreadsheetWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The edit box's procedure: the moving keys, Enter, Escape and the choice.
+LRESULT SSEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
+
+// The whole picture of the control, width x height pixels, into dc.
+void ss_paint(HDC dc, const SSDATA *d, int width, int height);
