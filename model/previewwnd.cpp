@@ -164,9 +164,12 @@ HWND create_previewwindow(HWND owner, int box)
     new_bitmap(10, 10);
     int x = preview_x, y = preview_y;
     clamp_toworkarea(&x, &y, preview_width, preview_height);
-    preview_hwnd = pl_create_window(0, "PLNR:PREVIEW", "Preview:", WS_POPUP | WS_THICKFRAME | WS_DLGFRAME | WS_VISIBLE,
-                                    x, y, preview_width, preview_height, owner, nullptr, nullptr);
-    if (preview_hwnd) redraw(preview_hwnd);
+    preview_hwnd = pl_create_window(0, "PLNR:PREVIEW", "Preview:", WS_POPUP | WS_THICKFRAME | WS_DLGFRAME, x, y,
+                                    preview_width, preview_height, owner, nullptr, nullptr);
+    if (!preview_hwnd) return nullptr;
+    // shown without taking the keys from the dialog beside it
+    pl_show_window(preview_hwnd, SW_SHOWNOACTIVATE);
+    redraw(preview_hwnd);
     return preview_hwnd;
 }
 

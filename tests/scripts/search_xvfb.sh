@@ -2,8 +2,8 @@
 # File > Search For Project on a real X display with real keys: the search
 # settings name a tree of projects; Enter searches, the result list takes
 # the one project whose comments hold the text, a click selects it and
-# shows it in the preview window, Alt+O opens it, and the
-# search settings are in PLNR.INI after File > Exit.
+# shows it in the preview window (switched off and on with Alt+W first),
+# Alt+O opens it, and the search settings are in PLNR.INI after File > Exit.
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +22,7 @@ xdotool search --onlyvisible --name '^Search For Project$' >/dev/null 2>&1 || fa
 typed bluebird                    # the text box has the focus
 step Return                       # &Search
 sleep 1
+step alt+w; step alt+w            # the preview off and on again
 d=$(xdotool search --onlyvisible --name '^Search For Project$' | head -1)
 xdotool mousemove --window "$d" 100 208; sleep 0.3
 xdotool click 1; sleep 0.5        # the first result
