@@ -15,11 +15,6 @@ int open_tiff(HWND)
     return 0;
 }
 
-void track_planwindow(double, double)
-{
-    standin_called("track_planwindow");
-}
-
 MP_STANDIN(mp_movedxf)
 MP_STANDIN(mp_moveplan)
 MP_STANDIN(mp_scaleplan)

@@ -34,8 +34,12 @@ void count(size_t add, size_t sub)
 
 }  // namespace
 
+int plan_allocs_left = -1;
+
 void *plan_malloc(size_t n)
 {
+    if (plan_allocs_left == 0) return nullptr;
+    if (plan_allocs_left > 0) plan_allocs_left--;
     if (n > SIZE_MAX - HEAD) return nullptr;
     char *p = (char *)malloc(HEAD + n);
     if (!p) return nullptr;
@@ -112,6 +116,17 @@ int tile_width(const PLANTILE *t) { return t->x1 - t->x0 + 1; }
 int tile_height(const PLANTILE *t) { return t->y1 - t->y0 + 1; }
 
 }  // namespace
+
+int plan_whitetile(PLANTILE *t, int w, int h)
+{
+    HBITMAP bmp = white_bitmap(w, h);
+    if (!bmp) return 0;
+    t->bits = white_bits;
+    t->bitmap = bmp;
+    return 1;
+}
+
+int plan_iswhite(const PLANTILE *t) { return white_bits && t->bits == white_bits; }
 
 void free_plantiles(PLANIMAGE *plan)
 {

@@ -37,6 +37,11 @@ const uint64_t PLAN_MAXBYTES = 512ull * 1024 * 1024;
 void plan_report(const char *fn, const char *text);
 // Frees every tile with its bits and bitmap; loaded = 0, tiles = null.
 void free_plantiles(PLANIMAGE *plan);
+// Gives a tile without ink the shared white rows and a w x h bitmap of
+// them; 0 when the bitmap could not be made.
+int plan_whitetile(PLANTILE *t, int w, int h);
+// 1 when the tile shows the shared white rows.
+int plan_iswhite(const PLANTILE *t);
 // Clears the record as both readers do on entry.
 void reset_planimage(PLANIMAGE *plan);
 // Bytes per row of a tile: whole 16-bit words.
@@ -48,6 +53,9 @@ void *plan_malloc(size_t n);
 void *plan_realloc(void *p, size_t n);
 void plan_free(void *p);
 size_t plan_mem_now();
+// Test hook: blocks plan_malloc may still hand out before the next one
+// fails; -1 no limit.
+extern int plan_allocs_left;
 size_t plan_mem_peak();
 void plan_mem_reset_peak();
 

@@ -1,7 +1,5 @@
 #include "import/planimage_standin.h"
 
-int plan_shown = 0;
-
 int draw_planimage(HDC hdc)
 {
     (void)hdc;

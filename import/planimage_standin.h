@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/gdi.h"
 
-extern int plan_shown;  // 1 while the loaded plan image is drawn
+#include "import/planplace.h"  // plan_shown, which the view reads with these
 
 // Draws the visible part of the plan image into a view context; 0 when no
 // image is loaded, as here.

@@ -1,8 +1,4 @@
-// The installer wizard; not built yet, so it only says so.
-#include <cstdio>
+// The installer: runs its wizard from the medium it lives on.
+#include "install/wizard.h"
 
-int main()
-{
-    std::fprintf(stderr, "install: the installation wizard is not available in this build.\n");
-    return 1;
-}
+int main(int argc, char **argv) { return install_main(argc, argv, nullptr); }

@@ -27,7 +27,8 @@ struct NMHDR {
 // Styles of every control
 enum : DWORD {
     // static
-    SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_BITMAP = 0xE,
+    SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_BLACKFRAME = 0x7, SS_WHITEFRAME = 0x9,
+    SS_BITMAP = 0xE,
     SS_TYPEMASK = 0x1F, SS_NOPREFIX = 0x80, SS_NOTIFY = 0x100, SS_CENTERIMAGE = 0x200,
     SS_SUNKEN = 0x1000,
     // button

@@ -48,6 +48,17 @@ LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             show_image(c);
             return 0;
         }
+        if (t == SS_BLACKFRAME || t == SS_WHITEFRAME) {
+            // A one-pixel outline in black or white, nothing inside.
+            c->kind = DLGK_LTEXT;
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            l->setLineWidth(1);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, t == SS_BLACKFRAME ? Qt::black : Qt::white);
+            l->setPalette(pal);
+            pl_ctl_host(c, l);
+            return 0;
+        }
         c->kind = t == SS_CENTER ? DLGK_CTEXT : t == SS_RIGHT ? DLGK_RTEXT : DLGK_LTEXT;
         Qt::Alignment a = t == SS_CENTER ? Qt::AlignHCenter : t == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
         l->setAlignment(a | ((s & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));

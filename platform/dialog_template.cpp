@@ -132,7 +132,8 @@ const Flag common_flags[] = {
     {"noborder", 0, WS_BORDER}, {"vscroll", WS_VSCROLL, 0}, {"hscroll", WS_HSCROLL, 0},
 };
 const Flag static_flags[] = {{"noprefix", SS_NOPREFIX, 0}, {"notify", SS_NOTIFY, 0},
-                             {"sunken", SS_SUNKEN, 0}, {"centerimage", SS_CENTERIMAGE, 0}};
+                             {"sunken", SS_SUNKEN, 0}, {"centerimage", SS_CENTERIMAGE, 0},
+                             {"blackframe", SS_BLACKFRAME, 0}, {"whiteframe", SS_WHITEFRAME, 0}};
 const Flag button_flags[] = {{"lefttext", BS_LEFTTEXT, 0}, {"multiline", BS_MULTILINE, 0},
                              {"manual", 0, 0}};
 const Flag edit_flags[] = {

@@ -1,7 +1,7 @@
 #include "shell/classes.h"
 
 #include "crickets/crikhelp_standin.h"
-#include "import/planwindow_standin.h"
+#include "import/planwindow.h"
 #include "model/lock.h"
 #include "model/preview.h"
 #include "model/projfolder.h"
@@ -18,7 +18,7 @@
 #include "shell/smartmouse.h"
 #include "shell/toolbar.h"
 #include "view/scrollback.h"
-#include "view/viewwindows_standin.h"
+#include "view/propviewer.h"
 #include "view/worldmap.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "estimate/dlgnum.h"
 #include "import/dxf.h"
-#include "import/planextents_standin.h"
+#include "import/planplace.h"
 #include "import/planimage_standin.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

@@ -7,6 +7,8 @@
 #include "estimate/setuptables.h"
 #include "import/digitizer_standin.h"
 #include "import/dxf.h"
+#include "import/planplace.h"
+#include "import/planwindow.h"
 #include "import/planwindow_standin.h"
 #include "model/progdir.h"
 #include "model/recfile.h"

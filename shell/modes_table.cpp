@@ -12,7 +12,7 @@
 #include "view/helplines.h"
 #include "view/helpgrid.h"
 #include "view/notes.h"
-#include "view/viewmodes_standin.h"
+#include "view/inspect.h"
 #include "view/zoom.h"
 
 namespace {

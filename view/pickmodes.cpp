@@ -61,9 +61,7 @@ int walk_chosenlist(HWND hwnd, int *kind, int edges)
     return 1;
 }
 
-namespace {
-
-void track_mouse(LPARAM lp)
+void track_planmouse(LPARAM lp)
 {
     POINT p = split_lparam(lp);
     double x = 0.0, y = 0.0;
@@ -71,13 +69,11 @@ void track_mouse(LPARAM lp)
     track_planwindow(x, y);
 }
 
-}  // namespace
-
 void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p))
 {
     switch (msg) {
     case WM_MOUSEMOVE:
-        track_mouse(lp);
+        track_planmouse(lp);
         break;
     case WM_LBUTTONDOWN: {
         pnt p;
@@ -172,7 +168,7 @@ int mp_giselect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!gis) return 1;
     switch (msg) {
     case WM_MOUSEMOVE:
-        track_mouse(lp);
+        track_planmouse(lp);
         break;
     case WM_KEYDOWN:
         do_cmdkey(hwnd, (int)wp, 0.0, 0.0);

@@ -15,6 +15,9 @@ int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // and shown: selector bar, reference point and a redraw.
 void show_pickedsection(const char *name);
 
+// The world point of a mouse message handed to the plan viewer.
+void track_planmouse(LPARAM lp);
+
 // The existing point under the mouse point of a mouse message: a record
 // point of any list of the current section or of another section, a DXF
 // point or a help-line point. 1 with the point.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "import/planextents_standin.h"
+#include "import/planplace.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"

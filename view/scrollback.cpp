@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "import/planwindow_standin.h"
+#include "import/planwindow.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"

@@ -5,7 +5,7 @@
 
 #include "import/commands_standin.h"
 #include "import/dxf.h"
-#include "import/planextents_standin.h"
+#include "import/planplace.h"
 #include "import/planimage_standin.h"
 #include "model/project.h"
 #include "model/section.h"

@@ -21,8 +21,13 @@
 
 #include "import/cals.h"
 #include "import/ccitt.h"
+#include "import/planbracket.h"
+#include "import/planplace.h"
+#include "import/planwindow.h"
 #include "import/tiff.h"
 #include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/gdiobjs.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -285,8 +290,56 @@ void BM_planora(benchmark::State &state, std::string key)
     state.counters["tiles_MB"] = tiles / 1e6;
 }
 
+// The plan viewer following the cursor over the scan: each move computes
+// the image pixel and repaints a 130 x 130 viewer, the cursor crossing the
+// corners where four tiles meet. The reference is the same window without an
+// image (background and crosshair only); vs_empty is the ratio of the means.
+double empty_mean = 0.0;
+
+void BM_track(benchmark::State &state, bool image)
+{
+    static bool ready = [] {
+        td_init();
+        create_brushes();
+        create_thinpens();
+        register_planwindow();
+        PLANIMAGE plan{};
+        if (load_tiff(file_of("g4_one").c_str(), &plan) != 1) return false;
+        plan_image = plan;
+        plan_image.scalefactor = 1.0;
+        place_planimage();
+        HWND w = pl_create_window(0, "PLNR:PLAN", "Plan Image", WS_POPUP, 0, 0, 130, 130, nullptr, nullptr, nullptr);
+        pl_show_window(w, SW_SHOWNOACTIVATE);
+        td_run_until_idle();
+        return hwnd_plan != nullptr;
+    }();
+    if (!ready) {
+        state.SkipWithError("no viewer");
+        return;
+    }
+    int loaded = plan_image.loaded;
+    plan_image.loaded = image ? 1 : 0;
+    std::vector<pnt> path;
+    for (int k = 1; k < 20; k++)
+        for (int d = -80; d <= 80; d += 8) path.push_back(plan_pixelworld(512.0 * k + d, 512.0 * k + d / 2));
+    size_t i = 0;
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        track_planwindow(path[i].x, path[i].y);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        i = (i + 1) % path.size();
+    }
+    plan_image.loaded = loaded;
+    double mean = state.iterations() ? total / (double)state.iterations() : 0.0;
+    if (!image) empty_mean = mean;
+    if (image && empty_mean > 0) state.counters["vs_empty"] = mean / empty_mean;
+}
+
 int register_all()
 {
+    benchmark::RegisterBenchmark("track_planwindow/empty", BM_track, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("track_planwindow/scan", BM_track, true)->Unit(benchmark::kMicrosecond);
     for (const char *k : {"g4_one", "g4_128", "mh", "packbits", "cals"}) {
         std::string key = k;
         benchmark::RegisterBenchmark(("libtiff/" + key).c_str(), BM_libtiff, key)->Unit(benchmark::kMillisecond);

@@ -93,6 +93,10 @@ MP_STANDIN(mp_addroof)
 // Add Note opens its dialog before anything else; its own tests are in
 // tests/view.
 MP_STANDIN(mp_addnote)
+// The Inspect modes walk the points of a real section; their own tests are
+// in tests/view.
+MP_STANDIN(mp_inspect)
+MP_STANDIN(mp_inspectedgeprops)
 
 }  // namespace
 
@@ -100,6 +104,8 @@ void ShellWindow::SetUp()
 {
     mode_override(MODE_ADDROOF, mp_addroof);
     mode_override(MODE_ADDNOTE, mp_addnote);
+    mode_override(MODE_INSPECT, mp_inspect);
+    mode_override(MODE_INSPECTEDGEPROPS, mp_inspectedgeprops);
     td_init();
     register_classes();
     td_reset_queue();
@@ -143,6 +149,8 @@ void ShellWindow::TearDown()
     proj_open = 0;
     mode_override(MODE_ADDROOF, nullptr);
     mode_override(MODE_ADDNOTE, nullptr);
+    mode_override(MODE_INSPECT, nullptr);
+    mode_override(MODE_INSPECTEDGEPROPS, nullptr);
 }
 
 void ShellWindow::command(int cmd)

@@ -207,16 +207,16 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
     const std::vector<std::string> want = {
         // WinMain
-        "show_splash", "register_planwindow",
-        "register_crikhelp_class", "register_propertyviewer",
+        "show_splash",
+        "register_crikhelp_class",
         // WM_CREATE
         "apply_commsettings", "close_digitizer", "label_bordermenu",
         "init_planimage",
         // first WM_SIZE
-        "create_planwindow", "create_crikhelp_window",
+        "create_crikhelp_window",
         // WM_DESTROY
-        "close_digitizer", "unload_planimage",
-        "destroy_planwindow", "destroy_crikhelp_window", "free_planimage"};
+        "close_digitizer",
+        "destroy_crikhelp_window", "free_planimage"};
     EXPECT_EQ(calls, want);
     // The undo folder is made empty at start and removed at exit.
     EXPECT_TRUE(undo_folder_ready);

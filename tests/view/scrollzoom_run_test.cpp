@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "import/planbracket.h"
 #include "model/opendlg.h"
 #include "model/project.h"
 #include "model/projopen.h"
@@ -335,7 +336,7 @@ TEST(ScrollZoomRun, MapAndPlanButtons)
     });
     s.push_back([] {
         EXPECT_EQ(planwindow_show, shown);
-        for (const std::string &c : standin_calls()) EXPECT_NE(c, "show_planwindow");
+        EXPECT_FALSE(hwnd_plan && pl_is_window_visible(hwnd_plan));  // the viewer stays hidden
         EXPECT_EQ(hwnd_worldmap, nullptr);
     });
     EXPECT_EQ(run(s), 0);

@@ -1,0 +1,73 @@
+// The search for earlier installations on a temporary tree.
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "install/search.h"
+#include "tests/install/install_testutil.h"
+
+namespace {
+
+void put_program(const std::string &path, long when)
+{
+    inst_write(path, "program");
+    struct timeval tv[2] = {{when, 0}, {when, 0}};
+    utimes(path.c_str(), tv);
+}
+
+std::vector<std::string> found()
+{
+    std::vector<std::string> out;
+    for (FOUNDDIR *n = found_list; n; n = n->next) out.push_back(n->folder);
+    return out;
+}
+
+TEST(InstallSearch, NewestFirstSkippingProjectsHiddenAndLinks)
+{
+    std::string root = inst_setup("search");
+    put_program(root + "/Old/plnr", 1000000);
+    put_program(root + "/apps/New Copy/PLNR", 2000000);
+    put_program(root + "/work/PROJ.DIR/plnr", 3000000);
+    put_program(root + "/.hidden/plnr", 3000000);
+    put_program(root + "/work/.cache/deep/plnr", 3000000);
+    // A loop of links, a link to a folder holding the program, and a link
+    // named like the program: none is followed or found.
+    mkdir((root + "/loop").c_str(), 0755);
+    symlink(root.c_str(), (root + "/loop/again").c_str());
+    symlink((root + "/apps").c_str(), (root + "/appslink").c_str());
+    symlink((root + "/Old/plnr").c_str(), (root + "/work/plnr").c_str());
+    std::vector<std::string> roots = {root + "/"};
+    search_set_roots(&roots);
+    search_drives("plnr");
+    search_set_roots(nullptr);
+    EXPECT_EQ(found(), (std::vector<std::string>{root + "/apps/New Copy", root + "/Old"}));
+    // Every real folder once: root, Old, apps, New Copy, work, loop.
+    EXPECT_EQ(search_count, 6);
+    free_foundlist();
+    EXPECT_EQ(found_list, nullptr);
+}
+
+TEST(InstallSearch, EqualTimesListTheOneFoundLastFirst)
+{
+    std::string root = inst_setup("search2");
+    put_program(root + "/a/plnr", 1500000);
+    put_program(root + "/b/plnr", 1500000);
+    std::vector<std::string> roots = {root + "/"};
+    search_set_roots(&roots);
+    search_drives("plnr");
+    search_set_roots(nullptr);
+    EXPECT_EQ(found(), (std::vector<std::string>{root + "/b", root + "/a"}));
+    // A second search starts afresh.
+    roots = {root + "/a/"};
+    search_set_roots(&roots);
+    search_drives("plnr");
+    search_set_roots(nullptr);
+    EXPECT_EQ(found(), (std::vector<std::string>{root + "/a"}));
+    EXPECT_EQ(search_count, 1);
+    free_foundlist();
+}
+
+}  // namespace
