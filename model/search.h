@@ -53,6 +53,7 @@ void searchdlg_status(const char *text, int searching);
 
 // File > Search For Project: the dialog, then the chosen project opened.
 int search_project(HWND owner);
-intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// The dialog alone: 1 with the chosen project in sel_dir and sel_name.
+intptr_t searchdlg_run(HWND owner);
 // 1 when dialog is the open search dialog.
 int is_searchdlg(HWND dialog);

@@ -1,4 +1,4 @@
-// "SearchDlg": the search's settings, its results and its status line; the
+// "ProjSearchDlg": the search's settings, its results and its status line; the
 // walk itself runs on the main window's idle notifications (dosearch).
 #include <cstdio>
 #include <cstring>
@@ -120,6 +120,9 @@ void searchdlg_status(const char *text, int searching)
 
 int is_searchdlg(HWND dialog) { return dialog && dialog == searchdlg ? 1 : 0; }
 
+namespace {
+
+// Of file scope: the installer has a dialog procedure of this name too.
 intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -175,8 +178,12 @@ intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     return FALSE;
 }
 
+}  // namespace
+
+intptr_t searchdlg_run(HWND owner) { return modal_dialog("ProjSearchDlg", owner, SearchDlgProc, 0); }
+
 int search_project(HWND owner)
 {
-    if (modal_dialog("SearchDlg", owner, SearchDlgProc, 0) != 1) return 0;
+    if (searchdlg_run(owner) != 1) return 0;
     return open_project(owner, 0);
 }

@@ -260,8 +260,8 @@ TEST_F(Preview, ClosingItUnchecksTheSearchDialogsBox)
     td_init();
     preview_show = 1;
     BoxRun r;
-    td_dialog_queue_answer("SearchDlg", close_preview, &r);
-    EXPECT_EQ(pl_dialog_box("SearchDlg", nullptr, SearchDlgProc, 0), 0);
+    td_dialog_queue_answer("ProjSearchDlg", close_preview, &r);
+    EXPECT_EQ(searchdlg_run(nullptr), 0);
     EXPECT_TRUE(r.made);
     EXPECT_TRUE(r.unchecked);
     EXPECT_EQ(preview_show, 0);

@@ -218,7 +218,7 @@ TEST_F(Search, RandomTreeAgreesWithFindAndGrep)
     }
 }
 
-// "SearchDlg" through the dialog's message loop and the test driver; its
+// "ProjSearchDlg" through the dialog's message loop and the test driver; its
 // owner does on the idle notification what the main window does.
 #include "model/opendlg.h"
 #include "platform/controls.h"
@@ -297,8 +297,8 @@ TEST_F(Search, DialogSearchesStopsAndOpensTheChosenProject)
     HWND owner = pl_create_window(0, "PLNRTEST:SEARCHOWNER", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                                   200, nullptr, nullptr, nullptr);
     DlgRun r;
-    td_dialog_queue_answer("SearchDlg", drive_search, &r);
-    EXPECT_EQ(modal_dialog("SearchDlg", owner, SearchDlgProc, 0), 1);
+    td_dialog_queue_answer("ProjSearchDlg", drive_search, &r);
+    EXPECT_EQ(searchdlg_run(owner), 1);
     search_pendinghook = nullptr;
     EXPECT_EQ(r.stopping_button, "&Stop");
     EXPECT_EQ(r.searching_status.rfind("Searching ", 0), 0u) << r.searching_status;

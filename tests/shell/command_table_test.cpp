@@ -369,7 +369,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
-        if (e.cmd == 1450) td_dialog_queue_answer("SearchDlg", searchdlg_cancel);
+        if (e.cmd == 1450) td_dialog_queue_answer("ProjSearchDlg", searchdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
         command(e.cmd);
         if (opens) {
@@ -379,7 +379,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
         }
         if (e.cmd == 1450) {
-            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SearchDlg"});
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ProjSearchDlg"});
         }
         if (e.cmd == 6800) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SettingsDlg"});
