@@ -5,7 +5,10 @@
 
 #include "model/progdir.h"
 #include "model/projfolder.h"
-#include "model/store_standin.h"
+#include "model/lock.h"
+#include "model/preview.h"
+#include "model/projfolder.h"
+#include "model/projopen.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/classes.h"

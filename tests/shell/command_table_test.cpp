@@ -33,7 +33,7 @@ const Expect table[] = {
     {1200, 0, 52, 0, -1, -1, 0, -1, 0, 0, ""},
     {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
     {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
-    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
+    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, ""},  // the search dialog is cancelled
     {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {1600, 0, 55, 1, -1, -1, 0, -1, 0, 0, ""},
     {1601, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
@@ -348,6 +348,11 @@ int drawdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 115);
     return 0;
 }
+int searchdlg_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 112);
+    return 0;
+}
 int printersetup_cancel(HWND dlg, int, void *)
 {
     td_dlg_press(dlg, 151);
@@ -385,6 +390,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
+        if (e.cmd == 1450) td_dialog_queue_answer("ProjSearchDlg", searchdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
         const SetupDlg *setup = nullptr;
         for (const SetupDlg &d : setup_dialogs)
@@ -413,6 +419,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         }
         if (e.cmd == 6000) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
+        }
+        if (e.cmd == 1450) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ProjSearchDlg"});
         }
         if (e.cmd == 1500) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"PrinterSetupDlg"});
@@ -450,7 +459,8 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
-        } else if (e.cmd != 1000 && e.cmd != 6000 && e.cmd != 6800) {  // their dialogs bracket themselves
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800) {
+            // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }
