@@ -10,7 +10,7 @@
 #include "estimate/rptcolumns.h"
 #include "model/progdir.h"
 #include "model/projopen.h"
-#include "model/search_standin.h"
+#include "model/search.h"
 #include "output/printers.h"
 #include "platform/printer.h"
 #include "shell/ini.h"

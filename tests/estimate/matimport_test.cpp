@@ -43,13 +43,6 @@ std::vector<IMPMAT> read_text(const std::string &text, std::vector<std::string> 
     return v;
 }
 
-std::string repeat(const std::string &line, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; i++) s += line;
-    return s;
-}
-
 }  // namespace
 
 TEST(MatRead, OneLineIntoEightFields)

@@ -33,7 +33,7 @@ const Expect table[] = {
     {1200, 0, 52, 0, -1, -1, 0, -1, 0, 0, ""},
     {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
     {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
-    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
+    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, ""},  // the search dialog is cancelled
     {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {1600, 0, 55, 1, -1, -1, 0, -1, 0, 0, ""},
     {1601, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
@@ -348,6 +348,11 @@ int drawdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 115);
     return 0;
 }
+int searchdlg_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 112);
+    return 0;
+}
 int printersetup_cancel(HWND dlg, int, void *)
 {
     td_dlg_press(dlg, 151);
@@ -356,6 +361,18 @@ int printersetup_cancel(HWND dlg, int, void *)
 int settings_close(HWND dlg, int, void *)
 {
     td_dlg_press(dlg, 99);
+    return 0;
+}
+// The setup dialogs, each left with its Cancel button.
+struct SetupDlg {
+    int cmd;
+    const char *name;
+    int cancel;
+};
+const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102}, {8500, "CommDlg", 111}, {8600, "ColorsDlg", 131}};
+int press_ctx(HWND dlg, int, void *ctx)
+{
+    td_dlg_press(dlg, *(const int *)ctx);
     return 0;
 }
 }  // namespace
@@ -373,7 +390,12 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
+        if (e.cmd == 1450) td_dialog_queue_answer("ProjSearchDlg", searchdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
+        const SetupDlg *setup = nullptr;
+        for (const SetupDlg &d : setup_dialogs)
+            if (d.cmd == e.cmd) setup = &d;
+        if (setup) td_dialog_queue_answer(setup->name, press_ctx, (void *)&setup->cancel);
         if (e.cmd == 1500) td_dialog_queue_answer("PrinterSetupDlg", printersetup_cancel);
         std::string was_progdir = prog_dir;
         bool materials = e.cmd == 8101 || e.cmd == 8102;
@@ -383,6 +405,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
             td_msgbox_queue_answer(IDCANCEL);
         }
         command(e.cmd);
+        if (setup) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{setup->name});
+        }
         if (materials) {
             ASSERT_EQ(td_msgbox_log().size(), 1u);
             EXPECT_EQ(td_msgbox_log()[0].text, e.cmd == 8101 ? "ERROR(import_materials): Could not open MATERIAL.TXT."
@@ -394,6 +419,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         }
         if (e.cmd == 6000) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
+        }
+        if (e.cmd == 1450) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ProjSearchDlg"});
         }
         if (e.cmd == 1500) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"PrinterSetupDlg"});
@@ -431,7 +459,8 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
-        } else if (e.cmd != 1000 && e.cmd != 6000 && e.cmd != 6800) {  // their dialogs bracket themselves
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800) {
+            // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }

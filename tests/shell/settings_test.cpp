@@ -10,7 +10,7 @@
 
 #include "model/progdir.h"
 #include "model/projopen.h"
-#include "model/search_standin.h"
+#include "model/search.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "shell/repeatcmds.h"

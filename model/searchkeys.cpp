@@ -1,14 +1,14 @@
-#include "model/search_standin.h"
-
-#include <cstring>
+// The search's settings, read at start and written at exit. Kept apart
+// from the search itself, which the settings do not need.
 #include <string>
 
 #include "model/progdir.h"
+#include "model/search.h"
 #include "shell/ini.h"
 
-char search_string[259];
+char search_string[80];
 int search_doname = 1, search_dohdrvals = 1, search_dohdrnotes = 0, search_doprojcomments = 0;
-char search_path[259];
+char search_path[260];
 int search_dosubdirs = 0;
 
 void read_searchsettings()
@@ -34,3 +34,4 @@ void write_searchsettings()
     ini_putstr("search_path", search_path);
     ini_putbool("search_dosubdirs", search_dosubdirs);
 }
+
