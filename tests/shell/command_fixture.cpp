@@ -97,6 +97,9 @@ MP_STANDIN(mp_addnote)
 // in tests/view.
 MP_STANDIN(mp_inspect)
 MP_STANDIN(mp_inspectedgeprops)
+// Point items need a section with an outline; their own tests are in
+// tests/edit.
+MP_STANDIN(mp_adddrain)
 
 }  // namespace
 
@@ -106,6 +109,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDNOTE, mp_addnote);
     mode_override(MODE_INSPECT, mp_inspect);
     mode_override(MODE_INSPECTEDGEPROPS, mp_inspectedgeprops);
+    mode_override(MODE_ADDDRAIN, mp_adddrain);
     td_init();
     register_classes();
     td_reset_queue();
@@ -151,6 +155,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDNOTE, nullptr);
     mode_override(MODE_INSPECT, nullptr);
     mode_override(MODE_INSPECTEDGEPROPS, nullptr);
+    mode_override(MODE_ADDDRAIN, nullptr);
 }
 
 void ShellWindow::command(int cmd)
