@@ -83,15 +83,7 @@ void show(HWND hwnd, ADDDRAINREC *st)
     if (!st->shown) symbol(hwnd, st);
 }
 
-pnt snapped(const ADDDRAINREC *st, pnt w)
-{
-    wa_ortho(&w.x, &w.y, refpnt.x, refpnt.y);
-    if (st->polar)
-        wa_snappolar(&w.x, &w.y, refpnt.x, refpnt.y);
-    else
-        wa_snappnt(&w.x, &w.y, refpnt.x, refpnt.y);
-    return w;
-}
+pnt snapped(const ADDDRAINREC *st, pnt w) { return wa_placepnt(w, refpnt, st->polar); }
 
 void panes(const ADDDRAINREC *st, pnt p)
 {
