@@ -314,6 +314,8 @@ int mp_adddrain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ENDMODE: {
         int page, button;
         button_of(st->type, &page, &button);
+        // Esc and the end of placing leave no symbol behind.
+        hide(hwnd, st);
         free(st);
         adddrain_state = nullptr;
         mode_finish(page, button);

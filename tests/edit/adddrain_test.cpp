@@ -334,7 +334,7 @@ TEST(AddItem, HighAreasAreLostOnlyAfterYesAndComeBackWithUndo)
         EXPECT_EQ(log[0].text, "WARNING: High areas in this section will be removed.  Still want to add?");
         EXPECT_EQ(log[0].flags & (MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL),
                   (UINT)(MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL));
-        EXPECT_FALSE(log[0].caption.empty());
+        EXPECT_EQ(log[0].caption, "Add a Hot Stack") << "the status text of the command";
         if (answer == IDNO) {
             EXPECT_EQ(stored, before);
         } else {
