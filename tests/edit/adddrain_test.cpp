@@ -1,5 +1,6 @@
 // Point items and drains placed through the real main window and loop:
 // the records stored, the undo step, the limits and the refusals.
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,10 @@ TEST(AddItem, ScupperFromTheMenuIsOneObjectOfListTwoAndOneUndoStep)
     EXPECT_EQ(undone, before) << "undo brings the shape file back byte for byte";
     ASSERT_EQ(redone.size(), 2u);
     EXPECT_NEAR(redone[0].x, p.x, 1e-6);
+    // The same file as the independent reader sees it (the real-display
+    // run is checked by the same script).
+    std::string cmd = std::string("python3 ") + PLNR_SOURCE_DIR + "/tests/scripts/pointitems_files.py " + t.r.proj;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
 TEST(AddItem, DrainsGoToListOneAndTheButtonIsReleased)
@@ -178,14 +183,20 @@ TEST(AddItem, DrainsGoToListOneAndTheButtonIsReleased)
         label = newest_label();
         pl_post_message(hwnd_main, WM_KEYDOWN, VK_ESCAPE, 0);
     });
-    t.step([&] { pressed_after = tb_pressed.size() + (cur_mode != 0 ? 100 : 0); });
+    std::vector<SHPREC> l1_stored;
+    t.step([&] {
+        pressed_after = tb_pressed.size() + (cur_mode != 0 ? 100 : 0);
+        l1_stored = t.list(1);
+        pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+    });
     EXPECT_EQ(ar_run(t.r), 0);
     EXPECT_TRUE(ar_messages().empty());
     EXPECT_EQ(prompt, "POSITION NEW DRAIN     A (Adjust)     C (Center)     M (Toggle Mode)     R (Reference)");
     EXPECT_EQ(pressed_running, 1u);
     EXPECT_EQ(pressed_after, 0u);
     EXPECT_EQ(label, "&Undo: Add New Drain");
-    std::vector<SHPREC> l1 = t.list(1);
+    EXPECT_EQ(t.list(1).size(), 1u) << "one undo step per drain";
+    std::vector<SHPREC> l1 = l1_stored;
     ASSERT_EQ(l1.size(), 2u);
     EXPECT_EQ(l1[0].attr, 2);
     EXPECT_EQ(l1[1].attr, 2);
