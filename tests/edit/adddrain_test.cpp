@@ -398,3 +398,22 @@ TEST(AddItem, FailedAllocationSaysSoAndReleasesTheButton)
         EXPECT_EQ(ar_messages(), std::vector<std::string>{"ERROR(mp_adddrain): Could not allocate memory!"});
     }
 }
+
+TEST(AddItem, UndefinedItemIdIsPlacedUnderTheNameUnknown)
+{
+    ItemRun t("additem_userid");
+    std::string prompt, label;
+    t.step([] { mode_start(MODE_ADDDRAIN, 1000); });
+    t.step([&] {
+        prompt = prompt_text;
+        ar_click(t.at(2, 2));
+    });
+    t.step([&] { label = newest_label(); });
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_EQ(prompt, "POSITION UNKNOWN     A (Adjust)     C (Center)     M (Toggle Mode)     R (Reference)");
+    EXPECT_EQ(label, "&Undo: Add Unknown");
+    std::vector<SHPREC> l2 = t.list(2);
+    ASSERT_EQ(l2.size(), 2u);
+    EXPECT_EQ(l2[0].attr, 1000);
+    EXPECT_EQ(l2[1].attr, 1000);
+}
