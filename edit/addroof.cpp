@@ -108,16 +108,7 @@ pnt start_point(ADDROOFSTATE *st, pnt w)
     return w;
 }
 
-pnt next_point(ADDROOFSTATE *st, pnt w)
-{
-    const pnt &last = st->pts[st->count - 1];
-    wa_ortho(&w.x, &w.y, last.x, last.y);
-    if (st->polar)
-        wa_snappolar(&w.x, &w.y, last.x, last.y);
-    else
-        wa_snappnt(&w.x, &w.y, last.x, last.y);
-    return w;
-}
+pnt next_point(ADDROOFSTATE *st, pnt w) { return wa_placepnt(w, st->pts[st->count - 1], st->polar); }
 
 void free_state()
 {

@@ -256,14 +256,16 @@ int ar_reccount(const std::string &proj, const char *file)
     return h.count;
 }
 
-std::vector<SHPREC> ar_outline(const std::string &proj, const char *file)
+std::vector<SHPREC> ar_outline(const std::string &proj, const char *file) { return ar_list(proj, file, 0); }
+
+std::vector<SHPREC> ar_list(const std::string &proj, const char *file, int list)
 {
     std::string b = read_file_bytes(proj + file + ".R80");
     std::vector<SHPREC> out;
     if (b.size() < SHPHDR_SIZE) return out;
     SHPHDR h;
     shphdr_decode((const unsigned char *)b.data(), &h);
-    int at = h.head[0];
+    int at = h.head[list];
     for (int steps = 0; at >= 0 && steps <= h.count; steps++) {
         size_t off = SHPHDR_SIZE + (size_t)at * SHPREC_SIZE;
         if (off + SHPREC_SIZE > b.size()) break;

@@ -57,6 +57,7 @@ void ar_fill_sections(const std::string &proj, int n);
 std::vector<SECREC> ar_secrecs(const std::string &proj);
 INFREC ar_infrec(const std::string &proj, int index);
 std::vector<SHPREC> ar_outline(const std::string &proj, const char *file);  // list 0 in order
+std::vector<SHPREC> ar_list(const std::string &proj, const char *file, int list);
 int ar_reccount(const std::string &proj, const char *file);
 
 // A run kept as steps with its start point and scale: the command started
