@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "output/dxfwrite.h"
+#include "output/printplot_standin.h"
 #include "shell/scale.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
@@ -11,14 +13,51 @@ int output_device = OUT_SCREEN;
 int border_mode = 0;
 double plot_mult = 1.0;
 pnt plot_origin = {0.0, 0.0};
+int plot_size = 0;
+double plot_scale = 0.0;
+int preview_only = 0;
+HDC out_hdc = nullptr;
+pnt dxf_penpos = {0.0, 0.0};
 
-// The plot devices (DXF, printer, raster) are written by the plot run; the
-// screen ignores every dispatcher.
-void plot_moveto(const pnt *) {}
-void plot_lineto(const pnt *) {}
-void plot_circle(const pnt *, double, int, int, int, int, const pnt *, double) {}
-void plot_triquad(const pnt *, const pnt *, const pnt *, int, int, int, int, int, const pnt *, double) {}
-void plot_arc(const pnt *, double, const pnt *, double, double) {}
+namespace {
+
+bool printer_or_raster() { return output_device == OUT_PRINTER || output_device == OUT_RASTER; }
+
+}  // namespace
+
+// The screen ignores every dispatcher: screen drawing uses the screen
+// primitives directly.
+void plot_moveto(const pnt *p)
+{
+    if (output_device == OUT_DXF) dxf_moveto(p);
+    else if (printer_or_raster()) printplot_moveto(p);
+}
+
+void plot_lineto(const pnt *p)
+{
+    if (output_device == OUT_DXF) dxf_lineto(p);
+    else if (printer_or_raster()) printplot_lineto(p);
+}
+
+void plot_circle(const pnt *centre, double radius, int filled, int colour, int fillmode, int island,
+                 const pnt *ic, double ir)
+{
+    if (output_device == OUT_DXF) dxf_circle(centre, radius, filled, colour, fillmode, island, ic, ir);
+    else if (printer_or_raster()) printplot_circle(centre, radius, filled, colour, fillmode);
+}
+
+void plot_triquad(const pnt *p0, const pnt *p1, const pnt *p2, int triangle, int filled, int colour,
+                  int fillmode, int island, const pnt *ic, double ir)
+{
+    if (output_device == OUT_DXF) dxf_triquad(p0, p1, p2, triangle, filled, colour, fillmode, island, ic, ir);
+    else if (printer_or_raster()) printplot_triquad(p0, p1, p2, triangle, filled, colour, fillmode);
+}
+
+void plot_arc(const pnt *centre, double radius, const pnt *start, double a1, double a2)
+{
+    if (output_device == OUT_DXF) dxf_arc(centre, radius, start, a1, a2);
+    else if (printer_or_raster()) printplot_arc(centre, radius, a1, a2);
+}
 
 void out_line(const pnt *a, const pnt *b)
 {

@@ -4,6 +4,7 @@
 // primitives directly.
 #pragma once
 #include "model/geometry.h"
+#include "platform/gdi.h"
 
 enum { OUT_SCREEN = 1, OUT_DXF = 4, OUT_PRINTER = 5, OUT_RASTER = 6 };
 
@@ -14,6 +15,17 @@ extern int border_mode;    // 1 while the border and header layout is shown
 // plot_origin added.
 extern double plot_mult;
 extern pnt plot_origin;
+
+// The plot run: sheet size index 0..4 (A..E), the dialog's scale in inches
+// per foot, 1 while a run only draws the preview (no device output), and
+// the context printer and raster writers draw into.
+extern int plot_size;
+extern double plot_scale;
+extern int preview_only;
+extern HDC out_hdc;
+
+// The DXF pen position in sheet inches.
+extern pnt dxf_penpos;
 
 void plot_moveto(const pnt *p);
 void plot_lineto(const pnt *p);
@@ -26,6 +38,20 @@ void plot_triquad(const pnt *p0, const pnt *p1, const pnt *p2, int triangle, int
                   int fillmode, int island, const pnt *ic, double ir);
 // Counter-clockwise from angle a1 to a2 (degrees) about the centre.
 void plot_arc(const pnt *centre, double radius, const pnt *start, double a1, double a2);
+
+// Sheet-unit primitives (thousandths of an inch on the sheet) for the
+// border, notes, labels and header; the element offset is added first.
+// Only DXF writes; every device echoes and records the strokes.
+void dmpldxf_moveto(double x, double y);
+void dmpldxf_lineto(double x, double y);
+// A DXF text at the pen position, height size / 170 inch, along (dx, dy);
+// no echo, no record. Always 0.
+int dmpldxf_str(double size, double dx, double dy, const char *text);
+
+// Draws a note (is_note 1) or dimension text into the preview and records
+// it; the device output was made by the caller. 0 on the screen or after a
+// message.
+int echo_notedimen_str(const char *text, double angle, double x, double y, int is_note);
 
 // One line on the current device; on the screen it is recorded too.
 void out_line(const pnt *a, const pnt *b);

@@ -184,6 +184,15 @@ HBITMAP pl_load_bitmap(const char *name);
 // Size and depth (1 or 32) of a bitmap; 0 when obj is not a bitmap.
 int pl_get_bitmap_size(HBITMAP bmp, int *width, int *height, int *bpp);
 
+// A drawing context over a one-bit top-down sheet: rows of stride bytes,
+// the most significant bit first, 0 white and 1 black. Drawing is exact
+// (no smoothing) and reaches the bits at pl_mono_flush: a pixel drawn
+// darker than mid-grey becomes 1, lighter 0. Null when the sheet cannot be
+// held. Deleted with pl_delete_mono_dc; the bits stay the caller's.
+HDC pl_create_mono_dc(uint8_t *bits, int width, int height, int stride);
+void pl_mono_flush(HDC hdc);
+void pl_delete_mono_dc(HDC hdc);
+
 // ---- Drawing -----------------------------------------------------------------
 
 int pl_move_to(HDC hdc, int x, int y, POINT *previous);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "estimate/rptcolumns_standin.h"
+#include "estimate/rptcolumns.h"
 #include "model/progdir.h"
 #include "model/projopen.h"
 #include "model/search_standin.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "estimate/timedate_standin.h"
+#include "estimate/timedate.h"
 #include "model/folderlist.h"
 #include "model/opendlg.h"
 #include "model/progdir.h"

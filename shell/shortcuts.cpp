@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "estimate/rptpage_standin.h"
-#include "estimate/timedate_standin.h"
+#include "estimate/timedate.h"
 #include "model/progdir.h"
 #include "output/printtext_standin.h"
 #include "platform/message.h"

@@ -7,13 +7,11 @@
 #include <locale.h>
 #include <string>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "model/geometry.h"
 #include "model/lengthtext.h"
 #include "platform/testdrv.h"
+#include "tests/support/locales.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -178,26 +176,7 @@ TEST_F(LengthText, NormAngle)
 
 TEST_F(LengthText, UserLocaleDoesNotChangeNumbers)
 {
-    const char *names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
-    locale_t comma = (locale_t)0;
-    for (const char *n : names)
-        if ((comma = newlocale(LC_ALL_MASK, n, (locale_t)0))) break;
-    if (!comma) {
-        // build one beside the test when the system has none compiled
-        std::string dir = test_tempdir("locale");
-        std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) == 0) {
-            setenv("LOCPATH", dir.c_str(), 1);
-#ifdef __SANITIZE_ADDRESS__
-            __lsan_disable();  // the C library keeps its parsed LOCPATH for good
-#endif
-            comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0);
-#ifdef __SANITIZE_ADDRESS__
-            __lsan_enable();
-#endif
-            unsetenv("LOCPATH");
-        }
-    }
+    locale_t comma = test_foreign_locale();
     if (!comma) GTEST_SKIP() << "no decimal-comma locale available";
     {
         char probe[16];

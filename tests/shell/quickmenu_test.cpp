@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "estimate/timedate_standin.h"
+#include "estimate/timedate.h"
 #include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"

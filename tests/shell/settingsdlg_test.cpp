@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "estimate/timedate_standin.h"
+#include "estimate/timedate.h"
 #include "model/opendlg.h"
 #include "model/project.h"
 #include "model/progdir.h"

@@ -1,0 +1,72 @@
+// The DXF export writer writing 100,000 LINE entities beside a bare
+// fprintf loop writing the same groups. Aim: within 1.5x.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "output/dxfwrite.h"
+#include "shell/settings.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+const int N = 100000;
+
+std::string out_path()
+{
+    static std::string p = test_tempdir("bench-dxfout") + "/OUT.DXF";
+    return p;
+}
+
+void line_values(int i, char v[4][64])
+{
+    dxf_num(1 + (i % 1000) * 0.01, v[0]);
+    dxf_num(2 + (i % 700) * 0.01, v[1]);
+    dxf_num(3 + (i % 900) * 0.01, v[2]);
+    dxf_num(4 + (i % 800) * 0.01, v[3]);
+}
+
+void BM_DxfWriter(benchmark::State &state)
+{
+    dxf_advanced = 1;
+    export_precision = 6;
+    output_device = OUT_DXF;
+    set_drawclass(DRAW_SHAPE, 0);
+    for (auto _ : state) {
+        dxf_open(out_path().c_str());
+        dxf_head();
+        char v[4][64];
+        for (int i = 0; i < N; i++) {
+            line_values(i, v);
+            dxf_lineent(v[0], v[1], v[2], v[3]);
+        }
+        dxf_close();
+    }
+    output_device = OUT_SCREEN;
+    state.SetItemsProcessed(state.iterations() * N);
+}
+
+void BM_BareFprintf(benchmark::State &state)
+{
+    for (auto _ : state) {
+        FILE *f = fopen(out_path().c_str(), "wb");
+        int handle = 7;
+        char v[4][64];
+        for (int i = 0; i < N; i++) {
+            line_values(i, v);
+            fprintf(f, "%3d\r\nLINE\r\n%3d\r\n%X\r\n%3d\r\nAcDbLine\r\n%3d\r\n%s\r\n%3d\r\n%d\r\n", 0, 5, handle++, 100,
+                    8, "ROOF", 62, 94);
+            fprintf(f, "%3d\r\n%s\r\n%3d\r\n%s\r\n%3d\r\n%s\r\n%3d\r\n%s\r\n", 10, v[0], 20, v[1], 11, v[2], 21, v[3]);
+        }
+        fclose(f);
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DxfWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFprintf)->Unit(benchmark::kMillisecond);
