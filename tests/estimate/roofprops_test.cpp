@@ -2,6 +2,7 @@
 // pages and captions, what OK stores (and keeps), the copy to all
 // sections, templates, and the change test of the records.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -318,6 +319,16 @@ TEST_F(RoofProps, OkOnTheProjectCopiesToEverySectionWhenAsked)
         EXPECT_EQ((flags & SEC_CHANGED) != 0, w.flagged);
     }
     EXPECT_EQ(sectfix_messages().find("ERROR"), std::string::npos);
+
+    // The same, read by a reader of its own.
+    std::string cmd = "python3 " + std::string(PLNR_SOURCE_DIR) + "/tests/estimate/infcopy.py '" + proj + "'";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char line[256];
+    while (fgets(line, sizeof line, p)) out += line;
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(out, "A same 48 changed\nB same 96 unchanged\n");
 }
 
 TEST_F(RoofProps, MissingTemplateIsCreatedAndBadNamesAreRefused)
