@@ -15,6 +15,7 @@ int set_programdir();
 int set_programdir_to(const char *dir);
 
 // Whether a name the user typed can become "<name><ext>" in the program
-// folder (templates, letter schemes): not empty, no path separator, no
+// folder (templates, letter schemes): not empty, no path separator (a
+// backslash counts, as in names from Windows), no
 // "..", no control character, and short enough for a file name.
 int progfile_name_ok(const char *name, const char *ext);

@@ -350,9 +350,12 @@ TEST_F(RoofProps, MissingTemplateIsCreatedAndBadNamesAreRefused)
     EXPECT_EQ(roofprops_fn(nullptr, 1), 1);
     EXPECT_EQ((unsigned char)file_bytes(path)[698], 2);
 
-    for (const char *bad : {"../X", "", "A/B", "TAB\tNAME"}) {
+    // Too long once ".I80" is added to it.
+    const std::string longname(252, 'L');
+    for (const std::string &bad : {std::string("../X"), std::string(""), std::string("A/B"), std::string("A\\B"),
+                                   std::string("TAB\tNAME"), longname}) {
         SCOPED_TRACE(bad);
-        snprintf(cur_template, sizeof cur_template, "%s", bad);
+        snprintf(cur_template, sizeof cur_template, "%s", bad.c_str());
         td_msgbox_clear();
         td_dialog_clear();
         EXPECT_EQ(roofprops_fn(nullptr, 1), 0);
