@@ -9,6 +9,7 @@
 #include "edit/rooflistdlg.h"
 #include "edit/sectguards.h"
 #include "estimate/commands_standin.h"
+#include "estimate/roofprops.h"
 #include "estimate/setuptables.h"
 #include "import/commands_standin.h"
 #include "model/folderlist.h"

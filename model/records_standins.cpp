@@ -10,8 +10,6 @@
 int l_opn(const char *, int) { return -1; }
 void l_cls() {}
 
-char cur_template[256] = "DEFAULT";
-
 // No dialog yet: as if cancelled.
 int roofnamedlg_run(HWND, char *, int) { return 0; }
 

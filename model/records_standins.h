@@ -9,9 +9,6 @@
 int l_opn(const char *name, int create);
 void l_cls();
 
-// The template a new project starts from.
-extern char cur_template[256];
-
 // "RoofNameDlg": asks for a new section's name; 0 when cancelled.
 int roofnamedlg_run(HWND owner, char *name, int size);
 

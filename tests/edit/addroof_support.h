@@ -27,6 +27,11 @@ int ar_run(ARRUN &run);
 void ar_queue_addroofdlg(const char *name, int type = 0, bool ok = true, bool ignoresnap = false,
                          bool usereference = false);
 extern std::string ar_proposed_name;
+// The Roof Properties sheet that follows OK on AddRoofDlg: ar_sheet_edit,
+// when set, works on it first; then OK, or Cancel when ar_sheet_ok is
+// false. ar_setup restores OK and no edit.
+extern bool ar_sheet_ok;
+extern std::function<void(HWND sheet)> ar_sheet_edit;
 // RoofListDlg: its caption and selected line are kept; OK or Cancel.
 void ar_queue_rooflist(bool ok = true);
 extern std::string ar_rooflist_caption, ar_rooflist_selected;
