@@ -9,6 +9,7 @@
 #include "edit/rooflistdlg.h"
 #include "edit/sectguards.h"
 #include "estimate/commands_standin.h"
+#include "estimate/roofprops.h"
 #include "estimate/setuptables.h"
 #include "import/commands_standin.h"
 #include "model/folderlist.h"
@@ -108,16 +109,7 @@ pnt start_point(ADDROOFSTATE *st, pnt w)
     return w;
 }
 
-pnt next_point(ADDROOFSTATE *st, pnt w)
-{
-    const pnt &last = st->pts[st->count - 1];
-    wa_ortho(&w.x, &w.y, last.x, last.y);
-    if (st->polar)
-        wa_snappolar(&w.x, &w.y, last.x, last.y);
-    else
-        wa_snappnt(&w.x, &w.y, last.x, last.y);
-    return w;
-}
+pnt next_point(ADDROOFSTATE *st, pnt w) { return wa_placepnt(w, st->pts[st->count - 1], st->polar); }
 
 void free_state()
 {

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "edit/addroof.h"
+#include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "model/commitmark.h"
 #include "model/folderlist.h"
@@ -60,15 +61,7 @@ int sections_besides_root()
 }
 
 // No stored coordinate may be negative; markers are not points.
-int outline_ok(const ADDROOFSTATE *st)
-{
-    for (int i = 0; i < st->count; i++) {
-        const pnt &p = st->pts[i];
-        if (p.x == ARC_MARKER || p.x == ARC_MARKER_ALL) continue;
-        if (!addroof_pointok(p)) return 0;
-    }
-    return 1;
-}
+int outline_ok(const ADDROOFSTATE *st) { return store_pointsok(st->pts, st->count); }
 
 void record_undo(UNDO_ADDROOF *u, const ADDROOFSTATE *st, const char *name)
 {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "edit/addroof.h"
+#include "edit/pointcheck.h"
 #include "import/commands_standin.h"
 #include "model/arcs.h"
 #include "model/inside.h"
@@ -213,12 +214,7 @@ void addroof_arcmode(HWND hwnd, ADDROOFSTATE *st)
     prompt_set(st->count == 1 ? CIRCLE_PROMPT : ARC_PROMPT);
 }
 
-int addroof_pointok(pnt p)
-{
-    if (p.x >= 0.0 && p.y >= 0.0) return 1;
-    error_box("Sorry, negative point not accepted.");
-    return 0;
-}
+int addroof_pointok(pnt p) { return store_pointsok(&p, 1); }
 
 void addroof_band(ADDROOFSTATE *st)
 {

@@ -16,7 +16,6 @@ int erasems_fn(HWND hwnd);
 int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_adddrain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_autoarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

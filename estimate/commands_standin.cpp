@@ -2,17 +2,6 @@
 
 #include "shell/standin_log.h"
 
-int roofprops_standin_result;
-int roofprops_standin_newsect = 1;
-void (*roofprops_standin_edit)(int kind);
-
-int roofprops_fn(HWND, int kind)
-{
-    standin_called("roofprops_fn");
-    if (roofprops_standin_edit) roofprops_standin_edit(kind);
-    return kind == 2 ? roofprops_standin_newsect : roofprops_standin_result;
-}
-
 int copyroofprops_fn(HWND)
 {
     standin_called("copyroofprops_fn");

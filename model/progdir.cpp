@@ -28,3 +28,12 @@ int set_programdir()
     slash[1] = '\0';
     return set_programdir_to(exe);
 }
+
+int progfile_name_ok(const char *name, const char *ext)
+{
+    if (!name || !*name || !ext) return 0;
+    if (std::strstr(name, "..")) return 0;
+    for (const unsigned char *p = (const unsigned char *)name; *p; ++p)
+        if (*p < 0x20 || *p == 0x7f || *p == '/' || *p == '\\') return 0;
+    return std::strlen(name) + std::strlen(ext) <= 255;
+}

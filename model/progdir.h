@@ -13,3 +13,9 @@ int set_programdir();
 // the program folder is chosen explicitly (tests, tools). 1 on success,
 // 0 when it does not fit.
 int set_programdir_to(const char *dir);
+
+// Whether a name the user typed can become "<name><ext>" in the program
+// folder (templates, letter schemes): not empty, no path separator (a
+// backslash counts, as in names from Windows), no
+// "..", no control character, and short enough for a file name.
+int progfile_name_ok(const char *name, const char *ext);

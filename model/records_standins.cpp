@@ -10,8 +10,6 @@
 int l_opn(const char *, int) { return -1; }
 void l_cls() {}
 
-char cur_template[256] = "DEFAULT";
-
 // The built-in kinds of the standard items; user items count as points.
 int find_itemgeom(int16_t type)
 {

@@ -9,8 +9,5 @@
 int l_opn(const char *name, int create);
 void l_cls();
 
-// The template a new project starts from.
-extern char cur_template[256];
-
 // Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
 int find_itemgeom(int16_t type);

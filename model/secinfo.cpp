@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "model/recfile.h"
-#include "model/records_standins.h"
+#include "estimate/roofprops.h"
 #include "shell/msgbox.h"
 
 INF_LIST *inf_list = nullptr;

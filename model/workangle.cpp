@@ -91,6 +91,16 @@ void wa_snappolar(double *x, double *y, double refx, double refy)
     *y = p.y;
 }
 
+pnt wa_placepnt(pnt w, pnt ref, int polar)
+{
+    wa_ortho(&w.x, &w.y, ref.x, ref.y);
+    if (polar)
+        wa_snappolar(&w.x, &w.y, ref.x, ref.y);
+    else
+        wa_snappnt(&w.x, &w.y, ref.x, ref.y);
+    return w;
+}
+
 void wa_ortho(double *x, double *y, double refx, double refy)
 {
     if (!ortho_on) return;

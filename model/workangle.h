@@ -18,6 +18,9 @@ void wa_lenangle(pnt a, pnt b, double *len, double *angle);
 void wa_snappnt(double *x, double *y, double refx, double refy);
 void wa_snappolar(double *x, double *y, double refx, double refy);
 void wa_ortho(double *x, double *y, double refx, double refy);
+// A mouse point as the placing commands take it: ortho about ref, then
+// polar snapping (polar 1) or point snapping about ref.
+pnt wa_placepnt(pnt w, pnt ref, int polar);
 // Point 2 moved w feet along and h feet across, each toward point 1's side.
 void wa_offsetpnt(double x1, double y1, double x2, double y2, double w, double h, double *outx,
                   double *outy);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <QPushButton>
+#include <QTabWidget>
 #include <deque>
 
 #include "platform/dialog_driver.h"
@@ -118,6 +119,16 @@ int td_sheet_select(HWND sheet, int index)
 {
     if (!pl_alive(sheet)) return 0;
     return (int)pl_send_message(sheet, PSM_SETCURSEL, (WPARAM)index, 0);
+}
+
+std::vector<std::string> td_sheet_titles(HWND sheet)
+{
+    std::vector<std::string> out;
+    HWND tabs = pl_alive(sheet) ? pl_get_dlg_item(sheet, ID_PAGE_TABS) : nullptr;
+    pl_ctl *c = tabs ? pl_ctl_of(tabs) : nullptr;
+    auto *tw = c ? qobject_cast<QTabWidget *>(c->w) : nullptr;
+    for (int i = 0; tw && i < tw->count(); ++i) out.push_back(tw->tabText(i).toStdString());
+    return out;
 }
 
 int td_save_window_png(HWND hwnd, const char *path)

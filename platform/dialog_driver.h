@@ -29,6 +29,8 @@ std::string td_dlg_text(HWND dlg, int id);
 // Property sheets: the shown page, and a switch to page index as the tab would.
 HWND td_sheet_page(HWND sheet);
 int td_sheet_select(HWND sheet, int index);
+// The titles of a sheet's tabs, in order.
+std::vector<std::string> td_sheet_titles(HWND sheet);
 // Presses a window's own scroll bar (SB_VERT or SB_HORZ) with SB_LINEUP,
 // SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN; 0 when the bar is not shown.
 int td_window_scroll(HWND hwnd, int bar, int code);

@@ -1,6 +1,7 @@
 // The mouse procedure of every mode number; modes 2-9 and 32 have none.
 #include "crickets/commands_standin.h"
 #include "edit/addroof.h"
+#include "edit/adddrain.h"
 #include "edit/commands_standin.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "edit/addroof.h"
-#include "estimate/commands_standin.h"
 #include "model/projopen.h"
 #include "model/section.h"
 #include "platform/dialog_driver.h"
@@ -19,11 +18,6 @@
 #include "tests/support/testenv.h"
 
 namespace {
-
-struct Props {
-    Props() { roofprops_standin_newsect = 1; }
-    ~Props() { roofprops_standin_newsect = 1; }
-};
 
 void expect_points(const std::vector<SHPREC> &got, const std::vector<pnt> &want)
 {
@@ -40,7 +34,6 @@ const pnt MARK_LEFT{-2.0, 3.0};
 
 TEST(AddRoofArcs, ShiftClickAndTypedHeightStoreMarkerCentreAndEnd)
 {
-    Props props;
     ArRun t("addroof_arc");
     t.start();
     t.key('R', "num:4");
@@ -59,7 +52,6 @@ TEST(AddRoofArcs, ShiftClickAndTypedHeightStoreMarkerCentreAndEnd)
 
 TEST(AddRoofArcs, CircleIsSixEntries)
 {
-    Props props;
     ArRun t("addroof_circle");
     t.start();
     t.click(4, 0, true);
@@ -74,7 +66,6 @@ TEST(AddRoofArcs, CircleIsSixEntries)
 
 TEST(AddRoofArcs, BackKeyTakesAWholeArcBack)
 {
-    Props props;
     ArRun t("addroof_back");
     t.start();
     t.key('R', "num:4");
@@ -113,7 +104,6 @@ TEST(AddRoofArcs, ClosingChoices)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Props props;
         ArRun t((std::string("addroof_close_") + c.name).c_str());
         t.start();
         t.key('R', "num:4");
@@ -144,7 +134,6 @@ TEST(AddRoofArcs, ClosingChoices)
 
 TEST(AddRoofArcs, PresetClosingChoiceClosesWithoutAsking)
 {
-    Props props;
     ArRun t("addroof_preset");
     t.start();
     t.key('R', "num:4");
@@ -181,7 +170,7 @@ TEST(AddRoofArcs, RefusalsStoreNothing)
         {"cancelled properties",
          [](ArRun &t) {
              t.r.steps.push_back([] {
-                 roofprops_standin_newsect = 0;
+                 ar_sheet_ok = false;
                  ar_queue_addroofdlg(nullptr);
                  ar_command();
              });
@@ -231,7 +220,6 @@ TEST(AddRoofArcs, RefusalsStoreNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Props props;
         ArRun t((std::string("addroof_refuse_") + c.name).c_str());
         c.steps(t);
         int mode_after = -1;
@@ -246,7 +234,6 @@ TEST(AddRoofArcs, RefusalsStoreNothing)
 
 TEST(AddRoofArcs, TwoHundredEntriesCloseAtOnce)
 {
-    Props props;
     ArRun t("addroof_max");
     t.start();
     // 197 clicks make 198 entries: no room for an arc any more.
@@ -274,7 +261,6 @@ TEST(AddRoofArcs, SectionLimit)
     } cases[] = {{499, true}, {498, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.besides_root);
-        Props props;
         ArRun t("addroof_limit");
         int n = c.besides_root;
         // The section list is written whole and the project opened again.

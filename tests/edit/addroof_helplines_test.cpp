@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "edit/addroof.h"
-#include "estimate/commands_standin.h"
 #include "platform/testdrv.h"
 #include "shell/handles.h"
 #include "shell/modes.h"
@@ -15,7 +14,6 @@
 
 TEST(AddRoofRun, PointSnapTakesAHelpLineCrossing)
 {
-    roofprops_standin_newsect = 1;
     ARRUN r = ar_setup("addroof_helpsnap");
     static pnt cross;
     r.steps.push_back([] {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "edit/addroof.h"
-#include "estimate/commands_standin.h"
+#include "model/secinfo.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
 #include "model/undo.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
@@ -22,31 +24,27 @@
 
 namespace {
 
-// What the user changes on the Roof Properties sheet of the new section.
-void edit_props(int kind)
+// The project's record carries edge defaults the setup tables cannot show
+// (kept as they are) and a letter scheme the sheet passes through; the
+// sheet of the new section gets its flashing height typed on the upper page.
+void seed_root_and_edit(ARRUN &r)
 {
-    if (kind != 2) return;
-    snprintf(newsect_inf.tap_ltr, sizeof newsect_inf.tap_ltr, "EDITED");
-    newsect_inf.defedge.upper.edgetype = 7;
-    newsect_inf.defedge.upper.height = 4.5;
-    newsect_inf.defedge.upper.nprops = 2;
-    newsect_inf.defedge.upper.props[0] = 3;
-    newsect_inf.defedge.upper.props[1] = 9;
-    newsect_inf.defedge.lower.edgetype = 2;
+    r.steps.push_back([] {
+        INFREC root;
+        ASSERT_EQ(i_get_rec(0, &root), INFREC_SIZE);
+        snprintf(root.tap_ltr, sizeof root.tap_ltr, "EDITED");
+        root.defedge.upper.edgetype = 7;
+        root.defedge.upper.nprops = 2;
+        root.defedge.upper.props[0] = 3;
+        root.defedge.upper.props[1] = 9;
+        root.defedge.lower.edgetype = 2;
+        ASSERT_EQ(i_put_rec(0, &root), INFREC_SIZE);
+    });
+    ar_sheet_edit = [](HWND sheet) {
+        td_sheet_select(sheet, 1);
+        pl_set_dlg_item_text(td_sheet_page(sheet), 101, "4.5");
+    };
 }
-
-struct Props {
-    Props()
-    {
-        roofprops_standin_newsect = 1;
-        roofprops_standin_edit = edit_props;
-    }
-    ~Props()
-    {
-        roofprops_standin_newsect = 1;
-        roofprops_standin_edit = nullptr;
-    }
-};
 
 // Start point on the reference point: A with 0 and 0.
 void start_at_ref(ARRUN &r, pnt *start, double *d)
@@ -84,8 +82,8 @@ void expect_points(const std::vector<SHPREC> &got, const std::vector<pnt> &want)
 
 TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
 {
-    Props props;
     ARRUN r = ar_setup("addroof_typed");
+    seed_root_and_edit(r);
     pnt s{};
     double d = 0;
     std::string s80_before;
@@ -167,8 +165,9 @@ TEST(AddRoofRun, TypedStepsAreStoredAsANewSection)
     INFREC inf = ar_infrec(r.proj, secs[1].infindex);
     EXPECT_STREQ(inf.tap_ltr, "EDITED");
     EXPECT_EQ(inf.defedge.upper.edgetype, 7);
+    EXPECT_DOUBLE_EQ(inf.defedge.upper.height, 4.5);
     INFREC root = ar_infrec(r.proj, secs[0].infindex);
-    EXPECT_STRNE(root.tap_ltr, "EDITED");
+    EXPECT_DOUBLE_EQ(root.defedge.upper.height, 0.0);
 }
 
 // A typed step that is no number, or of length 0, is refused in its strip
@@ -235,7 +234,6 @@ TEST(AddRoofRun, HorizontalAndVerticalInput)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.setting) + " " + (char)c.key + " " + c.typed + " " + std::to_string(c.cur_right));
-        Props props;
         ArRun t("addroof_hv");
         int setting = c.setting;
         t.r.steps.push_back([setting] { horizvert_input = setting; });
@@ -280,7 +278,6 @@ TEST(AddRoofRun, IgnoringTheSnapForTheFirstPoint)
 {
     for (bool ignore : {true, false}) {
         SCOPED_TRACE(ignore);
-        Props props;
         ARRUN r = ar_setup("addroof_ignoresnap");
         pnt cursor{}, first{}, second{}, ref{};
         r.steps.push_back([ignore] {
@@ -325,7 +322,6 @@ TEST(AddRoofRun, IgnoringTheSnapForTheFirstPoint)
 // A repaint under the running command brings back the edges entered so far.
 TEST(AddRoofRun, RedrawKeepsTheOutlineOnTheScreen)
 {
-    Props props;
     ArRun t("addroof_redraw");
     t.start();
     t.key('R', "num:8");
@@ -358,7 +354,6 @@ TEST(AddRoofRun, RedrawKeepsTheOutlineOnTheScreen)
 // The number pad's arrows ask and step like U, D, R and L.
 TEST(AddRoofRun, NumberPadArrowsStepLikeTheirLetters)
 {
-    Props props;
     ArRun t("addroof_numpad");
     t.start();
     t.key(VK_NUMPAD0 + 6, "num:4");

@@ -24,6 +24,8 @@
 std::string ar_proposed_name;
 std::string ar_rooflist_caption, ar_rooflist_selected;
 std::vector<std::string> ar_strips_seen;
+bool ar_sheet_ok = true;
+std::function<void(HWND)> ar_sheet_edit;
 
 namespace {
 
@@ -44,6 +46,19 @@ int answer_addroof(HWND dlg, int step, void *ctx)
     if (a->type) td_dlg_press(dlg, 102 + a->type);
     if (a->ignoresnap != (pl_is_dlg_button_checked(dlg, 108) == BST_CHECKED)) td_dlg_press(dlg, 108);
     if (a->useref) td_dlg_press(dlg, 105);
+    if (a->ok) {
+        std::string name = td_dlg_text(dlg, 100);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        static const char *const kinds[3] = {"Regular", "Interior", "Void"};
+        static std::deque<std::string> captions;
+        captions.push_back(std::string("Roof Properties for ") + kinds[a->type] + " Section: " + name);
+        td_dialog_queue_answer(captions.back().c_str(), [](HWND sheet, int, void *) -> int {
+            if (ar_sheet_edit) ar_sheet_edit(sheet);
+            td_dlg_press(sheet, ar_sheet_ok ? IDOK : IDCANCEL);
+            return 0;
+        });
+    }
     td_dlg_press(dlg, a->ok ? 106 : 107);
     return 0;
 }
@@ -136,6 +151,8 @@ ARRUN ar_setup(const char *tag, const std::vector<std::string> &extra_ini)
     strip_actions.clear();
     ar_strips_seen.clear();
     ar_proposed_name.clear();
+    ar_sheet_ok = true;
+    ar_sheet_edit = nullptr;
     td_dialog_clear();
     td_msgbox_clear();
     r.steps.push_back([dir] {
@@ -256,14 +273,16 @@ int ar_reccount(const std::string &proj, const char *file)
     return h.count;
 }
 
-std::vector<SHPREC> ar_outline(const std::string &proj, const char *file)
+std::vector<SHPREC> ar_outline(const std::string &proj, const char *file) { return ar_list(proj, file, 0); }
+
+std::vector<SHPREC> ar_list(const std::string &proj, const char *file, int list)
 {
     std::string b = read_file_bytes(proj + file + ".R80");
     std::vector<SHPREC> out;
     if (b.size() < SHPHDR_SIZE) return out;
     SHPHDR h;
     shphdr_decode((const unsigned char *)b.data(), &h);
-    int at = h.head[0];
+    int at = h.head[list];
     for (int steps = 0; at >= 0 && steps <= h.count; steps++) {
         size_t off = SHPHDR_SIZE + (size_t)at * SHPREC_SIZE;
         if (off + SHPREC_SIZE > b.size()) break;

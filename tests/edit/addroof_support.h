@@ -27,6 +27,11 @@ int ar_run(ARRUN &run);
 void ar_queue_addroofdlg(const char *name, int type = 0, bool ok = true, bool ignoresnap = false,
                          bool usereference = false);
 extern std::string ar_proposed_name;
+// The Roof Properties sheet that follows OK on AddRoofDlg: ar_sheet_edit,
+// when set, works on it first; then OK, or Cancel when ar_sheet_ok is
+// false. ar_setup restores OK and no edit.
+extern bool ar_sheet_ok;
+extern std::function<void(HWND sheet)> ar_sheet_edit;
 // RoofListDlg: its caption and selected line are kept; OK or Cancel.
 void ar_queue_rooflist(bool ok = true);
 extern std::string ar_rooflist_caption, ar_rooflist_selected;
@@ -57,6 +62,7 @@ void ar_fill_sections(const std::string &proj, int n);
 std::vector<SECREC> ar_secrecs(const std::string &proj);
 INFREC ar_infrec(const std::string &proj, int index);
 std::vector<SHPREC> ar_outline(const std::string &proj, const char *file);  // list 0 in order
+std::vector<SHPREC> ar_list(const std::string &proj, const char *file, int list);
 int ar_reccount(const std::string &proj, const char *file);
 
 // A run kept as steps with its start point and scale: the command started

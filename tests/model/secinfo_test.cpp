@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "model/progdir.h"
+#include "estimate/roofprops.h"
 #include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "model/section.h"

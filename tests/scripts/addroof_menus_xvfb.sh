@@ -21,6 +21,7 @@ plnr_start "$1" "$2"
 shown() { xdotool search --onlyvisible --pid $pid '' 2>/dev/null | sort | tr '\n' ' '; }
 step alt+a r              # Add > Roof Section...
 typed Z; step Return      # AddRoofDlg: Z over the proposed "A"
+step Return               # its Roof Properties: OK
 xdotool mousemove --window "$w" 300 300; sleep 0.3
 xdotool click 1; sleep 0.5                        # the start point
 step r; typed 4; step Return                      # the first strip closes

@@ -17,6 +17,7 @@ set -u
 plnr_start "$1" "$2"
 step alt+a r              # Add > Roof Section...
 step Return               # AddRoofDlg: the proposed name "A", Regular
+step Return               # its Roof Properties: OK
 xdotool mousemove --window "$w" 300 300; sleep 0.3
 xdotool click 1; sleep 0.5                        # the start point
 step r; typed 4; step Return

@@ -27,7 +27,7 @@ d = open(sys.argv[1] + "/DIMEN.D80", "rb").read()[4:]
 print(sum(1 for i in range(len(d) // 64) if struct.unpack_from("<hh", d, 64 * i) == (0, 48)))
 ' "$1.DIR"; }
 # A: a triangle from window point 300,300, 80 right and 40 up.
-step alt+a r; step Return
+step alt+a r; step Return; step Return   # AddRoofDlg, then the new section's Roof Properties
 xdotool mousemove --window "$w" 300 300; sleep 0.3
 xdotool click 1; sleep 0.5
 step r; typed 80; step Return

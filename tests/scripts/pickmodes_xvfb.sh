@@ -23,7 +23,7 @@ set -u
 out=$3
 plnr_start "$1" "$2"
 section() {  # name: Add Roof Section from the window point 300,300
-  step alt+a r; step Return
+  step alt+a r; step Return; step Return   # AddRoofDlg, then the new section's Roof Properties
   xdotool mousemove --window "$w" 300 300; sleep 0.3
   xdotool click 1; sleep 0.5
   step r; typed "$1"; step Return
@@ -35,7 +35,7 @@ box=168x17+80+24   # the selector bar's section box
 section 80 40
 shot boxA "$box"
 # B: the reference point on A's first corner, then a click where the cursor is.
-step alt+a r; step Return
+step alt+a r; step Return; step Return   # AddRoofDlg, then the new section's Roof Properties
 xdotool mousemove --window "$w" 300 300; sleep 0.3
 eval "$(xdotool getmouselocation --shell)"; cx=$X; cy=$Y
 xdotool mousemove --window "$w" 304 297; sleep 0.3

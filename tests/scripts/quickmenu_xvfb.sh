@@ -19,8 +19,8 @@ cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
 plnr_start "$1" "$2"
-triangle() {  # Add Roof Section has begun: its name dialog, then the outline
-  step Return
+triangle() {  # Add Roof Section has begun: its name dialog, the sheet, then the outline
+  step Return; step Return
   xdotool mousemove --window "$w" "$1" 300; sleep 0.3
   xdotool click 1; sleep 0.5
   step r; typed 4; step Return

@@ -99,6 +99,9 @@ MP_STANDIN(mp_inspect)
 MP_STANDIN(mp_inspectedgeprops)
 // The void sequence works inside a real section; its tests are in tests/edit.
 MP_STANDIN(mp_voidsequence)
+// Point items need a section with an outline; their own tests are in
+// tests/edit.
+MP_STANDIN(mp_adddrain)
 
 }  // namespace
 
@@ -109,6 +112,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_INSPECT, mp_inspect);
     mode_override(MODE_INSPECTEDGEPROPS, mp_inspectedgeprops);
     mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
+    mode_override(MODE_ADDDRAIN, mp_adddrain);
     td_init();
     register_classes();
     td_reset_queue();
@@ -155,6 +159,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_INSPECT, nullptr);
     mode_override(MODE_INSPECTEDGEPROPS, nullptr);
     mode_override(MODE_VOIDSEQUENCE, nullptr);
+    mode_override(MODE_ADDDRAIN, nullptr);
 }
 
 void ShellWindow::command(int cmd)

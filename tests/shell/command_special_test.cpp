@@ -259,14 +259,18 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
     snprintf(projects_path, sizeof projects_path, "%s", dir.c_str());
     td_dialog_clear();
     td_dialog_queue_answer("OpenDlg", type_roof1_ok);
-    roofprops_standin_result = 1;
+    static int sheet_help = 0;
+    td_dialog_queue_answer("Roof Properties for PROJECT", [](HWND sheet, int, void *) -> int {
+        sheet_help = help_context;
+        td_dlg_press(sheet, IDOK);
+        return 0;
+    });
     command(1000);
-    roofprops_standin_result = 0;
     projects_usepath = usepath;
     snprintf(projects_path, sizeof projects_path, "%s", path.c_str());
-    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
-    std::vector<std::string> want = {"title_fn",           "map disabled",
-                                     "roofprops_fn", "map enabled"};
+    EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"OpenDlg", "Roof Properties for PROJECT"}));
+    EXPECT_EQ(sheet_help, 352);
+    std::vector<std::string> want = {"title_fn", "map disabled", "map enabled"};
     std::vector<std::string> got = standin_names();
     got.erase(std::remove_if(got.begin(), got.end(),
                              [&](const std::string &n) {
@@ -350,6 +354,7 @@ TEST_F(ShellWindow, UndoKeyDuringARunningModeDoesNothing)
     command(2000);
     ASSERT_EQ(cur_mode, 40);
     standin_clear();
+    td_dialog_clear();
     td_key('Z', TD_CTRL);
     td_key('Y', TD_CTRL);
     td_key(VK_F7);
@@ -359,7 +364,7 @@ TEST_F(ShellWindow, UndoKeyDuringARunningModeDoesNothing)
     command(6100);
     // Undo and Redo would have answered "Nothing to undo!" / "Nothing to redo!".
     EXPECT_TRUE(td_msgbox_log().empty());
-    EXPECT_FALSE(standin_seen("roofprops_fn"));
+    for (const std::string &name : td_dialog_log()) EXPECT_EQ(name.rfind("Roof Properties", 0), std::string::npos);
     EXPECT_FALSE(standin_seen("save_cmd"));
     EXPECT_EQ(cur_mode, 40);
     EXPECT_EQ(help_context, 100);

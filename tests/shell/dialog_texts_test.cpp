@@ -55,7 +55,10 @@ TEST(DialogTexts, EveryControlShowsItsTextWhole)
     for (const std::string &name : names) {
         const DLGTEMPLATE *t = pl_find_dialog_template(name.c_str());
         ASSERT_TRUE(t) << name;
-        HWND dlg = pl_create_dialog_indirect(t, nullptr, quiet_proc, 0);
+        // A property-sheet page is measured as a dialog of its own.
+        DLGTEMPLATE own = *t;
+        if (own.style & WS_CHILD) own.style = (own.style & ~(DWORD)WS_CHILD) | WS_POPUP;
+        HWND dlg = pl_create_dialog_indirect(&own, nullptr, quiet_proc, 0);
         ASSERT_TRUE(dlg) << name;
         HWND kids[256];
         int n = pl_get_children(dlg, kids, 256);

@@ -200,6 +200,13 @@ int counting_addroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 int press_ok(HWND dlg, int, void *)
 {
+    // The new section's Roof Properties sheet follows: OK there too.
+    static std::string sheet;
+    sheet = "Roof Properties for Regular Section: " + td_dlg_text(dlg, 100);
+    td_dialog_queue_answer(sheet.c_str(), [](HWND s, int, void *) {
+        td_dlg_press(s, IDOK);
+        return 0;
+    });
     td_dlg_press(dlg, 106);
     return 0;
 }

@@ -117,7 +117,7 @@ gtest_window() {
 # Add Roof Section by keys: a triangle from the window point 300,300, 80
 # feet right and 40 up; then the pointer off the drawing.
 keyed_section() {
-  step alt+a r; step Return
+  step alt+a r; step Return; step Return   # AddRoofDlg, then the section's Roof Properties
   xdotool mousemove --window "$w" 300 300; sleep 0.3
   xdotool click 1; sleep 0.5
   step r; typed 80; step Return

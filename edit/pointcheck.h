@@ -1,0 +1,12 @@
+// Checks every editing and cricket store makes before its first write.
+#pragma once
+#include "model/geometry.h"
+
+// 1 when every point record of the table (n entries; arc markers and
+// separators, x -2.0 or -3.0, are no points) has x and y of 0 or more;
+// otherwise "Sorry, negative point not accepted." and 0.
+int store_pointsok(const pnt *pts, int n);
+// Before an item store that empties list 3 of the current section: 1 when
+// the list holds no point or the user agreed in a Yes/No box (No default)
+// titled caption to lose its high areas; 0 after No.
+int highareas_consent(const char *caption);

@@ -1,0 +1,19 @@
+// The Roof Properties sheet (a section's, the PROJECT's, a template's or a
+// new section's roof build-up and default edge properties) and the Edge
+// Properties sheet of picked edges.
+#pragma once
+#include "model/records.h"
+#include "platform/types.h"
+
+// The template a new project starts from ("<name>.I80" in the program folder).
+extern char cur_template[256];
+
+// kind 0: the current section (or the PROJECT), 1: the template
+// cur_template, 2: the section Add Roof Section is about to create
+// (newsect_inf). 1 when OK stored the record, else 0.
+int roofprops_fn(HWND hwnd, int kind);
+// count: how many edges rec stands for. 1 and rec overwritten on OK; 0 and
+// rec untouched on Cancel.
+int edgeprops_sheet(HWND hwnd, EDGEPROPS *rec, int count);
+// 1 when a field that the calculation depends on differs.
+int infrec_changed(const INFREC *old_rec, const INFREC *new_rec);
