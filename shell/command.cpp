@@ -12,6 +12,7 @@
 #include "model/project_standin.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "output/bordercmd.h"
 #include "output/commands_standin.h"
 #include "output/device.h"
 #include "platform/clipboard.h"

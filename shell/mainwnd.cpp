@@ -15,7 +15,7 @@
 #include "model/project.h"
 #include "model/store_standin.h"
 #include "model/undo.h"
-#include "output/bordermenu_standin.h"
+#include "output/bordercmd.h"
 #include "platform/help.h"
 #include "shell/command.h"
 #include "shell/drawing.h"

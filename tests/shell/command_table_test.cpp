@@ -199,7 +199,7 @@ const Expect table[] = {
     {8400, 0, 554, 0, -1, -1, 0, -1, 0, 1, ""},
     {8500, 0, 555, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
     {8600, 0, 556, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
-    {8700, 0, 561, 0, 7, 1, 0, -1, 0, 0, "currentborder_fn"},
+    {8700, 0, 561, 0, 7, 1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {8701, 1, 562, 0, 7, 1, 1, 55, 0, 0, ""},
     {8702, 1, 563, 0, 7, 1, 2, 56, 0, 0, ""},
     {8703, 1, 564, 0, 7, 1, 3, 57, 0, 0, ""},
@@ -344,6 +344,11 @@ int drawdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 115);
     return 0;
 }
+int border_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 102);
+    return 0;
+}
 int settings_close(HWND dlg, int, void *)
 {
     td_dlg_press(dlg, 99);
@@ -365,6 +370,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
+        if (e.cmd == 8700) td_dialog_queue_answer("CurrentBorderDlg", border_cancel);
         command(e.cmd);
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
@@ -374,6 +380,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         }
         if (e.cmd == 6800) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SettingsDlg"});
+        }
+        if (e.cmd == 8700) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"CurrentBorderDlg"});
         }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
@@ -402,7 +411,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_LT(off, body);
                 EXPECT_GT(on, body);
             }
-        } else if (e.cmd != 1000 && e.cmd != 6000 && e.cmd != 6800) {  // their dialogs bracket themselves
+        } else if (e.cmd != 1000 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700) {  // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }
