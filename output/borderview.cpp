@@ -47,14 +47,15 @@ void reference_dots(int32_t w, int32_t h)
 void draw_element(const HDRREC *r, int s, LOGFONT *font)
 {
     int cls = hdr_elemclass(r, 0);
+    int shown = r->show[s] == 'Y' || r->show[s] == 'y';
     if (cls == HDR_DRAWAREA) {
-        if (r->show[s] != 'Y' && r->show[s] != 'y') return;
+        if (!shown) return;
         int32_t cx = (r->namex[s] + r->valx[s]) / 2, cy = (r->namey[s] + r->valy[s]) / 2;
         draw_hdrmarker(cx, cy, 0);
         draw_hdrcross(cx, cy, 0);
         return;
     }
-    if (cls == HDR_PLACEHOLDER || r->show[s] != 'Y') return;
+    if (cls == HDR_PLACEHOLDER || !shown) return;
     if (cls == HDR_LABEL) {
         draw_hdrmarker(r->namex[s], r->namey[s], 0);
         draw_hdrtext(font, r->name, r->namex[s], r->namey[s], 0, 0);

@@ -382,7 +382,14 @@ TEST_F(BorderView, KeywordsShowOnlyTheirValueMark)
         r->show[0] = 'N';
         r->namex[0] = 5000, r->namey[0] = 6500, r->valx[0] = 5000, r->valy[0] = 7000;
     });
+    edit_default(15, [](HDRREC *r) {
+        snprintf(r->name, sizeof r->name, "Lower");
+        r->show[0] = 'y';
+        r->namex[0] = 9000, r->namey[0] = 7000, r->valx[0] = 9000, r->valy[0] = 7500;
+    });
     std::vector<COLORREF> px = render();
+    POINT lower = pixel(9000, 7000);
+    EXPECT_TRUE(dark(at(px, POINT{lower.x + 2, lower.y - 2})));
     POINT name = pixel(3000, 2000), value = pixel(3000, 2250);
     for (int dx = -2; dx <= 2; dx++) EXPECT_FALSE(dark(at(px, POINT{name.x + dx, name.y - 2})));
     EXPECT_TRUE(dark(at(px, POINT{value.x - 2, value.y - 2})));
