@@ -1,6 +1,5 @@
 #include "crickets/fullseq_standin.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "shell/msgbox.h"
@@ -58,17 +57,5 @@ int fullseq_drains(pnt *d1, pnt *d2)
     if (current >= pairs.size()) return 0;
     *d1 = pairs[current].d1;
     *d2 = pairs[current].d2;
-    return 1;
-}
-
-// The tips lie where lines from both drains at atan(1/3) to the drain line
-// meet: on the perpendicular through the midpoint, a sixth of the distance out.
-int calc_crikpnts(char kind, pnt d1, pnt d2, pnt *t1, pnt *t2)
-{
-    if (kind != 'F') return 0;
-    double dx = d2.x - d1.x, dy = d2.y - d1.y;
-    double mx = (d1.x + d2.x) / 2, my = (d1.y + d2.y) / 2;
-    t1->x = mx - dy / 6, t1->y = my + dx / 6;
-    t2->x = mx + dy / 6, t2->y = my - dx / 6;
     return 1;
 }

@@ -19,8 +19,6 @@ int fullseq_accept(double width, int tandem);
 int fullseq_next(double *width);
 // The drain points of the current pair; 0 when there is none.
 int fullseq_drains(pnt *d1, pnt *d2);
-// Side tips of a cricket of kind between two drains (kind 'F' only here).
-int calc_crikpnts(char kind, pnt d1, pnt d2, pnt *t1, pnt *t2);
 
 // Set-up and record for tests: the pairs, the width that still fits and
 // the calls made, one text each ("accept 5.5 0", "draw", "next").

@@ -37,5 +37,4 @@ int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_rotateroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_voidsequence(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -49,18 +49,6 @@ int setupmaterials_fn(HWND)
     return 0;
 }
 
-int import_materials(HWND)
-{
-    standin_called("import_materials");
-    return 0;
-}
-
-int export_materials()
-{
-    standin_called("export_materials");
-    return 0;
-}
-
 int setupitems_fn(HWND, int)
 {
     standin_called("setupitems_fn");

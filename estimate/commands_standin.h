@@ -18,8 +18,6 @@ int listroof_fn(HWND hwnd, int flag);
 int viewreports_fn(HWND hwnd);
 int letterscheme_fn(HWND hwnd);
 int setupmaterials_fn(HWND hwnd);
-int import_materials(HWND hwnd);
-int export_materials();
 int setupitems_fn(HWND hwnd, int user);
 int setupedgetypes_fn(HWND hwnd);
 int setupedgeprops_fn(HWND hwnd);

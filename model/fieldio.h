@@ -26,6 +26,11 @@ struct FieldOut {
         le_put32(p, v);
         p += 4;
     }
+    void f32(const float &v)
+    {
+        le_putf32(p, v);
+        p += 4;
+    }
     void f64(const double &v)
     {
         le_putf64(p, v);
@@ -62,6 +67,11 @@ struct FieldIn {
     void i32(int32_t &v)
     {
         v = le_get32(p);
+        p += 4;
+    }
+    void f32(float &v)
+    {
+        v = le_getf32(p);
         p += 4;
     }
     void f64(double &v)

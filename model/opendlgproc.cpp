@@ -5,6 +5,7 @@
 
 #include "model/folderlist.h"
 #include "model/opendlg.h"
+#include "model/preview.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "model/records.h"
@@ -123,6 +124,20 @@ void fill_plantypes(HWND dlg)
     pl_send_message(box, CB_SETCURSEL, plan_type_entry(plan_extension), 0);
 }
 
+// The project modes show a preview of the selected name.
+bool has_preview() { return open_mode == OPENDLG_OPEN || open_mode == OPENDLG_SAVEAS || open_mode == OPENDLG_DELETE; }
+
+void preview_name(HWND dlg)
+{
+    if (!previewwindow()) return;
+    HWND box = pl_get_dlg_item(dlg, ID_NAMEBOX);
+    int i = (int)pl_send_message(box, CB_GETCURSEL, 0, 0);
+    char name[300] = "";
+    if (i >= 0 && pl_send_message(box, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof name)
+        pl_send_message(box, CB_GETLBTEXT, i, (LPARAM)name);
+    preview_load(sel_dir, name);
+}
+
 void init_opendlg(HWND dlg, int mode)
 {
     open_mode = mode;
@@ -169,6 +184,10 @@ void init_opendlg(HWND dlg, int mode)
         snprintf(text, sizeof text, "%.6g", importdxf_scale);
         pl_set_dlg_item_text(dlg, ID_DXFSCALE, text);
     }
+    if (preview_show && has_preview()) {
+        create_previewwindow(dlg, ID_PREVIEW);
+        preview_name(dlg);
+    }
 }
 
 void ok_opendlg(HWND dlg)
@@ -195,6 +214,7 @@ void ok_opendlg(HWND dlg)
     int r = opendlg_accept(open_mode, typed.c_str(), listed.data(), (int)listed.size(), scale.c_str(),
                            project_scale);
     if (r && open_mode == OPENDLG_DXF) importdxf_scale = import_scale;
+    destroy_previewwindow();
     pl_end_dialog(dlg, r);
 }
 }  // namespace
@@ -289,10 +309,12 @@ intptr_t OpenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         case ID_CANCEL:
         case IDCANCEL:
+            destroy_previewwindow();
             pl_end_dialog(dlg, 0);
             return TRUE;
         case ID_NAMEBOX:
             if (code == CBN_DBLCLK) ok_opendlg(dlg);
+            if (code == CBN_SELCHANGE) preview_name(dlg);
             return TRUE;
         case ID_DIRLIST:
             if (code == LBN_DBLCLK) step_selected(dlg, ID_NAMEBOX, ID_DIRLIST, ID_PATH, open_mode);
@@ -301,7 +323,15 @@ intptr_t OpenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (code == CBN_SELCHANGE) drive_changed(dlg, ID_DRIVEBOX, ID_NAMEBOX, ID_DIRLIST, ID_PATH, open_mode);
             return TRUE;
         case ID_PREVIEW:
-            if (code == BN_CLICKED) preview_show = pl_is_dlg_button_checked(dlg, ID_PREVIEW) == BST_CHECKED;
+            if (code != BN_CLICKED) return TRUE;
+            preview_show = pl_is_dlg_button_checked(dlg, ID_PREVIEW) == BST_CHECKED;
+            if (!has_preview()) return TRUE;
+            if (preview_show) {
+                create_previewwindow(dlg, ID_PREVIEW);
+                preview_name(dlg);
+            } else {
+                destroy_previewwindow();
+            }
             return TRUE;
         case ID_TYPEBOX:
             if (code == CBN_SELCHANGE) {

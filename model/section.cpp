@@ -169,6 +169,8 @@ int append_sibling(SECREC *anchor, SECREC *rec)
 
 int sec_count() { return sec_n; }
 
+int s_append_child(SECREC *parent, SECREC *child) { return append_child(parent, child); }
+
 // ---- The current section and its stack ----
 
 void (*open_storefile_hook)(const char *name, int type) = nullptr;

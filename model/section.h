@@ -48,6 +48,8 @@ int s_del_rec(const char *file);
 int ret_sect(const char *name, SECREC *out);
 int find_sect(const char *file, SECREC *out, int report);
 int place_sect(SECREC *rec);
+// Links child as the last child of parent, both written; 1 done.
+int s_append_child(SECREC *parent, SECREC *child);
 void mark_sect_changed(int on);
 void mark_parent_changed();
 // Number of records in the section list, deleted ones included.

@@ -3,12 +3,6 @@
 #include "shell/modes_standin.h"
 #include "shell/standin_log.h"
 
-int printersetup_fn(HWND, int)
-{
-    standin_called("printersetup_fn");
-    return 0;
-}
-
 int hdrval_fn(HWND, int)
 {
     standin_called("hdrval_fn");

@@ -1,9 +1,8 @@
-// Stand-in: the plot, printer, header and border commands until they exist.
+// Stand-in: the plot, header and border commands until they exist.
 #pragma once
 #include "platform/types.h"
 #include "shell/modes.h"
 
-int printersetup_fn(HWND hwnd, int flag);
 int hdrval_fn(HWND hwnd, int flag);
 int hdrlayout_fn(HWND hwnd, int dflt, int element);
 int reset_projheader(HWND hwnd);

@@ -1,5 +1,7 @@
 // The test driver's answers to modal dialogs and property sheets.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -123,6 +125,16 @@ int td_save_window_png(HWND hwnd, const char *path)
     if (!pl_alive(hwnd) || !hwnd->outer) return 0;
     QPixmap p = hwnd->outer->grab();
     return p.save(QString::fromLocal8Bit(path), "PNG") ? 1 : 0;
+}
+
+HBITMAP td_grab_dropdown(HWND combo)
+{
+    pl_ctl *c = pl_alive(combo) ? pl_ctl_of(combo) : nullptr;
+    auto *cb = c ? qobject_cast<QComboBox *>(c->w) : nullptr;
+    if (!cb || !c->dropped || !cb->view()->isVisible()) return nullptr;
+    QImage img = cb->view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (img.isNull()) return nullptr;
+    return pl_create_bitmap(img.width(), img.height(), 1, 32, img.constBits());
 }
 
 int td_display_enabled(HWND hwnd) { return pl_alive(hwnd) && hwnd->outer && hwnd->outer->isEnabled() ? 1 : 0; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/propsheet.h"
 
 // Called each time the modal loop of a matching dialog has nothing left to
@@ -31,6 +32,9 @@ int td_sheet_select(HWND sheet, int index);
 // Presses a window's own scroll bar (SB_VERT or SB_HORZ) with SB_LINEUP,
 // SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN; 0 when the bar is not shown.
 int td_window_scroll(HWND hwnd, int bar, int code);
+// The open list of a drop-down combo box as shown (its entries from the
+// top of the view): a new bitmap the caller deletes; null when it is not open.
+HBITMAP td_grab_dropdown(HWND combo);
 // Whether the display lets input reach the window (not disabled there).
 int td_display_enabled(HWND hwnd);
 // Whether the display's menu bar of the window lets the user open its

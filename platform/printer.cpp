@@ -28,11 +28,20 @@ struct SETUP {
 };
 std::map<std::string, SETUP> setups;
 
+const std::vector<PL_PRINTERINFO> *fixed_list = nullptr;
+
 }  // namespace
+
+void pl_set_printer_list(const std::vector<PL_PRINTERINFO> *fixed) { fixed_list = fixed; }
 
 int pl_list_printers(std::vector<PL_PRINTERINFO> *out)
 {
     out->clear();
+    if (fixed_list) {
+        *out = *fixed_list;
+        return (int)std::count_if(out->begin(), out->end(),
+                                  [](const PL_PRINTERINFO &p) { return p.name != PL_PDF_PRINTER; });
+    }
     pl_ensure_app();
     QString def = QPrinterInfo::defaultPrinterName();
     int n = 0;

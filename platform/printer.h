@@ -26,6 +26,9 @@ int pl_list_printers(std::vector<PL_PRINTERINFO> *out);
 std::string pl_default_printer();
 // 1 when the printer is in the list above.
 int pl_printer_exists(const char *name);
+// Tests: a fixed list in place of the print system's (its own is_default
+// flags name the default); null returns to the print system.
+void pl_set_printer_list(const std::vector<PL_PRINTERINFO> *fixed);
 
 enum { PL_FF_DONTCARE = 0x00, PL_FF_ROMAN = 0x10, PL_FF_SWISS = 0x20, PL_FF_MODERN = 0x30,
        PL_FIXED_PITCH = 0x01, PL_VARIABLE_PITCH = 0x02 };
@@ -67,6 +70,8 @@ int pl_start_page(HDC printer_dc);
 int pl_end_page(HDC printer_dc);
 // 1 when the job was handed to the print system (or the PDF file written).
 int pl_end_doc(HDC printer_dc);
+// Tests: with on 1 every printer refuses to start a document.
+void pl_set_printer_refuse_doc(int on);
 // Throws away the job.
 int pl_abort_doc(HDC printer_dc);
 // Copies asked for the DC (printed by the print system).

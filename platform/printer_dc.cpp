@@ -60,6 +60,7 @@ struct PRINTJOB {
 };
 std::map<HDC, PRINTJOB> jobs;
 int next_job = 1;
+int refuse_doc = 0;
 
 PRINTJOB *find_job(HDC dc)
 {
@@ -200,10 +201,12 @@ int pl_printer_copies(HDC dc)
     return j ? j->copies : 0;
 }
 
+void pl_set_printer_refuse_doc(int on) { refuse_doc = on; }
+
 int pl_start_doc(HDC dc, const char *docname)
 {
     PRINTJOB *j = find_job(dc);
-    if (!j || j->doc_open) return 0;
+    if (!j || j->doc_open || refuse_doc) return 0;
     std::string doc = docname && *docname ? docname : "Planora Document";
     j->printer->setDocName(QString::fromLatin1(doc.c_str()));
     if (j->name == PL_PDF_PRINTER && !j->explicit_file) {

@@ -325,6 +325,9 @@ void pl_qt_create(HWND w)
     }
     auto *outer = new PlOuter(w, parent, f);
     w->outer = outer;
+    // A child shows only when it is shown itself: left alone, the toolkit
+    // would show it with its parent (a template's hidden control too).
+    if (child) outer->hide();
     if (!child) {
         outer->setWindowTitle(pl_qstring(w->text));
         if (w->cls->wc.hIcon) {

@@ -2,7 +2,10 @@
 
 #include "crickets/crikhelp_standin.h"
 #include "import/planwindow.h"
-#include "model/store_standin.h"
+#include "model/lock.h"
+#include "model/preview.h"
+#include "model/projfolder.h"
+#include "model/projopen.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "shell/spreadsheet.h"

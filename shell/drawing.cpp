@@ -46,3 +46,18 @@ void end_drawing(HWND hwnd)
         back_hdc = nullptr;
     }
 }
+
+void paint_frombitmap(HWND hwnd, HBITMAP bitmap)
+{
+    PAINTSTRUCT ps;
+    HDC dc = pl_begin_paint(hwnd, &ps);
+    if (bitmap) {
+        HDC mem = pl_create_compatible_dc(dc);
+        HGDIOBJ old = pl_select_object(mem, bitmap);
+        const RECT &r = ps.rcPaint;
+        pl_bit_blt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
+        pl_select_object(mem, old);
+        pl_delete_dc(mem);
+    }
+    pl_end_paint(hwnd, &ps);
+}

@@ -17,6 +17,10 @@ extern HBITMAP back_oldbitmap;
 void begin_drawing(HWND hwnd);
 void end_drawing(HWND hwnd);
 
+// WM_PAINT of a window that keeps its picture in a bitmap of its client
+// size: the invalid part is copied from it (nothing without one).
+void paint_frombitmap(HWND hwnd, HBITMAP bitmap);
+
 // One figure drawn in contexts of its own. A rubber band drawn in XOR shows
 // after one call and is gone after the next with the same figure.
 template <class Figure> void draw_band(HWND hwnd, Figure figure)

@@ -6,7 +6,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "output/printerdc_standin.h"
+#include "output/printers.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

@@ -20,6 +20,8 @@ HBRUSH palette_brush[PALETTE_COLORS];
 HPEN palette_pen[2][PALETTE_COLORS];
 HFONT ui_font, name_font, fixed_font;
 COLORREF windowtext_color = RGB(0, 0, 0), btnface_color = RGB(192, 192, 192);
+COLORREF window_color = RGB(255, 255, 255), highlight_color = RGB(0, 0, 128),
+         highlighttext_color = RGB(255, 255, 255);
 HBRUSH btnface_brush;
 
 namespace {

@@ -17,6 +17,8 @@ extern HPEN palette_pen[2][PALETTE_COLORS];
 extern HFONT ui_font, name_font, fixed_font;
 
 extern COLORREF windowtext_color, btnface_color;
+// Owner-drawn list entries: normal and selected.
+extern COLORREF window_color, highlight_color, highlighttext_color;
 extern HBRUSH btnface_brush;
 
 void create_brushes();

@@ -10,6 +10,9 @@ extern HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline
     hwnd_hscrollback, hwnd_vscrollback;
 
 void center_dialog(HWND hwnd);
+// Moves a window's top-left corner so that width x height lies in the
+// desktop's work area.
+void clamp_toworkarea(int *x, int *y, int width, int height);
 // The plan window and the world map (with crikhelp also the cricket diagram)
 // greyed around a modal dialog, so that they take no clicks behind it.
 void enable_toolwindows(int on, int crikhelp = 0);

@@ -46,7 +46,6 @@ void disable_menus();
 void enable_menus();
 void pad_menubar(int on);
 int read_osversion();
-void clamp_toworkarea(int *x, int *y, int width, int height);
 
 // Help > About: "AboutDlg".
 void about_box(HWND owner);

@@ -2,6 +2,7 @@
 #include "crickets/commands_standin.h"
 #include "edit/addroof.h"
 #include "edit/commands_standin.h"
+#include "edit/voidseq.h"
 #include "import/commands_standin.h"
 #include "model/workanglecmd.h"
 #include "output/commands_standin.h"

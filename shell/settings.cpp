@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "estimate/rptcolumns.h"
 #include "model/progdir.h"
 #include "model/projopen.h"
-#include "model/search_standin.h"
+#include "model/search.h"
+#include "output/printers.h"
+#include "platform/printer.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"
 #include "shell/repeatcmds.h"
@@ -71,9 +74,19 @@ void upper_case(char *s)
     for (; *s; s++) *s = (char)std::toupper((unsigned char)*s);
 }
 
-// The system's default printer entry ("device,driver,port"); there is no
-// such entry here until the printing layer provides one.
-void default_printer(char *buf, int size) { std::snprintf(buf, (size_t)size, ",,"); }
+// The default printer's setting text; ",," when the print system names none.
+void default_printer(char *buf, int size)
+{
+    std::snprintf(buf, (size_t)size, ",,");
+    std::vector<PL_PRINTERINFO> list;
+    pl_list_printers(&list);
+    std::string def = pl_default_printer();
+    for (const PL_PRINTERINFO &p : list)
+        if (p.name == def) {
+            printer_settingtext(p, buf, size);
+            return;
+        }
+}
 
 void set_plottables()
 {

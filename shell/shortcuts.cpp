@@ -10,7 +10,7 @@
 #include "estimate/rptpage_standin.h"
 #include "estimate/timedate.h"
 #include "model/progdir.h"
-#include "output/printtext_standin.h"
+#include "output/printtext.h"
 #include "platform/message.h"
 #include "platform/textfile.h"
 #include "shell/cmdnames.h"

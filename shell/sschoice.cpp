@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "estimate/letterlist_standin.h"
-#include "estimate/matcombo_standin.h"
+#include "estimate/materials.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

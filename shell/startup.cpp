@@ -5,7 +5,10 @@
 
 #include "model/progdir.h"
 #include "model/projfolder.h"
-#include "model/store_standin.h"
+#include "model/lock.h"
+#include "model/preview.h"
+#include "model/projfolder.h"
+#include "model/projopen.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/classes.h"
@@ -15,7 +18,7 @@
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
-#include "shell/splash_help_standin.h"
+#include "shell/splash.h"
 
 void *app_instance;
 HACCEL accel_combined;

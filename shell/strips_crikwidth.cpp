@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "crickets/crikgeom.h"
 #include "crickets/fullseq_standin.h"
 #include "estimate/dlgnum.h"
 #include "model/geometry.h"
@@ -31,8 +32,10 @@ void show_width(HWND dlg, double width)
 // Width of the Tandem cricket the two drains of the current pair would get.
 double precut_width()
 {
-    pnt d1, d2, t1, t2;
-    if (!fullseq_drains(&d1, &d2) || !calc_crikpnts('F', d1, d2, &t1, &t2)) return 0.0;
+    pnt d1, d2;
+    if (!fullseq_drains(&d1, &d2)) return 0.0;
+    pnt t1 = d1, foot = d1, t2 = d1, unused = d1;
+    calc_crikpnts('F', &d1, &d2, &t1, &foot, &t2, &unused, 0);
     double width;
     if (crik_widthtype == 1) {
         pnt m = {(d1.x + d2.x) / 2, (d1.y + d2.y) / 2}, far, cut;

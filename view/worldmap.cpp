@@ -9,6 +9,7 @@
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
 #include "shell/mainwnd.h"
@@ -224,20 +225,7 @@ LRESULT WorldMapWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) end_giline_edit(hwnd);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = pl_begin_paint(hwnd, &ps);
-        if (worldmap_bitmap) {
-            HDC mem = pl_create_compatible_dc(dc);
-            HGDIOBJ old = pl_select_object(mem, worldmap_bitmap);
-            const RECT &r = ps.rcPaint;
-            pl_bit_blt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
-            pl_select_object(mem, old);
-            pl_delete_dc(mem);
-        }
-        pl_end_paint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: paint_frombitmap(hwnd, worldmap_bitmap); return 0;
     case WM_KEYDOWN: on_key(wp); return 0;
     case WM_COMMAND: {
         int id = LOWORD(wp);

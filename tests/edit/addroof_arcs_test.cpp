@@ -279,39 +279,7 @@ TEST(AddRoofArcs, SectionLimit)
         int n = c.besides_root;
         // The section list is written whole and the project opened again.
         std::string proj = t.r.proj;
-        t.r.steps.push_back([n, proj] {
-            std::vector<SECREC> secs = ar_secrecs(proj);
-            ASSERT_EQ(secs.size(), 1u);
-            std::string bytes;
-            for (int i = 0; i <= n; i++) {
-                SECREC rec = secs[0];
-                if (i > 0) {
-                    rec.index = (int16_t)i;
-                    snprintf(rec.name, sizeof rec.name, "S%d", i);
-                    snprintf(rec.file, sizeof rec.file, "FILE%d", i);
-                    rec.child = -1;
-                    rec.next = (int16_t)(i < n ? i + 1 : -1);
-                } else {
-                    rec.child = 1;
-                }
-                unsigned char b[SECREC_SIZE];
-                secrec_encode(&rec, b);
-                bytes.append((const char *)b, SECREC_SIZE);
-            }
-            std::FILE *f = std::fopen((proj + "FILE00.S80").c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-            // Each listed section has its (empty) shape file.
-            std::string empty = read_file_bytes(proj + "FILE00.R80");
-            for (int i = 1; i <= n; i++) {
-                f = std::fopen((proj + "FILE" + std::to_string(i) + ".R80").c_str(), "wb");
-                std::fwrite(empty.data(), 1, empty.size(), f);
-                std::fclose(f);
-            }
-            // Drawing five hundred sections is not what is tested here.
-            autoredraw = 0;
-            open_project(hwnd_main, 0);
-        });
+        t.r.steps.push_back([n, proj] { ar_fill_sections(proj, n); });
         t.r.steps.push_back([] {
             ar_queue_addroofdlg(nullptr, 0, false);
             ar_command();

@@ -25,6 +25,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
+#include "tests/edit/fault_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
@@ -45,33 +46,11 @@ std::vector<pnt> circle(int n)
     return p;
 }
 
-// The message boxes shown, less the drawing's complaints about a test
-// without a main window to draw in.
-std::string messages()
-{
-    std::string m;
-    for (auto &b : td_msgbox_log())
-        if (b.text.rfind("ERROR(centertext)", 0) != 0) m += b.text + "\n";
-    return m;
-}
-
-struct Fixture {
-    std::string dir, proj;
+struct Fixture : FaultProject {
     std::map<std::string, std::string> pristine;
     std::vector<pnt> pts;
     ADDROOFSTATE st{};
 
-    void open()
-    {
-        snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
-        snprintf(sel_name, sizeof sel_name, "ROOF1");
-        ASSERT_EQ(open_project(nullptr, 0), 1);
-    }
-    void close()
-    {
-        if (proj_open) close_project();
-        unlock_project(&lock_handle, lock_name);
-    }
     // The new section as Add Roof Section stores it.
     void commit()
     {
@@ -89,7 +68,7 @@ struct Fixture {
         td_msgbox_clear();
         open();
         close();
-        return messages();
+        return fp_messages();
     }
 };
 
@@ -104,17 +83,7 @@ int press_name(HWND dlg, int, void *)
 // mounted when given); the AddRoofDlg choices name the new section "NEW".
 void make_fixture(Fixture *f, const char *tag, int npts, const std::string &projects = "")
 {
-    ensure_gui_app();
-    sectfix_newproject(tag);  // driver mode and the store's caches
-    close_storefile(0);
-    proj_open = 0;
-    td_msgbox_autoanswer(1);
-    std::string base = test_tempdir(tag);
-    mkdir((base + "/PROG").c_str(), 0700);
-    snprintf(prog_dir, sizeof prog_dir, "%s/PROG/", base.c_str());
-    init_undodir();
-    f->dir = (projects.empty() ? base : projects) + "/";
-    f->proj = f->dir + "ROOF1.DIR";
+    fp_setup(f, tag, projects);
     f->open();
     sectfix_addsection("A", '0', square(1000, 1000, 500));
     sectfix_addsection("B", '0', square(2000, 1000, 500));
@@ -215,7 +184,7 @@ void expect_whole_or_refused(Fixture &f, const std::function<void()> &fill, cons
     fill();
     f.commit();
     unfill();
-    std::string msgs = messages();
+    std::string msgs = fp_messages();
     int added = sec_count() == before + 1;
     if (!added) {
         (*refused)++;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "model/opendlg.h"
@@ -14,6 +15,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
+#include "shell/settings.h"
 #include "shell/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
@@ -187,6 +189,41 @@ std::vector<std::string> ar_messages()
     std::vector<std::string> out;
     for (const TD_MSGBOX &m : td_msgbox_log()) out.push_back(m.text);
     return out;
+}
+
+void ar_fill_sections(const std::string &proj, int n)
+{
+    std::vector<SECREC> secs = ar_secrecs(proj);
+    ASSERT_EQ(secs.size(), 1u);
+    std::string bytes;
+    for (int i = 0; i <= n; i++) {
+        SECREC rec = secs[0];
+        if (i > 0) {
+            rec.index = (int16_t)i;
+            snprintf(rec.name, sizeof rec.name, "S%d", i);
+            snprintf(rec.file, sizeof rec.file, "FILE%d", i);
+            rec.child = -1;
+            rec.next = (int16_t)(i < n ? i + 1 : -1);
+        } else {
+            rec.child = 1;
+        }
+        unsigned char b[SECREC_SIZE];
+        secrec_encode(&rec, b);
+        bytes.append((const char *)b, SECREC_SIZE);
+    }
+    std::FILE *f = std::fopen((proj + "FILE00.S80").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    // Each listed section has its (empty) shape file.
+    std::string empty = read_file_bytes(proj + "FILE00.R80");
+    for (int i = 1; i <= n; i++) {
+        f = std::fopen((proj + "FILE" + std::to_string(i) + ".R80").c_str(), "wb");
+        std::fwrite(empty.data(), 1, empty.size(), f);
+        std::fclose(f);
+    }
+    // Drawing five hundred sections is not what is tested here.
+    autoredraw = 0;
+    open_project(hwnd_main, 0);
 }
 
 std::vector<SECREC> ar_secrecs(const std::string &proj)

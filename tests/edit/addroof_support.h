@@ -48,6 +48,11 @@ void ar_command();
 // Message box texts of the run.
 std::vector<std::string> ar_messages();
 
+// Rewrites the open project's section list as the root and n empty
+// sections S1... (each with its shape file) and opens it again, with the
+// automatic redraw off (the caller puts autoredraw back).
+void ar_fill_sections(const std::string &proj, int n);
+
 // Records read from the project's files.
 std::vector<SECREC> ar_secrecs(const std::string &proj);
 INFREC ar_infrec(const std::string &proj, int index);

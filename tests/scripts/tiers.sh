@@ -9,7 +9,8 @@ cd "$src"
 
 # The command tier of model/: project open, folders, dialogs, lock, undo
 # commands, and the stand-ins of commands not built yet.
-commands='dirbrowser lock opendlg opendlgproc projfolder projopen project_standin search_standin undocmd undo_crik undo_eraseall undo_items undo_many undo_points undo_shapestep
+commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen search searchdlg undocmd
+undo_crik undo_eraseall undo_items undo_many undo_points undo_shapestep
 undo_helpline undo_sections workanglecmd workanglerot workangleshow'
 
 # Store and geometry files that still include upward: file and header.

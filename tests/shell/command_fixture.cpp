@@ -97,6 +97,8 @@ MP_STANDIN(mp_addnote)
 // in tests/view.
 MP_STANDIN(mp_inspect)
 MP_STANDIN(mp_inspectedgeprops)
+// The void sequence works inside a real section; its tests are in tests/edit.
+MP_STANDIN(mp_voidsequence)
 
 }  // namespace
 
@@ -106,6 +108,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDNOTE, mp_addnote);
     mode_override(MODE_INSPECT, mp_inspect);
     mode_override(MODE_INSPECTEDGEPROPS, mp_inspectedgeprops);
+    mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
     td_init();
     register_classes();
     td_reset_queue();
@@ -151,6 +154,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDNOTE, nullptr);
     mode_override(MODE_INSPECT, nullptr);
     mode_override(MODE_INSPECTEDGEPROPS, nullptr);
+    mode_override(MODE_VOIDSEQUENCE, nullptr);
 }
 
 void ShellWindow::command(int cmd)

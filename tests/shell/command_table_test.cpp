@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "model/progdir.h"
 #include "model/project.h"
 #include "platform/dialog_driver.h"
+#include "platform/msgbox.h"
+#include "platform/testdrv.h"
 #include "shell/command.h"
 #include "shell/modes.h"
 #include "shell/modes_standin.h"
@@ -13,6 +16,7 @@
 #include "shell/standin_log.h"
 #include "shell/toolbar.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/testenv.h"
 #include "view/helplines.h"
 
 namespace {
@@ -29,8 +33,8 @@ const Expect table[] = {
     {1200, 0, 52, 0, -1, -1, 0, -1, 0, 0, ""},
     {1300, 0, 53, 0, -1, -1, 0, -1, 0, 0, ""},  // the open dialog is cancelled
     {1400, 0, 54, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
-    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, "search_project"},
-    {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, "printersetup_fn"},
+    {1450, 0, 58, 0, -1, -1, 0, -1, 0, 0, ""},  // the search dialog is cancelled
+    {1500, 0, 57, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {1600, 0, 55, 1, -1, -1, 0, -1, 0, 0, ""},
     {1601, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
     {1602, 0, 56, 1, -1, -1, 0, -1, 0, 0, ""},
@@ -187,8 +191,8 @@ const Expect table[] = {
     {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
     {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, "letterscheme_fn"},
     {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, "setupmaterials_fn"},
-    {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, "import_materials"},
-    {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, "export_materials"},
+    {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, ""},  // no MATERIAL.TXT: its message
+    {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, ""},  // the question is cancelled
     {8150, 0, 580, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
     {8151, 0, 581, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
     {8152, 0, 582, 0, -1, -1, 0, -1, 0, 0, "setupedgetypes_fn"},
@@ -349,9 +353,31 @@ int border_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 102);
     return 0;
 }
+int searchdlg_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 112);
+    return 0;
+}
+int printersetup_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 151);
+    return 0;
+}
 int settings_close(HWND dlg, int, void *)
 {
     td_dlg_press(dlg, 99);
+    return 0;
+}
+// The setup dialogs, each left with its Cancel button.
+struct SetupDlg {
+    int cmd;
+    const char *name;
+    int cancel;
+};
+const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102}, {8500, "CommDlg", 111}, {8600, "ColorsDlg", 131}};
+int press_ctx(HWND dlg, int, void *ctx)
+{
+    td_dlg_press(dlg, *(const int *)ctx);
     return 0;
 }
 }  // namespace
@@ -369,14 +395,42 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         bool opens = e.cmd == 1000 || e.cmd == 1300;
         if (opens) td_dialog_queue_answer("OpenDlg", press_cancel);
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
+        if (e.cmd == 1450) td_dialog_queue_answer("ProjSearchDlg", searchdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
         if (e.cmd == 8700) td_dialog_queue_answer("CurrentBorderDlg", border_cancel);
+        const SetupDlg *setup = nullptr;
+        for (const SetupDlg &d : setup_dialogs)
+            if (d.cmd == e.cmd) setup = &d;
+        if (setup) td_dialog_queue_answer(setup->name, press_ctx, (void *)&setup->cancel);
+        if (e.cmd == 1500) td_dialog_queue_answer("PrinterSetupDlg", printersetup_cancel);
+        std::string was_progdir = prog_dir;
+        bool materials = e.cmd == 8101 || e.cmd == 8102;
+        if (materials) {
+            ASSERT_TRUE(set_programdir_to(test_tempdir("cmd-materials").c_str()));
+            td_msgbox_clear();
+            td_msgbox_queue_answer(IDCANCEL);
+        }
         command(e.cmd);
+        if (setup) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{setup->name});
+        }
+        if (materials) {
+            ASSERT_EQ(td_msgbox_log().size(), 1u);
+            EXPECT_EQ(td_msgbox_log()[0].text, e.cmd == 8101 ? "ERROR(import_materials): Could not open MATERIAL.TXT."
+                                                             : "About to export materials to MATERIAL.TXT.  OK?");
+            snprintf(prog_dir, sizeof prog_dir, "%s", was_progdir.c_str());
+        }
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
         }
         if (e.cmd == 6000) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"DrawDlg"});
+        }
+        if (e.cmd == 1450) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ProjSearchDlg"});
+        }
+        if (e.cmd == 1500) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"PrinterSetupDlg"});
         }
         if (e.cmd == 6800) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SettingsDlg"});
@@ -411,7 +465,11 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
                 EXPECT_LT(off, body);
                 EXPECT_GT(on, body);
             }
-        } else if (e.cmd != 1000 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700) {  // their dialogs bracket themselves
+        } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
+            EXPECT_GE(index_of(log, "map disabled"), 0);
+            EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700) {
+            // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
     }

@@ -37,10 +37,8 @@ protected:
     void SetUp() override
     {
         start_dialog_driver();
-        // Printers that do not exist: both lists fall back to the default
-        // printer, the PDF printer where nothing else is installed.
-        snprintf(report_printer, sizeof report_printer, "No Such Printer,,");
-        snprintf(plot_printer, sizeof plot_printer, ",,");
+        snprintf(report_printer, sizeof report_printer, "PDF file,PDF,FILE:");
+        snprintf(plot_printer, sizeof plot_printer, "PDF file,PDF,FILE:");
         free_fontlist();
     }
     void TearDown() override { free_fontlist(); }
@@ -64,6 +62,15 @@ TEST_F(FontList, PrinterFacesWithTheNamedWindowsFaces)
         EXPECT_EQ(font_list, nullptr);
     }
     EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+TEST_F(FontList, AVanishedPrinterGivesNoList)
+{
+    snprintf(report_printer, sizeof report_printer, "No Such Printer,Drv,CUPS");
+    EXPECT_EQ(read_fontlist(0, 0), 0);
+    EXPECT_EQ(font_list, nullptr);
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "ERROR(GetMyPrinterDC): Could not open printer.");
 }
 
 TEST_F(FontList, ModernOnlyKeepsTheFixedPitchFaces)
@@ -183,7 +190,7 @@ TEST_F(FontList, SelectFontCaptionsByModeAndExampleFollowsTheChoice)
 TEST(FontListReal, DISABLED_SelectFontTakesTheUsersChoice)
 {
     ensure_gui_app();
-    snprintf(plot_printer, sizeof plot_printer, ",,");
+    snprintf(plot_printer, sizeof plot_printer, "PDF file,PDF,FILE:");
     ASSERT_EQ(read_fontlist(0, 1), 1);
     char name[FONTNAME_SIZE] = "courier new";
     int r = select_font(nullptr, name, 1);

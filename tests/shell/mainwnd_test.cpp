@@ -209,7 +209,6 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
     const std::vector<std::string> want = {
         // WinMain
-        "show_splash", "register_previewwindow",
         "register_crikhelp_class",
         // WM_CREATE
         "apply_commsettings", "close_digitizer",

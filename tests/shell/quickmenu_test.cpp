@@ -1,4 +1,5 @@
 // The quick menu, the user's shortcuts and the command-name list they offer.
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -332,16 +333,26 @@ TEST(Shortcuts, ReportHasTheHeaderAndOneCrLfLinePerKey)
     timedate_testclock = 1700000000;  // 2023-11-14 22:13:20 UTC
     setenv("TZ", "UTC", 1);
     tzset();
-    standin_clear();
+    // Printed on the PDF printer, which writes into the home folder.
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", p.dir.c_str(), 1);
+    snprintf(report_printer, sizeof report_printer, "PDF file,PDF,FILE:");
     EXPECT_EQ(print_shortcuts(), 1);
+    setenv("HOME", home.c_str(), 1);
     timedate_testclock = 0;
     std::string want = std::string(24, ' ') + std::string(9, ' ') + "ACME ROOFING" + std::string(10, ' ') +
                        std::string(5, ' ') + "2023/11/14 22:13.20\r\n" + std::string(30, ' ') +
                        "KEYBOARD SHORTCUTS" + std::string(31, ' ') + "\r\n" + std::string(79, '-') + "\r\n\r\n" +
                        "Ctrl+Shift+2     Open Project...\r\nCtrl+Shift+K     Drawing Options...\r\n\f";
     EXPECT_EQ(read_file_bytes(p.dir + "/pr_short.txt"), want);
-    EXPECT_EQ(standin_count(), 1);
-    EXPECT_STREQ(standin_name(0), "print_textfile");
+    std::string pdf = p.dir + "/Planora Document.pdf";
+    EXPECT_EQ(read_file_bytes(pdf).compare(0, 5, "%PDF-"), 0);
+    if (std::system("command -v pdftotext >/dev/null") == 0) {
+        ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + p.dir + "/printed.txt'").c_str()), 0);
+        std::string printed = read_file_bytes(p.dir + "/printed.txt");
+        EXPECT_NE(printed.find("KEYBOARD SHORTCUTS"), std::string::npos);
+        EXPECT_NE(printed.find("Ctrl+Shift+K     Drawing Options..."), std::string::npos);
+    }
     snprintf(prog_dir, sizeof prog_dir, "%s/missing/", p.dir.c_str());
     td_msgbox_clear();
     EXPECT_EQ(print_shortcuts(), 0);
@@ -497,12 +508,15 @@ TEST(ShortcutsDialog, ClearAllCancelAndPrint)
     }
     DlgScript s;
     s.finish = 103;
-    standin_clear();
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", p.dir.c_str(), 1);
+    snprintf(report_printer, sizeof report_printer, "PDF file,PDF,FILE:");
     td_dialog_queue_answer("SHORTCUTSDLG", script_answer, &s);
     EXPECT_EQ(shortcutsdlg_run(nullptr), 1);
+    setenv("HOME", home.c_str(), 1);
     EXPECT_NE(read_file_bytes(p.dir + "/pr_short.txt").find("Ctrl+Shift+Z     Drawing Options...\r\n\f"),
               std::string::npos);
-    EXPECT_EQ(standin_count(), 1);
+    EXPECT_EQ(read_file_bytes(p.dir + "/Planora Document.pdf").compare(0, 5, "%PDF-"), 0);  // printed
 }
 
 // The whole program: Ctrl+Shift+K through its message loop, idle and while

@@ -6,10 +6,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "model/progdir.h"
 #include "model/projopen.h"
-#include "model/search_standin.h"
+#include "model/search.h"
+#include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
@@ -33,9 +35,13 @@ std::string replace_all(std::string s, const std::string &from, const std::strin
     return s;
 }
 
+// Only the PDF printer is installed, wherever the tests run.
+const std::vector<PL_PRINTERINFO> pdf_only = {{PL_PDF_PRINTER, "", "FILE:", "PDF", "Writes a PDF file", "", 1}};
+
 // A fresh program folder holding the given settings file (none when empty).
 std::string program_folder(const char *tag, const std::string &ini = "")
 {
+    pl_set_printer_list(&pdf_only);
     std::string dir = test_tempdir(tag);
     EXPECT_TRUE(set_programdir_to(dir.c_str()));
     if (!ini.empty()) write_file(dir + "/PLNR.INI", ini);
@@ -89,7 +95,8 @@ TEST(Settings, DefaultsWithoutAFile)
     EXPECT_EQ(printerplot_fontweight, 400);
     EXPECT_EQ(default_scale, 0.125);
     EXPECT_STREQ(export_path, dir.c_str());
-    EXPECT_STREQ(report_printer, ",,");
+    EXPECT_STREQ(report_printer, "PDF file,PDF,FILE:");
+    EXPECT_STREQ(plot_printer, "PDF file,PDF,FILE:");
     EXPECT_EQ(sheet_size[4][0], 48);
     EXPECT_EQ(sheet_size[0][1], 8.5);
     EXPECT_EQ(hpgl_p1p2[1][2][0], -10512);

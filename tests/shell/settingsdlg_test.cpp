@@ -98,8 +98,8 @@ protected:
         ShellWindow::SetUp();
         dir = test_tempdir("settingsdlg");
         snprintf(prog_dir, sizeof prog_dir, "%s/", dir.c_str());
-        snprintf(plot_printer, sizeof plot_printer, ",,");
-        snprintf(report_printer, sizeof report_printer, ",,");
+        snprintf(plot_printer, sizeof plot_printer, "PDF file,PDF,FILE:");
+        snprintf(report_printer, sizeof report_printer, "PDF file,PDF,FILE:");
         td_dialog_clear();
         toolbar_events.clear();
         pointsnap_on = ortho_on = 0;

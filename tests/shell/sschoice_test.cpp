@@ -5,10 +5,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "estimate/matfile.h"
+#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -24,6 +27,7 @@
 #include "shell/ssgrid.h"
 #include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -104,7 +108,7 @@ protected:
             pl_register_class(&host);
             registered = true;
         }
-        snprintf(plot_printer, sizeof plot_printer, ",,");
+        snprintf(plot_printer, sizeof plot_printer, "PDF file,PDF,FILE:");
         free_fontlist();
         ASSERT_EQ(read_fontlist(0, 1), 1);
         d = new_ssdata();
@@ -295,15 +299,34 @@ TEST_F(SSChoice, ValleyHipCases)
 
 TEST_F(SSChoice, MaterialList)
 {
+    // The materials file of the program folder: two materials.
+    std::string saved = prog_dir;
+    ASSERT_TRUE(set_programdir_to(test_tempdir("ss-materials").c_str()));
+    std::string file;
+    for (int i : {0, 1}) {
+        MATREC m;
+        default_matrec(&m);
+        m.index = (int16_t)i;
+        m.number = (int16_t)(i ? 12 : 0);
+        snprintf(m.name, sizeof m.name, "%s", i ? "Fill Board" : "Taper Panel");
+        unsigned char bytes[MATREC_SIZE];
+        encode_matrec(&m, bytes);
+        file.append((const char *)bytes, sizeof bytes);
+    }
+    std::ofstream(std::string(prog_dir) + "MATERIAL.M80", std::ios::binary) << file;
+    Seen m = cell(SSCHOICE_MATERIAL, "12");
+    EXPECT_EQ(m.entries, (std::vector<std::string>{" -1 None", "  0 Taper Panel", " 12 Fill Board"}));
+    EXPECT_EQ(m.cursel, 2);
+    EXPECT_EQ(edit_text(), "12");
     Seen s = cell(SSCHOICE_MATERIAL, "-1");
     EXPECT_EQ(s.caption, "Material");
     EXPECT_EQ(s.label, "&Material:");
-    EXPECT_EQ(s.entries, std::vector<std::string>{" -1 None"});
     EXPECT_EQ(s.cursel, 0);
     EXPECT_EQ(edit_text(), "-1") << "None stores -1";
     Seen c = column(SSCHOICE_MATERIAL);
     EXPECT_EQ(c.caption, "Column Change");
     EXPECT_EQ(column_texts(SSCHOICE_MATERIAL), std::vector<std::string>(3, "-1"));
+    snprintf(prog_dir, sizeof prog_dir, "%s", saved.c_str());
 }
 
 TEST_F(SSChoice, LetterSchemeListWithInformationLines)

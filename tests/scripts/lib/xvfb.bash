@@ -45,8 +45,11 @@ xvfb_session() {
   unset QT_QPA_PLATFORM
   # The server picks a free display itself and tells which: many of these
   # tests run at once, and choosing a number beforehand races with the others.
+  # Without -noreset the server resets whenever its last client leaves (the
+  # probe below, or any xdotool call before plnr is up), and a client that
+  # connects during the reset is refused.
   dfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dfile" 2>/dev/null &
   xpid=$!
   for _ in $(seq 1 100); do [ -s "$dfile" ] && break; sleep 0.1; done
   display=$(head -1 "$dfile")

@@ -1,0 +1,28 @@
+// Cricket kinds: their letters, names, stored codes and points, the limit
+// on crickets in a section and the repeat rule of Add Cricket.
+#pragma once
+
+// The most objects list 4 of a section may hold (the list limit).
+enum { CRIK_MAXIMUM = 250 };
+// Offset of the Tandem pre-cut codes from the plain ones.
+enum { CRIK_TANDEM_OFFSET = 50 };
+
+// "Full", "Long" ... for a kind letter; "Unknown Cricket Type" otherwise.
+const char *crik_kindname(char kind);
+// Stored code of a kind (Corner as Quarter), Tandem variant with tandem 1;
+// 0 for V and letters without a code of their own.
+int crik_code(char kind, int tandem);
+// Points of one stored object of the kind; 0 for an unknown letter.
+int crik_objpoints(char kind);
+// Kind letter of an Add Cricket sub-number 0-7 ('F' outside), and back
+// (any letter without a sub-number gives 0).
+char crik_subkind(int sub);
+int crik_kindsub(char kind);
+
+// 1 when storing (explode 0) or exploding into (explode 1) crickets of
+// kind would pass the section's maximum, after the message; 0 when they fit.
+int crik_maxreached(char kind, int explode);
+
+struct ADDCRIKREC;
+// 1 when Add Cricket starts again for the next cricket, 0 when it ends.
+int addcrik_repeat(const ADDCRIKREC *state);

@@ -1,4 +1,0 @@
-// Stand-in: the splash screen until it exists.
-#pragma once
-
-void show_splash();
