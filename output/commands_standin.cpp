@@ -33,12 +33,6 @@ int plot_fn()
     return 0;
 }
 
-int currentborder_fn(HWND)
-{
-    standin_called("currentborder_fn");
-    return 0;
-}
-
 MP_STANDIN(mp_addborder)
 MP_STANDIN(mp_delborder)
 MP_STANDIN(mp_paborder)

@@ -8,7 +8,6 @@ int hdrlayout_fn(HWND hwnd, int dflt, int element);
 int reset_projheader(HWND hwnd);
 int hdrnotes_fn(HWND hwnd, int dflt);
 int plot_fn();
-int currentborder_fn(HWND hwnd);
 int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

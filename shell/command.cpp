@@ -15,6 +15,7 @@
 #include "model/search.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "output/bordercmd.h"
 #include "output/commands_standin.h"
 #include "output/printsetup.h"
 #include "output/device.h"

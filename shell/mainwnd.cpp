@@ -19,7 +19,7 @@
 #include "model/projfolder.h"
 #include "model/projopen.h"
 #include "model/undo.h"
-#include "output/bordermenu_standin.h"
+#include "output/bordercmd.h"
 #include "platform/help.h"
 #include "shell/command.h"
 #include "shell/drawing.h"

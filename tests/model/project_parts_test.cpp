@@ -1,17 +1,20 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/folderlist.h"
 #include "model/header.h"
-#include "model/header_standin.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
 #include "model/projsettings.h"
 #include "model/section.h"
+#include "output/device.h"
+#include "output/hdrdefault.h"
 #include "platform/menu.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -94,30 +97,123 @@ TEST_F(HeaderFile, RecordLayoutAndWalk)
     h_cls();
 }
 
-TEST_F(HeaderFile, DefaultHeaderCopiedAfterExistingRecords)
+TEST_F(HeaderFile, FirstOpenOfMissingDefaultsMatchesThePublishedLayout)
+{
+    proj_scratch("hdrdefault");
+    ASSERT_GE(open_storefile("DEFMULT", 4, 1), 0);
+    ASSERT_EQ(hdr_lastindex, -1);
+    ASSERT_EQ(create_defheader(), 1);
+    close_storefile(4);
+    std::string cmd = "/usr/bin/python3 '" + std::string(PLNR_SOURCE_DIR) + "/tests/model/hdr_default.py' '" +
+                      std::string(prog_dir) + "DEFMULT.H80'";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// A default header of the thirteen records and one record marked '1'.
+void defaults_with_dead_record()
+{
+    ASSERT_GE(open_storefile("DEFMULT", 4, 1), 0);
+    ASSERT_EQ(create_defheader(), 1);
+    HDRREC r;
+    default_hdrrec(0, &r);
+    r.index = 13;
+    r.cont = '1';
+    snprintf(r.name, sizeof r.name, "Gone");
+    h_put_rec(13, &r);
+    default_hdrrec(0, &r);
+    r.index = 14;
+    snprintf(r.name, sizeof r.name, "%%SCALE");
+    h_put_rec(14, &r);
+    hdr_lastindex = 14;
+    close_storefile(4);
+}
+
+TEST_F(HeaderFile, DefaultHeaderCopiedWholeAfterExistingRecords)
 {
     std::string dir = proj_scratch("hdrcopy");
     mkdir((dir + "ROOF1.DIR").c_str(), 0700);
     snprintf(proj_name, sizeof proj_name, "ROOF1");
+    defaults_with_dead_record();
+    std::string defaults = read_file_bytes(std::string(prog_dir) + "DEFMULT.H80");
+    // Onto an empty header: the default indexes.
     ASSERT_GE(open_storefile("ROOF1", 4, 0), 0);
-    HDRREC r;
-    memset(&r, 0, sizeof r);
-    r.cont = '0';
-    snprintf(r.name, sizeof r.name, "Mine");
-    h_put_rec(0, &r);
-    hdr_lastindex = 0;
+    ASSERT_EQ(hdr_lastindex, -1);
     ASSERT_EQ(copy_defheader(), 1);
-    EXPECT_EQ(hdr_lastindex, 13);
-    ASSERT_EQ(h_get_rec(13, &r), HDRREC_SIZE);
-    EXPECT_EQ(r.index, 13);
-    EXPECT_STREQ(r.name, "*** reserved ***");
-    ASSERT_EQ(h_get_rec(4, &r), HDRREC_SIZE);
+    EXPECT_EQ(hdr_lastindex, 14);
+    close_storefile(4);
+    EXPECT_EQ(read_file_bytes(dir + "ROOF1.DIR/MULT.H80"), defaults);
+    // Onto a header of L + 1 = 15 records: appended from 15 on.
+    ASSERT_GE(open_storefile("ROOF1", 4, 0), 0);
+    ASSERT_EQ(copy_defheader(), 1);
+    EXPECT_EQ(hdr_lastindex, 29);
+    HDRREC r;
+    for (int i = 0; i < 15; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(h_get_rec(15 + i, &r), HDRREC_SIZE);
+        EXPECT_EQ(r.index, 15 + i);
+        EXPECT_EQ(r.cont, i == 13 ? '1' : '0');
+    }
+    ASSERT_EQ(h_get_rec(18, &r), HDRREC_SIZE);
     EXPECT_STREQ(r.name, "Drawing Area:");
     EXPECT_EQ(r.valx[2], 24000);
     EXPECT_EQ(r.valy[4], 36000);
+    ASSERT_EQ(h_get_rec(28, &r), HDRREC_SIZE);
+    EXPECT_STREQ(r.name, "Gone");
+    EXPECT_EQ(h_get_rec(30, &r), -1);
     close_storefile(4);
-    // The defaults were built in the program folder on the way.
-    EXPECT_EQ(read_file_bytes(std::string(prog_dir) + "DEFMULT.H80").size(), 2u + 13 * 440);
+    std::string proj = read_file_bytes(dir + "ROOF1.DIR/MULT.H80");
+    ASSERT_EQ(proj.size(), 2u + 30 * 440);
+    EXPECT_EQ((unsigned char)proj[0] | ((unsigned char)proj[1] << 8), 29);
+    // The defaults themselves are untouched.
+    EXPECT_EQ(read_file_bytes(std::string(prog_dir) + "DEFMULT.H80"), defaults);
+}
+
+TEST_F(HeaderFile, DrawingAreaOfThePlotSize)
+{
+    HDRREC r;
+    default_hdrrec(3, &r);
+    r.show[2] = 'y';
+    r.namex[2] = 100, r.namey[2] = 200;
+    r.size[2] = 14;
+    snprintf(r.font[2], sizeof r.font[2], "Arial");
+    const int keep = plot_size;
+    const struct {
+        int size;
+        char shown;
+        int32_t x1, y1, x2, y2, textsize;
+        const char *font;
+    } cases[] = {{0, 'N', 0, 0, 11000, 8500, 9, ""}, {2, 'y', 100, 200, 24000, 18000, 14, "Arial"},
+                 {4, 'N', 0, 0, 48000, 36000, 9, ""}};
+    for (const auto &c : cases) {
+        plot_size = c.size;
+        DRAWAREA a;
+        pl_getdrawarea(&a, &r);
+        EXPECT_EQ(a.shown, c.shown);
+        EXPECT_EQ(a.x1, c.x1);
+        EXPECT_EQ(a.y1, c.y1);
+        EXPECT_EQ(a.x2, c.x2);
+        EXPECT_EQ(a.y2, c.y2);
+        EXPECT_EQ(a.size, c.textsize);
+        EXPECT_STREQ(a.font, c.font);
+    }
+    plot_size = keep;
+}
+
+TEST_F(HeaderFile, FailedNoteCopyIsReportedAndLeavesNoFile)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    std::string dir = proj_scratch("hdrnotes");
+    mkdir((dir + "ROOF1.DIR").c_str(), 0700);
+    snprintf(proj_name, sizeof proj_name, "ROOF1");
+    put_file(std::string(prog_dir) + "HDRNOTE3.TXT", "three\r\n");
+    chmod((dir + "ROOF1.DIR").c_str(), 0500);
+    EXPECT_EQ(copy_defhdrnotes(), 0);
+    chmod((dir + "ROOF1.DIR").c_str(), 0700);
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "ERROR(copy_defhdrnotes): Could not copy HDRNOTE3.TXT.");
+    EXPECT_EQ(folder_snapshot(dir + "ROOF1.DIR").size(), 0u);
+    EXPECT_EQ(copy_defhdrnotes(), 1);
+    EXPECT_EQ(read_file_bytes(dir + "ROOF1.DIR/HDRNOTE3.TXT"), "three\r\n");
 }
 
 TEST_F(ProjectSettings, NamesValuesAndFile)

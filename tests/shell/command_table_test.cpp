@@ -203,7 +203,7 @@ const Expect table[] = {
     {8400, 0, 554, 0, -1, -1, 0, -1, 0, 1, ""},
     {8500, 0, 555, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
     {8600, 0, 556, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
-    {8700, 0, 561, 0, 7, 1, 0, -1, 0, 0, "currentborder_fn"},
+    {8700, 0, 561, 0, 7, 1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {8701, 1, 562, 0, 7, 1, 1, 55, 0, 0, ""},
     {8702, 1, 563, 0, 7, 1, 2, 56, 0, 0, ""},
     {8703, 1, 564, 0, 7, 1, 3, 57, 0, 0, ""},
@@ -348,6 +348,11 @@ int drawdlg_cancel(HWND dlg, int, void *)
     td_dlg_press(dlg, 115);
     return 0;
 }
+int border_cancel(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 102);
+    return 0;
+}
 int searchdlg_cancel(HWND dlg, int, void *)
 {
     td_dlg_press(dlg, 112);
@@ -392,6 +397,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (e.cmd == 6000) td_dialog_queue_answer("DrawDlg", drawdlg_cancel);
         if (e.cmd == 1450) td_dialog_queue_answer("ProjSearchDlg", searchdlg_cancel);
         if (e.cmd == 6800) td_dialog_queue_answer("SettingsDlg", settings_close);
+        if (e.cmd == 8700) td_dialog_queue_answer("CurrentBorderDlg", border_cancel);
         const SetupDlg *setup = nullptr;
         for (const SetupDlg &d : setup_dialogs)
             if (d.cmd == e.cmd) setup = &d;
@@ -429,6 +435,9 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (e.cmd == 6800) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"SettingsDlg"});
         }
+        if (e.cmd == 8700) {
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"CurrentBorderDlg"});
+        }
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
         EXPECT_EQ(last_cmdid, e.last ? e.cmd : 666);
@@ -459,7 +468,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
-        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800) {
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700) {
             // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }

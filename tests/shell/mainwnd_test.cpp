@@ -198,7 +198,9 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     if (std::FILE *f = std::fopen((dir + "/KV.UND/SHP1A.TMP").c_str(), "wb")) std::fclose(f);
     std::vector<std::string> calls;
     bool undo_folder_ready = false, quickmenu_built = false;
+    char border_item[64] = "";
     EXPECT_EQ(run_plnr(dir, {[&] {
+                  pl_get_menu_string(pl_get_menu(hwnd_main), 8701, border_item, sizeof border_item, MF_BYCOMMAND);
                   undo_folder_ready = pl_folder_exists(dir + "/KV.UND") && !pl_file_exists(dir + "/KV.UND/SHP1A.TMP");
                   quickmenu_built = quick_menu != nullptr;
               }}),
@@ -209,7 +211,7 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         // WinMain
         "register_crikhelp_class",
         // WM_CREATE
-        "apply_commsettings", "close_digitizer", "label_bordermenu",
+        "apply_commsettings", "close_digitizer",
         "init_planimage",
         // first WM_SIZE
         "create_crikhelp_window",
@@ -217,6 +219,8 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
         "close_digitizer",
         "destroy_crikhelp_window", "free_planimage"};
     EXPECT_EQ(calls, want);
+    // The border commands carry the current border's letter.
+    EXPECT_STREQ(border_item, "&Add Line to Border A...");
     // The undo folder is made empty at start and removed at exit.
     EXPECT_TRUE(undo_folder_ready);
     EXPECT_FALSE(pl_folder_exists(dir + "/KV.UND"));

@@ -1,0 +1,88 @@
+#include "output/bordercmd.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "shell/command.h"
+#include "shell/handles.h"
+#include "shell/settings.h"
+
+namespace {
+
+enum { CB_BORDER = 100, CB_OK = 101, CB_CANCEL = 102, CB_DOTS = 103, CB_INCR = 104 };
+
+void store_choice(HWND dlg)
+{
+    int sel = (int)pl_send_dlg_item_message(dlg, CB_BORDER, CB_GETCURSEL, 0, 0);
+    if (sel >= 0 && sel < 5) current_border = sel;
+    if (pl_is_dlg_button_checked(dlg, CB_DOTS) == BST_CHECKED) {
+        char text[16];
+        pl_get_dlg_item_text(dlg, CB_INCR, text, sizeof text);
+        border_dots = atoi(text);
+    } else {
+        border_dots = 0;
+    }
+}
+
+}  // namespace
+
+intptr_t CurrentBorderDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        center_dialog(dlg);
+        static const char *const letters[5] = {"A", "B", "C", "D", "E"};
+        HWND combo = pl_get_dlg_item(dlg, CB_BORDER);
+        for (const char *l : letters) pl_send_message(combo, CB_ADDSTRING, 0, (LPARAM)l);
+        pl_send_message(combo, CB_SETCURSEL, (WPARAM)(current_border >= 0 && current_border < 5 ? current_border : 0), 0);
+        char text[16];
+        snprintf(text, sizeof text, "%d", border_dots);
+        pl_set_dlg_item_text(dlg, CB_INCR, text);
+        pl_send_dlg_item_message(dlg, CB_INCR, EM_LIMITTEXT, 5, 0);
+        pl_check_dlg_button(dlg, CB_DOTS, border_dots != 0 ? BST_CHECKED : BST_UNCHECKED);
+        pl_enable_window(pl_get_dlg_item(dlg, CB_INCR), border_dots != 0);
+        pl_set_focus(combo);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case CB_DOTS:
+            pl_enable_window(pl_get_dlg_item(dlg, CB_INCR), pl_is_dlg_button_checked(dlg, CB_DOTS) == BST_CHECKED);
+            return TRUE;
+        case IDOK:
+        case CB_OK: store_choice(dlg); pl_end_dialog(dlg, 1); return TRUE;
+        case IDCANCEL:
+        case CB_CANCEL: pl_end_dialog(dlg, 0); return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+int currentborder_fn(HWND main)
+{
+    // modal_dialog greys the world map and the plan window around it.
+    intptr_t r = modal_dialog("CurrentBorderDlg", main, CurrentBorderDlgProc, 0);
+    label_bordermenu(main);
+    return (int)r;
+}
+
+void label_bordermenu(HWND main)
+{
+    static const char *const texts[5] = {"&Add Line to Border %c...", "&Delete Line from Border %c...",
+                                         "&Point Adjust Line in Border %c...", "&Move Line in Border %c...",
+                                         "Move &Header in Plot Size %c..."};
+    HMENU menu = pl_get_menu(main);
+    if (!menu) return;
+    char c = (char)('A' + (current_border >= 0 && current_border < 5 ? current_border : 0));
+    for (int i = 0; i < 5; i++) {
+        char text[64];
+        snprintf(text, sizeof text, texts[i], c);
+        UINT id = (UINT)(CMD_CURRENTBORDER + 1 + i);
+        pl_modify_menu(menu, id, MF_BYCOMMAND | MF_STRING, id, text);
+    }
+}
