@@ -79,13 +79,6 @@ void put_objects(int list, int n, double sep = -2.0)
     }
 }
 
-std::vector<pnt> points(const std::vector<SHPREC> &recs)
-{
-    std::vector<pnt> out;
-    for (const SHPREC &r : recs) out.push_back(pnt{r.x, r.y});
-    return out;
-}
-
 void expect_points(const std::vector<SHPREC> &got, const std::vector<pnt> &want, double tol = 1e-9)
 {
     ASSERT_EQ(got.size(), want.size());
