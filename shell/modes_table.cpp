@@ -3,6 +3,7 @@
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
 #include "edit/commands_standin.h"
+#include "edit/moveroof.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"
 #include "model/workanglecmd.h"

@@ -102,6 +102,10 @@ MP_STANDIN(mp_voidsequence)
 // Point items need a section with an outline; their own tests are in
 // tests/edit.
 MP_STANDIN(mp_adddrain)
+// Move and Rotate Section work on a real section; their tests are in
+// tests/edit.
+MP_STANDIN(mp_moveroof)
+MP_STANDIN(mp_rotateroof)
 
 }  // namespace
 
@@ -113,6 +117,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_INSPECTEDGEPROPS, mp_inspectedgeprops);
     mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
     mode_override(MODE_ADDDRAIN, mp_adddrain);
+    mode_override(MODE_MOVEROOF, mp_moveroof);
+    mode_override(MODE_ROTATEROOF, mp_rotateroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -160,6 +166,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_INSPECTEDGEPROPS, nullptr);
     mode_override(MODE_VOIDSEQUENCE, nullptr);
     mode_override(MODE_ADDDRAIN, nullptr);
+    mode_override(MODE_MOVEROOF, nullptr);
+    mode_override(MODE_ROTATEROOF, nullptr);
 }
 
 void ShellWindow::command(int cmd)
