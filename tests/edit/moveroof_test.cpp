@@ -11,6 +11,7 @@
 #include "model/reclist.h"
 #include "model/recfile.h"
 #include "shell/toolbar.h"
+#include <algorithm>
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/message.h"
@@ -273,3 +274,185 @@ TEST(RotateRoof, TypedAngleTurnsEveryPointAboutTheReferencePoint)
     }
 }
 
+
+namespace {
+
+// Types a move to the right of h feet: the first point record's x minus
+// h times the scale.
+void type_move(double h)
+{
+    char a[64];
+    snprintf(a, sizeof a, "two:%.9f|0", h);
+    ar_queue_strip(a);
+    ar_key('A');
+}
+
+double min_x(const std::vector<SHPREC> &v)
+{
+    double m = 1e300;
+    for (const SHPREC &r : v)
+        if (r.x >= 0) m = std::min(m, r.x);
+    return m;
+}
+
+// A refused move: the message, every file as it was, no undo step.
+struct Refusal {
+    Snap before, after;
+    int undo_before = -1, undo_after = -2, mode_after = -1;
+    void expect()
+    {
+        EXPECT_EQ(ar_messages(), std::vector<std::string>{NEGATIVE});
+        for (int f = 0; f < 5; f++) EXPECT_EQ(after.bytes[f], before.bytes[f]) << FILES[f];
+        EXPECT_EQ(undo_after, undo_before);
+        EXPECT_EQ(mode_after, 0);
+    }
+};
+
+}  // namespace
+
+TEST(MoveRoof, ArcBulgeBelowZeroIsRefusedThoughEveryStoredPointStaysPositive)
+{
+    ArRun a("moveroof_arc");
+    a.start();
+    a.key('R', "num:4");
+    a.click(4, 4, true);
+    a.key('I');
+    a.key('A', "num:2");
+    a.key('Q', "choose:&Sloped");
+    std::string file_before, file_after, s80_before, s80_after;
+    int undo_before = -1, undo_after = -2;
+    double mx = 0, bx = 0;
+    a.r.steps.push_back([&] {
+        std::vector<SHPREC> o = ar_outline(a.r.proj, "FILE01");
+        for (size_t i = 1; i + 1 < o.size(); i++)
+            if (o[i].x == -2.0) {
+                pnt mid, end = i + 2 < o.size() ? pnt{o[i + 2].x, o[i + 2].y} : pnt{o[0].x, o[0].y};
+                arc_midpnt(&mid, {o[i - 1].x, o[i - 1].y}, {o[i + 1].x, o[i + 1].y}, end, o[i].y == 3.0);
+                bx = mid.x;
+            }
+        mx = min_x(o);
+        file_before = read_file_bytes(a.r.proj + "FILE01.R80");
+        s80_before = read_file_bytes(a.r.proj + "FILE00.S80");
+        undo_before = undo_count;
+        td_menu_choose(hwnd_main, 3003);
+    });
+    a.r.steps.push_back([&] { type_move((mx + bx) / 2 / a.d); });
+    a.r.steps.push_back([&] {
+        file_after = read_file_bytes(a.r.proj + "FILE01.R80");
+        s80_after = read_file_bytes(a.r.proj + "FILE00.S80");
+        undo_after = undo_count;
+    });
+    ASSERT_EQ(ar_run(a.r), 0);
+    ASSERT_LT(bx, mx) << "the arc bulges right of every stored point";
+    EXPECT_EQ(ar_messages(), std::vector<std::string>{NEGATIVE});
+    EXPECT_EQ(file_after, file_before);
+    EXPECT_EQ(s80_after, s80_before);
+    EXPECT_EQ(undo_after, undo_before);
+}
+
+TEST(MoveRoof, AVoidCornerBelowZeroIsRefusedWithEveryFileUnchanged)
+{
+    // The interior reaches right of B's outline, its void further still.
+    MoveRun t("moveroof_void", 6);
+    Refusal r;
+    double mx = 0, cx = 0;
+    t.step([&] {
+        mx = min_x(ar_outline(t.r.proj, "FILE01"));
+        cx = std::min(min_x(ar_outline(t.r.proj, "FILE03")), min_x(ar_outline(t.r.proj, "FILE04")));
+        r.before.take(t);
+        r.undo_before = undo_count;
+        td_menu_choose(hwnd_main, 3003);
+    });
+    t.step([&] { type_move((mx + cx) / 2 / t.d); });
+    t.step([&] {
+        r.after.take(t);
+        r.undo_after = undo_count;
+        r.mode_after = cur_mode;
+    });
+    ASSERT_EQ(ar_run(t.r), 0);
+    ASSERT_LT(cx, mx);
+    r.expect();
+}
+
+TEST(MoveRoof, PlacingACopyWarnsWhenCancelledOrLeftInPlace)
+{
+    const char *WARN = "WARNING: Copy of roof section now exists in same place as original.";
+    struct Case {
+        const char *tag;
+        std::function<void()> act;
+        std::vector<std::string> messages;
+    };
+    std::vector<Case> cases = {
+        {"moveroof_copy_rclick", [] { ar_rclick(); }, {WARN}},
+        {"moveroof_copy_esc", [] { ar_queue_strip("esc"); ar_key('A'); }, {WARN}},
+        {"moveroof_copy_zero", [] { ar_queue_strip("two:0|0"); ar_key('A'); }, {WARN}},
+        {"moveroof_copy_moved", [] { ar_queue_strip("two:1|0"); ar_key('A'); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        ArRun t(c.tag);
+        t.start();
+        t.key('R', "num:8");
+        t.key('U', "num:4");
+        t.key('L', "num:8");
+        t.key('Q', "choose:&Sloped");
+        int mode_after = -1;
+        t.r.steps.push_back([] {
+            toolbar_press(1, 4);
+            mode_start(MODE_MOVEROOF, 1);
+        });
+        t.r.steps.push_back(c.act);
+        t.r.steps.push_back([&] { mode_after = cur_mode; });
+        ASSERT_EQ(ar_run(t.r), 0);
+        EXPECT_EQ(ar_messages(), c.messages);
+        EXPECT_EQ(mode_after, 0);
+    }
+}
+
+TEST(MoveRoof, ANewLocatorIsWhatTheTypedDistancesPlace)
+{
+    // L, then a click on the far corner: that corner goes 2 ft right of
+    // the reference point (the first corner), so the section moves by
+    // 2 ft less the 8 ft between them. A click on nothing with point snap
+    // on leaves the command running.
+    ArRun t("moveroof_locator");
+    t.start();
+    t.key('R', "num:8");
+    t.key('U', "num:4");
+    t.key('L', "num:8");
+    t.key('Q', "choose:&Sloped");
+    std::vector<SHPREC> was, now;
+    int mode_after_miss = -1;
+    std::string prompt_locator;
+    t.r.steps.push_back([&] {
+        was = ar_outline(t.r.proj, "FILE01");
+        td_menu_choose(hwnd_main, 3003);
+    });
+    t.key('L');
+    t.r.steps.push_back([&] {
+        prompt_locator = prompt_text;
+        ar_click(t.at(8, 0));
+    });
+    t.r.steps.push_back([&] {
+        pointsnap_on = 1;
+        ar_click(t.at(20, 20));
+    });
+    t.r.steps.push_back([&] {
+        pointsnap_on = 0;
+        mode_after_miss = cur_mode;
+        ar_queue_strip("two:2|0");
+        ar_key('A');
+    });
+    t.r.steps.push_back([&] { now = ar_outline(t.r.proj, "FILE01"); });
+    ASSERT_EQ(ar_run(t.r), 0);
+    EXPECT_TRUE(ar_messages().empty()) << ar_messages()[0];
+    EXPECT_EQ(prompt_locator, "SELECT LOCATOR POINT (F2 to walk thru list)");
+    EXPECT_EQ(mode_after_miss, MODE_MOVEROOF);
+    ASSERT_EQ(was.size(), now.size());
+    double dx = now[0].x - was[0].x;
+    EXPECT_NEAR(dx, 6 * t.d, 1e-6) << "the far corner lands 2 ft right of the first";
+    for (size_t i = 0; i < was.size(); i++) {
+        EXPECT_NEAR(now[i].x - was[i].x, dx, 1e-6);
+        EXPECT_NEAR(now[i].y, was[i].y, 1e-6);
+    }
+}
