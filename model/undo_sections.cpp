@@ -17,7 +17,7 @@
 #include "model/undo.h"
 #include "model/undo_shapestep.h"
 #include "model/helplines.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"

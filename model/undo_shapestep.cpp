@@ -6,7 +6,7 @@
 #include "model/helplines.h"
 #include "model/reclist.h"
 #include "model/shapefile.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "model/section.h"
 #include "output/drawclass.h"
 #include "shell/drawing.h"

@@ -16,7 +16,7 @@
 #include "model/undo_many.h"
 #include "model/undo_sections.h"
 #include "model/undo_shape.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "shell/quickmenu.h"
 #include "model/workanglecmd.h"
 #include "platform/cursor.h"

@@ -9,7 +9,7 @@
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/undo.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/helplines.h"

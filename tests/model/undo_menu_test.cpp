@@ -7,7 +7,7 @@
 
 #include "model/project.h"
 #include "model/undo.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "shell/quickmenu.h"
 #include "platform/files.h"
 #include "platform/menu.h"

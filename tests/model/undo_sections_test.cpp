@@ -10,7 +10,7 @@
 
 #include "model/section.h"
 #include "model/undo.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "platform/files.h"
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"

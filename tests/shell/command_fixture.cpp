@@ -104,6 +104,10 @@ MP_STANDIN(mp_voidsequence)
 MP_STANDIN(mp_adddrain)
 // Low and high areas likewise.
 MP_STANDIN(mp_addarea)
+// Move and Rotate Section work on a real section; their tests are in
+// tests/edit.
+MP_STANDIN(mp_moveroof)
+MP_STANDIN(mp_rotateroof)
 
 }  // namespace
 
@@ -116,6 +120,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
     mode_override(MODE_ADDDRAIN, mp_adddrain);
     mode_override(MODE_ADDAREA, mp_addarea);
+    mode_override(MODE_MOVEROOF, mp_moveroof);
+    mode_override(MODE_ROTATEROOF, mp_rotateroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -164,6 +170,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_VOIDSEQUENCE, nullptr);
     mode_override(MODE_ADDDRAIN, nullptr);
     mode_override(MODE_ADDAREA, nullptr);
+    mode_override(MODE_MOVEROOF, nullptr);
+    mode_override(MODE_ROTATEROOF, nullptr);
 }
 
 void ShellWindow::command(int cmd)

@@ -7,7 +7,7 @@
 #include "import/dxf.h"
 #include "import/planimage.h"
 #include "import/planimage_standin.h"
-#include "model/undo_standins.h"
+#include "edit/sectmove.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"

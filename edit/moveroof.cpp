@@ -1,0 +1,361 @@
+#include "edit/moveroof.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "edit/sectguards.h"
+#include "edit/sectmove.h"
+#include "import/planwindow.h"
+#include "model/records.h"
+#include "model/workangle.h"
+#include "model/workanglecmd.h"
+#include "platform/cursor.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "shell/drawing.h"
+#include "shell/keystep.h"
+#include "shell/modes.h"
+#include "shell/msgbox.h"
+#include "shell/panes.h"
+#include "shell/prompt.h"
+#include "shell/refpnt.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "shell/selectmode.h"
+#include "shell/strips.h"
+#include "view/pick.h"
+#include "view/pickmodes.h"
+#include "view/transform.h"
+
+namespace {
+
+const char COPY_WARNING[] = "WARNING: Copy of roof section now exists in same place as original.";
+const char MOVE_PROMPT[] = "POSITION ROOF SECTION    A (Adjust)    R (Reference)    L (Locator Point)";
+const char ROTATE_PROMPT[] = "ROTATE ROOF SECTION    A (Angle)    R (Reference)    L (Locator Point)";
+const char LOCATOR_PROMPT[] = "SELECT LOCATOR POINT (F2 to walk thru list)";
+
+// One record serves both modes: rotate leaves dx, dy alone, move the angle
+// and centre.
+struct SECTMOVESTATE {
+    int rotate;   // 0 move, 1 rotate
+    int state;    // 0 positioning, 1 choosing a locator point
+    int count;    // outline entries
+    int frommenu; // 0 while placing a fresh copy
+    int shown;    // the ghost is on the screen
+    double dx, dy;
+    double angle;
+    pnt centre;
+    pnt locator;
+    pnt table[SECTMOVE_MAXPNTS + 1];
+};
+
+SECTMOVESTATE *cur_state;
+int starting_rotate, starting_copy;
+
+void ghost(HWND hwnd, SECTMOVESTATE *st)
+{
+    draw_band(hwnd, [st] {
+        if (st->rotate)
+            shp_drawrotated(st->table, st->centre, st->angle, 1);
+        else
+            shp_drawoffset(st->table, st->dx, st->dy, 1);
+    });
+    st->shown ^= 1;
+}
+
+void hide(HWND hwnd, SECTMOVESTATE *st)
+{
+    if (st->shown) ghost(hwnd, st);
+}
+
+void show(HWND hwnd, SECTMOVESTATE *st)
+{
+    if (!st->shown) ghost(hwnd, st);
+}
+
+void init_state(void *p)
+{
+    SECTMOVESTATE *st = (SECTMOVESTATE *)p;
+    st->rotate = starting_rotate;
+    st->frommenu = !starting_copy;
+    cur_state = st;
+}
+
+int start_checks(HWND, void *p)
+{
+    SECTMOVESTATE *st = (SECTMOVESTATE *)p;
+    if (!need_current_section()) {
+        mode_end();
+        return 0;
+    }
+    st->count = sectmove_outline(st->table);
+    if (st->count == 0) {
+        mode_end();
+        return 0;
+    }
+    return 1;
+}
+
+// The turn the mouse shows: from the locator's direction to the cursor's,
+// or the cursor's own direction in the working frame when the locator is
+// the pivot; whole degrees unless exact.
+double mouse_angle(const SECTMOVESTATE *st, pnt p, int exact)
+{
+    double a;
+    if (!ma_ptequal(&st->centre, &st->locator)) {
+        a = ma_angle(&st->centre, &p) + 360.0 - ma_angle(&st->centre, &st->locator);
+    } else {
+        a = ma_angle(&st->centre, &p);
+        wa_fromworldangle(&a);
+    }
+    if (!exact) round_double(&a);
+    return ma_mod360(a);
+}
+
+pnt cursor_world(HWND hwnd)
+{
+    POINT pt;
+    pnt w = refpnt;
+    if (pl_get_cursor_pos(&pt) && pl_screen_to_client(hwnd, &pt)) screentoworld(pt.x, pt.y, &w.x, &w.y);
+    return w;
+}
+
+void panes(SECTMOVESTATE *st, pnt p)
+{
+    show_wacomponents(p, refpnt, 0);
+    if (st->rotate)
+        set_lowcoord(2, st->angle, 0);
+    else
+        show_wacomponents(p, st->locator, 1);
+}
+
+// Where the ghost goes for a cursor at w.
+void follow(SECTMOVESTATE *st, pnt w)
+{
+    if (st->rotate) {
+        st->centre = refpnt;
+        st->angle = mouse_angle(st, w, 0);
+    } else {
+        st->dx = w.x - st->locator.x;
+        st->dy = w.y - st->locator.y;
+    }
+    panes(st, w);
+}
+
+pnt positioned(const SECTMOVESTATE *st, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    return st->rotate ? w : wa_placepnt(w, refpnt, 0);
+}
+
+int start(HWND hwnd, WPARAM wp, int rotate)
+{
+    starting_rotate = rotate;
+    starting_copy = !rotate && HIWORD(wp) == 1;
+    MODESTART ms = {rotate ? "mp_rotateroof" : "mp_moveroof", sizeof(SECTMOVESTATE), 0, rotate ? 5 : 4,
+                    init_state, start_checks, 4, rotate ? ROTATE_PROMPT : MOVE_PROMPT};
+    int r = mode_prologue(hwnd, &ms, nullptr);
+    if (r == MODE_NOSTATE) {
+        if (starting_copy) error_box(COPY_WARNING);
+        return 0;
+    }
+    if (r != MODE_RUNNING) return 1;
+    SECTMOVESTATE *st = cur_state;
+    st->locator = st->table[0];
+    if (rotate) {
+        st->centre = refpnt;
+        pnt p;
+        if (place_cursor(hwnd, st->centre.x, st->centre.y)) {
+            p = st->centre;
+            if (!ma_ptequal(&st->centre, &st->locator)) {
+                st->angle = 360.0 - ma_angle(&st->centre, &st->locator);
+            } else {
+                st->angle = 0.0;
+                wa_toworldangle(&st->angle);
+            }
+        } else {
+            p = cursor_world(hwnd);
+            st->angle = mouse_angle(st, p, 0);
+        }
+        panes(st, p);
+    } else {
+        set_refpnt(st->locator.x, st->locator.y);
+        pnt p = st->locator;
+        if (!place_cursor(hwnd, p.x, p.y)) p = wa_placepnt(cursor_world(hwnd), refpnt, 0);
+        follow(st, p);
+    }
+    show(hwnd, st);
+    return 1;
+}
+
+void commit(SECTMOVESTATE *st)
+{
+    sectmove_apply(st->table, st->count, st->rotate, st->dx, st->dy, st->centre, st->angle, !st->frommenu);
+    mode_end();
+}
+
+void back_to_positioning(HWND hwnd, SECTMOVESTATE *st)
+{
+    st->state = 0;
+    set_drawcursor(4);
+    prompt_set(st->rotate ? ROTATE_PROMPT : MOVE_PROMPT);
+    show(hwnd, st);
+    // The cursor is put back in place so that a mouse move follows.
+    POINT pt;
+    if (pl_get_cursor_pos(&pt)) pl_set_cursor_pos(pt.x, pt.y);
+}
+
+void new_locator(HWND hwnd, SECTMOVESTATE *st, pnt p)
+{
+    hide(hwnd, st);
+    st->locator = p;
+    back_to_positioning(hwnd, st);
+    place_cursor(hwnd, p.x, p.y);
+}
+
+void leftbutton(HWND hwnd, SECTMOVESTATE *st, LPARAM lp)
+{
+    if (st->state == 1) {
+        static const int OUTLINE[1] = {SHP_OUTLINE};
+        POINT p = split_lparam(lp);
+        SHPREC r1{}, r2{};
+        int index = -1;
+        if (find_pickobject(p.x, p.y, OUTLINE, 1, &r1, &r2, 0, &index, 0, 0, 0, 0, nullptr, nullptr))
+            new_locator(hwnd, st, pnt{r1.x, r1.y});
+        return;
+    }
+    pnt w = positioned(st, lp);
+    hide(hwnd, st);
+    if (pointsnap_on) {
+        pnt q;
+        if (!pick_existingpoint(lp, &q)) {
+            follow(st, w);
+            show(hwnd, st);
+            return;
+        }
+        if (st->rotate) {
+            st->centre = refpnt;
+            st->angle = mouse_angle(st, q, 1);
+        } else {
+            st->dx = q.x - st->locator.x;
+            st->dy = q.y - st->locator.y;
+        }
+    } else {
+        follow(st, w);
+    }
+    commit(st);
+}
+
+void adjust(HWND hwnd, SECTMOVESTATE *st)
+{
+    set_drawcursor(0);
+    hide(hwnd, st);
+    if (st->rotate) {
+        double a = st->angle;
+        if (cmdline_getnum(hwnd, "ROTATION ANGLE:", &a, "degrees") == 1) {
+            ma_normangle(&a);
+            st->angle = a;
+            st->centre = refpnt;
+            sectmove_apply(st->table, st->count, 1, 0, 0, st->centre, st->angle, 0);
+        }
+        mode_end();
+        return;
+    }
+    pnt at{st->locator.x + st->dx, st->locator.y + st->dy};
+    double along, across;
+    wa_components(at.x, at.y, refpnt.x, refpnt.y, &along, &across);
+    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
+    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1) {
+        pnt p;
+        wa_offsetpnt(at.x, at.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
+        st->dx = p.x - st->locator.x;
+        st->dy = p.y - st->locator.y;
+        sectmove_apply(st->table, st->count, 0, st->dx, st->dy, st->centre, 0, !st->frommenu);
+    } else if (!st->frommenu) {
+        error_box(COPY_WARNING);
+    }
+    mode_end();
+}
+
+void keydown(HWND hwnd, SECTMOVESTATE *st, int key)
+{
+    if (st->state == 1) {
+        if (key == VK_F2) selectmode_start(WALK_OUTLINE, 0, 0);
+        else do_cmdkey(hwnd, key, refpnt.x, refpnt.y);
+        return;
+    }
+    switch (key) {
+    case 'A': adjust(hwnd, st); return;
+    case 'R': refpnt_key(); return;
+    case 'L':
+        hide(hwnd, st);
+        st->state = 1;
+        set_drawcursor(3);
+        prompt_set(LOCATOR_PROMPT);
+        return;
+    default: do_cmdkey(hwnd, key, refpnt.x, refpnt.y); return;
+    }
+}
+
+int proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int rotate)
+{
+    if (msg == WM_STARTMODE) return start(hwnd, wp, rotate);
+    SECTMOVESTATE *st = cur_state;
+    if (!st) return 1;
+    switch (msg) {
+    case WM_ENDMODE:
+        hide(hwnd, st);
+        free(st);
+        cur_state = nullptr;
+        mode_finish(0, rotate ? 5 : 4);
+        break;
+    case WM_MOUSEMOVE: {
+        pnt w = positioned(st, lp);
+        track_planwindow(w.x, w.y);
+        if (st->state != 0) break;
+        hide(hwnd, st);
+        follow(st, w);
+        show(hwnd, st);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+        leftbutton(hwnd, st, lp);
+        break;
+    case WM_RBUTTONDOWN:
+        if (st->state == 1) {
+            back_to_positioning(hwnd, st);
+            break;
+        }
+        hide(hwnd, st);
+        if (!st->frommenu) error_box(COPY_WARNING);
+        mode_end();
+        break;
+    case WM_KEYDOWN:
+        keydown(hwnd, st, (int)wp);
+        break;
+    case WM_SELECTDONE:
+        if (LOWORD(wp) == 1) {
+            SHPREC r;
+            selectmode_getfirst(&r);
+            new_locator(hwnd, st, pnt{r.x, r.y});
+        } else {
+            back_to_positioning(hwnd, st);
+        }
+        break;
+    case WM_RESUMEMODE:
+        if (st->state == 0) set_drawcursor(4);
+        break;
+    case WM_REDRAWMODE:
+        // The repaint took the ghost away.
+        st->shown = 0;
+        if (st->state == 0) show(hwnd, st);
+        break;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int mp_moveroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return proc(hwnd, msg, wp, lp, 0); }
+
+int mp_rotateroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return proc(hwnd, msg, wp, lp, 1); }
