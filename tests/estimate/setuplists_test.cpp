@@ -19,6 +19,7 @@
 #include "shell/ini.h"
 #include "shell/messages.h"
 #include "shell/setupdlgs.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssgrid.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/shell/ss_support.h"
@@ -390,4 +391,168 @@ TEST_F(SetupEditors, ColourListShowsThePaletteInOrder)
     pl_select_object(dc, old);
     pl_delete_dc(dc);
     pl_delete_object(shot);
+}
+
+namespace {
+
+// The spreadsheet control of a material page.
+HWND page_grid(HWND sheet)
+{
+    HWND page = td_sheet_page(sheet);
+    HWND kids[16];
+    int n = pl_get_children(page, kids, 16);
+    for (int i = 0; i < n; i++) {
+        char cls[64] = "";
+        pl_get_class_name(kids[i], cls, sizeof cls);
+        if (std::string(cls) == "PLNR:SPREADSHEET") return kids[i];
+    }
+    return nullptr;
+}
+
+SSDATA *grid_data(HWND grid) { return (SSDATA *)pl_get_window_long(grid, SSWW_DATA); }
+
+void set_materials(int list, int n)
+{
+    MATDEF **tail = &matdef_lists[list];
+    while (*tail) tail = &(*tail)->next;
+    for (int i = 0; i < n; i++) {
+        MATDEF *m = new MATDEF{};
+        m->id = (int16_t)(100 + i);
+        snprintf(m->name, sizeof m->name, "M%d", i);
+        *tail = m;
+        tail = &m->next;
+    }
+}
+
+}  // namespace
+
+TEST_F(SetupEditors, MaterialsOkAfterOneVisitedPageSavesAllFourLists)
+{
+    std::vector<std::string> deck;
+    run("Setup Materials",
+        [&](HWND sheet, int step) {
+            if (step == 0) {
+                EXPECT_EQ(td_sheet_titles(sheet), (std::vector<std::string>{"     System     ", "     Deck     ",
+                                                                             "     Substrate     ",
+                                                                             "     Insulation     "}));
+                td_sheet_select(sheet, 1);
+                return 1;
+            }
+            HWND grid = page_grid(sheet);
+            EXPECT_TRUE(grid);
+            if (!grid) return 0;
+            SSDATA *d = grid_data(grid);
+            EXPECT_EQ(d->nlines, 6);
+            EXPECT_STREQ(d->cells[1][0], "1");
+            EXPECT_STREQ(d->cells[1][1], "Concrete");
+            td_dlg_press(td_sheet_page(sheet), MATPAGE_ADD);
+            EXPECT_EQ(d->nlines, 7);
+            EXPECT_STREQ(d->cells[6][0], "6");
+            // the new line's description typed in its cell
+            pl_send_message(grid, WM_SSMOVE, MAKEWPARAM(SSMOVE_NEXT, 0), 0);
+            HWND edit = (HWND)pl_get_window_long(grid, SSWW_EDIT);
+            pl_set_focus(edit);
+            pl_send_message(edit, EM_SETSEL, 0, -1);
+            td_type("Slate");
+            td_run_until_idle();
+            td_dlg_press(sheet, IDOK);
+            return 0;
+        },
+        [] { EXPECT_EQ(setupmaterials_fn(nullptr), 0); });
+    std::vector<std::string> want_deck{"Steel", "Concrete", "Light Weight Concrete", "Wood", "Gypsum", "Unknown",
+                                       "Slate"};
+    EXPECT_EQ(st_names(matdef_lists[1]), want_deck);
+    free_plnrmat();
+    readin_plnrmat();
+    EXPECT_EQ(st_table_sizes(), (std::vector<int>{0, 6, 7, 1, 7, 5, 10}));
+    EXPECT_EQ(st_names(matdef_lists[1]), want_deck);
+    MATDEF m;
+    EXPECT_EQ(find_matdef(6, MATLIST_DECK, &m), 1);
+    EXPECT_STREQ(m.name, "Slate");
+}
+
+TEST_F(SetupEditors, MaterialsCancelEscapeAndEnter)
+{
+    std::string was = mat();
+    struct Case {
+        int key;  // 0: the Cancel button
+        bool saved;
+    } cases[] = {{0, false}, {VK_ESCAPE, false}, {VK_RETURN, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        run("Setup Materials",
+            [&](HWND sheet, int step) {
+                if (step > 0) return 0;
+                HWND grid = page_grid(sheet);
+                EXPECT_TRUE(grid);
+                if (!grid) return 0;
+                td_dlg_press(td_sheet_page(sheet), MATPAGE_ADD);
+                if (!c.key) {
+                    td_dlg_press(sheet, IDCANCEL);
+                    return 0;
+                }
+                pl_set_focus((HWND)pl_get_window_long(grid, SSWW_EDIT));
+                td_key(c.key);
+                return 1;
+            },
+            [] { setupmaterials_fn(nullptr); });
+        EXPECT_EQ(mat() == was, !c.saved);
+        EXPECT_EQ(st_table_sizes()[3], c.saved ? 2 : 1);
+    }
+}
+
+TEST_F(SetupEditors, MaterialsWarnAtTheLineLimitAndWithoutACurrentLine)
+{
+    set_materials(MATLIST_DECK, 1000 - 6);
+    while (MATDEF *m = matdef_lists[MATLIST_SYSTEM]) {
+        matdef_lists[MATLIST_SYSTEM] = m->next;
+        delete m;
+    }
+    run("Setup Materials",
+        [&](HWND sheet, int step) {
+            if (step == 0) {
+                // System: no line, so none is current
+                td_dlg_press(td_sheet_page(sheet), MATPAGE_DELETE);
+                td_sheet_select(sheet, 1);
+                return 1;
+            }
+            SSDATA *d = grid_data(page_grid(sheet));
+            EXPECT_EQ(d->nlines, 1000);
+            td_dlg_press(td_sheet_page(sheet), MATPAGE_ADD);
+            EXPECT_EQ(d->nlines, 1000);
+            td_dlg_press(sheet, IDCANCEL);
+            return 0;
+        },
+        [] { setupmaterials_fn(nullptr); });
+    EXPECT_EQ(st_messages(), (std::vector<std::string>{"WARNING: No material has been selected!",
+                                                       "WARNING: Maximum number of spreadsheet lines reached."}));
+    EXPECT_EQ(st_table_sizes()[4], 1000);
+}
+
+TEST_F(SetupEditors, MaterialsDeleteTakesTheCurrentLine)
+{
+    run("Setup Materials",
+        [&](HWND sheet, int step) {
+            if (step == 0) {
+                td_sheet_select(sheet, 2);
+                return 1;
+            }
+            HWND grid = page_grid(sheet);
+            SSDATA *d = grid_data(grid);
+            EXPECT_EQ(d->editline, -1);
+            // a click on the second line's description makes it current
+            td_click(grid, ss_colleft(d, 1) + 5, d->lineheight * 2 + d->lineheight / 2);
+            td_run_until_idle();
+            EXPECT_EQ(d->editline, 1);
+            td_dlg_press(td_sheet_page(sheet), MATPAGE_DELETE);
+            EXPECT_EQ(d->nlines, 4);
+            td_dlg_press(td_sheet_page(sheet), MATPAGE_ADD);
+            EXPECT_STREQ(d->cells[4][0], "1");  // the freed id comes back
+            td_dlg_press(sheet, IDOK);
+            return 0;
+        },
+        [] { setupmaterials_fn(nullptr); });
+    EXPECT_EQ(st_names(matdef_lists[MATLIST_SUBSTRATE]),
+              (std::vector<std::string>{"Type X Gypsum", "Dens-Deck", "Perlite", "Base Sheet", "New Material"}));
+    EXPECT_TRUE(td_msgbox_log().empty());
 }
