@@ -32,30 +32,6 @@ int letterscheme_fn(HWND)
     return 0;
 }
 
-int setupmaterials_fn(HWND)
-{
-    standin_called("setupmaterials_fn");
-    return 0;
-}
-
-int setupitems_fn(HWND, int)
-{
-    standin_called("setupitems_fn");
-    return 0;
-}
-
-int setupedgetypes_fn(HWND)
-{
-    standin_called("setupedgetypes_fn");
-    return 0;
-}
-
-int setupedgeprops_fn(HWND)
-{
-    standin_called("setupedgeprops_fn");
-    return 0;
-}
-
 int templates_fn(HWND)
 {
     standin_called("templates_fn");

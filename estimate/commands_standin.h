@@ -3,14 +3,11 @@
 #include "platform/types.h"
 #include "estimate/roofprops.h"
 #include "estimate/title_standin.h"
+#include "estimate/setuplists.h"
 
 int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);
 int listroof_fn(HWND hwnd, int flag);
 int viewreports_fn(HWND hwnd);
 int letterscheme_fn(HWND hwnd);
-int setupmaterials_fn(HWND hwnd);
-int setupitems_fn(HWND hwnd, int user);
-int setupedgetypes_fn(HWND hwnd);
-int setupedgeprops_fn(HWND hwnd);
 int templates_fn(HWND hwnd);

@@ -46,6 +46,8 @@ void focus_frame(HDC dc, const RECT &r)
     pl_delete_object(dots);
 }
 
+}  // namespace
+
 void draw_colorentry(const DRAWITEMSTRUCT *di)
 {
     int i = (int)di->itemID;
@@ -76,8 +78,6 @@ void draw_colorentry(const DRAWITEMSTRUCT *di)
     pl_select_object(dc, oldpen);
     if (di->itemState & ODS_FOCUS) focus_frame(dc, r);
 }
-
-}  // namespace
 
 intptr_t ColorsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {

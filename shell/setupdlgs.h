@@ -2,6 +2,7 @@
 // drawing colours. The commands around them grey the tool windows and do
 // what follows a confirmed dialog.
 #pragma once
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
@@ -15,3 +16,5 @@ intptr_t CommDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 intptr_t ColorsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 enum { COLORENTRY_HEIGHT = 15 };
+// One entry of an owner-drawn palette list: swatch and colour name.
+void draw_colorentry(const DRAWITEMSTRUCT *di);

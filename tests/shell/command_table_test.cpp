@@ -190,13 +190,13 @@ const Expect table[] = {
     {7100, 0, 500, 0, -1, -1, 0, -1, 0, 0, "plot_fn"},
     {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
     {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, "letterscheme_fn"},
-    {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, "setupmaterials_fn"},
+    {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
     {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, ""},  // no MATERIAL.TXT: its message
     {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, ""},  // the question is cancelled
-    {8150, 0, 580, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
-    {8151, 0, 581, 0, -1, -1, 0, -1, 0, 0, "setupitems_fn"},
-    {8152, 0, 582, 0, -1, -1, 0, -1, 0, 0, "setupedgetypes_fn"},
-    {8153, 0, 583, 0, -1, -1, 0, -1, 0, 0, "setupedgeprops_fn"},
+    {8150, 0, 580, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
+    {8151, 0, 581, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
+    {8152, 0, 582, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
+    {8153, 0, 583, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {8200, 0, 567, 0, -1, -1, 0, -1, 0, 1, "hdrlayout_fn"},
     {8201, 0, 559, 0, -1, -1, 0, -1, 0, 1, "hdrnotes_fn"},
     {8300, 0, 553, 0, -1, -1, 0, -1, 0, 0, "templates_fn"},
@@ -374,7 +374,10 @@ struct SetupDlg {
     const char *name;
     int cancel;
 };
-const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102}, {8500, "CommDlg", 111}, {8600, "ColorsDlg", 131}};
+const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102},          {8500, "CommDlg", 111},
+                                  {8600, "ColorsDlg", 131},         {8100, "Setup Materials", IDCANCEL},
+                                  {8150, "SetupItemsDlg", 110},     {8151, "SetupItemsDlg", 110},
+                                  {8152, "SetupEdgeTypesDlg", 110}, {8153, "SetupEdgePropsDlg", 110}};
 int press_ctx(HWND dlg, int, void *ctx)
 {
     td_dlg_press(dlg, *(const int *)ctx);
@@ -468,7 +471,8 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
-        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700) {
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700 &&
+                   (e.cmd < 8150 || e.cmd > 8153)) {
             // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }

@@ -1,0 +1,244 @@
+// "Setup Materials": a sheet of four pages, one per material list, each a
+// spreadsheet of id and description over a working copy of its list.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "estimate/dlgnum.h"
+#include "estimate/setuplists.h"
+#include "estimate/setuptables.h"
+#include "platform/message.h"
+#include "platform/propsheet.h"
+#include "platform/window.h"
+#include "shell/handles.h"
+#include "shell/messages.h"
+#include "shell/msgbox.h"
+#include "shell/ssdata.h"
+
+namespace {
+
+enum { DESC_MAX = 50, ID_MAX = 3, PAGE_MARGIN = 20, PAGE_LINES = 12 };
+
+struct MATREC {
+    int16_t id;
+    char name[52];
+};
+
+struct MATPAGE {
+    bool initialised;
+    SSDATA *data;
+    HWND ctl;
+};
+
+std::vector<MATREC> work[MATLIST_COUNT];
+MATPAGE pages[MATLIST_COUNT];
+bool centred, applied;
+HWND sheet;
+
+void set_cell(SSDATA *d, int line, int col, const char *text)
+{
+    snprintf(d->cells[line][col], (size_t)d->cols[col].maxchars + 1, "%s", text);
+}
+
+// A line for record r at the end of the page's data; 0 when refused.
+int add_line(SSDATA *d, const MATREC &r)
+{
+    int line = ss_addline(d);
+    if (line < 0) return 0;
+    char id[16];
+    snprintf(id, sizeof id, "%d", r.id);
+    set_cell(d, line, 0, id);
+    set_cell(d, line, 1, r.name);
+    return 1;
+}
+
+void init_page(HWND page, int k)
+{
+    MATPAGE &p = pages[k];
+    p.initialised = true;
+    sheet = pl_get_parent(page);
+    p.data = new_ssdata();
+    if (!p.data) {
+        error_box("ERROR(MatPageHandler): Could not allocate memory for SSDATA.");
+        return;
+    }
+    SSDATA *d = p.data;
+    d->ncols = 2;
+    define_sscolumn(&d->cols[0], "ID#", ID_MAX, ID_MAX, 1, 0, 0, "");
+    define_sscolumn(&d->cols[1], "Description", DESC_MAX, DESC_MAX, 0, 0, 0, "");
+    d->fitwidth = 1;
+    d->markers = 1;
+    for (const MATREC &r : work[k])
+        if (!add_line(d, r)) break;
+    p.ctl = pl_create_window(0, "PLNR:SPREADSHEET", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
+                             0, 0, 10, 10, page, nullptr, nullptr);
+    pl_send_message(p.ctl, WM_SSATTACH, (WPARAM)d, 0);
+    RECT rc{};
+    pl_get_client_rect(page, &rc);
+    SSLAYOUT lay{rc.left + PAGE_MARGIN, rc.top + PAGE_MARGIN, rc.right - PAGE_MARGIN, PAGE_LINES};
+    pl_send_message(p.ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+}
+
+void close_page(int k)
+{
+    MATPAGE &p = pages[k];
+    if (p.ctl) pl_destroy_window(p.ctl);
+    if (p.data) free_ssdata(p.data);
+    p.ctl = nullptr;
+    p.data = nullptr;
+}
+
+// Each line gives the record at its position its id and name.
+void read_page(int k)
+{
+    MATPAGE &p = pages[k];
+    if (!p.data) return;
+    if (p.ctl) pl_send_message(p.ctl, WM_SSCOMMIT, 0, 0);
+    SSDATA *d = p.data;
+    for (int i = 0; i < d->nlines && i < (int)work[k].size(); i++) {
+        work[k][(size_t)i].id = (int16_t)atoi(d->cells[i][0]);
+        snprintf(work[k][(size_t)i].name, sizeof work[k][(size_t)i].name, "%s", d->cells[i][1]);
+    }
+}
+
+void add_material(int k)
+{
+    MATPAGE &p = pages[k];
+    if (p.data && p.data->nlines >= SS_MAXLINES) {
+        error_box("WARNING: Maximum number of spreadsheet lines reached.");
+        return;
+    }
+    std::vector<int16_t> ids;
+    for (const MATREC &r : work[k]) ids.push_back(r.id);
+    MATREC r{};
+    r.id = setup_newid(ids.data(), (int)ids.size(), 0);
+    snprintf(r.name, sizeof r.name, "%s", "New Material");
+    work[k].push_back(r);
+    if (!p.data) return;
+    if (!add_line(p.data, r)) return;
+    pl_send_message(p.ctl, WM_SSAPPENDED, 0, 0);
+}
+
+void delete_material(int k)
+{
+    MATPAGE &p = pages[k];
+    if (!p.data) return;
+    int line = p.data->editline;
+    if (line < 0) {
+        error_box("WARNING: No material has been selected!");
+        return;
+    }
+    if (line < (int)work[k].size()) work[k].erase(work[k].begin() + line);
+    pl_send_message(p.ctl, WM_SSCOMMIT, 0, 0);
+    p.data->editline = line;
+    pl_send_message(p.ctl, WM_SSDELETELINE, 0, 0);
+}
+
+intptr_t notify(HWND page, const NMHDR *nm, int k)
+{
+    intptr_t result = 0;
+    switch (nm->code) {
+    case PSN_SETACTIVE:
+        if (!centred) {
+            centred = true;
+            center_dialog(pl_get_parent(page));
+        }
+        if (!pages[k].initialised) init_page(page, k);
+        break;
+    case PSN_KILLACTIVE:
+        if (pages[k].ctl) pl_send_message(pages[k].ctl, WM_SSCOMMIT, 0, 0);
+        result = FALSE;
+        break;
+    case PSN_APPLY:
+        applied = true;
+        read_page(k);
+        close_page(k);
+        result = PSNRET_NOERROR;
+        break;
+    case PSN_RESET: close_page(k); break;
+    default: return FALSE;
+    }
+    pl_set_window_long(page, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+template <int K> intptr_t MatPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return MatPageHandler(page, msg, wp, lp, K);
+}
+
+void put_in_place()
+{
+    for (int k = 0; k < MATLIST_COUNT; k++) {
+        MATDEF *head = nullptr, *tail = nullptr;
+        for (const MATREC &r : work[k]) {
+            MATDEF *m = new MATDEF{};
+            m->id = r.id;
+            memcpy(m->name, r.name, sizeof m->name);
+            if (tail) tail->next = m;
+            else head = m;
+            tail = m;
+        }
+        while (MATDEF *old = matdef_lists[k]) {
+            matdef_lists[k] = old->next;
+            delete old;
+        }
+        matdef_lists[k] = head;
+    }
+}
+
+}  // namespace
+
+intptr_t MatPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
+{
+    switch (msg) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_NOTIFY: return notify(page, (const NMHDR *)lp, k);
+    case WM_COMMAND:
+        if (HIWORD(wp) != BN_CLICKED) return FALSE;
+        if (LOWORD(wp) == MATPAGE_ADD) add_material(k);
+        else if (LOWORD(wp) == MATPAGE_DELETE) delete_material(k);
+        else return FALSE;
+        return TRUE;
+    case WM_SSENTER:
+    case WM_SSESCAPE:
+        pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, msg == WM_SSENTER ? PSBTN_OK : PSBTN_CANCEL, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int setupmaterials_fn(HWND parent)
+{
+    centred = applied = false;
+    sheet = nullptr;
+    for (int k = 0; k < MATLIST_COUNT; k++) {
+        pages[k] = MATPAGE{};
+        work[k].clear();
+        for (MATDEF *m = matdef_lists[k]; m; m = m->next) {
+            MATREC r{};
+            r.id = m->id;
+            memcpy(r.name, m->name, sizeof r.name);
+            r.name[sizeof r.name - 1] = 0;
+            work[k].push_back(r);
+        }
+    }
+    static const char *const titles[MATLIST_COUNT] = {"     System     ", "     Deck     ", "     Substrate     ",
+                                                      "     Insulation     "};
+    static const DLGPROC procs[MATLIST_COUNT] = {MatPageProc<0>, MatPageProc<1>, MatPageProc<2>, MatPageProc<3>};
+    PROPSHEETPAGE psp[MATLIST_COUNT];
+    for (int k = 0; k < MATLIST_COUNT; k++)
+        psp[k] = PROPSHEETPAGE{sizeof(PROPSHEETPAGE), PSP_USETITLE, "MatPageDlg", procs[k], titles[k], 0};
+    PROPSHEETHEADER h{sizeof h,     PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK, parent, "Setup Materials",
+                      MATLIST_COUNT, 0, psp, propsheet_cb};
+    pl_property_sheet(&h);
+    for (int k = 0; k < MATLIST_COUNT; k++) close_page(k);
+    if (parent) pl_update_window(parent);
+    if (applied) {
+        put_in_place();
+        write_plnrmat();
+    }
+    for (std::vector<MATREC> &w : work) w.clear();
+    return 0;
+}
