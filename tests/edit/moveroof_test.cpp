@@ -135,7 +135,7 @@ template <class F> void expect_moved(const Recs &was, const Recs &now, F f, doub
             const SHPREC &a = was[s][i], &b = now[s][i];
             if (a.x < 0) {
                 EXPECT_EQ(b.x, a.x) << s << ":" << i;
-                if (a.y == -2.0 || a.y == -3.0 || a.y == 2.0 || a.y == 3.0 || a.y == 5.0) EXPECT_EQ(b.y, a.y);
+                if (a.y == -2.0 || a.y == -3.0 || a.y == 2.0 || a.y == 3.0 || a.y == 5.0) { EXPECT_EQ(b.y, a.y); }
                 continue;
             }
             pnt want = f(pnt{a.x, a.y});
@@ -270,7 +270,7 @@ TEST(RotateRoof, TypedAngleTurnsEveryPointAboutTheReferencePoint)
         double want = fmod(30.0 + (typed < 0 ? 270 : 90), 360.0);
         EXPECT_NEAR(o, want, 1e-6);
         for (const SECREC &s : ar_secrecs(t.r.proj))
-            if (s.file[4] != '0' || s.file[5] != '0') EXPECT_NE(s.flags & SEC_CHANGED, 0) << s.file;
+            if (s.file[4] != '0' || s.file[5] != '0') { EXPECT_NE(s.flags & SEC_CHANGED, 0) << s.file; }
     }
 }
 
