@@ -213,6 +213,10 @@ int pl_ellipse(HDC hdc, int left, int top, int right, int bottom);
 // from its centre through (xs, ys) meets it to where the ray through
 // (xe, ye) does; equal rays give the whole ellipse.
 int pl_arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+// The arc's box part closed by the two radii to its ends, filled with the
+// brush and outlined with the pen; equal rays give the whole ellipse with
+// the one radius.
+int pl_pie(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
 COLORREF pl_set_pixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF pl_get_pixel(HDC hdc, int x, int y);
 

@@ -359,6 +359,27 @@ int pl_ellipse(HDC dc, int l, int t, int r, int b)
     return 1;
 }
 
+namespace {
+// Start angle and sweep of the part of the ellipse in the box from the ray
+// through (xs, ys) counter-clockwise to the ray through (xe, ye), on the
+// ellipse's own parameter, which is what the painter's arcs take; y grows
+// downwards on the device. Equal rays give the whole ellipse (closed 1).
+void arc_angles(int l, int t, int r, int b, int xs, int ys, int xe, int ye, double *a1, double *sweep, bool *closed)
+{
+    // Twice the centre keeps the ray arithmetic in integers.
+    int64_t cx2 = int64_t(l) + r - 1, cy2 = int64_t(t) + b - 1;
+    int64_t sx = 2 * int64_t(xs) - cx2, sy = 2 * int64_t(ys) - cy2;
+    int64_t ex = 2 * int64_t(xe) - cx2, ey = 2 * int64_t(ye) - cy2;
+    double w = r - l - 1, h = b - t - 1;
+    *a1 = std::atan2(-double(sy) * w, double(sx) * h) * 180.0 / M_PI;
+    double a2 = std::atan2(-double(ey) * w, double(ex) * h) * 180.0 / M_PI;
+    *sweep = a2 - *a1;
+    *closed = sx * ey - sy * ex == 0 && sx * ex + sy * ey >= 0;
+    if (*closed) *sweep = 360.0;
+    else if (*sweep <= 0) *sweep += 360.0;
+}
+}  // namespace
+
 int pl_arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 {
     if (!dc) return 0;
@@ -367,20 +388,10 @@ int pl_arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
     if (r - l < 1 || b - t < 1) return 1;
     if (!dc_begin(dc)) return 0;
     if (dc->pen->pen_style == PS_NULL || dc->rop2 == R2_NOP) return 1;
-    // Twice the centre keeps the ray arithmetic in integers.
-    int64_t cx2 = int64_t(l) + r - 1, cy2 = int64_t(t) + b - 1;
-    int64_t sx = 2 * int64_t(xs) - cx2, sy = 2 * int64_t(ys) - cy2;
-    int64_t ex = 2 * int64_t(xe) - cx2, ey = 2 * int64_t(ye) - cy2;
-    double w = r - l - 1, h = b - t - 1;
-    // Angles on the ellipse's own parameter, which is what the painter's
-    // arcs take; y grows downwards on the device.
-    double a1 = std::atan2(-double(sy) * w, double(sx) * h) * 180.0 / M_PI;
-    double a2 = std::atan2(-double(ey) * w, double(ex) * h) * 180.0 / M_PI;
-    double sweep = a2 - a1;
-    bool same_ray = sx * ey - sy * ex == 0 && sx * ex + sy * ey >= 0;
-    if (same_ray) sweep = 360.0;
-    else if (sweep <= 0) sweep += 360.0;
-    QRectF box(l, t, w, h);
+    double a1, sweep;
+    bool same_ray;
+    arc_angles(l, t, r, b, xs, ys, xe, ye, &a1, &sweep, &same_ray);
+    QRectF box(l, t, r - l - 1, b - t - 1);
     dc->scratch.clear();
     dc->scratch.arcMoveTo(box, a1);
     dc->scratch.arcTo(box, a1, sweep);
@@ -391,6 +402,31 @@ int pl_arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
     dc_use_no_brush(dc);
     dc_use_comp(dc, 0);
     dc->painter.drawPath(dc->scratch);
+    return 1;
+}
+
+int pl_pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+{
+    if (!dc) return 0;
+    normalize(l, r);
+    normalize(t, b);
+    if (r - l < 1 || b - t < 1) return 1;
+    if (!dc_begin(dc)) return 0;
+    double a1, sweep;
+    bool whole;
+    arc_angles(l, t, r, b, xs, ys, xe, ye, &a1, &sweep, &whole);
+    QRectF box(l, t, r - l - 1, b - t - 1);
+    dc->scratch.clear();
+    dc->scratch.moveTo(box.center());
+    dc->scratch.arcTo(box, a1, sweep);
+    dc->scratch.closeSubpath();
+    fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawPath(dc->scratch); });
+    if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {
+        dc_use_pen(dc);
+        dc_use_no_brush(dc);
+        dc_use_comp(dc, 0);
+        dc->painter.drawPath(dc->scratch);
+    }
     return 1;
 }
 

@@ -1,6 +1,6 @@
 #include "shell/classes.h"
 
-#include "crickets/crikhelp_standin.h"
+#include "crickets/crikhelp.h"
 #include "import/planwindow.h"
 #include "model/lock.h"
 #include "model/preview.h"

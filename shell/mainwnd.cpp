@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "crickets/crikhelp_standin.h"
+#include "crickets/crikhelp.h"
 #include "estimate/setuptables.h"
 #include "import/digitizer_standin.h"
 #include "import/dxf.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "crickets/crikhelp_standin.h"
+#include "crickets/crikhelp.h"
 #include "import/planbracket.h"
 #include "model/progdir.h"
 #include "model/project.h"

@@ -181,6 +181,33 @@ TEST(GdiScene, EllipseAndArcsStayInTheirBox)
     canvas_free(c);
 }
 
+TEST(GdiScene, PieFillsItsSectorAndAWholeOne)
+{
+    // Quarter pie from the right to the top: the upper right sector filled.
+    CANVAS q = canvas_make(70, 70);
+    pl_select_object(q.dc, pl_get_stock_object(BLACK_PEN));
+    pl_select_object(q.dc, pl_get_stock_object(BLACK_BRUSH));
+    pl_pie(q.dc, 40, 10, 61, 31, 60, 20, 50, 0);
+    EXPECT_EQ(pl_get_pixel(q.dc, 54, 15), BLACK) << canvas_text(q, 38, 8, 63, 33);
+    EXPECT_EQ(pl_get_pixel(q.dc, 45, 15), WHITE);
+    EXPECT_EQ(pl_get_pixel(q.dc, 54, 25), WHITE);
+    EXPECT_EQ(pl_get_pixel(q.dc, 45, 25), WHITE);
+    // Equal rays fill the whole circle; NOT-XOR inverts what lies under it.
+    CANVAS w = canvas_make(70, 70);
+    pl_select_object(w.dc, pl_get_stock_object(NULL_PEN));
+    HBRUSH blue = pl_create_solid_brush(RGB(0, 0, 255));
+    pl_select_object(w.dc, blue);
+    pl_set_rop2(w.dc, R2_NOTXORPEN);
+    pl_pie(w.dc, 40, 10, 61, 31, 50, 0, 50, 0);
+    for (POINT p : {POINT{45, 15}, POINT{56, 15}, POINT{45, 25}, POINT{56, 25}})
+        EXPECT_EQ(pl_get_pixel(w.dc, p.x, p.y), RGB(0, 0, 255)) << p.x << "," << p.y;
+    EXPECT_EQ(pl_get_pixel(w.dc, 38, 20), WHITE);
+    pl_select_object(w.dc, pl_get_stock_object(WHITE_BRUSH));
+    pl_delete_object(blue);
+    canvas_free(q);
+    canvas_free(w);
+}
+
 TEST(GdiScene, DashedLinesKeepTheirPatternAcrossSegments)
 {
     CANVAS c = canvas_make(70, 10);

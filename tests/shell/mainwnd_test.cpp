@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+#include "crickets/crikhelp.h"
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -197,28 +199,28 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     mkdir((dir + "/KV.UND").c_str(), 0700);
     if (std::FILE *f = std::fopen((dir + "/KV.UND/SHP1A.TMP").c_str(), "wb")) std::fclose(f);
     std::vector<std::string> calls;
-    bool undo_folder_ready = false, quickmenu_built = false;
+    bool undo_folder_ready = false, quickmenu_built = false, diagram_hidden = false;
     char border_item[64] = "";
     EXPECT_EQ(run_plnr(dir, {[&] {
                   pl_get_menu_string(pl_get_menu(hwnd_main), 8701, border_item, sizeof border_item, MF_BYCOMMAND);
                   undo_folder_ready = pl_folder_exists(dir + "/KV.UND") && !pl_file_exists(dir + "/KV.UND/SHP1A.TMP");
                   quickmenu_built = quick_menu != nullptr;
+                  diagram_hidden = hwnd_crikhelp && !pl_is_window_visible(hwnd_crikhelp);
               }}),
               0);
     calls = standin_calls();
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
     const std::vector<std::string> want = {
-        // WinMain
-        "register_crikhelp_class",
         // WM_CREATE
         "apply_commsettings", "close_digitizer",
         "init_planimage",
-        // first WM_SIZE
-        "create_crikhelp_window",
         // WM_DESTROY
-        "close_digitizer",
-        "destroy_crikhelp_window", "free_planimage"};
+        "close_digitizer", "free_planimage"};
     EXPECT_EQ(calls, want);
+    // The cricket diagram is made hidden with the main window and gone
+    // before the settings are saved.
+    EXPECT_TRUE(diagram_hidden);
+    EXPECT_EQ(hwnd_crikhelp, nullptr);
     // The border commands carry the current border's letter.
     EXPECT_STREQ(border_item, "&Add Line to Border A...");
     // The undo folder is made empty at start and removed at exit.
