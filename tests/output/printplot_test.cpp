@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <algorithm>
 #include <string>
 
 #include "model/header.h"
@@ -20,10 +22,13 @@
 #include "output/plotsetup.h"
 #include "output/printplot.h"
 #include "output/tiffout.h"
+#include "platform/metafile.h"
+#include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "tests/output/output_support.h"
 #include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -189,6 +194,75 @@ TEST_F(PrintWriter, HeaderTextAtMinusNinetyIsEscapement2700)
     surface_free(ref);
     ASSERT_EQ(count_items(PVI_TEXT), 1);
     EXPECT_EQ(((PVI_TEXTREC *)pv_head[0]->data)->angle, 270);
+}
+
+// A page recorded as a printed plot is and played onto the PDF printer: the
+// strokes are where they were drawn and the texts are found.
+TEST_F(PrintWriter, RecordedPagePrintsOnThePdfPrinter)
+{
+    if (std::system("command -v pdftotext >/dev/null && command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "needs poppler-utils";
+    std::string d = test_tempdir("printplot-pdf");
+    PL_PRINTOPTIONS opt;
+    opt.landscape = 1;
+    opt.copies = 1;
+    opt.output_file = d + "/plot.pdf";
+    HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
+    ASSERT_NE(prn, nullptr);
+    int w = pl_printer_device_caps(prn, HORZRES), h = pl_printer_device_caps(prn, VERTRES);
+    int offx = pl_printer_device_caps(prn, PL_PHYSICALOFFSETX), offy = pl_printer_device_caps(prn, PL_PHYSICALOFFSETY);
+    int dpi = pl_printer_device_caps(prn, LOGPIXELSX);
+    HDC mf = pl_create_enh_metafile(prn, w, h);
+    ASSERT_NE(mf, nullptr);
+    out_hdc = mf;
+    set_device(0, 0, w, h, w, h, 0, 0);  // world (x, y) on pixel (w - x, y)
+    HPEN pen = pl_create_pen(PS_SOLID, dpi / 50, RGB(0, 0, 0));
+    HGDIOBJ oldpen = pl_select_object(mf, pen);
+    pl_select_object(mf, pl_get_stock_object(NULL_BRUSH));
+    pnt a{w - w * 0.1, h * 0.2}, b{w - w * 0.5, h * 0.2}, c{w * 0.3, h * 0.3};
+    printplot_moveto(&a);
+    printplot_lineto(&b);
+    printplot_arc(&c, h * 0.1, 0, 180);
+    printplot_str(dpi / 4, 0, "PLOTWRITER", w - w * 0.1, h * 0.7, 0, "Courier New");
+    printplot_hdrstr("HEADERLINE", w - w * 0.1, h * 0.9, 24, 0, "Arial");
+    pl_select_object(mf, oldpen);
+    pl_delete_object(pen);
+    HENHMETAFILE rec = pl_close_enh_metafile(mf);
+    out_hdc = out.dc;
+    ASSERT_NE(rec, nullptr);
+    RECT page = {0, 0, w, h};
+    ASSERT_GT(pl_start_doc(prn, "Planora Document"), 0);
+    ASSERT_EQ(pl_start_page(prn), 1);
+    EXPECT_EQ(pl_play_enh_metafile(prn, rec, &page), 1);
+    ASSERT_EQ(pl_end_page(prn), 1);
+    ASSERT_EQ(pl_end_doc(prn), 1);
+    pl_delete_printer_dc(prn);
+    pl_delete_enh_metafile(rec);
+
+    std::string txt = d + "/plot.txt", img = d + "/plot";
+    ASSERT_EQ(std::system(("pdftotext \"" + opt.output_file + "\" " + txt).c_str()), 0);
+    std::string text = read_file_bytes(txt);
+    EXPECT_NE(text.find("PLOTWRITER"), std::string::npos) << text;
+    EXPECT_NE(text.find("HEADERLINE"), std::string::npos) << text;
+    ASSERT_EQ(std::system(("pdftoppm -gray -r 60 -singlefile \"" + opt.output_file + "\" " + img).c_str()), 0);
+    std::string pgm = read_file_bytes(img + ".pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int pw, ph, maxv;
+    in >> magic >> pw >> ph >> maxv;
+    in.get();
+    size_t start = (size_t)in.tellg();
+    auto darkest = [&](double x, double y) {
+        int gx = (int)((offx + x) * 60 / dpi), gy = (int)((offy + y) * 60 / dpi), v = 255;
+        for (int yy = gy - 2; yy <= gy + 2; yy++)
+            for (int xx = gx - 2; xx <= gx + 2; xx++)
+                if (xx >= 0 && yy >= 0 && xx < pw && yy < ph) v = std::min(v, (int)(unsigned char)pgm[start + (size_t)yy * pw + xx]);
+        return v;
+    };
+    EXPECT_LT(darkest(w * 0.3, h * 0.2), 128);           // the line
+    EXPECT_GT(darkest(w * 0.3, h * 0.45), 200);          // below it: blank
+    EXPECT_LT(darkest(w * 0.7, h * 0.3 - h * 0.1), 128); // the arc's top
+    EXPECT_GT(darkest(w * 0.7, h * 0.3 + h * 0.1), 200); // no lower half
 }
 
 class PrintBitmap : public PrintWriter {
