@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "output/dxfwrite.h"
-#include "output/printplot_standin.h"
+#include "output/printplot.h"
 #include "shell/scale.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"

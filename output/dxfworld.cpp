@@ -163,29 +163,7 @@ void dxf_hdrstr(const char *text, double x, double y, int size, int angle)
         dxf_num(dxf_penpos.y * f, py);
         dxf_textent(h, rot, text, px, py);
     }
-    LOGFONT *lf = (LOGFONT *)calloc(1, sizeof(LOGFONT));
-    if (!lf) {
-        error_box("ERROR(dxf_hdrstr): Could not allocate memory!");
-        return;
-    }
-    init_logfont(lf, 0);
-    int ps = plot_size >= 0 && plot_size < 5 ? plot_size : 0;
-    double sheet_h = sheet_size[ps][1];
-    lf->lfHeight = sheet_h != 0 ? -(int)(size * (draw_bottom - draw_top) / (sheet_h * 72.27)) : -1;
-    double a = (int)ma_mod360(angle + 360.0);
-    lf->lfEscapement = lf->lfOrientation = (int)a * 10;
     double ex = x, ey = y;
     plotpreview_addoffset(&ex, &ey);
-    HFONT font = pl_create_font_indirect(lf);
-    HGDIOBJ old_draw = draw_hdc && font ? pl_select_object(draw_hdc, font) : nullptr;
-    HGDIOBJ old_back = back_hdc && font ? pl_select_object(back_hdc, font) : nullptr;
-    COLORREF colour = scr_settextcolor(RGB(0, 0, 0));
-    scr_wmoveto(ex, ey);
-    scr_textatpos(text);
-    scr_settextcolor(colour);
-    if (old_draw) pl_select_object(draw_hdc, old_draw);
-    if (old_back) pl_select_object(back_hdc, old_back);
-    if (font) pl_delete_object(font);
-    plotpreview_text(ex, ey, text, a, lf->lfHeight, 0, "");
-    free(lf);
+    echo_hdrtext(text, ex, ey, size, angle, "", "dxf_hdrstr");
 }

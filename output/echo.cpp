@@ -1,7 +1,17 @@
 #include "output/echo.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "output/device.h"
 #include "output/pvlist.h"
+#include "shell/drawing.h"
+#include "shell/gdiobjs.h"
+#include "shell/msgbox.h"
+#include "shell/settings.h"
 #include "view/screen.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -50,4 +60,38 @@ void echo_polygon(const double x[3], const double y[3], int triangle, int fillmo
     else scr_wrectangle(x[0], y[0], x[1], y[1], 1);
     if (brush) scr_nullbrush();
     plotpreview_polygon(x[0], y[0], x[1], y[1], x[2], y[2], triangle == 1 ? 1 : 0, fillmode);
+}
+
+int echo_hdrtext(const char *text, double x, double y, int size, int angle, const char *face, const char *who)
+{
+    LOGFONT *lf = (LOGFONT *)calloc(1, sizeof(LOGFONT));
+    if (!lf) {
+        char msg[96];
+        snprintf(msg, sizeof msg, "ERROR(%s): Could not allocate memory!", who);
+        error_box(msg);
+        return 0;
+    }
+    init_logfont(lf, 0);
+    if (face && *face) {
+        strncpy(lf->lfFaceName, face, sizeof lf->lfFaceName - 1);
+        lf->lfFaceName[sizeof lf->lfFaceName - 1] = 0;
+    }
+    int ps = plot_size >= 0 && plot_size < 5 ? plot_size : 0;
+    double sheet_h = sheet_size[ps][1];
+    lf->lfHeight = sheet_h != 0 ? -(int)(size * (draw_bottom - draw_top) / (sheet_h * 72.27)) : -1;
+    double a = (int)ma_mod360(angle + 360.0);
+    lf->lfEscapement = lf->lfOrientation = (int)a * 10;
+    HFONT font = pl_create_font_indirect(lf);
+    HGDIOBJ old_draw = draw_hdc && font ? pl_select_object(draw_hdc, font) : nullptr;
+    HGDIOBJ old_back = back_hdc && font ? pl_select_object(back_hdc, font) : nullptr;
+    COLORREF colour = scr_settextcolor(RGB(0, 0, 0));
+    scr_wmoveto(x, y);
+    scr_textatpos(text);
+    scr_settextcolor(colour);
+    if (old_draw) pl_select_object(draw_hdc, old_draw);
+    if (old_back) pl_select_object(back_hdc, old_back);
+    if (font) pl_delete_object(font);
+    plotpreview_text(x, y, text, a, lf->lfHeight, 0, face ? face : "");
+    free(lf);
+    return 1;
 }

@@ -114,7 +114,10 @@ void font_realise(HGDIOBJ font, int dpi)
     f.setKerning(false);
     // Advances unrounded, so widths follow the asked average width.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+    // The weights 100 .. 900 map onto Qt's steps of the same numbers; 0
+    // (don't care) is normal.
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight < 100 ? 100 : lf.lfWeight > 900 ? 900 : lf.lfWeight;
+    f.setWeight(QFont::Weight(weight / 100 * 100));
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);
     f.setStrikeOut(lf.lfStrikeOut != 0);

@@ -186,3 +186,30 @@ TEST(GdiText, TextIsWindows1252)
     EXPECT_GT(ink.right - ink.left, euro.cx / 2);
     text_free(t);
 }
+
+TEST(GdiText, WeightsBetweenNormalAndBoldReachTheFace)
+{
+    // A face with an extra-light, a book and a bold cut.
+    auto ink = [](int weight) {
+        CANVAS c = canvas_make(200, 60);
+        LOGFONT lf;
+        std::memset(&lf, 0, sizeof lf);
+        lf.lfHeight = -30;
+        lf.lfWeight = weight;
+        std::strncpy(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+        HFONT f = pl_create_font_indirect(&lf);
+        HGDIOBJ old = pl_select_object(c.dc, f);
+        pl_set_bk_mode(c.dc, TRANSPARENT);
+        pl_text_out(c.dc, 5, 5, "Weight", -1);
+        int n = 0;
+        for (int y = 0; y < 60; y++)
+            for (int x = 0; x < 200; x++) n += (pl_get_pixel(c.dc, x, y) & 0xFFFFFF) != RGB(255, 255, 255);
+        pl_select_object(c.dc, old);
+        pl_delete_object(f);
+        canvas_free(c);
+        return n;
+    };
+    EXPECT_LT(ink(200), ink(400));
+    EXPECT_LT(ink(400), ink(700));
+    EXPECT_EQ(ink(0), ink(400));
+}
