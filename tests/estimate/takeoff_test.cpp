@@ -395,3 +395,30 @@ TEST(TakeOff, ProjectBlockWrapsNames)
     EXPECT_EQ(block(1, 0), "ADDRESS:" + std::string(33, ' ') + "SUMMARY OF ALL SECTIONS\n");
     sectfix_closeproject();
 }
+
+TEST(TakeOff, LongObjectAndLinkCycle)
+{
+    FIXTURE fx = build("takeoff-damaged");
+    fixed_instant();
+    sectfix_enter(fx.b.file);
+    // 300 points along a polyline: more than an object may hold when drawn.
+    std::vector<pnt> many;
+    for (int i = 0; i < 300; i++) many.push_back({5100.0 + i, 100.0 + (i % 2)});
+    sectfix_addobject(SHP_AREAS, many, JOINT, -3.0);
+    // The outline's last record linked back to its first.
+    SHPREC r;
+    int head = f_ret_head(SHP_OUTLINE);
+    ASSERT_NE(f_get_rec(SHP_OUTLINE, head, &r), -1);
+    while (f_next_rec(SHP_OUTLINE, &r) != -1) {
+    }
+    r.next = (int16_t)head;
+    ASSERT_EQ(f_put_rec(SHP_OUTLINE, r.index, &r), 1);
+    sectfix_enter("FILE00");
+    select({"ROOF B"}, 0, 0);
+    td_msgbox_clear();
+    EXPECT_EQ(generate_report(), 1);
+    std::string text = lf(report_text());
+    EXPECT_NE(text.find("Expansion Joint:"), std::string::npos);
+    EXPECT_NE(text.find("Roof:"), std::string::npos);
+    sectfix_closeproject();
+}
