@@ -29,24 +29,6 @@ int copy_roof(HWND, int, const char *, const char *)
     return copyroof_standin_result;
 }
 
-int rename_roof(HWND)
-{
-    standin_called("rename_roof");
-    return 0;
-}
-
-int rooftype_fn(HWND)
-{
-    standin_called("rooftype_fn");
-    return 0;
-}
-
-int multrooftype_fn(HWND)
-{
-    standin_called("multrooftype_fn");
-    return 0;
-}
-
 int explow(HWND)
 {
     standin_called("explow");

@@ -9,9 +9,6 @@ int adduserdefineditem_fn(HWND hwnd);
 // Results of the next copy and user-defined item (for the tests).
 extern int copyroof_standin_result, adduseritem_standin_result;
 int copy_roof(HWND hwnd, int flag, const char *from, const char *to);
-int rename_roof(HWND hwnd);
-int rooftype_fn(HWND hwnd);
-int multrooftype_fn(HWND hwnd);
 int explow(HWND hwnd);
 int erase_currentroof(HWND hwnd);
 int eraseall_fn(HWND hwnd);

@@ -10,9 +10,6 @@
 int l_opn(const char *, int) { return -1; }
 void l_cls() {}
 
-// No dialog yet: as if cancelled.
-int roofnamedlg_run(HWND, char *, int) { return 0; }
-
 // The built-in kinds of the standard items; user items count as points.
 int find_itemgeom(int16_t type)
 {

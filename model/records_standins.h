@@ -9,8 +9,5 @@
 int l_opn(const char *name, int create);
 void l_cls();
 
-// "RoofNameDlg": asks for a new section's name; 0 when cancelled.
-int roofnamedlg_run(HWND owner, char *name, int size);
-
 // Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
 int find_itemgeom(int16_t type);

@@ -13,6 +13,7 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/records_standins.h"
+#include "model/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "shell/giline.h"

@@ -9,7 +9,7 @@ cd "$src"
 
 # The command tier of model/: project open, folders, dialogs, lock, undo
 # commands, and the stand-ins of commands not built yet.
-commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen search searchdlg undocmd
+commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen roofnamedlg search searchdlg undocmd
 undo_crik undo_eraseall undo_items undo_many undo_points undo_shapestep
 undo_helpline undo_sections workanglecmd workanglerot workangleshow'
 

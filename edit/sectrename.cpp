@@ -1,0 +1,86 @@
+// Rename: a new name for the current section, shown at once on the
+// drawing, in the selector bar and in the marked-sections list.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "edit/sectguards.h"
+#include "edit/secttype.h"
+#include "model/project.h"
+#include "model/roofnamedlg.h"
+#include "model/section.h"
+#include "model/undo.h"
+#include "shell/drawing.h"
+#include "shell/giline.h"
+#include "shell/handles.h"
+#include "shell/msgbox.h"
+#include "shell/refpnt.h"
+#include "view/redraw.h"
+#include "view/redraw_standins.h"
+#include "view/sectdraw.h"
+
+namespace {
+
+void draw_label(const char *file, int erase)
+{
+    begin_drawing(hwnd_main);
+    draw_refpnt();
+    draw_sectionname(file, erase);
+    draw_refpnt();
+    end_drawing(hwnd_main);
+}
+
+}  // namespace
+
+int rename_roof(HWND hwnd)
+{
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    if (!need_current_section()) return 0;
+    SECREC rec;
+    if (!find_sect(cur_section, &rec, 1)) return 0;
+    char name[SEC_NAMELEN + 1];
+    snprintf(name, sizeof name, "%s", rec.name);
+    if (!roofnamedlg_run(hwnd, name, sizeof name, ROOFNAME_RENAME)) return 0;
+    char old[SEC_NAMELEN + 1];
+    sect_trimupper(rec.name, old);
+    if (strcasecmp(old, name) == 0) return 0;
+    if (section_exists(name)) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(rename_roof): Section %s already exists!", name);
+        error_box(text);
+        return 0;
+    }
+
+    UNDO_RENAME u = {};
+    snprintf(u.file, sizeof u.file, "%s", rec.file);
+    snprintf(u.before, sizeof u.before, "%s", rec.name);
+    snprintf(u.after, sizeof u.after, "%s", name);
+    SECREC renamed = rec;
+    snprintf(renamed.name, sizeof renamed.name, "%s", name);
+    draw_label(rec.file, 1);
+    if (s_put_rec(rec.index, &renamed) != SECREC_SIZE) {
+        // The list in memory follows the record; the file may hold either.
+        s_put_rec(rec.index, &rec);
+        draw_label(rec.file, 0);
+        return 0;
+    }
+    for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
+        if (strcasecmp(listed_sections[i], old) == 0 || strcasecmp(listed_sections[i], rec.name) == 0) {
+            snprintf(listed_sections[i], sizeof listed_sections[i], "%s", name);
+            break;
+        }
+    reopen_cursect(1);
+    giline_setsection(name);
+    giline_fillsections();
+    giline_selsection();
+    draw_label(rec.file, 0);
+    set_fullredraw(1);
+    unsigned char bytes[UNDO_RENAME_SIZE];
+    undo_rename_encode(&u, bytes);
+    addto_undo(24, bytes, UNDO_RENAME_SIZE);
+    request_redraw(0, 0);
+    return 1;
+}
