@@ -54,7 +54,6 @@ int erasems_fn(HWND)
 }
 
 MP_STANDIN(mp_adjust)
-MP_STANDIN(mp_addarea)
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)

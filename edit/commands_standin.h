@@ -14,7 +14,6 @@ int erase_currentroof(HWND hwnd);
 int eraseall_fn(HWND hwnd);
 int erasems_fn(HWND hwnd);
 int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_autoarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

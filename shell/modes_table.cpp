@@ -2,6 +2,7 @@
 #include "crickets/commands_standin.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
+#include "edit/addarea.h"
 #include "edit/commands_standin.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"

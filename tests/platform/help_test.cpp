@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+#include <string>
+
 #include "platform/help.h"
 #include "platform/resource.h"
 
@@ -42,6 +46,13 @@ TEST(help_Pages, EveryMappedPageAndLinkExists)
     ASSERT_NE(map, nullptr);
     ASSERT_NE(pl_find_resource_file("help/plnr/index.html"), nullptr);
     std::string text(reinterpret_cast<const char *>(map->data), map->size);
+    // Every line is a comment or "<id> <page>.html"; anything else would be
+    // skipped silently by the lookup.
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        EXPECT_TRUE(std::regex_match(line, std::regex("[0-9]+ [a-z0-9_]+\\.html"))) << line;
+    }
     size_t pos = 0;
     int pages = 0;
     while ((pos = text.find(".html", pos)) != std::string::npos) {

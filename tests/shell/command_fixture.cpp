@@ -102,6 +102,8 @@ MP_STANDIN(mp_voidsequence)
 // Point items need a section with an outline; their own tests are in
 // tests/edit.
 MP_STANDIN(mp_adddrain)
+// Low and high areas likewise.
+MP_STANDIN(mp_addarea)
 
 }  // namespace
 
@@ -113,6 +115,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_INSPECTEDGEPROPS, mp_inspectedgeprops);
     mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
     mode_override(MODE_ADDDRAIN, mp_adddrain);
+    mode_override(MODE_ADDAREA, mp_addarea);
     td_init();
     register_classes();
     td_reset_queue();
@@ -160,6 +163,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_INSPECTEDGEPROPS, nullptr);
     mode_override(MODE_VOIDSEQUENCE, nullptr);
     mode_override(MODE_ADDDRAIN, nullptr);
+    mode_override(MODE_ADDAREA, nullptr);
 }
 
 void ShellWindow::command(int cmd)
