@@ -10,7 +10,7 @@
 
 #include "edit/addroof.h"
 #include "estimate/roofprops_sheet.h"
-#include "estimate/sectname_standin.h"
+#include "estimate/takeoff.h"
 #include "model/commitmark.h"
 #include "model/progdir.h"
 #include "model/project.h"

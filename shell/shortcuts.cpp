@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "estimate/rptpage_standin.h"
+#include "estimate/rpttext.h"
 #include "estimate/timedate.h"
 #include "model/progdir.h"
 #include "output/printtext.h"

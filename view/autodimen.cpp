@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "estimate/dlgnum.h"
-#include "estimate/sectname_standin.h"
+#include "estimate/takeoff.h"
 #include "model/inside.h"
 #include "model/project.h"
 #include "model/section.h"
