@@ -9,6 +9,7 @@
 #include "install/product.h"
 #include "model/folderlist.h"
 #include "model/opendlg.h"
+#include "output/printtext.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -173,15 +174,6 @@ int browse_folder(HWND owner, char *out)
 
 // ---- README viewer -------------------------------------------------------------
 
-void clean_line(char *line)
-{
-    char *w = line;
-    for (const char *r = line; *r; r++)
-        if (*r != '\f' && *r != '\n') *w++ = *r;
-    *w = '\0';
-    if (strlen(line) > 99) line[99] = '\0';
-}
-
 namespace {
 HFONT viewer_font;
 }
@@ -208,10 +200,7 @@ intptr_t ViewTxtDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             // A 100-character buffer: a longer line goes on in the next entry.
             char line[100];
             while (fgets(line, sizeof line, f)) {
-                size_t n = strlen(line);
-                if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
-                if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
-                clean_line(line);
+                strip_formfeed(line);
                 pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)line);
             }
             fclose(f);

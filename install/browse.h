@@ -11,8 +11,6 @@ void list_fixeddrives(HWND combo, const char *path);
 
 void view_readme(HWND owner);
 intptr_t ViewTxtDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-// Removes form feeds and line feeds in place, keeping at most 99 characters.
-void clean_line(char *line);
 
 // Help of the page now shown: its context, or 0 for the contents. F1 and
 // the pages' Help buttons open it.

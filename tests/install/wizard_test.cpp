@@ -436,16 +436,6 @@ TEST(InstallReadme, LongLinesSplitFormFeedsDroppedMissingFileSaid)
     queue(answers);
     view_readme(nullptr);
     EXPECT_EQ(lines, (std::vector<std::string>{"The README.TXT file could not be opened."}));
-
-    const struct {
-        std::string in, out;
-    } cases[] = {{"a\fb\nc", "abc"}, {std::string(120, 'q'), std::string(99, 'q')}, {"\f", ""}};
-    for (const auto &c : cases) {
-        char buf[200];
-        snprintf(buf, sizeof buf, "%s", c.in.c_str());
-        clean_line(buf);
-        EXPECT_EQ(std::string(buf), c.out);
-    }
 }
 
 // Every page of a whole run, the type chosen on its page.
@@ -631,6 +621,14 @@ struct KeyPage {
     const char *keys;
 };
 
+// Keys typed where the display's focus is, as a user types them: a window
+// that does not take the focus when it opens does not get them.
+void type_keys(const char *keys)
+{
+    std::string cmd = std::string("(sleep 0.6; xdotool key --delay 80 ") + keys + ") &";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
 void send_keys(HWND dlg, const char *keys)
 {
     // The window named by its title gets the display's focus first.
@@ -640,6 +638,59 @@ void send_keys(HWND dlg, const char *keys)
     std::string cmd = std::string("(sleep 0.4; w=$(xdotool search --onlyvisible --name '^") + title +
                       "$' | tail -1); xdotool windowfocus $w; sleep 0.2; xdotool key --delay 80 " + keys + ") &";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// The browser answered by real keys: Enter on the first entry descends,
+// Esc once the list shows the folder below.
+struct BrowserKeys {
+    std::string first, after;
+    bool left = false;
+    void clear() { *this = BrowserKeys(); }
+} browser_keys;
+
+std::string browser_state(HWND d)
+{
+    return td_dlg_text(d, 101) + "|" + std::to_string(pl_send_dlg_item_message(d, 102, LB_GETCOUNT, 0, 0));
+}
+
+// With ctx set the keys are typed without focusing the browser first.
+int browser_answer(HWND d, int step, void *ctx)
+{
+    if (step == 0) {
+        browser_keys.first = browser_state(d);
+        if (ctx) type_keys("Return");
+        else send_keys(d, "Return");
+        return 1;
+    }
+    std::string now = browser_state(d);
+    if (browser_keys.after.empty() && now != browser_keys.first) {
+        browser_keys.after = now;
+        browser_keys.left = true;
+        if (ctx) type_keys("Escape");
+        else send_keys(d, "Escape");
+    }
+    usleep(10000);
+    return step < 1000;
+}
+
+// The Install Folder page: Alt+W opens the browser; once it is gone, Alt+N
+// goes on. (Not Enter: the mnemonic's click left the focus on Browse, and
+// Enter presses the focused button, opening the browser again.)
+int folder_page_answer(HWND dlg, int step, void *)
+{
+    static bool went_on;
+    if (step == 0) {
+        went_on = false;
+        shown.push_back("InstallFolderDlg");
+        send_keys(dlg, "alt+w");
+        return 1;
+    }
+    if (!went_on && browser_keys.left) {
+        went_on = true;
+        send_keys(dlg, "alt+n");
+    }
+    usleep(10000);
+    return step < 1500;
 }
 
 int key_answer(HWND dlg, int step, void *ctx)
@@ -664,7 +715,7 @@ TEST(InstallRun, RealDisplayKeysThroughEveryPage)
         {"WelcomeDlg", "Return"},
         {"SearchDlg", "Return"},
         {"InstallTypeDlg", "alt+m Return"},
-        {"InstallFolderDlg", "Return"},
+        {"InstallFolderDlg", nullptr},
         {"InstallComponentsDlg", "alt+x alt+w Return"},
         {"InstallOverviewDlg", "Return"},
         {"ViewTxtDlg", "Return"},
@@ -672,7 +723,11 @@ TEST(InstallRun, RealDisplayKeysThroughEveryPage)
     };
     shown.clear();
     td_dialog_clear();
-    for (const KeyPage &p : pages) td_dialog_queue_answer(p.tmpl, key_answer, (void *)&p);
+    browser_keys.clear();
+    for (const KeyPage &p : pages)
+        td_dialog_queue_answer(p.tmpl, p.keys ? key_answer : folder_page_answer, (void *)&p);
+    // typed as a user types them, the browser having opened over the page
+    td_dialog_queue_answer("InstallBrowserDlg", browser_answer, (void *)1);
     static int waited;
     waited = 0;
     td_set_idle_hook([]() -> int {
@@ -688,6 +743,7 @@ TEST(InstallRun, RealDisplayKeysThroughEveryPage)
     std::vector<std::string> want;
     for (const KeyPage &p : pages) want.push_back(p.tmpl);
     EXPECT_EQ(shown, want);
+    EXPECT_TRUE(browser_keys.left) << browser_keys.first;
     EXPECT_EQ(install_type, 2);
     // Program and samples, the README shown; no tutorials, no launchers.
     std::string tree = inst_tree(inst);
@@ -708,28 +764,13 @@ TEST(InstallBrowser, RealDisplayKeys)
     const char *env_keys = std::getenv("PLNR_REAL_KEYS");
     if (!env_keys || !*env_keys) GTEST_SKIP() << "set PLNR_REAL_KEYS=1 on an X display with xdotool";
     Env env("browsekeys");
-    static std::string first, after;
-    first.clear(), after.clear();
+    browser_keys.clear();
     td_dialog_clear();
-    td_dialog_queue_answer("InstallBrowserDlg", [](HWND d, int step, void *) -> int {
-        if (step == 0) {
-            first = td_dlg_text(d, 101) + "|" + std::to_string(pl_send_dlg_item_message(d, 102, LB_GETCOUNT, 0, 0));
-            send_keys(d, "Return");
-            return 1;
-        }
-        std::string now =
-            td_dlg_text(d, 101) + "|" + std::to_string(pl_send_dlg_item_message(d, 102, LB_GETCOUNT, 0, 0));
-        if (after.empty() && now != first) {
-            after = now;
-            send_keys(d, "Escape");
-        }
-        usleep(10000);
-        return step < 1000;
-    });
+    td_dialog_queue_answer("InstallBrowserDlg", browser_answer, nullptr);
     char out[INST_PATHLEN] = "unchanged";
     EXPECT_EQ(browse_folder(nullptr, out), 0);
     EXPECT_STREQ(out, "unchanged");
-    EXPECT_FALSE(after.empty()) << first;
+    EXPECT_TRUE(browser_keys.left) << browser_keys.first;
 }
 
 }  // namespace
