@@ -21,15 +21,6 @@
 
 namespace {
 
-void add(int list, double x, double y, int attr)
-{
-    EDGEPROPS props;
-    edgeprops_default(&props);
-    props.upper.edgetype = 1;
-    props.upper.height = 6.0;
-    addto_shplist_full(list, x, y, attr, props, shp_lastrec(list), -1);
-}
-
 // n square sections in a row under the root, 20 items each.
 void build_project(int n)
 {

@@ -77,7 +77,7 @@ TEST(RptText, PageHeader)
         else
             EXPECT_EQ(got, c.expect);
         std::string first = got.substr(0, got.find('\n'));
-        if (company.size() <= 29) EXPECT_EQ(first.size(), 79u);
+        if (company.size() <= 29) { EXPECT_EQ(first.size(), 79u); }
     }
     memcpy(cmpnyname, saved, sizeof saved);
 }
