@@ -108,6 +108,10 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
+// Width Adjust and Valley/Hip Adjust work on stored crickets; their tests
+// are in tests/crickets.
+MP_STANDIN(mp_wacricket)
+MP_STANDIN(mp_ridge)
 
 }  // namespace
 
@@ -122,6 +126,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
+    mode_override(MODE_WACRICKET, mp_wacricket);
+    mode_override(MODE_RIDGE, mp_ridge);
     td_init();
     register_classes();
     td_reset_queue();
@@ -172,6 +178,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
+    mode_override(MODE_WACRICKET, nullptr);
+    mode_override(MODE_RIDGE, nullptr);
 }
 
 void ShellWindow::command(int cmd)
