@@ -9,12 +9,6 @@ int do_fullseq(HWND)
     return 0;
 }
 
-int multwacrik_fn(HWND)
-{
-    standin_called("multwacrik_fn");
-    return 0;
-}
-
 MP_STANDIN(mp_explodecrik)
 MP_STANDIN(mp_addcrik)
 MP_STANDIN(mp_acfullsnub)

@@ -4,7 +4,6 @@
 #include "shell/modes.h"
 
 int do_fullseq(HWND hwnd);
-int multwacrik_fn(HWND hwnd);
 int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_acfullsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
