@@ -41,12 +41,6 @@ int erase_currentroof(HWND)
     return 0;
 }
 
-int eraseall_fn(HWND)
-{
-    standin_called("eraseall_fn");
-    return 0;
-}
-
 int erasems_fn(HWND)
 {
     standin_called("erasems_fn");
@@ -54,7 +48,6 @@ int erasems_fn(HWND)
 }
 
 MP_STANDIN(mp_adjust)
-MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)
 MP_STANDIN(mp_addpnt)
