@@ -35,18 +35,6 @@ int explow(HWND)
     return 0;
 }
 
-int erase_currentroof(HWND)
-{
-    standin_called("erase_currentroof");
-    return 0;
-}
-
-int erasems_fn(HWND)
-{
-    standin_called("erasems_fn");
-    return 0;
-}
-
 MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)

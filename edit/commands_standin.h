@@ -10,8 +10,6 @@ int adduserdefineditem_fn(HWND hwnd);
 extern int copyroof_standin_result, adduseritem_standin_result;
 int copy_roof(HWND hwnd, int flag, const char *from, const char *to);
 int explow(HWND hwnd);
-int erase_currentroof(HWND hwnd);
-int erasems_fn(HWND hwnd);
 int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_autoarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -27,3 +27,14 @@ int eraseall_fn(HWND hwnd);
 intptr_t EraseDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // Erases what the flags (0 or 1 each) say, as one undo step.
 void eraseall_doit(HWND hwnd, int drains, int items, int crickets, int dims, int notes, int arrows, int helplines);
+
+// Erases the named section with every section inside it: records marked
+// deleted and unlinked, files removed, names unlisted; 1 done, 0 refused
+// (after the message).
+int del_section(const char *name);
+// Erase Current Roof Section: 0 without a project or current section.
+int erase_currentroof(HWND hwnd);
+// Erase Multiple Roof Sections: 0 without a project.
+int erasems_fn(HWND hwnd);
+// Ends with 1 when anything was erased.
+intptr_t EraseMSDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
