@@ -6,9 +6,8 @@
 int low_alldrains(HWND hwnd);
 int lowhigh_alledges(HWND hwnd, int list);
 int adduserdefineditem_fn(HWND hwnd);
-// Results of the next copy and user-defined item (for the tests).
-extern int copyroof_standin_result, adduseritem_standin_result;
-int copy_roof(HWND hwnd, int flag, const char *from, const char *to);
+// Result of the next user-defined item (for the tests).
+extern int adduseritem_standin_result;
 int explow(HWND hwnd);
 int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -21,7 +20,6 @@ int mp_manualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_copyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_mirrorroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
