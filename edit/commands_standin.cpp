@@ -21,13 +21,7 @@ int adduserdefineditem_fn(HWND)
     return adduseritem_standin_result;
 }
 
-int copyroof_standin_result, adduseritem_standin_result;
-
-int copy_roof(HWND, int, const char *, const char *)
-{
-    standin_called("copy_roof");
-    return copyroof_standin_result;
-}
+int adduseritem_standin_result;
 
 int explow(HWND)
 {
@@ -35,26 +29,7 @@ int explow(HWND)
     return 0;
 }
 
-int erase_currentroof(HWND)
-{
-    standin_called("erase_currentroof");
-    return 0;
-}
-
-int eraseall_fn(HWND)
-{
-    standin_called("eraseall_fn");
-    return 0;
-}
-
-int erasems_fn(HWND)
-{
-    standin_called("erasems_fn");
-    return 0;
-}
-
 MP_STANDIN(mp_adjust)
-MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)
 MP_STANDIN(mp_addpnt)
@@ -65,7 +40,6 @@ MP_STANDIN(mp_manualarea)
 MP_STANDIN(mp_dualarea)
 MP_STANDIN(mp_copyarea)
 MP_STANDIN(mp_splitroof)
-MP_STANDIN(mp_mirrorroof)
 MP_STANDIN(mp_polyarea)
 MP_STANDIN(mp_stretch)
 MP_STANDIN(mp_openclosearea)

@@ -4,6 +4,8 @@
 
 #include "crickets/commands_standin.h"
 #include "edit/commands_standin.h"
+#include "edit/copyroof.h"
+#include "edit/erase.h"
 #include "edit/secttype.h"
 #include "estimate/commands_standin.h"
 #include "estimate/materials.h"

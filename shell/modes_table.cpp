@@ -4,6 +4,8 @@
 #include "edit/adddrain.h"
 #include "edit/addarea.h"
 #include "edit/commands_standin.h"
+#include "edit/copyroof.h"
+#include "edit/erase.h"
 #include "edit/moveroof.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"

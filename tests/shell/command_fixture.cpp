@@ -108,6 +108,10 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
+// The erase and mirror commands work on a real section; tests/edit has
+// their tests.
+MP_STANDIN(mp_delarea)
+MP_STANDIN(mp_mirrorroof)
 
 }  // namespace
 
@@ -122,6 +126,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
+    mode_override(MODE_DELAREA, mp_delarea);
+    mode_override(MODE_MIRRORROOF, mp_mirrorroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -172,6 +178,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
+    mode_override(MODE_DELAREA, nullptr);
+    mode_override(MODE_MIRRORROOF, nullptr);
 }
 
 void ShellWindow::command(int cmd)
