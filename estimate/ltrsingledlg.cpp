@@ -7,13 +7,13 @@
 
 #include "estimate/dlgnum.h"
 #include "estimate/letterscheme.h"
+#include "estimate/ltrdlg.h"
 #include "estimate/ltrsingle.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/handles.h"
-#include "shell/msgbox.h"
 
 namespace {
 
@@ -41,21 +41,6 @@ int checked(HWND dlg, int id) { return pl_is_dlg_button_checked(dlg, id) == BST_
 
 void enable(HWND dlg, int id, bool on) { pl_enable_window(pl_get_dlg_item(dlg, id), on ? TRUE : FALSE); }
 
-void set_letter(HWND dlg, int id, char c)
-{
-    char text[2] = {c, '\0'};
-    pl_set_dlg_item_text(dlg, id, text);
-    pl_send_dlg_item_message(dlg, id, EM_LIMITTEXT, 1, 0);
-}
-
-// The first character typed, or the terminator when the edit is empty.
-char get_letter(HWND dlg, int id)
-{
-    char text[8] = "";
-    pl_get_dlg_item_text(dlg, id, text, sizeof text);
-    return text[0];
-}
-
 void apply_rules(HWND dlg)
 {
     bool special = combo_sel(dlg, ID_NSPECIAL) != 0;
@@ -71,9 +56,7 @@ void apply_rules(HWND dlg)
 void init(HWND dlg)
 {
     const LTRINFO &f = ltr_info;
-    char caption[LTR_NAMELEN + 64];
-    snprintf(caption, sizeof caption, "Setup Single Slope Letter Scheme: %s", ltr_name);
-    pl_set_window_text(dlg, caption);
+    ltr_caption(dlg, "Setup Single Slope Letter Scheme: %s");
     center_dialog(dlg);
     pl_set_dlg_item_text(dlg, ID_SLOPEPREFIX, "");
     pl_set_dlg_item_text(dlg, ID_DESC, f.desc);
@@ -83,8 +66,8 @@ void init(HWND dlg)
     set_dlgnum(dlg, ID_TMIN, f.tmin, 6, 4, 0);
     set_dlgnum(dlg, ID_TMAX, f.tmax, 6, 4, 0);
     set_dlgnum(dlg, ID_SLOPE, f.slope, 6, 4, 0);
-    set_letter(dlg, ID_VALLEY, f.valley);
-    set_letter(dlg, ID_HIP, f.hip);
+    ltr_set_letter(dlg, ID_VALLEY, f.valley);
+    ltr_set_letter(dlg, ID_HIP, f.hip);
     char rep[16];
     snprintf(rep, sizeof rep, "%d", f.maxrep);
     pl_set_dlg_item_text(dlg, ID_MAXREP, rep);
@@ -93,15 +76,15 @@ void init(HWND dlg)
     fill_combo(dlg, ID_REPNAME, {"No", "Numeric", "Fill"}, in(f.repname, 3));
     fill_combo(dlg, ID_SEP, {"None", "Space", "+", "-", "_", "[ ]", "( )", "{ }"}, in(f.separator, 8));
     fill_combo(dlg, ID_SEQ, {"Alpha", "Numeric"}, in(f.seqtype, 2));
-    set_letter(dlg, ID_MINLETTER, f.minletter);
+    ltr_set_letter(dlg, ID_MINLETTER, f.minletter);
     pl_check_dlg_button(dlg, ID_DBL, f.dblletters == 1 ? BST_CHECKED : BST_UNCHECKED);
     pl_check_dlg_button(dlg, ID_SKIP, f.skipio == 1 ? BST_CHECKED : BST_UNCHECKED);
     fill_combo(dlg, ID_NSPECIAL, {"None", "One", "Two"}, in(f.nspecial, 3));
-    set_letter(dlg, ID_SPECIAL, f.specialletter);
+    ltr_set_letter(dlg, ID_SPECIAL, f.specialletter);
     pl_check_dlg_button(dlg, ID_DBLSPECIAL, f.dblspecial == 1 ? BST_CHECKED : BST_UNCHECKED);
     pl_check_dlg_button(dlg, ID_REPSPECIAL, f.repspecial == 1 ? BST_CHECKED : BST_UNCHECKED);
     pl_check_dlg_button(dlg, ID_USECONST, f.useconst == 1 ? BST_CHECKED : BST_UNCHECKED);
-    set_letter(dlg, ID_CONST, f.constletter);
+    ltr_set_letter(dlg, ID_CONST, f.constletter);
     apply_rules(dlg);
     pl_set_focus(pl_get_dlg_item(dlg, ID_DESC));
     pl_send_dlg_item_message(dlg, ID_DESC, EM_SETSEL, 0, -1);
@@ -111,16 +94,7 @@ void read_dialog(HWND dlg)
 {
     LTRINFO &f = ltr_info;
     pl_get_dlg_item_text(dlg, ID_DESC, f.desc, sizeof f.desc);
-    f.width = (float)get_dlgnum(dlg, ID_WIDTH, 6);
-    if (f.width == 0) {
-        error_box("WARNING: Panel width was 0; has been reset to 4.");
-        f.width = 4;
-    }
-    f.length = (float)get_dlgnum(dlg, ID_LENGTH, 6);
-    if (f.length == 0) {
-        error_box("WARNING: Panel length was 0; has been reset to 4.");
-        f.length = 4;
-    }
+    ltr_read_panelsize(dlg, ID_WIDTH, ID_LENGTH);
     f.tmin = (float)get_dlgnum(dlg, ID_TMIN, 6);
     f.tmax = (float)get_dlgnum(dlg, ID_TMAX, 6);
     f.slope = (float)get_dlgnum(dlg, ID_SLOPE, 6);
@@ -133,11 +107,11 @@ void read_dialog(HWND dlg)
     f.separator = (int16_t)combo_sel(dlg, ID_SEP);
     f.seqtype = (int16_t)combo_sel(dlg, ID_SEQ);
     f.nspecial = (int16_t)combo_sel(dlg, ID_NSPECIAL);
-    f.valley = get_letter(dlg, ID_VALLEY);
-    f.hip = get_letter(dlg, ID_HIP);
-    f.minletter = get_letter(dlg, ID_MINLETTER);
-    f.specialletter = get_letter(dlg, ID_SPECIAL);
-    f.constletter = get_letter(dlg, ID_CONST);
+    f.valley = ltr_get_letter(dlg, ID_VALLEY);
+    f.hip = ltr_get_letter(dlg, ID_HIP);
+    f.minletter = ltr_get_letter(dlg, ID_MINLETTER);
+    f.specialletter = ltr_get_letter(dlg, ID_SPECIAL);
+    f.constletter = ltr_get_letter(dlg, ID_CONST);
     f.dblletters = checked(dlg, ID_DBL);
     f.dblspecial = checked(dlg, ID_DBLSPECIAL);
     f.repspecial = checked(dlg, ID_REPSPECIAL);

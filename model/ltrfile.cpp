@@ -97,8 +97,7 @@ void ltrinfo_decode(const unsigned char *in, LTRINFO *rec)
 {
     info_decode(in, rec);
     // A damaged or foreign file must not reach past the zone table.
-    if (rec->nzones < 0) rec->nzones = 0;
-    if (rec->nzones > LTR_MAXZONES) rec->nzones = LTR_MAXZONES;
+    rec->nzones = (int16_t)ltr_zonecount(rec->nzones);
 }
 
 void ltrinfo_defaults(LTRINFO *info)

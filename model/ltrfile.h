@@ -50,6 +50,9 @@ struct LTRPANEL {
     float tmin, tmax, fill, slope;
 };
 
+// A zone count held to the table: 0-32.
+inline int ltr_zonecount(int n) { return n < 0 ? 0 : n > (int)LTR_MAXZONES ? (int)LTR_MAXZONES : n; }
+
 void ltrinfo_encode(const LTRINFO *rec, unsigned char *out);
 // Zone count held to 0-32 and every text terminated, whatever the bytes.
 void ltrinfo_decode(const unsigned char *in, LTRINFO *rec);

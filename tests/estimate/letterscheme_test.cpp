@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "estimate/letterscheme.h"
+#include "estimate/ltrmulti.h"
 #include "estimate/ltrsingle.h"
 #include "model/lebytes.h"
 #include "model/progdir.h"
@@ -600,6 +601,19 @@ TEST(LtrFileOut, DISABLED_WritesSchemes)
     init_letterinfo(0);
     ASSERT_EQ(generate_singleslope(), 1);
     for (LTRNODE *n = ltr_panels; n; n = n->next) n->p.index = -5;
+    ASSERT_EQ(write_letterinfo(), 1);
+    // A multi-slope scheme over it: zones 0-2 in on Worked, 2 in flat.
+    snprintf(ltr_name, sizeof ltr_name, "MULTI");
+    init_letterinfo(1);
+    ltr_info.width = 5;
+    ltr_info.length = 6;
+    ltr_info.nzones = 2;
+    memset(ltr_info.zones, 0, sizeof ltr_info.zones);
+    ltr_info.zones[0].tmax = 2;
+    snprintf(ltr_info.zones[0].scheme, LTR_NAMELEN, "WORKED");
+    ltr_info.zones[1].tmin = ltr_info.zones[1].tmax = 2;
+    ltr_info.zones[1].nflat = 3;
+    ASSERT_EQ(generate_multislope(), 1);
     ASSERT_EQ(write_letterinfo(), 1);
     free_ltrpanels();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reads letter-scheme files the program wrote with an independent reader
 # built from the documented layout: the header of a file made by "create",
-# and the generated panels of the worked example of a new scheme.
+# the generated panels of the worked example of a new scheme, and a
+# multi-slope scheme's zones and panels.
 set -euo pipefail
 command -v python3 >/dev/null || { echo "skipped: needs python3"; exit 77; }
 build=$1
@@ -55,6 +56,20 @@ for i in range(n):
     check(f'panel {i} name', text(name), 'ABCD'[i % 4])
     check(f'panel {i} suffix', text(suffix), f'+{2 * p}' if p else '')
     check(f'panel {i} thicknesses', (tmin, tmax, fill, slope), (0.5 * i, 0.5 * i + 0.5, 2.0 * p, 0.125))
+
+multi = open(os.path.join(work, 'MULTI.L80'), 'rb').read()
+check('multi size', len(multi), 8920 + 36 * 7)
+h = header(multi)
+check('multi type and zones', (h['type'], h['nzones'], h['width'], h['length']), (1, 2, 5.0, 6.0))
+for k, want in enumerate([(0.0, 2.0, 'WORKED', 0, 4.0, 4.0), (2.0, 2.0, '', 3, 5.0, 6.0)]):
+    tmin, tmax, name, nflat, width, length = struct.unpack_from('<ff256sh2xff', multi, 88 + 276 * k)
+    check(f'zone {k}', (tmin, tmax, text(name), nflat, width, length), want)
+    check(f'zone {k} size at 268', struct.unpack_from('<ff', multi, 88 + 276 * k + 268), (want[4], want[5]))
+for i in range(7):
+    index, name, suffix, tmin, tmax, fill, slope = struct.unpack_from('<h8s10s4f', multi, 8920 + 36 * i)
+    check(f'multi panel {i}', (index, text(name)), (i, 'ABCD'[i] if i < 4 else 'flat'))
+    if i >= 4:
+        check(f'flat panel {i}', (tmin, tmax, fill, slope), (2.0, 2.0, 2.0, 0.0))
 
 if errors:
     print('\n'.join(errors[:40]))
