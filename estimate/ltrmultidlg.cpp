@@ -44,7 +44,8 @@ void put_line(HWND dlg, int k)
 int run_zonedlg(HWND dlg, int k)
 {
     ltr_zones.current = k;
-    return modal_dialog("ZoneDlg", dlg, ZoneDlgProc, 0) == 1;
+    // Inside MultiDlg: the tool windows stay as that dialog left them.
+    return pl_dialog_box("ZoneDlg", dlg, ZoneDlgProc, 0) == 1;
 }
 
 void add_zone(HWND dlg)

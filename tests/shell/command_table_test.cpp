@@ -189,7 +189,7 @@ const Expect table[] = {
     {7000, 0, 450, 0, -1, -1, 0, -1, 0, 0, "viewreports_fn"},
     {7100, 0, 500, 0, -1, -1, 0, -1, 0, 0, "plot_fn"},
     {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
-    {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, "letterscheme_fn"},
+    {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, ""},  // the manager is closed
     {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
     {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, ""},  // no MATERIAL.TXT: its message
     {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, ""},  // the question is cancelled
@@ -377,7 +377,7 @@ struct SetupDlg {
 const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102},          {8500, "CommDlg", 111},
                                   {8600, "ColorsDlg", 131},         {8100, "Setup Materials", IDCANCEL},
                                   {8150, "SetupItemsDlg", 110},     {8151, "SetupItemsDlg", 110},
-                                  {8152, "SetupEdgeTypesDlg", 110}, {8153, "SetupEdgePropsDlg", 110}};
+                                  {8152, "SetupEdgeTypesDlg", 110}, {8153, "SetupEdgePropsDlg", 110}, {8000, "LetterDlg", 104}};
 int press_ctx(HWND dlg, int, void *ctx)
 {
     td_dlg_press(dlg, *(const int *)ctx);
