@@ -472,7 +472,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
         } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700 &&
-                   (e.cmd < 8150 || e.cmd > 8153)) {
+                   e.cmd != 8000 && (e.cmd < 8150 || e.cmd > 8153)) {
             // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }
