@@ -3,13 +3,6 @@
 #include <cctype>
 #include <cstring>
 
-
-
-
-// Letter schemes are not built yet: nothing opens.
-int l_opn(const char *, int) { return -1; }
-void l_cls() {}
-
 // The built-in kinds of the standard items; user items count as points.
 int find_itemgeom(int16_t type)
 {
