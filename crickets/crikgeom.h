@@ -29,6 +29,9 @@ int calc_crikwidth(HWND hwnd, ADDCRIKREC *state);
 int calc_4sided_crikwidth(double width, pnt *p1, pnt *p2, pnt *p3, pnt *p4);
 // Tip (and for V p5) of an L, Q or V cricket to the other side of its base.
 void crik_flipside(ADDCRIKREC *state);
+// "IS THIS THE CORRECT SIDE?" with the outline and its tip marked: 1 Yes,
+// 0 No, -1 cancelled.
+int crik_sidequestion(HWND hwnd, const ADDCRIKREC *state);
 // out = line a-c crossed by the bisector of a-b-c at b; 1 found, 0 not.
 int calc_bisectcross(pnt a, pnt b, pnt c, pnt *out);
 // Inner points of A-B-C-D from its corner bisectors: 0 one point (out1),

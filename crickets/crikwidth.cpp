@@ -88,17 +88,23 @@ void side_marks(HWND hwnd, const ADDCRIKREC *st)
 
 int ask_side(HWND hwnd, ADDCRIKREC *st)
 {
+    int r = crik_sidequestion(hwnd, st);
+    if (r < 0) return 0;
+    if (r == 0) crik_flipside(st);
+    return 1;
+}
+
+}  // namespace
+
+int crik_sidequestion(HWND hwnd, const ADDCRIKREC *st)
+{
     static const char *const captions[] = {"&Yes", "&No"};
     side_marks(hwnd, st);
     prompt_set("");
     int r = cmdline_choice(hwnd, "IS THIS THE CORRECT SIDE?", captions, 2);
     side_marks(hwnd, st);
-    if (r < 0) return 0;
-    if (r == 1) crik_flipside(st);
-    return 1;
+    return r < 0 ? -1 : (r == 0 ? 1 : 0);
 }
-
-}  // namespace
 
 void calc_defwidth(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt *p6, pnt *m1, pnt *m2,
                    double *width, double panelsize)

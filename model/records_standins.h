@@ -5,9 +5,14 @@
 
 #include "platform/types.h"
 
-// Letter-scheme file opener.
+// Letter-scheme file: "<NAME>.L80" of the program folder opened for
+// reading (found whatever its case; create is not honoured: nothing writes
+// schemes yet), -1 when missing. One is open at a time.
 int l_opn(const char *name, int create);
 void l_cls();
+// Panel width and length in feet from the open scheme's 8920-byte header;
+// 0 (values unchanged) when the header cannot be read whole.
+int l_panelsize(float *width, float *length);
 
 // Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
 int find_itemgeom(int16_t type);

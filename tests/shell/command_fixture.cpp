@@ -108,6 +108,8 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
+// Add Cricket works in a real section; its tests are in tests/crickets.
+MP_STANDIN(mp_addcrik)
 
 }  // namespace
 
@@ -122,6 +124,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
+    mode_override(MODE_ADDCRIK, mp_addcrik);
     td_init();
     register_classes();
     td_reset_queue();
@@ -172,6 +175,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
+    mode_override(MODE_ADDCRIK, nullptr);
 }
 
 void ShellWindow::command(int cmd)
