@@ -3,12 +3,6 @@
 #include "shell/modes_standin.h"
 #include "shell/standin_log.h"
 
-int do_fullseq(HWND)
-{
-    standin_called("do_fullseq");
-    return 0;
-}
-
 int multwacrik_fn(HWND)
 {
     standin_called("multwacrik_fn");

@@ -3,7 +3,6 @@
 #include "platform/types.h"
 #include "shell/modes.h"
 
-int do_fullseq(HWND hwnd);
 int multwacrik_fn(HWND hwnd);
 int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_ridge(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

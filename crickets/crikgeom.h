@@ -21,6 +21,10 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
 // in feet.
 void calc_defwidth(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt *p6, pnt *m1, pnt *m2,
                    double *width, double panelsize);
+// A default width w (drawing units) rounded by crik_widthround: 0 whole
+// feet, 1 whole panels of panelsize feet, otherwise as it is; a rounded 0
+// falls back to w and that, when 0, to one foot.
+double crik_roundwidth(double w, double panelsize);
 // Tip of the state's cricket for its typed width; asks the side where the
 // kind has two. 1 done, 0 refused (message shown) or cancelled.
 int calc_crikwidth(HWND hwnd, ADDCRIKREC *state);

@@ -1,8 +1,11 @@
-// Add Full Cricket on a real X display (PLNR_REAL_DISPLAY=1,
-// QT_QPA_PLATFORM=xcb; tests/scripts/addcrik_xvfb.sh runs it on Xvfb): the
-// command reached by its number, the base clicked, V, 6 and Enter typed and
-// Escape pressed with xdotool, then Ctrl+Z. The cricket must be stored with
-// its tip 3 ft from the base's middle and the undo must give the file back.
+// The cricket commands on a real X display (PLNR_REAL_DISPLAY=1,
+// QT_QPA_PLATFORM=xcb; tests/scripts/addcrik_xvfb.sh runs them on Xvfb),
+// each reached by its number, with keys and clicks from xdotool:
+// - Add Full Cricket: the base clicked, V, 6 and Enter, Escape, Ctrl+Z; the
+//   cricket is stored with its tip 3 ft from the base's middle and the undo
+//   gives the file back;
+// - Add Sequence of Full Crickets over three drains: Enter, then G in the
+//   width strip; a Full and a Tandem Full cricket, one Ctrl+Z removes both.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "model/recfile.h"
+#include "model/reclist.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "crickets/crikhelp.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -35,24 +43,41 @@ void pump(int ms)
     }
 }
 
-// The strips run loops of their own: while the keys typed from the side
-// are on their way, an empty queue is waited on, not given up.
+// The strips run loops of their own: the keys meant for a strip are typed
+// from its loop once it waits for input, one command each time it runs
+// empty; meanwhile an empty queue is waited on, not given up.
+std::vector<std::string> strip_keys;
 int waits_left;
-int wait_for_input()
+int type_into_strip()
 {
+    if (!strip_keys.empty()) {
+        std::string cmd = "xdotool " + strip_keys.front() + " >/dev/null 2>&1";
+        strip_keys.erase(strip_keys.begin());
+        if (std::system(cmd.c_str()) != 0) return 0;
+        usleep(300000);
+        return 1;
+    }
     if (waits_left <= 0) return 0;
     waits_left--;
     usleep(10000);
     return 1;
 }
 
-POINT screen_of(pnt w)
+// A real key or click, then the loop until done() holds (or 10 s).
+template <class Done> void real_input(const std::string &what, Done done)
+{
+    std::string cmd = "xdotool " + what + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << what;
+    for (int i = 0; i < 100 && !done(); i++) pump(100);
+}
+
+std::string click_at(pnt w)
 {
     int px = 0, py = 0;
     worldtoscreen(w.x, w.y, &px, &py);
     POINT p{px, py};
     pl_client_to_screen(hwnd_main, &p);
-    return p;
+    return "mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1";
 }
 
 }  // namespace
@@ -71,23 +96,18 @@ TEST(AddCricketReal, FullByRealClicksAndKeys)
         pl_post_message(hwnd_main, WM_COMMAND, 2400, 0);
         pump(500);
         mode_running = cur_mode;
-        POINT a = screen_of(t.at(-5, 0)), b = screen_of(t.at(5, 0));
-        char cmd[600];
-        // Typed from the side while the loop runs: the width strip is modal.
-        snprintf(cmd, sizeof cmd,
-                 "(xdotool search --name '^PLANORA' windowfocus --sync; xdotool mousemove --sync %d %d click 1;"
-                 " sleep 0.6; xdotool mousemove --sync %d %d click 1; sleep 0.6; xdotool key v; sleep 1;"
-                 " xdotool key ctrl+a; xdotool type 6; xdotool key Return; sleep 1; xdotool key Escape)"
-                 " >/dev/null 2>&1 &",
-                 (int)a.x, (int)a.y, (int)b.x, (int)b.y);
-        waits_left = 800;
-        td_set_idle_hook(wait_for_input);
-        ASSERT_EQ(std::system(cmd), 0);
-        for (int i = 0; i < 100 && cur_mode == MODE_ADDCRIK; i++) pump(100);
+        waits_left = 300;
+        td_set_idle_hook(type_into_strip);
+        real_input("search --name '^PLANORA' windowfocus --sync", [] { return true; });
+        real_input(click_at(t.at(-5, 0)), [] { return crikhelp_step == 1; });
+        real_input(click_at(t.at(5, 0)), [] { return crikhelp_step == 5; });
+        strip_keys = {"key ctrl+a", "type 6", "key Return"};
+        waits_left = 300;
+        real_input("key v", [&] { return t.bytes() != before; });
+        real_input("key Escape", [] { return cur_mode != MODE_ADDCRIK; });
         mode_after = cur_mode;
         stored = t.bytes();
-        ASSERT_EQ(std::system("xdotool key ctrl+z"), 0);
-        for (int i = 0; i < 50 && t.bytes() == stored; i++) pump(100);
+        real_input("key ctrl+z", [&] { return t.bytes() != stored; });
         td_set_idle_hook(nullptr);
         undone = t.bytes();
         // kept for the script's independent reader
@@ -106,4 +126,44 @@ TEST(AddCricketReal, FullByRealClicksAndKeys)
     EXPECT_TRUE(crikrun_messages().empty());
     EXPECT_EQ(undone, before) << "Ctrl+Z gives the file back";
     EXPECT_NE(stored, before);
+}
+
+TEST(AddCricketReal, FullSequenceByRealKeysInTheStrip)
+{
+    const char *env = std::getenv("PLNR_REAL_DISPLAY");
+    if (!env || !*env) GTEST_SKIP() << "set PLNR_REAL_DISPLAY=1 on an X display with xdotool";
+    CrikRun t("fullseq-real", {"window_show=1", "window_x=0", "window_y=0", "window_width=900",
+                               "window_height=650", "worldmap_show=0"});
+    crikrun_writescheme(t.prog, "CRIK4", 4.0f, 8.0f);
+    std::string before, undone;
+    std::vector<std::vector<pnt>> stored;
+    t.step([&] {
+        crikrun_setscheme(t.file, "CRIK4", 0);
+        EDGEPROPS e;
+        edgeprops_default(&e);
+        for (double x : {-20.0, 0.0, 20.0}) {
+            pnt d = t.at(x, 0);
+            addto_shplist_full(SHP_DRAINS, d.x, d.y, 2, e, shp_lastrec(SHP_DRAINS), -1);
+        }
+        store_sync_changed();
+        pump(800);
+        before = t.bytes();
+        waits_left = 300;
+        td_set_idle_hook(type_into_strip);
+        real_input("search --name '^PLANORA' windowfocus --sync", [] { return true; });
+        strip_keys = {"key Return", "key g"};
+        waits_left = 300;
+        pl_post_message(hwnd_main, WM_COMMAND, 2412, 0);
+        pump(500);
+        stored = t.objects(4);
+        real_input("key ctrl+z", [&] { return t.bytes() == before; });
+        td_set_idle_hook(nullptr);
+        undone = t.bytes();
+    });
+    EXPECT_EQ(t.run(), 0);
+    for (auto &m : crikrun_messages()) ADD_FAILURE() << m;
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].back().y, -6.0);
+    EXPECT_EQ(stored[1].back().y, -56.0);
+    EXPECT_EQ(undone, before) << "one Ctrl+Z removes the walk";
 }

@@ -52,17 +52,6 @@ double boxed(const std::string &seen)
     return at == std::string::npos ? -1.0 : std::atof(seen.c_str() + at + 1);
 }
 
-void set_scheme(const std::string &file, const char *name, int opts)
-{
-    SECREC sec;
-    INFREC inf;
-    ASSERT_TRUE(find_sect(file.c_str(), &sec, 1));
-    ASSERT_EQ(i_get_rec(sec.infindex, &inf), INFREC_SIZE);
-    snprintf(inf.crik_ltr, sizeof inf.crik_ltr, "%s", name);
-    inf.crik_opts = (uint8_t)opts;
-    i_put_rec(sec.infindex, &inf);
-}
-
 }  // namespace
 
 TEST(AddCricket, FullByTypedWidthIsStoredDrawnUndoneAndAsksForTheNext)
@@ -384,7 +373,7 @@ TEST(AddCricket, PanelSizeOfTheSchemeRoundsTheDefaultWidth)
     for (const CASE &c : cases) {
         CrikRun t("addcrik_panel", {"crik_widthround=1"});
         crikrun_writescheme(t.prog, "CRIK4", 4.0f, 8.0f);
-        t.step([&] { set_scheme(t.file, c.scheme, c.opts); });
+        t.step([&] { crikrun_setscheme(t.file, c.scheme, c.opts); });
         t.command(2400);
         t.click(-13, 0);
         t.click(13, 0);

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "model/lebytes.h"
 #include "model/opendlg.h"
 #include "model/recfile.h"
 #include "model/projopen.h"
+#include "model/secinfo.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/dialog.h"
@@ -180,6 +182,17 @@ std::string crikrun_undolabel()
     char out[128];
     undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, out);
     return out;
+}
+
+void crikrun_setscheme(const std::string &file, const char *name, int opts)
+{
+    SECREC sec;
+    INFREC inf;
+    ASSERT_TRUE(find_sect(file.c_str(), &sec, 1));
+    ASSERT_EQ(i_get_rec(sec.infindex, &inf), INFREC_SIZE);
+    snprintf(inf.crik_ltr, sizeof inf.crik_ltr, "%s", name);
+    inf.crik_opts = (uint8_t)opts;
+    i_put_rec(sec.infindex, &inf);
 }
 
 void crikrun_writescheme(const std::string &folder, const char *name, float width, float length)

@@ -44,5 +44,7 @@ void crikrun_clickworld(pnt w);
 std::vector<std::string> crikrun_messages();
 // The label of the newest undo step ("&Undo: ..."), "" when none.
 std::string crikrun_undolabel();
+// The cricket letter scheme and options of the section's roof properties.
+void crikrun_setscheme(const std::string &file, const char *name, int opts);
 // A letter scheme "<name>.L80" in folder whose header gives the panel size.
 void crikrun_writescheme(const std::string &folder, const char *name, float width, float length);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Add Full Cricket on a real X display: the crickets tests' real-display case
-# runs there. The command is reached by its number (it has no menu item);
-# the base is clicked, V, 6 and Enter and then Escape and Ctrl+Z typed with
-# xdotool. The cricket's file after the store is checked with the
+# Add Cricket and Add Sequence of Full Crickets on a real X display: the
+# crickets tests' real-display cases run there. The commands are reached by
+# their numbers (they have no menu item); the base is clicked, V, 6 and
+# Enter and then Escape and Ctrl+Z typed with xdotool; in the width strip of
+# the sequence Enter and G are typed, and one Ctrl+Z takes the walk back. The cricket's file after the store is checked with the
 # independent reader: one Full cricket, four points and the separator -6.0,
 # its side points 3 ft from the base's middle, square to it.
 set -u
@@ -12,11 +13,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 xvfb_need Xvfb xdotool python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# One program run per process: each test starts plnr afresh.
 cat >"$work/session.sh" <<'INNER'
 set -u
-ADDCRIK_KEEP="$2" PLNR_REAL_DISPLAY=1 QT_QPA_PLATFORM=xcb "$1/tests/test_crickets" \
-  --gtest_filter='AddCricketReal.*' 2>&1 | tail -25
-exit "${PIPESTATUS[0]}"
+for t in FullByRealClicksAndKeys FullSequenceByRealKeysInTheStrip; do
+  ADDCRIK_KEEP="$2" PLNR_REAL_DISPLAY=1 QT_QPA_PLATFORM=xcb "$1/tests/test_crickets" \
+    --gtest_filter="AddCricketReal.$t" 2>&1 | tail -25
+  [ "${PIPESTATUS[0]}" = 0 ] || exit 1
+done
 INNER
 xvfb_session "$work/session.sh" "$build" "$work" || exit 1
 python3 - "$here" "$work" <<'PY'
