@@ -112,6 +112,8 @@ MP_STANDIN(mp_rotateroof)
 // their tests.
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
+// Add Cricket works in a real section; its tests are in tests/crickets.
+MP_STANDIN(mp_addcrik)
 
 }  // namespace
 
@@ -128,6 +130,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
+    mode_override(MODE_ADDCRIK, mp_addcrik);
     td_init();
     register_classes();
     td_reset_queue();
@@ -180,6 +183,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
+    mode_override(MODE_ADDCRIK, nullptr);
 }
 
 void ShellWindow::command(int cmd)
