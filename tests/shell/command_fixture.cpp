@@ -114,6 +114,10 @@ MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
 // Add Cricket works in a real section; its tests are in tests/crickets.
 MP_STANDIN(mp_addcrik)
+// Width Adjust and Valley/Hip Adjust work on stored crickets; their tests
+// are in tests/crickets.
+MP_STANDIN(mp_wacricket)
+MP_STANDIN(mp_ridge)
 
 }  // namespace
 
@@ -131,6 +135,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
     mode_override(MODE_ADDCRIK, mp_addcrik);
+    mode_override(MODE_WACRICKET, mp_wacricket);
+    mode_override(MODE_RIDGE, mp_ridge);
     td_init();
     register_classes();
     td_reset_queue();
@@ -184,6 +190,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
     mode_override(MODE_ADDCRIK, nullptr);
+    mode_override(MODE_WACRICKET, nullptr);
+    mode_override(MODE_RIDGE, nullptr);
 }
 
 void ShellWindow::command(int cmd)
