@@ -53,11 +53,9 @@ int erasems_fn(HWND)
     return 0;
 }
 
-MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)
-MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_eaarea)
 MP_STANDIN(mp_extendarea)

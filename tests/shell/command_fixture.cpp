@@ -108,6 +108,10 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
+// Point Adjust and Add Point pick points of a real section; their tests
+// are in tests/edit.
+MP_STANDIN(mp_adjust)
+MP_STANDIN(mp_addpnt)
 
 }  // namespace
 
@@ -122,6 +126,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
+    mode_override(MODE_ADJUST, mp_adjust);
+    mode_override(MODE_ADDPNT, mp_addpnt);
     td_init();
     register_classes();
     td_reset_queue();
@@ -172,6 +178,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
+    mode_override(MODE_ADJUST, nullptr);
+    mode_override(MODE_ADDPNT, nullptr);
 }
 
 void ShellWindow::command(int cmd)
