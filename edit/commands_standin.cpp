@@ -54,7 +54,6 @@ int erasems_fn(HWND)
 }
 
 MP_STANDIN(mp_delarea)
-MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_eaarea)
@@ -68,4 +67,3 @@ MP_STANDIN(mp_polyarea)
 MP_STANDIN(mp_stretch)
 MP_STANDIN(mp_openclosearea)
 MP_STANDIN(mp_orientarea)
-MP_STANDIN(mp_edgeprops)

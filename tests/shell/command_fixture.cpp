@@ -108,10 +108,12 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// Point Adjust and Add Point pick points of a real section; their tests
-// are in tests/edit.
+// Point Adjust, Add Point, Remove Point and Edge Properties pick points
+// and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_addpnt)
+MP_STANDIN(mp_erasepnt)
+MP_STANDIN(mp_edgeprops)
 
 }  // namespace
 
@@ -128,6 +130,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_ADJUST, mp_adjust);
     mode_override(MODE_ADDPNT, mp_addpnt);
+    mode_override(MODE_ERASEPNT, mp_erasepnt);
+    mode_override(MODE_EDGEPROPS, mp_edgeprops);
     td_init();
     register_classes();
     td_reset_queue();
@@ -180,6 +184,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_ADJUST, nullptr);
     mode_override(MODE_ADDPNT, nullptr);
+    mode_override(MODE_ERASEPNT, nullptr);
+    mode_override(MODE_EDGEPROPS, nullptr);
 }
 
 void ShellWindow::command(int cmd)
