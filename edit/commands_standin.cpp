@@ -29,10 +29,7 @@ int explow(HWND)
     return 0;
 }
 
-MP_STANDIN(mp_adjust)
-MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)
-MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_eaarea)
 MP_STANDIN(mp_extendarea)
@@ -44,4 +41,3 @@ MP_STANDIN(mp_polyarea)
 MP_STANDIN(mp_stretch)
 MP_STANDIN(mp_openclosearea)
 MP_STANDIN(mp_orientarea)
-MP_STANDIN(mp_edgeprops)

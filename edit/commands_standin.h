@@ -9,10 +9,7 @@ int adduserdefineditem_fn(HWND hwnd);
 // Result of the next user-defined item (for the tests).
 extern int adduseritem_standin_result;
 int explow(HWND hwnd);
-int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_autoarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_movearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_eaarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_extendarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -24,4 +21,3 @@ int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

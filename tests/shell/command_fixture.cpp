@@ -118,6 +118,12 @@ MP_STANDIN(mp_addcrik)
 // are in tests/crickets.
 MP_STANDIN(mp_wacricket)
 MP_STANDIN(mp_ridge)
+// Point Adjust, Add Point, Remove Point and Edge Properties pick points
+// and edges of a real section; their tests are in tests/edit.
+MP_STANDIN(mp_adjust)
+MP_STANDIN(mp_addpnt)
+MP_STANDIN(mp_erasepnt)
+MP_STANDIN(mp_edgeprops)
 
 }  // namespace
 
@@ -137,6 +143,10 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDCRIK, mp_addcrik);
     mode_override(MODE_WACRICKET, mp_wacricket);
     mode_override(MODE_RIDGE, mp_ridge);
+    mode_override(MODE_ADJUST, mp_adjust);
+    mode_override(MODE_ADDPNT, mp_addpnt);
+    mode_override(MODE_ERASEPNT, mp_erasepnt);
+    mode_override(MODE_EDGEPROPS, mp_edgeprops);
     td_init();
     register_classes();
     td_reset_queue();
@@ -192,6 +202,10 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDCRIK, nullptr);
     mode_override(MODE_WACRICKET, nullptr);
     mode_override(MODE_RIDGE, nullptr);
+    mode_override(MODE_ADJUST, nullptr);
+    mode_override(MODE_ADDPNT, nullptr);
+    mode_override(MODE_ERASEPNT, nullptr);
+    mode_override(MODE_EDGEPROPS, nullptr);
 }
 
 void ShellWindow::command(int cmd)
