@@ -4,6 +4,7 @@
 #include "edit/adddrain.h"
 #include "edit/addarea.h"
 #include "edit/commands_standin.h"
+#include "edit/edgeadjust.h"
 #include "edit/moveroof.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"

@@ -108,6 +108,15 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
+// The area adjusting commands work on the areas of a real section; their
+// tests are in tests/edit.
+MP_STANDIN(mp_eaarea)
+MP_STANDIN(mp_dualarea)
+
+const struct {
+    int mode;
+    MOUSEPROC proc;
+} AREAMODES[] = {{MODE_EAAREA, mp_eaarea}, {MODE_DUALAREA, mp_dualarea}};
 
 }  // namespace
 
@@ -122,6 +131,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
+    for (auto &m : AREAMODES) mode_override(m.mode, m.proc);
     td_init();
     register_classes();
     td_reset_queue();
@@ -172,6 +182,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
+    for (auto &m : AREAMODES) mode_override(m.mode, nullptr);
 }
 
 void ShellWindow::command(int cmd)
