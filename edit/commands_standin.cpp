@@ -29,12 +29,6 @@ int copy_roof(HWND, int, const char *, const char *)
     return copyroof_standin_result;
 }
 
-int explow(HWND)
-{
-    standin_called("explow");
-    return 0;
-}
-
 int erase_currentroof(HWND)
 {
     standin_called("erase_currentroof");
@@ -56,11 +50,9 @@ int erasems_fn(HWND)
 MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_erasepnt)
-MP_STANDIN(mp_autoarea)
 MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_extendarea)
-MP_STANDIN(mp_manualarea)
 MP_STANDIN(mp_copyarea)
 MP_STANDIN(mp_splitroof)
 MP_STANDIN(mp_mirrorroof)

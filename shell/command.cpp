@@ -4,6 +4,7 @@
 
 #include "crickets/commands_standin.h"
 #include "edit/commands_standin.h"
+#include "edit/panelgrid.h"
 #include "edit/secttype.h"
 #include "estimate/commands_standin.h"
 #include "estimate/materials.h"

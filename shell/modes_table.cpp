@@ -5,6 +5,8 @@
 #include "edit/addarea.h"
 #include "edit/commands_standin.h"
 #include "edit/edgeadjust.h"
+#include "edit/autoarea.h"
+#include "edit/manualarea.h"
 #include "edit/moveroof.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"

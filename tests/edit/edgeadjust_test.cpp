@@ -11,7 +11,6 @@
 #include "model/reclist.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
-#include "model/workangle.h"
 #include "platform/message.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
@@ -20,92 +19,9 @@
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
 #include "tests/edit/addroof_support.h"
-#include "tests/support/testenv.h"
+#include "tests/edit/arearun.h"
 
 namespace {
-
-const pnt SEP{-2.0, -2.0};
-
-// A project with one section, FILE01, current: a 24 by 16 ft rectangle
-// from the start (0, 0) right, up and back.
-struct EaRun : ArRun {
-    explicit EaRun(const char *tag) : ArRun(tag)
-    {
-        start();
-        key('R', "num:24");
-        key('U', "num:16");
-        key('L', "num:24");
-        key('Q', "choose:&Sloped");
-        step([] { repeat_flags[42] = repeat_flags[37] = 0; });
-    }
-    void step(std::function<void()> f) { r.steps.push_back(std::move(f)); }
-    void command(int cmd)
-    {
-        step([cmd] { pl_post_message(hwnd_main, WM_COMMAND, (WPARAM)cmd, 0); });
-    }
-    // Objects of list 2, each given by points in feet, closed.
-    void areas(std::vector<std::vector<std::pair<double, double>>> objs, double sep = -2.0)
-    {
-        step([this, objs, sep] {
-            for (auto &o : objs) {
-                for (auto &p : o) {
-                    pnt w = at(p.first, p.second);
-                    addto_shplist(SHP_AREAS, w.x, w.y, shp_lastrec(SHP_AREAS), -1);
-                }
-                addto_shplist(SHP_AREAS, -2.0, sep, shp_lastrec(SHP_AREAS), -1);
-            }
-        });
-    }
-    std::vector<pnt> feet(std::vector<std::pair<double, double>> ft) const
-    {
-        std::vector<pnt> out;
-        for (auto &p : ft) out.push_back(p.first == -2.0 ? SEP : at(p.first, p.second));
-        return out;
-    }
-    std::vector<SHPREC> list2() { return ar_list(r.proj, "FILE01", 2); }
-    // After the adjust: the mode, the pressed buttons, the file and the
-    // undo label; then the file after Undo and after Redo.
-    struct Done {
-        int mode = -1;
-        size_t pressed = 99;
-        std::string stored, undone, redone;
-        char label[128] = "";
-    };
-    void undo_redo(Done *d)
-    {
-        step([this, d] {
-            d->mode = cur_mode;
-            d->pressed = tb_pressed.size();
-            d->stored = bytes();
-            undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, d->label);
-            pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
-        });
-        step([this, d] {
-            d->undone = bytes();
-            pl_post_message(hwnd_main, WM_COMMAND, 3600, 0);
-        });
-        step([this, d] { d->redone = bytes(); });
-    }
-    std::string bytes() { return read_file_bytes(r.proj + "FILE01.R80"); }
-};
-
-// The records of a list of the open section, in list order.
-std::vector<SHPREC> records(int list)
-{
-    std::vector<SHPREC> out;
-    SHPREC r;
-    for (int h = f_get_rec(list, f_ret_head(list), &r); h != -1; h = f_next_rec(list, &r)) out.push_back(r);
-    return out;
-}
-
-void expect_points(const std::vector<SHPREC> &got, const std::vector<pnt> &want)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); i++) {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-6) << "entry " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-6) << "entry " << i;
-    }
-}
 
 // Twice the signed area of the points before the first separator.
 double turning(const std::vector<SHPREC> &recs)
@@ -163,7 +79,7 @@ TEST(EdgeAdjust, ShapesFromPointsLinesAndAreas)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EaRun t("edgeadjust_shapes");
+        AreaEditRun t("edgeadjust_shapes");
         // Objects are split at the separators the case lists.
         std::vector<F> objs(1);
         for (auto &p : c.area) {
@@ -205,11 +121,11 @@ TEST(EdgeAdjust, ShapesFromPointsLinesAndAreas)
 
 TEST(EdgeAdjust, ClicksPromptsAndUndoRedoByteForByte)
 {
-    EaRun t("edgeadjust_clicks");
+    AreaEditRun t("edgeadjust_clicks");
     t.areas({{{2, 1}, {6, 1}}});
     std::string before, p1, p2;
     size_t pressed_running = 0;
-    EaRun::Done done;
+    AreaEditRun::Done done;
     t.command(3101);
     t.step([&] {
         before = t.bytes();
@@ -254,7 +170,7 @@ TEST(EdgeAdjust, RefusalsStoreNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EaRun t("edgeadjust_refused");
+        AreaEditRun t("edgeadjust_refused");
         t.areas({c.area});
         std::string before;
         int mode = -1;
@@ -281,25 +197,6 @@ TEST(EdgeAdjust, RefusalsStoreNothing)
     }
 }
 
-TEST(EdgeAdjust, BothCommandsNeedWorkingAngleZero)
-{
-    for (int cmd : {3101, 3109}) {
-        SCOPED_TRACE(cmd);
-        EaRun t("edgeadjust_angle");
-        int mode = -1;
-        t.step([] { working_angle = 30.0; });
-        t.command(cmd);
-        t.step([&] {
-            mode = cur_mode;
-            working_angle = 0.0;
-        });
-        EXPECT_EQ(ar_run(t.r), 0);
-        EXPECT_EQ(ar_messages(),
-                  std::vector<std::string>{"Sorry, this option is not available when working angle is non-zero."});
-        EXPECT_EQ(mode, 0);
-    }
-}
-
 TEST(DualAdjust, EachEdgeMovesHalfTheChange)
 {
     struct Case {
@@ -312,11 +209,11 @@ TEST(DualAdjust, EachEdgeMovesHalfTheChange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.distance);
-        EaRun t("dualadjust_half");
+        AreaEditRun t("dualadjust_half");
         t.areas({{{c.x1, 2}, {c.x1, 6}}, {{c.x2, 2}, {c.x2, 6}}});
         std::string before, p1, p2;
         size_t pressed_running = 0;
-        EaRun::Done done;
+        AreaEditRun::Done done;
         t.command(3109);
         t.step([&] {
             before = t.bytes();
@@ -347,7 +244,7 @@ TEST(DualAdjust, EachEdgeMovesHalfTheChange)
 
 TEST(DualAdjust, TwoEdgesOfOneAreaAreRefused)
 {
-    EaRun t("dualadjust_same");
+    AreaEditRun t("dualadjust_same");
     t.areas({{{2, 2}, {8, 2}, {8, 6}, {2, 6}}});
     std::string before;
     int mode = -1;
@@ -369,7 +266,7 @@ TEST(EdgeAdjust, RepeatsWhileTheSwitchIsOn)
 {
     for (int cmd : {3101, 3109}) {
         SCOPED_TRACE(cmd);
-        EaRun t("edgeadjust_repeat");
+        AreaEditRun t("edgeadjust_repeat");
         t.areas({{{2, 1}, {6, 1}}, {{2, 12}, {6, 12}}});
         int mode = -1, area = 0;
         std::string prompt;

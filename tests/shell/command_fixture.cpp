@@ -108,15 +108,18 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// The area adjusting commands work on the areas of a real section; their
-// tests are in tests/edit.
+// The area adjusting and fitting commands work on the areas of a real
+// section; their tests are in tests/edit.
 MP_STANDIN(mp_eaarea)
 MP_STANDIN(mp_dualarea)
+MP_STANDIN(mp_autoarea)
+MP_STANDIN(mp_manualarea)
 
 const struct {
     int mode;
     MOUSEPROC proc;
-} AREAMODES[] = {{MODE_EAAREA, mp_eaarea}, {MODE_DUALAREA, mp_dualarea}};
+} AREAMODES[] = {{MODE_EAAREA, mp_eaarea}, {MODE_DUALAREA, mp_dualarea}, {MODE_AUTOAREA, mp_autoarea},
+                 {MODE_MANUALAREA, mp_manualarea}};
 
 }  // namespace
 
