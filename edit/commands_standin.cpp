@@ -23,18 +23,8 @@ int adduserdefineditem_fn(HWND)
 
 int adduseritem_standin_result;
 
-int explow(HWND)
-{
-    standin_called("explow");
-    return 0;
-}
-
-MP_STANDIN(mp_autoarea)
 MP_STANDIN(mp_movearea)
-MP_STANDIN(mp_eaarea)
 MP_STANDIN(mp_extendarea)
-MP_STANDIN(mp_manualarea)
-MP_STANDIN(mp_dualarea)
 MP_STANDIN(mp_copyarea)
 MP_STANDIN(mp_splitroof)
 MP_STANDIN(mp_polyarea)

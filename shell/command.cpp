@@ -7,6 +7,7 @@
 #include "edit/commands_standin.h"
 #include "edit/copyroof.h"
 #include "edit/erase.h"
+#include "edit/panelgrid.h"
 #include "edit/secttype.h"
 #include "estimate/commands_standin.h"
 #include "estimate/materials.h"

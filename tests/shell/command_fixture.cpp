@@ -124,6 +124,18 @@ MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_edgeprops)
+// The area adjusting and fitting commands work on the areas of a real
+// section; their tests are in tests/edit.
+MP_STANDIN(mp_eaarea)
+MP_STANDIN(mp_dualarea)
+MP_STANDIN(mp_autoarea)
+MP_STANDIN(mp_manualarea)
+
+const struct {
+    int mode;
+    MOUSEPROC proc;
+} AREAMODES[] = {{MODE_EAAREA, mp_eaarea}, {MODE_DUALAREA, mp_dualarea}, {MODE_AUTOAREA, mp_autoarea},
+                 {MODE_MANUALAREA, mp_manualarea}};
 
 }  // namespace
 
@@ -147,6 +159,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDPNT, mp_addpnt);
     mode_override(MODE_ERASEPNT, mp_erasepnt);
     mode_override(MODE_EDGEPROPS, mp_edgeprops);
+    for (auto &m : AREAMODES) mode_override(m.mode, m.proc);
     td_init();
     register_classes();
     td_reset_queue();
@@ -206,6 +219,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDPNT, nullptr);
     mode_override(MODE_ERASEPNT, nullptr);
     mode_override(MODE_EDGEPROPS, nullptr);
+    for (auto &m : AREAMODES) mode_override(m.mode, nullptr);
 }
 
 void ShellWindow::command(int cmd)
