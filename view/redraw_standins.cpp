@@ -15,6 +15,3 @@ void draw_pointcross(int px, int py)
     scr_moveto(px, py - 3);
     scr_lineto(px, py + 4);
 }
-
-void plot_labelstr(const char *, const pnt *, int, const char *) {}
-void pl_sectname() {}

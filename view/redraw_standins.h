@@ -14,6 +14,3 @@ void draw_pointcross(int px, int py);
 enum { LISTED_MAX = 500 };
 extern char listed_sections[LISTED_MAX][21];
 extern int listed_count;
-// Plot labels: the plot run is not built; nothing is written.
-void plot_labelstr(const char *text, const pnt *at, int size, const char *font);
-void pl_sectname();

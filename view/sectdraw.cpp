@@ -13,6 +13,9 @@
 #include "model/shapefile.h"
 #include "output/device.h"
 #include "output/drawclass.h"
+#include "output/dxfwrite.h"
+#include "output/plotdriver.h"
+#include "output/printplot.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -301,7 +304,7 @@ int draw_sectionoutline(int slot, char kind)
             if (output_device == OUT_SCREEN) {
                 if (show_edgeabbrev == 1) text_on_screen(label, anchor, ret_colorref(hasup ? upper.color : lower.color));
             } else if (plot_edge == 1) {
-                plot_labelstr(label, &anchor, edge_fontsize, edge_font);
+                plot_labelstr(label, anchor.x, anchor.y, edge_fontsize, edge_font);
             }
         }
         prev = nextprev;
@@ -336,7 +339,7 @@ int draw_sectionitems()
                 else if (show_itemlabel == 1) snprintf(label, sizeof label, "%d", n);
                 if (label[0]) text_on_screen(label, first, ret_colorref(def.color));
             } else if (plot_item == 1) {
-                plot_labelstr(def.abbrev, &second, item_fontsize, item_font);
+                plot_labelstr(def.abbrev, second.x, second.y, item_fontsize, item_font);
             }
         }
         n++;
@@ -468,8 +471,24 @@ void place_text(const char *text, double x, double y, int centre, int plot)
     }
 }
 
-// Note texts on plots come with the plot run.
-void plot_notetext(const char *, double, double) {}
+void plot_notetext(const char *text, double x, double y)
+{
+    int height = plot_textheight(note_textsize);
+    if (output_device == OUT_DXF) {
+        set_drawclass(DRAW_CRICKET, 0);
+        double X, Y;
+        convert_toplot(x, y, &X, &Y);
+        dmpldxf_moveto(X, Y);
+        dmpldxf_str(height, -10.0, 0, text);
+    } else if (output_device == OUT_PRINTER || output_device == OUT_RASTER) {
+        set_drawclass(DRAW_NOTETEXT, 0);
+        printplot_str(height, 0, text, x, y, 0, note_font);
+    } else {
+        return;
+    }
+    echo_notedimen_str(text, 0, x, y, 1);
+    set_drawclass(DRAW_LABELEND, 0);
+}
 
 int check_quitdrawing()
 {
