@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "model/header.h"
+#include "model/multisect.h"
 #include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -17,7 +18,6 @@
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/settings.h"
-#include "view/redraw_standins.h"
 #include "view/sectdraw.h"
 #include "view/symbols.h"
 #include "view/transform.h"
@@ -142,17 +142,17 @@ int pl_shape(int mode_a, int mode_b, int mode_c, int mode_d)
 {
     plotpreview_setelement(PVE_SHAPE);
     int names = find_sectname();
-    if (listed_count == 0) {
+    if (multisect_count == 0) {
         prompt_set("DRAWING OUT SHAPE");
         return shapetree(mode_a, mode_b, mode_c, mode_d, names);
     }
     int entered = 0;
-    for (int i = 0; i < listed_count && i < LISTED_MAX; i++) {
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
         SECREC rec;
         int r = s_first_rec(&rec);
         bool found = false;
         while (r >= 0 && (r = s_next_rec(&rec)) >= 0)
-            if (strncasecmp(rec.name, listed_sections[i], SEC_NAMELEN) == 0) {
+            if (strncasecmp(rec.name, multisect_list[i], SEC_NAMELEN) == 0) {
                 found = true;
                 break;
             }

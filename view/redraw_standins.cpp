@@ -3,8 +3,6 @@
 #include "view/screen.h"
 
 int dxf_shown = 0;
-char listed_sections[LISTED_MAX][21];
-int listed_count = 0;
 
 void draw_dxfimage(double, double, int, int) {}
 

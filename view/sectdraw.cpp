@@ -6,6 +6,7 @@
 
 #include "estimate/setuptables.h"
 #include "model/arcs.h"
+#include "model/multisect.h"
 #include "model/outline.h"
 #include "model/project.h"
 #include "model/reclist.h"
@@ -167,10 +168,10 @@ int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
         return DRAW_QUIT;
     }
     if (strcasecmp(start, "FILE00") != 0) {
-        for (int i = 0; i < listed_count && i < LISTED_MAX; i++) {
+        for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
             const SEC_LIST *found = nullptr;
             for (const SEC_LIST *n = sec_list; n; n = n->next)
-                if (!(n->rec.flags & SEC_DELETED) && same_name(n->rec.name, listed_sections[i])) {
+                if (!(n->rec.flags & SEC_DELETED) && same_name(n->rec.name, multisect_list[i])) {
                     found = n;
                     break;
                 }
@@ -452,8 +453,8 @@ int in_multiplesections(const char *name, int also, const char *other)
             r = s_find_parent(index, &up);
         }
         if (r != 0) return 0;
-        for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
-            if (same_name(up.name, listed_sections[i])) return 1;
+        for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++)
+            if (same_name(up.name, multisect_list[i])) return 1;
         if (also == 1 && other && same_name(up.name, other)) return 1;
         index = up.index;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/multisect.h"
 #include "estimate/setuptables.h"
 #include "estimate/timedate.h"
 #include "model/arcs.h"
@@ -166,7 +167,7 @@ protected:
         snprintf(tdformat_plot_time, sizeof tdformat_plot_time, "HH:mm");
         snprintf(tdformat_plot_date, sizeof tdformat_plot_date, "yyyy-MM-dd");
         snprintf(cmpnyname, sizeof cmpnyname, "ROOFING CO");
-        listed_count = 0;
+        multisect_count = 0;
         build();
         td_msgbox_clear();
         prompts.clear();
@@ -176,7 +177,7 @@ protected:
         pl_quit_hook = nullptr;
         prompt_hook = nullptr;
         timedate_testclock = 0;
-        listed_count = 0;
+        multisect_count = 0;
         plot_printercaps_hook = nullptr;
         dxf_abort();
         tiff_free();
@@ -400,9 +401,9 @@ TEST_F(PlotDriver, DxfOriginCentresTheViewOnTheAreaOrTheSheet)
 
 TEST_F(PlotDriver, MultipleSectionsDrawAParentsTreeOnce)
 {
-    snprintf(listed_sections[0], sizeof listed_sections[0], "in");
-    snprintf(listed_sections[1], sizeof listed_sections[1], "A");
-    listed_count = 2;
+    snprintf(multisect_list[0], sizeof multisect_list[0], "in");
+    snprintf(multisect_list[1], sizeof multisect_list[1], "A");
+    multisect_count = 2;
     dxf_device();
     p_plotter(3, 0, 5, 0, 0, 0, 0);
     EXPECT_EQ(count_prompt("DRAWING SECTION IN"), 1);
