@@ -15,13 +15,7 @@ int lowhigh_alledges(HWND, int)
     return 0;
 }
 
-int adduserdefineditem_fn(HWND)
-{
-    standin_called("adduserdefineditem_fn");
-    return adduseritem_standin_result;
-}
-
-int copyroof_standin_result, adduseritem_standin_result;
+int copyroof_standin_result;
 
 int copy_roof(HWND, int, const char *, const char *)
 {
@@ -66,7 +60,6 @@ MP_STANDIN(mp_dualarea)
 MP_STANDIN(mp_copyarea)
 MP_STANDIN(mp_splitroof)
 MP_STANDIN(mp_mirrorroof)
-MP_STANDIN(mp_polyarea)
 MP_STANDIN(mp_stretch)
 MP_STANDIN(mp_openclosearea)
 MP_STANDIN(mp_orientarea)

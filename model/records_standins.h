@@ -8,6 +8,3 @@
 // Letter-scheme file opener.
 int l_opn(const char *name, int create);
 void l_cls();
-
-// Geometry kind of an item type (0 point, 1 polyline, 2 and 3 polygon).
-int find_itemgeom(int16_t type);

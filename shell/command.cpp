@@ -5,6 +5,7 @@
 #include "crickets/commands_standin.h"
 #include "edit/commands_standin.h"
 #include "edit/secttype.h"
+#include "edit/useritem.h"
 #include "estimate/commands_standin.h"
 #include "estimate/materials.h"
 #include "import/commands_standin.h"
