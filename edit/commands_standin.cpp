@@ -15,19 +15,11 @@ int lowhigh_alledges(HWND, int)
     return 0;
 }
 
-int adduserdefineditem_fn(HWND)
-{
-    standin_called("adduserdefineditem_fn");
-    return adduseritem_standin_result;
-}
-
-int adduseritem_standin_result;
 
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_extendarea)
 MP_STANDIN(mp_copyarea)
 MP_STANDIN(mp_splitroof)
-MP_STANDIN(mp_polyarea)
 MP_STANDIN(mp_stretch)
 MP_STANDIN(mp_openclosearea)
 MP_STANDIN(mp_orientarea)

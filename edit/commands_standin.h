@@ -5,12 +5,10 @@
 
 int low_alldrains(HWND hwnd);
 int lowhigh_alledges(HWND hwnd, int list);
-int adduserdefineditem_fn(HWND hwnd);
 int mp_movearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_extendarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_copyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

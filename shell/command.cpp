@@ -9,6 +9,7 @@
 #include "edit/erase.h"
 #include "edit/panelgrid.h"
 #include "edit/secttype.h"
+#include "edit/useritem.h"
 #include "estimate/commands_standin.h"
 #include "estimate/listroof.h"
 #include "estimate/materials.h"

@@ -5,6 +5,7 @@
 #include "crickets/wacricket.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
+#include "edit/polyarea.h"
 #include "edit/addarea.h"
 #include "edit/addpoint.h"
 #include "edit/edgepropscmd.h"

@@ -104,6 +104,8 @@ MP_STANDIN(mp_voidsequence)
 MP_STANDIN(mp_adddrain)
 // Low and high areas likewise.
 MP_STANDIN(mp_addarea)
+// Area items likewise.
+MP_STANDIN(mp_polyarea)
 // Move and Rotate Section work on a real section; their tests are in
 // tests/edit.
 MP_STANDIN(mp_moveroof)
@@ -148,6 +150,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
     mode_override(MODE_ADDDRAIN, mp_adddrain);
     mode_override(MODE_ADDAREA, mp_addarea);
+    mode_override(MODE_POLYAREA, mp_polyarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_DELAREA, mp_delarea);
@@ -208,6 +211,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_VOIDSEQUENCE, nullptr);
     mode_override(MODE_ADDDRAIN, nullptr);
     mode_override(MODE_ADDAREA, nullptr);
+    mode_override(MODE_POLYAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_DELAREA, nullptr);
