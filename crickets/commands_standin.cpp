@@ -3,14 +3,7 @@
 #include "shell/modes_standin.h"
 #include "shell/standin_log.h"
 
-int do_fullseq(HWND)
-{
-    standin_called("do_fullseq");
-    return 0;
-}
-
 MP_STANDIN(mp_explodecrik)
-MP_STANDIN(mp_addcrik)
 MP_STANDIN(mp_acfullsnub)
 MP_STANDIN(mp_aclongsnub)
 MP_STANDIN(mp_acwidesnub)
