@@ -4,10 +4,6 @@
 #include "shell/standin_log.h"
 
 MP_STANDIN(mp_explodecrik)
-MP_STANDIN(mp_acfullsnub)
-MP_STANDIN(mp_aclongsnub)
-MP_STANDIN(mp_acwidesnub)
-MP_STANDIN(mp_acqtrsnub)
 MP_STANDIN(mp_movecrik)
 MP_STANDIN(mp_copycrik)
 MP_STANDIN(mp_mirrorcrik)

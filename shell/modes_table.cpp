@@ -2,6 +2,7 @@
 #include "crickets/addcrik.h"
 #include "crickets/commands_standin.h"
 #include "crickets/ridge.h"
+#include "crickets/snubcmd.h"
 #include "crickets/wacricket.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
