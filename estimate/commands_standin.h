@@ -8,6 +8,4 @@
 
 int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);
-int listroof_fn(HWND hwnd, int flag);
-int viewreports_fn(HWND hwnd);
 int templates_fn(HWND hwnd);

@@ -13,7 +13,6 @@
 #include "model/ltrfile.h"
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "model/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
