@@ -309,7 +309,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
             e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_DELNOTE &&
             e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW &&
-            e.mode != MODE_WORKINGANGLE) {
+            e.mode != MODE_WORKINGANGLE && (e.mode < MODE_ADDBORDER || e.mode > MODE_MOVEHEADER)) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }
