@@ -108,8 +108,12 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// Add Cricket works in a real section; its tests are in tests/crickets.
+// The cricket commands work in a real section; their tests are in
+// tests/crickets.
 MP_STANDIN(mp_addcrik)
+MP_STANDIN(mp_movecrik)
+MP_STANDIN(mp_copycrik)
+MP_STANDIN(mp_mirrorcrik)
 
 }  // namespace
 
@@ -125,6 +129,9 @@ void ShellWindow::SetUp()
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_ADDCRIK, mp_addcrik);
+    mode_override(MODE_MOVECRIK, mp_movecrik);
+    mode_override(MODE_COPYCRIK, mp_copycrik);
+    mode_override(MODE_MIRRORCRIK, mp_mirrorcrik);
     td_init();
     register_classes();
     td_reset_queue();
@@ -176,6 +183,9 @@ void ShellWindow::TearDown()
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_ADDCRIK, nullptr);
+    mode_override(MODE_MOVECRIK, nullptr);
+    mode_override(MODE_COPYCRIK, nullptr);
+    mode_override(MODE_MIRRORCRIK, nullptr);
 }
 
 void ShellWindow::command(int cmd)
