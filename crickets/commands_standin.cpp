@@ -10,8 +10,6 @@ int multwacrik_fn(HWND)
 }
 
 MP_STANDIN(mp_explodecrik)
-MP_STANDIN(mp_ridge)
-MP_STANDIN(mp_wacricket)
 MP_STANDIN(mp_acfullsnub)
 MP_STANDIN(mp_aclongsnub)
 MP_STANDIN(mp_acwidesnub)

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "model/records_standins.h"
+#include "model/ltrfile.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 

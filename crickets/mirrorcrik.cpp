@@ -3,7 +3,7 @@
 #include "crickets/crikcopy.h"
 #include "crickets/crikkind.h"
 #include "crickets/movecrik.h"
-#include "edit/mirpnt_standin.h"
+#include "edit/copyroof.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
