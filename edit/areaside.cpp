@@ -218,8 +218,8 @@ int adjust_commonmsg(UINT msg, LPARAM lp)
     return 0;
 }
 
-void area_adjuststore(UNDOSHP *shp, const std::function<void()> &change, int kind, int size,
-                      const std::function<void(unsigned char *)> &encode)
+void areaedit_store(UNDOSHP *shp, const std::function<void()> &change, int kind, int size,
+                  const std::function<void(unsigned char *)> &encode)
 {
     int recording = undo_enabled && snap_shpfile(shp->before);
     change();

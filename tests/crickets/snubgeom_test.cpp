@@ -8,7 +8,6 @@
 
 #include "crickets/snubgeom.h"
 #include "crickets/snubstate.h"
-#include "estimate/setuptables.h"
 #include "model/insection.h"
 #include "model/workangle.h"
 #include "platform/testdrv.h"
@@ -397,8 +396,6 @@ TEST_F(SnubGeom, AreaBoundaries)
 {
     // a tolerance small enough that the slanted edge's neighbour is not met
     pick_tol = 0.1;
-    // the standard items' kinds tell the polyline (24) from the areas
-    init_stditems();
     sectfix_newproject("snub-area");
     sectfix_addsection("A", '0', {{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}});
     sectfix_addobject(2, {{100, 100}, {500, 100}, {500, 300}, {100, 300}}, 17, -2.0);
@@ -436,7 +433,6 @@ TEST_F(SnubGeom, AreaBoundaries)
     for (pnt d : {pnt{1500, 200}, pnt{1500, 700}, pnt{1800, 1800}}) EXPECT_EQ(find_areaatpnt(&d), -1);
     EXPECT_EQ(sectfix_messages(), "");
     sectfix_closeproject();
-    free_stditems();
 }
 
 class SnubDraw : public ViewDrawing {};
