@@ -120,6 +120,11 @@ MP_STANDIN(mp_addcrik)
 // are in tests/crickets.
 MP_STANDIN(mp_wacricket)
 MP_STANDIN(mp_ridge)
+// Move, Copy and Mirror Cricket work on stored crickets; their tests are
+// in tests/crickets.
+MP_STANDIN(mp_movecrik)
+MP_STANDIN(mp_copycrik)
+MP_STANDIN(mp_mirrorcrik)
 // Point Adjust, Add Point, Remove Point and Edge Properties pick points
 // and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
@@ -156,6 +161,9 @@ void ShellWindow::SetUp()
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
     mode_override(MODE_ADDCRIK, mp_addcrik);
+    mode_override(MODE_MOVECRIK, mp_movecrik);
+    mode_override(MODE_COPYCRIK, mp_copycrik);
+    mode_override(MODE_MIRRORCRIK, mp_mirrorcrik);
     mode_override(MODE_WACRICKET, mp_wacricket);
     mode_override(MODE_RIDGE, mp_ridge);
     mode_override(MODE_ADJUST, mp_adjust);
@@ -217,6 +225,9 @@ void ShellWindow::TearDown()
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
     mode_override(MODE_ADDCRIK, nullptr);
+    mode_override(MODE_MOVECRIK, nullptr);
+    mode_override(MODE_COPYCRIK, nullptr);
+    mode_override(MODE_MIRRORCRIK, nullptr);
     mode_override(MODE_WACRICKET, nullptr);
     mode_override(MODE_RIDGE, nullptr);
     mode_override(MODE_ADJUST, nullptr);
