@@ -19,7 +19,6 @@ int mp_extendarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_manualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_copyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -6,6 +6,7 @@
 #include "edit/commands_standin.h"
 #include "edit/copyroof.h"
 #include "edit/erase.h"
+#include "edit/splitroof.h"
 #include "edit/moveroof.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"

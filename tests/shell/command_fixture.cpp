@@ -108,10 +108,11 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// The erase and mirror commands work on a real section; tests/edit has
+// The erase, mirror and split commands work on a real section; tests/edit has
 // their tests.
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
+MP_STANDIN(mp_splitroof)
 
 }  // namespace
 
@@ -128,6 +129,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
+    mode_override(MODE_SPLITROOF, mp_splitroof);
     td_init();
     register_classes();
     td_reset_queue();
@@ -180,6 +182,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
+    mode_override(MODE_SPLITROOF, nullptr);
 }
 
 void ShellWindow::command(int cmd)
