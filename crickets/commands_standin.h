@@ -16,4 +16,3 @@ int mp_acqtrsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_movecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_copycrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_mirrorcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,5 +1,6 @@
 // The mouse procedure of every mode number; modes 2-9 and 32 have none.
 #include "crickets/commands_standin.h"
+#include "crickets/criktype.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
 #include "edit/addarea.h"

@@ -108,11 +108,12 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// The erase, mirror and split commands work on a real section; tests/edit has
+// The erase, mirror, split and cricket type commands work on a real section; tests/edit has
 // their tests.
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
 MP_STANDIN(mp_splitroof)
+MP_STANDIN(mp_chngcriktype)
 
 }  // namespace
 
@@ -130,6 +131,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
     mode_override(MODE_SPLITROOF, mp_splitroof);
+    mode_override(MODE_CHNGCRIKTYPE, mp_chngcriktype);
     td_init();
     register_classes();
     td_reset_queue();
@@ -183,6 +185,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
     mode_override(MODE_SPLITROOF, nullptr);
+    mode_override(MODE_CHNGCRIKTYPE, nullptr);
 }
 
 void ShellWindow::command(int cmd)
