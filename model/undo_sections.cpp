@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/multisect.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -24,7 +25,6 @@
 #include "shell/handles.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
-#include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"
 #include "view/symbols.h"
@@ -78,11 +78,11 @@ int clamp_n(int32_t n) { return n < 0 ? 0 : (n > UNDO_MAXSECTS ? UNDO_MAXSECTS :
 
 void unlist_section(const char *name)
 {
-    for (int i = 0; i < listed_count && i < LISTED_MAX; i++) {
-        if (strcasecmp(listed_sections[i], name) != 0) continue;
-        for (int k = i + 1; k < listed_count && k < LISTED_MAX; k++)
-            memcpy(listed_sections[k - 1], listed_sections[k], sizeof listed_sections[k]);
-        listed_count--;
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
+        if (strcasecmp(multisect_list[i], name) != 0) continue;
+        for (int k = i + 1; k < multisect_count && k < MULTISECT_MAX; k++)
+            memcpy(multisect_list[k - 1], multisect_list[k], sizeof multisect_list[k]);
+        multisect_count--;
         return;
     }
 }
@@ -101,9 +101,9 @@ void undoredo_rename(const unsigned char *data, int len, int undo)
     draw_sectionname(r.file, 1);
     snprintf(rec.name, sizeof rec.name, "%s", set);
     s_put_rec(rec.index, &rec);
-    for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
-        if (strcasecmp(listed_sections[i], replaced) == 0) {
-            snprintf(listed_sections[i], sizeof listed_sections[i], "%s", set);
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++)
+        if (strcasecmp(multisect_list[i], replaced) == 0) {
+            snprintf(multisect_list[i], sizeof multisect_list[i], "%s", set);
             break;
         }
     if (is_current(r.file)) giline_setsection(set);

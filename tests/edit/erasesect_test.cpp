@@ -20,6 +20,7 @@
 #include "shell/runstate.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "model/multisect.h"
 #include "view/redraw_standins.h"
 #include "view/transform.h"
 
@@ -69,7 +70,7 @@ protected:
         proj = sectfix_newproject("erasesect");
         ASSERT_EQ(init_undodir(), 1);
         free_undolist();
-        listed_count = 0;
+        multisect_count = 0;
         for (const char *n : {"A", "B", "C", "I", "J"}) sectfix_addsection(n, '0', square);
         sectfix_hang(0, {1, 2, 3});
         sectfix_hang(1, {4});
@@ -178,11 +179,11 @@ TEST_F(EraseSect, AFileNameTheProgramDoesNotMakeRemovesNoFile)
 
 TEST_F(EraseSect, ErasedNamesLeaveTheMarkedList)
 {
-    for (const char *n : {"B", "I", "C", "A"}) snprintf(listed_sections[listed_count++], 21, "%s", n);
+    for (const char *n : {"B", "I", "C", "A"}) snprintf(multisect_list[multisect_count++], 21, "%s", n);
     EXPECT_EQ(del_section("a"), 1);
-    ASSERT_EQ(listed_count, 2);
-    EXPECT_STREQ(listed_sections[0], "B");
-    EXPECT_STREQ(listed_sections[1], "C");
+    ASSERT_EQ(multisect_count, 2);
+    EXPECT_STREQ(multisect_list[0], "B");
+    EXPECT_STREQ(multisect_list[1], "C");
 }
 
 TEST_F(EraseSect, MultipleWithParentAndChildMarkedErasesEachOnceInOneStep)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/multisect.h"
 #include "edit/sectguards.h"
 #include "edit/secttype.h"
 #include "model/roofnamedlg.h"
@@ -127,7 +128,7 @@ protected:
         view_one_to_one();
         ASSERT_EQ(init_undodir(), 1);
         free_undolist();
-        listed_count = 0;
+        multisect_count = 0;
         for (const char *n : {"A", "B", "C", "I", "J"}) sectfix_addsection(n, '0', square);
         // Files FILE01..FILE05 at indexes 1..5.
         sectfix_hang(0, {1, 2, 3});
@@ -159,9 +160,9 @@ protected:
 
 TEST_F(SectType, RenameReachesRecordListSelectorAndUndo)
 {
-    snprintf(listed_sections[0], 21, "C");
-    snprintf(listed_sections[1], 21, "a");
-    listed_count = 2;
+    snprintf(multisect_list[0], 21, "C");
+    snprintf(multisect_list[1], 21, "a");
+    multisect_count = 2;
     std::string caption, label, shown;
     queue("RoofNameDlg", [&](HWND dlg) {
         char buf[64] = "";
@@ -177,15 +178,15 @@ TEST_F(SectType, RenameReachesRecordListSelectorAndUndo)
     EXPECT_EQ(label, "Roof Section &Name:");
     EXPECT_EQ(shown, "A");
     EXPECT_EQ(disk(sec())[1].name, "NORTH WING");
-    EXPECT_STREQ(listed_sections[0], "C");
-    EXPECT_STREQ(listed_sections[1], "NORTH WING");
+    EXPECT_STREQ(multisect_list[0], "C");
+    EXPECT_STREQ(multisect_list[1], "NORTH WING");
     EXPECT_STREQ(cur_sectname, "NORTH WING");
     EXPECT_EQ(undo_count, 1);
     EXPECT_EQ(newest_label(), "&Undo: Rename Section");
 
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(disk(sec())[1].name, "A");
-    EXPECT_STREQ(listed_sections[1], "A");
+    EXPECT_STREQ(multisect_list[1], "A");
     EXPECT_STREQ(cur_sectname, "A");
     EXPECT_EQ(sectfix_messages(), "");
 }
