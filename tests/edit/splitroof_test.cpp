@@ -26,18 +26,6 @@
 
 namespace {
 
-std::string typed_name;
-int answer_name(HWND dlg, int, void *)
-{
-    if (typed_name.empty()) {
-        td_dlg_press(dlg, 102);
-        return 0;
-    }
-    pl_set_window_text(td_dlg_item(dlg, 100), typed_name.c_str());
-    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)td_dlg_item(dlg, 100));
-    td_dlg_press(dlg, 101);
-    return 0;
-}
 
 std::string newest_label()
 {
@@ -47,14 +35,23 @@ std::string newest_label()
     return text;
 }
 
-// A new project with an 8 by 4 ft section "A" keyed in, current.
+// A new project with an 8 by 4 ft section "A" keyed in (or a U of that
+// size, open at the top between 2 and 6 ft), current.
 struct SplitRun : ArRun {
-    explicit SplitRun(const char *tag) : ArRun(tag)
+    explicit SplitRun(const char *tag, bool ushape = false) : ArRun(tag)
     {
         start("A");
         key('R', "num:8");
         key('U', "num:4");
-        key('L', "num:8");
+        if (ushape) {
+            key('L', "num:2");
+            key('D', "num:2");
+            key('L', "num:4");
+            key('U', "num:2");
+            key('L', "num:2");
+        } else {
+            key('L', "num:8");
+        }
         key('Q', "choose:&Sloped");
         r.steps.push_back([] { td_msgbox_clear(); });
     }
@@ -84,8 +81,7 @@ struct SplitRun : ArRun {
         step([] { pl_post_message(hwnd_main, WM_COMMAND, 3005, 0); });
         click(4, 0);
         step([name, piece] {
-            typed_name = name;
-            td_dialog_queue_answer("RoofNameDlg", answer_name);
+            ar_queue_roofname(name);
             ar_queue_strip("choose:&No");  // no bisect
             ar_queue_strip(piece);
             ar_key('V');
@@ -260,3 +256,62 @@ TEST(SplitRoof, AVoidOnTheNewSideMovesUnderItAndOneAcrossStaysWithTheWarning)
     EXPECT_EQ(secs[3].next, -1);
 }
 
+
+namespace {
+
+// Both outlines hold the point once each.
+void expect_shared(const ArRun &t, pnt p)
+{
+    int in_a = 0, in_b = 0;
+    for (const SHPREC &s : ar_outline(t.r.proj, "FILE01")) in_a += std::fabs(s.x - p.x) < 1e-6 && std::fabs(s.y - p.y) < 1e-6;
+    for (const SHPREC &s : ar_outline(t.r.proj, "FILE02")) in_b += std::fabs(s.x - p.x) < 1e-6 && std::fabs(s.y - p.y) < 1e-6;
+    EXPECT_EQ(in_a, 1);
+    EXPECT_EQ(in_b, 1);
+}
+
+}  // namespace
+
+TEST(SplitRoof, BisectMovesTheCutMidwayToTheThirdPoint)
+{
+    SplitRun t("split_bisect");
+    t.step([] { pl_post_message(hwnd_main, WM_COMMAND, 3005, 0); });
+    t.click(2, 0);
+    t.step([] {
+        ar_queue_strip("choose:&Yes");  // bisect
+        ar_key('V');
+    });
+    t.step([] {
+        ar_queue_roofname("B");
+        ar_queue_strip("choose:&Yes");
+    });
+    t.click(6, 2);
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_TRUE(ar_messages().empty());
+    ASSERT_EQ(ar_secrecs(t.r.proj).size(), 3u);
+    expect_shared(t, t.at(4, 0));
+    expect_shared(t, t.at(4, 4));
+}
+
+TEST(SplitRoof, AConcaveSectionOffersBothPiecesInTurn)
+{
+    // A U shape: the horizontal through 3 ft crosses both arms.
+    SplitRun t("split_concave", true);
+    t.step([] { pl_post_message(hwnd_main, WM_COMMAND, 3005, 0); });
+    t.click(0, 3);
+    t.step([] {
+        ar_queue_roofname("B");
+        ar_strips_seen.clear();
+        ar_queue_strip("choose:&No");   // no bisect
+        ar_queue_strip("choose:&No");   // not the first piece
+        ar_queue_strip("choose:&Yes");  // the second
+        ar_key('H');
+    });
+    EXPECT_EQ(ar_run(t.r), 0);
+    int offered = 0;
+    for (const std::string &s : ar_strips_seen) offered += s.rfind("SPLIT USING THIS LINE?", 0) == 0;
+    EXPECT_EQ(offered, 2);
+    ASSERT_EQ(ar_secrecs(t.r.proj).size(), 3u);
+    // The cut runs across the right arm only.
+    expect_shared(t, t.at(6, 3));
+    expect_shared(t, t.at(8, 3));
+}
