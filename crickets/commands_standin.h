@@ -9,4 +9,3 @@ int mp_acfullsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_aclongsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_acwidesnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_acqtrsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

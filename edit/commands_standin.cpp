@@ -15,11 +15,9 @@ int lowhigh_alledges(HWND, int)
     return 0;
 }
 
-
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_extendarea)
 MP_STANDIN(mp_copyarea)
-MP_STANDIN(mp_splitroof)
 MP_STANDIN(mp_stretch)
 MP_STANDIN(mp_openclosearea)
 MP_STANDIN(mp_orientarea)

@@ -110,10 +110,12 @@ MP_STANDIN(mp_polyarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// The erase and mirror commands work on a real section; tests/edit has
+// The erase, mirror, split and cricket type commands work on a real section; tests/edit has
 // their tests.
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
+MP_STANDIN(mp_splitroof)
+MP_STANDIN(mp_chngcriktype)
 // Add Cricket works in a real section; its tests are in tests/crickets.
 MP_STANDIN(mp_addcrik)
 // Width Adjust and Valley/Hip Adjust work on stored crickets; their tests
@@ -160,6 +162,8 @@ void ShellWindow::SetUp()
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
+    mode_override(MODE_SPLITROOF, mp_splitroof);
+    mode_override(MODE_CHNGCRIKTYPE, mp_chngcriktype);
     mode_override(MODE_ADDCRIK, mp_addcrik);
     mode_override(MODE_MOVECRIK, mp_movecrik);
     mode_override(MODE_COPYCRIK, mp_copycrik);
@@ -224,6 +228,8 @@ void ShellWindow::TearDown()
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
+    mode_override(MODE_SPLITROOF, nullptr);
+    mode_override(MODE_CHNGCRIKTYPE, nullptr);
     mode_override(MODE_ADDCRIK, nullptr);
     mode_override(MODE_MOVECRIK, nullptr);
     mode_override(MODE_COPYCRIK, nullptr);
