@@ -3,18 +3,6 @@
 #include "shell/modes_standin.h"
 #include "shell/standin_log.h"
 
-int low_alldrains(HWND)
-{
-    standin_called("low_alldrains");
-    return 0;
-}
-
-int lowhigh_alledges(HWND, int)
-{
-    standin_called("lowhigh_alledges");
-    return 0;
-}
-
 int copyroof_standin_result;
 
 int copy_roof(HWND, int, const char *, const char *)
@@ -53,12 +41,9 @@ MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_autoarea)
 MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_eaarea)
-MP_STANDIN(mp_extendarea)
 MP_STANDIN(mp_manualarea)
 MP_STANDIN(mp_dualarea)
 MP_STANDIN(mp_splitroof)
 MP_STANDIN(mp_mirrorroof)
 MP_STANDIN(mp_stretch)
-MP_STANDIN(mp_openclosearea)
-MP_STANDIN(mp_orientarea)
 MP_STANDIN(mp_edgeprops)

@@ -3,8 +3,6 @@
 #include "platform/types.h"
 #include "shell/modes.h"
 
-int low_alldrains(HWND hwnd);
-int lowhigh_alledges(HWND hwnd, int list);
 // Result of the next copy (for the tests).
 extern int copyroof_standin_result;
 int copy_roof(HWND hwnd, int flag, const char *from, const char *to);
@@ -18,12 +16,9 @@ int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_autoarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_eaarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_extendarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_manualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_mirrorroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

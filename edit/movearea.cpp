@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "edit/areamodes.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/reclist.h"
@@ -149,14 +150,7 @@ int start(HWND hwnd, int copy)
     starting_copy = copy;
     MODESTART ms = {copy ? "mp_copyarea" : "mp_movearea", sizeof(MOVEAREAREC), 0, copy ? 4 : 3, init_state,
                     start_checks, 0, nullptr};
-    int r = mode_prologue(hwnd, &ms, nullptr);
-    if (r == MODE_NOSTATE) return 0;
-    if (r != MODE_RUNNING) return 1;
-    if (cur_area == -1)
-        selectcur_start(2, 1);
-    else
-        begin(hwnd, movearea_state, 0);
-    return 1;
+    return areacmd_start(hwnd, &ms, [](HWND h) { begin(h, movearea_state, 0); });
 }
 
 // After a stored copy: the next one from it, the limit, or the end.

@@ -4,6 +4,7 @@
 
 #include "crickets/commands_standin.h"
 #include "edit/commands_standin.h"
+#include "edit/lowall.h"
 #include "edit/secttype.h"
 #include "edit/useritem.h"
 #include "estimate/commands_standin.h"

@@ -2,6 +2,7 @@
 #include "crickets/commands_standin.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
+#include "edit/areamodes.h"
 #include "edit/movearea.h"
 #include "edit/polyarea.h"
 #include "edit/addarea.h"

@@ -109,6 +109,10 @@ MP_STANDIN(mp_polyarea)
 // Move and Copy Item work on an object of a real section.
 MP_STANDIN(mp_movearea)
 MP_STANDIN(mp_copyarea)
+// The commands on the current area likewise.
+MP_STANDIN(mp_extendarea)
+MP_STANDIN(mp_openclosearea)
+MP_STANDIN(mp_orientarea)
 // Move and Rotate Section work on a real section; their tests are in
 // tests/edit.
 MP_STANDIN(mp_moveroof)
@@ -128,6 +132,9 @@ void ShellWindow::SetUp()
     mode_override(MODE_POLYAREA, mp_polyarea);
     mode_override(MODE_MOVEAREA, mp_movearea);
     mode_override(MODE_COPYAREA, mp_copyarea);
+    mode_override(MODE_EXTENDAREA, mp_extendarea);
+    mode_override(MODE_OPENCLOSEAREA, mp_openclosearea);
+    mode_override(MODE_ORIENTAREA, mp_orientarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     td_init();
@@ -181,6 +188,9 @@ void ShellWindow::TearDown()
     mode_override(MODE_POLYAREA, nullptr);
     mode_override(MODE_MOVEAREA, nullptr);
     mode_override(MODE_COPYAREA, nullptr);
+    mode_override(MODE_EXTENDAREA, nullptr);
+    mode_override(MODE_OPENCLOSEAREA, nullptr);
+    mode_override(MODE_ORIENTAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
 }
