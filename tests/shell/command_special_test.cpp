@@ -292,26 +292,16 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
     EXPECT_TRUE(standin_names().empty());
 }
 
-TEST_F(ShellWindow, CopyRoofSectionThatSucceedsGoesOnPlacingTheCopy)
+// The copy that goes on to Move is run through the real loop in tests/edit.
+TEST_F(ShellWindow, CopyRoofSectionRefusedReleasesItsButton)
 {
     proj_open = 1;
-    copyroof_standin_result = 1;
-    command(3008);
-    copyroof_standin_result = 0;
-    std::vector<std::string> want = {"group 4", "press 1 7", "release 1 7", "press 1 4"};
-    EXPECT_EQ(std::vector<std::string>(toolbar_events.begin(), toolbar_events.begin() + 4), want);
-    EXPECT_EQ(cur_mode, 24);
-    EXPECT_EQ(standin_sub, 1);
-    EXPECT_EQ(help_context, 223);
-    EXPECT_EQ(last_cmdid, 3008);
-    mode_end();
-    EXPECT_EQ(toolbar_events.back(), "release 1 4");
-
-    toolbar_events.clear();
     command(3008);
     EXPECT_EQ(cur_mode, 0);
     EXPECT_EQ(help_context, 0);
-    EXPECT_EQ(toolbar_events.back(), "release 1 7");
+    EXPECT_EQ(last_cmdid, 3008);
+    std::vector<std::string> want = {"group 4", "press 1 7", "release 1 7"};
+    EXPECT_EQ(toolbar_events, want);
 }
 
 TEST_F(ShellWindow, UserDefinedItemThatStartedNothingReleasesItsButton)
