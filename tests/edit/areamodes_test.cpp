@@ -421,14 +421,7 @@ TEST(LowAll, TheLimitStopsTheRunAfterItsUndoStep)
 {
     AreaCmdRun t("lowall_limit");
     std::string before, undone;
-    t.step([&] {
-        EDGEPROPS e;
-        edgeprops_default(&e);
-        for (int i = 0; i < 248; i++) {
-            addto_shplist_full(2, 100.0 + i, 100.0, 0, e, shp_lastrec(2), -1);
-            addto_shplist_full(2, -2.0, -2.0, 0, e, shp_lastrec(2), -1);
-        }
-    });
+    t.step([] { put_objects(2, 248, 0); });
     t.drains({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
     t.step([&] {
         before = t.bytes();

@@ -349,12 +349,7 @@ TEST(CopyItem, RepeatedCopiesFollowOneAnotherUpToTheLimit)
     MoveRun t("copyitem_repeat");
     int mode = -1;
     t.step([&] {
-        EDGEPROPS e;
-        edgeprops_default(&e);
-        for (int i = 0; i < 247; i++) {
-            addto_shplist_full(2, 100.0 + i, 100.0, 6, e, shp_lastrec(2), -1);
-            addto_shplist_full(2, -2.0, -2.0, 6, e, shp_lastrec(2), -1);
-        }
+        put_objects(2, 247, 6);
         repeat_flags[52] = 1;
     });
     t.object({{2, 1}}, 0, -2.0);
@@ -380,12 +375,7 @@ TEST(CopyItem, FullListRefusesAtTheStart)
     MoveRun t("copyitem_full");
     int mode = -1;
     t.step([&] {
-        EDGEPROPS e;
-        edgeprops_default(&e);
-        for (int i = 0; i < 250; i++) {
-            addto_shplist_full(2, 100.0 + i, 100.0, 6, e, shp_lastrec(2), -1);
-            addto_shplist_full(2, -2.0, -2.0, 6, e, shp_lastrec(2), -1);
-        }
+        put_objects(2, 250, 6);
         cur_area = 0;
     });
     t.command(3110);
