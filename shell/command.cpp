@@ -7,6 +7,7 @@
 #include "edit/commands_standin.h"
 #include "edit/copyroof.h"
 #include "edit/erase.h"
+#include "edit/lowall.h"
 #include "edit/panelgrid.h"
 #include "edit/secttype.h"
 #include "edit/useritem.h"

@@ -7,6 +7,8 @@
 #include "crickets/wacricket.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"
+#include "edit/areamodes.h"
+#include "edit/movearea.h"
 #include "edit/polyarea.h"
 #include "edit/addarea.h"
 #include "edit/addpoint.h"

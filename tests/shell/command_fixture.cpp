@@ -106,6 +106,13 @@ MP_STANDIN(mp_adddrain)
 MP_STANDIN(mp_addarea)
 // Area items likewise.
 MP_STANDIN(mp_polyarea)
+// Move and Copy Item work on an object of a real section.
+MP_STANDIN(mp_movearea)
+MP_STANDIN(mp_copyarea)
+// The commands on the current area likewise.
+MP_STANDIN(mp_extendarea)
+MP_STANDIN(mp_openclosearea)
+MP_STANDIN(mp_orientarea)
 // Move and Rotate Section work on a real section; their tests are in
 // tests/edit.
 MP_STANDIN(mp_moveroof)
@@ -158,6 +165,11 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDDRAIN, mp_adddrain);
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_POLYAREA, mp_polyarea);
+    mode_override(MODE_MOVEAREA, mp_movearea);
+    mode_override(MODE_COPYAREA, mp_copyarea);
+    mode_override(MODE_EXTENDAREA, mp_extendarea);
+    mode_override(MODE_OPENCLOSEAREA, mp_openclosearea);
+    mode_override(MODE_ORIENTAREA, mp_orientarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_DELAREA, mp_delarea);
@@ -224,6 +236,11 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDDRAIN, nullptr);
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_POLYAREA, nullptr);
+    mode_override(MODE_MOVEAREA, nullptr);
+    mode_override(MODE_COPYAREA, nullptr);
+    mode_override(MODE_EXTENDAREA, nullptr);
+    mode_override(MODE_OPENCLOSEAREA, nullptr);
+    mode_override(MODE_ORIENTAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_DELAREA, nullptr);
