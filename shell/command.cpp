@@ -9,7 +9,7 @@
 #include "estimate/commands_standin.h"
 #include "estimate/materials.h"
 #include "import/commands_standin.h"
-#include "import/digitizer_standin.h"
+#include "import/digitizer.h"
 #include "model/progdir.h"
 #include "model/recfile.h"
 #include "model/projopen.h"
