@@ -6,7 +6,7 @@
 
 #include "model/outline.h"
 #include "model/reclist.h"
-#include "model/records_standins.h"
+#include "model/ltrfile.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
