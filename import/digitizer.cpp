@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "edit/addroof.h"
+#include "edit/polyarea.h"
+#include "estimate/setuptables.h"
 #include "model/project.h"
 #include "platform/message.h"
 #include "platform/serial.h"
@@ -62,8 +64,22 @@ int open_failed(const char *text)
     return 0;
 }
 
-// The closing-choice buttons act while the outline is being entered.
+// The outline of Add Roof Section, or the points of a polygon or polyline
+// item, being entered.
 bool entering_outline() { return cur_mode == MODE_ADDROOF && addroof_state && addroof_state->state == AR_NEXT; }
+bool entering_polyarea() { return cur_mode == MODE_POLYAREA && polyarea_state && polyarea_state->step == PA_NEXT; }
+
+// Where a closing choice preset by a button goes; null when it does not
+// act now. An arc closes a section outline or a polyline item, the others
+// a section outline or a polygon item.
+int *preset_for(int choice)
+{
+    if (entering_outline()) return &addroof_state->preset;
+    if (!entering_polyarea()) return nullptr;
+    bool polyline = polyarea_state->def.geom == ITEMGEOM_POLYLINE;
+    bool polygon = polyarea_state->def.geom != ITEMGEOM_POINT && !polyline;
+    return (choice == CLOSE_ARC ? polyline : polygon) ? &polyarea_state->preset : nullptr;
+}
 
 void post(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { pl_post_message(hwnd, msg, wp, lp); }
 
@@ -79,7 +95,7 @@ void act(HWND hwnd, int button, LPARAM at)
         if (entering_outline()) post(hwnd, WM_KEYDOWN, 'C', 0);
         return;
     case 8:
-        if (entering_outline()) post(hwnd, WM_KEYDOWN, 'B', 0);
+        if (entering_outline() || entering_polyarea()) post(hwnd, WM_KEYDOWN, 'B', 0);
         return;
     case 5: choice = CLOSE_HORIZONTAL; break;
     case 6: choice = CLOSE_SLOPED; break;
@@ -92,8 +108,9 @@ void act(HWND hwnd, int button, LPARAM at)
     case BUTTON_PAUSE: dig_paused = 1; return;
     default: return;
     }
-    if (!entering_outline()) return;
-    addroof_state->preset = choice;
+    int *preset = preset_for(choice);
+    if (!preset) return;
+    *preset = choice;
     post(hwnd, WM_RBUTTONDOWN, 0, at);
 }
 
