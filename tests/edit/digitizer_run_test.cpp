@@ -1,6 +1,6 @@
 // The tablet run end to end over a pseudo-terminal given as "COM1": the
 // port state asked for, a missing device, the cursor, the buttons, the
-// pause and an outline closed without its question.
+// pause, and an outline and a polygon item closed without their question.
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,12 +15,14 @@
 #include "model/project.h"
 #include "model/projopen.h"
 #include "platform/cursor.h"
+#include "platform/dialog_driver.h"
 #include "platform/window.h"
 #include "platform/message.h"
 #include "shell/ini.h"
 #include "shell/loop.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
+#include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "tests/edit/addroof_support.h"
 #include "view/transform.h"
@@ -150,8 +152,9 @@ TEST(DigitizerRun, PuckAndButtonsDriveTheProgram)
     pnt a{}, b{}, c{};
     int snap_before = -1, snap_after = -1, mode_pressed = -1, mode_busy = -1, mode_after = -1;
     int px = -1, py = -1, cx = 0, cy = 0, paused_snap = -1, mode_noproject = -1, left = -1;
+    int item_mode = -1, item_mode_arc = -1, mode_item_closed = -1;
     bool closed = false;
-    std::vector<SHPREC> outline;
+    std::vector<SHPREC> outline, items;
     std::string clicked;
     step([&] {
         // Three corners well inside the view.
@@ -212,6 +215,36 @@ TEST(DigitizerRun, PuckAndButtonsDriveTheProgram)
     step([&] {
         mode_after = cur_mode;
         outline = ar_outline(r.proj, "FILE01");
+        // A polygon item: its points by button 1; the arc button does not
+        // close a polygon, the Vertical one does without asking.
+        td_dialog_queue_answer("AddObjectDlg", [](HWND dlg, int st, void *) {
+            if (st == 0) td_dlg_press(dlg, 102);
+            return 0;
+        }, nullptr);
+        // One item only: the command does not repeat.
+        for (int i = 0; i < REPEAT_COUNT; i++) repeat_flags[i] = 0;
+        pl_post_message(hwnd_main, WM_COMMAND, 2820, 0);
+    });
+    settle();
+    step([&] {
+        item_mode = cur_mode;
+        for (const pnt &p : {a, b, c}) {
+            tab.send(tx(p.x), ty(p.y), 1);
+            tab.send(tx(p.x), ty(p.y), -1);
+        }
+        tab.send(tx(c.x), ty(c.y), 10);
+        tab.send(tx(c.x), ty(c.y), -1);
+    });
+    settle();
+    step([&] {
+        item_mode_arc = cur_mode;
+        tab.send(tx(c.x), ty(c.y), 7);
+        tab.send(tx(c.x), ty(c.y), -1);
+    });
+    settle();
+    step([&] {
+        mode_item_closed = cur_mode;
+        items = ar_list(r.proj, "FILE01", 2);
         close_project();
     });
     settle();
@@ -240,6 +273,12 @@ TEST(DigitizerRun, PuckAndButtonsDriveTheProgram)
     // The start moved under the last corner: the closing edge runs level.
     EXPECT_NEAR(outline[0].y, outline[2].y, 1e-3);
     EXPECT_GT(fabs(outline[0].x - outline[2].x), 1.0);
+    EXPECT_EQ(item_mode, MODE_POLYAREA);
+    EXPECT_EQ(item_mode_arc, MODE_POLYAREA) << "an arc does not close a polygon item";
+    EXPECT_EQ(mode_item_closed, 0);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items.back().attr, 22);
+    EXPECT_TRUE(ar_strips_seen.empty()) << "the item closed without asking";
     EXPECT_TRUE(closed);
     EXPECT_EQ(mode_noproject, 0);
     EXPECT_EQ(left, 0);
