@@ -16,7 +16,7 @@
 #include "estimate/materials.h"
 #include "estimate/reportsdlg.h"
 #include "import/commands_standin.h"
-#include "import/digitizer_standin.h"
+#include "import/digitizer.h"
 #include "model/progdir.h"
 #include "model/recfile.h"
 #include "model/projopen.h"
