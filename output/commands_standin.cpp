@@ -27,12 +27,6 @@ int hdrnotes_fn(HWND, int)
     return 0;
 }
 
-int plot_fn()
-{
-    standin_called("plot_fn");
-    return 0;
-}
-
 MP_STANDIN(mp_addborder)
 MP_STANDIN(mp_delborder)
 MP_STANDIN(mp_paborder)

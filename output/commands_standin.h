@@ -7,7 +7,6 @@ int hdrval_fn(HWND hwnd, int flag);
 int hdrlayout_fn(HWND hwnd, int dflt, int element);
 int reset_projheader(HWND hwnd);
 int hdrnotes_fn(HWND hwnd, int dflt);
-int plot_fn();
 int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -19,6 +19,7 @@
 #include "model/undo.h"
 #include "output/bordercmd.h"
 #include "output/commands_standin.h"
+#include "output/plotcmd.h"
 #include "output/printsetup.h"
 #include "output/device.h"
 #include "platform/clipboard.h"
