@@ -14,12 +14,6 @@ int secsumm_fn(HWND)
     return 0;
 }
 
-int letterscheme_fn(HWND)
-{
-    standin_called("letterscheme_fn");
-    return 0;
-}
-
 int templates_fn(HWND)
 {
     standin_called("templates_fn");

@@ -45,17 +45,6 @@ void go_root()
     giline_showsection("PROJECT");
 }
 
-void unlist(const char *name)
-{
-    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
-        if (strcasecmp(multisect_list[i], name) != 0) continue;
-        for (int k = i + 1; k < multisect_count && k < MULTISECT_MAX; k++)
-            memcpy(multisect_list[k - 1], multisect_list[k], sizeof multisect_list[k]);
-        multisect_count--;
-        return;
-    }
-}
-
 void delete_shapefile(const char *file)
 {
     if (!file[0] || strpbrk(file, "/\\")) return;
@@ -86,6 +75,17 @@ void draw_outlines_of(const char (*files)[UNDO_FILELEN], int n, int pen)
 int clamp_n(int32_t n) { return n < 0 ? 0 : (n > UNDO_MAXSECTS ? UNDO_MAXSECTS : n); }
 
 }  // namespace
+
+void unlist_section(const char *name)
+{
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
+        if (strcasecmp(multisect_list[i], name) != 0) continue;
+        for (int k = i + 1; k < multisect_count && k < MULTISECT_MAX; k++)
+            memcpy(multisect_list[k - 1], multisect_list[k], sizeof multisect_list[k]);
+        multisect_count--;
+        return;
+    }
+}
 
 void undoredo_rename(const unsigned char *data, int len, int undo)
 {
@@ -124,7 +124,7 @@ void undoredo_addroof(const unsigned char *data, int len, int undo)
         if (!undoredo_secfile(r->sec_before, r->sec_after, 1)) return;
         if (was_current) go_root();
         else refresh_sections();
-        unlist(r->name);
+        unlist_section(r->name);
     } else {
         if (!undoredo_secfile(r->sec_before, r->sec_after, 0)) return;
         refresh_sections();
@@ -165,7 +165,7 @@ void sections_gone_or_back(const UNDO_SECTS *r, int remove, int undo)
         for (int i = 0; i < n; i++) was_current |= is_current(r->files[i]);
         if (was_current) go_root();
         else refresh_sections();
-        for (int i = 0; i < n; i++) unlist(r->names[i]);
+        for (int i = 0; i < n; i++) unlist_section(r->names[i]);
         for (int i = 0; i < n; i++) delete_shapefile(r->files[i]);
     } else {
         if (!undoredo_secfile(r->sec_before, r->sec_after, undo)) return;
@@ -212,7 +212,7 @@ void undoredo_splitroof(const unsigned char *data, int len, int undo)
     if (undo == 1) {
         if (is_current(r.newfile)) go_root();
         else refresh_sections();
-        unlist(r.newname);
+        unlist_section(r.newname);
         undoredo_shpfile(r.file, r.shp_before, r.shp_after, 1);
         delete_shapefile(r.newfile);
     } else {

@@ -3,8 +3,13 @@
 #include <cstdio>
 
 #include "crickets/commands_standin.h"
+#include "crickets/fullseq.h"
 #include "edit/commands_standin.h"
+#include "edit/copyroof.h"
+#include "edit/erase.h"
+#include "edit/panelgrid.h"
 #include "edit/secttype.h"
+#include "edit/useritem.h"
 #include "estimate/commands_standin.h"
 #include "estimate/listroof.h"
 #include "estimate/materials.h"

@@ -131,9 +131,9 @@ protected:
         multisect_count = 0;
         for (const char *n : {"A", "B", "C", "I", "J"}) sectfix_addsection(n, '0', square);
         // Files FILE01..FILE05 at indexes 1..5.
-        hang(0, {1, 2, 3});
-        hang(1, {4});
-        hang(4, {5});
+        sectfix_hang(0, {1, 2, 3});
+        sectfix_hang(1, {4});
+        sectfix_hang(4, {5});
         set_kind(4, SECT_INTERIOR);
         set_kind(5, SECT_VOID);
         sectfix_enter("FILE01");
@@ -145,19 +145,6 @@ protected:
         free_undolist();
         remove_undodir();
         sectfix_closeproject();
-    }
-    void hang(int parent, std::vector<int> kids)
-    {
-        SECREC r;
-        s_get_rec(parent, &r);
-        r.child = (int16_t)kids[0];
-        s_put_rec(parent, &r);
-        for (size_t k = 0; k < kids.size(); k++) {
-            s_get_rec(kids[k], &r);
-            r.next = (int16_t)(k + 1 < kids.size() ? kids[k + 1] : -1);
-            r.child = -1;
-            s_put_rec(kids[k], &r);
-        }
     }
     void set_kind(int index, char kind)
     {

@@ -96,3 +96,17 @@ std::string sectfix_messages()
     for (auto &m : td_msgbox_log()) s += m.text + "\n";
     return s;
 }
+
+void sectfix_hang(int parent, const std::vector<int> &kids)
+{
+    SECREC r;
+    s_get_rec(parent, &r);
+    r.child = (int16_t)kids[0];
+    s_put_rec(parent, &r);
+    for (size_t k = 0; k < kids.size(); k++) {
+        s_get_rec(kids[k], &r);
+        r.next = (int16_t)(k + 1 < kids.size() ? kids[k + 1] : -1);
+        r.child = -1;
+        s_put_rec(kids[k], &r);
+    }
+}
