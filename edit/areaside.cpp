@@ -218,7 +218,7 @@ int adjust_commonmsg(UINT msg, LPARAM lp)
     return 0;
 }
 
-void adjust_store(UNDOSHP *shp, const std::function<void()> &change, int kind, int size,
+void areaedit_store(UNDOSHP *shp, const std::function<void()> &change, int kind, int size,
                   const std::function<void(unsigned char *)> &encode)
 {
     int recording = undo_enabled && snap_shpfile(shp->before);

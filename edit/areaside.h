@@ -69,5 +69,5 @@ int adjust_commonmsg(UINT msg, LPARAM lp);
 // change(), the section marked changed and the help-line points rebuilt,
 // the after-snapshot, the record of size bytes that encode writes handed
 // to the undo list as kind, and a redraw.
-void adjust_store(UNDOSHP *shp, const std::function<void()> &change, int kind, int size,
+void areaedit_store(UNDOSHP *shp, const std::function<void()> &change, int kind, int size,
                   const std::function<void(unsigned char *)> &encode);

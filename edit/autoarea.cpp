@@ -132,7 +132,7 @@ int adjauto(HWND hwnd, int list)
     std::unique_ptr<UNDO_AUTOAREA> rec(new UNDO_AUTOAREA());
     rec->n_before = n;
     for (int i = 0; i < n && i < 4; i++) rec->before[i] = p[i];
-    adjust_store(
+    areaedit_store(
         &rec->shp,
         [&] {
             if (changed > 0) replace_polypnts_unique(list, c, cur_area);

@@ -154,7 +154,7 @@ int dualadjustareas(HWND hwnd, DUALADJREC *st)
     side_drawobj(hwnd, list, st->area2, 0);
     obj_state(list, st->area1, &states[0]);
     obj_state(list, st->area2, &states[1]);
-    adjust_store(
+    areaedit_store(
         &rec->shp,
         [&] {
             cur_area = st->area1;

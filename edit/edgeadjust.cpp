@@ -171,7 +171,7 @@ int edgeadjustarea(HWND hwnd, EDGEADJREC *st)
     std::unique_ptr<OBJSTATE> was(new OBJSTATE()), now(new OBJSTATE());
     side_drawobj(hwnd, list, cur_area, 0);
     obj_state(list, cur_area, was.get());
-    adjust_store(
+    areaedit_store(
         &rec->shp,
         [&] {
             side_move(list, cur_area, st->a1, st->a2, dx, dy);

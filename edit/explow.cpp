@@ -38,7 +38,7 @@ int explow(HWND hwnd)
 
     std::unique_ptr<UNDO_EXPAREAS> rec(new UNDO_EXPAREAS());
     int ended = 0;
-    adjust_store(
+    areaedit_store(
         &rec->shp,
         [&] {
             sep.y = SEP_CLOSED;

@@ -269,7 +269,7 @@ int manualarea_end(HWND hwnd, MANUALAREAREC *st)
     std::unique_ptr<UNDO_MANUALAREA> rec(new UNDO_MANUALAREA());
     rec->dir = st->mode;
     for (int i = 0; i < 4; i++) rec->before[i] = st->saved[i], rec->after[i] = c[i];
-    adjust_store(
+    areaedit_store(
         &rec->shp, [&] { replace_polypnts_unique(st->list, c, cur_area); }, 4, UNDO_MANUALAREA_SIZE,
         [&](unsigned char *bytes) { undo_manualarea_encode(rec.get(), bytes); });
     return 1;

@@ -162,7 +162,9 @@ TEST(SnubDlg, RemembersTheLastAnswerAndStartsTheCommand)
     EXPECT_EQ(snubdlg_orient, 101);
     EXPECT_EQ(snubdlg_offset, -2.0);
     for (Run &r : runs)
-        if (r.result == 1 && r.step == 0) EXPECT_EQ(r.diagram, letters[r.kind]);
+        if (r.result == 1 && r.step == 0) {
+            EXPECT_EQ(r.diagram, letters[r.kind]);
+        }
 }
 
 TEST(SnubDlg, ControlsWhereTheTemplateSaysInDialogUnits)

@@ -115,7 +115,9 @@ TEST(EdgeAdjust, ShapesFromPointsLinesAndAreas)
         std::vector<pnt> want = t.feet(c.want);
         if (want.back().x != -2.0) want.push_back(SEP);
         expect_points(got, want);
-        if (c.area.size() == 4) EXPECT_EQ(turning(got) > 0, before > 0);
+        if (c.area.size() == 4) {
+            EXPECT_EQ(turning(got) > 0, before > 0);
+        }
     }
 }
 
@@ -190,8 +192,11 @@ TEST(EdgeAdjust, RefusalsStoreNothing)
             EXPECT_EQ(undo_newest, newest);
         });
         EXPECT_EQ(ar_run(t.r), 0);
-        if (c.message) EXPECT_EQ(ar_messages(), std::vector<std::string>{c.message});
-        else EXPECT_TRUE(ar_messages().empty());
+        if (c.message) {
+            EXPECT_EQ(ar_messages(), std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(ar_messages().empty());
+        }
         EXPECT_EQ(mode, 0);
         EXPECT_TRUE(t.bytes() == before);
     }
@@ -288,7 +293,9 @@ TEST(EdgeAdjust, RepeatsWhileTheSwitchIsOn)
         EXPECT_EQ(mode, cmd == 3101 ? MODE_EAAREA : MODE_DUALAREA);
         EXPECT_EQ(prompt, cmd == 3101 ? "SELECT LOW AREA EDGE TO ADJUST (F2 to walk thru list)"
                                       : "SELECT FIRST LOW AREA EDGE (F2 to walk thru list)");
-        if (cmd == 3109) EXPECT_EQ(area, -1);
+        if (cmd == 3109) {
+            EXPECT_EQ(area, -1);
+        }
         EXPECT_EQ(t.list2().size(), cmd == 3101 ? 8u : 10u);
     }
 }

@@ -79,7 +79,9 @@ TEST(PanelGrid, LowAndHighGridsDifferByTheRemainder)
             // The far side comes from the typed outline, a few 1e-9 ft off
             // whole feet: only the start's grids are exact here.
             bool high = c.side == GRID_HIGHX || c.side == GRID_HIGHY;
-            if (high || c.to != c.from) EXPECT_EQ(got[i].changed, c.to != c.from ? 1 : 0);
+            if (high || c.to != c.from) {
+                EXPECT_EQ(got[i].changed, c.to != c.from ? 1 : 0);
+            }
             EXPECT_EQ(got[i].again, 0) << "a grid value stays";
             i++;
         }
@@ -373,7 +375,9 @@ TEST(ManualArea, KeysResizeTheRectangle)
         EXPECT_EQ(ar_messages(), std::vector<std::string>{});
         EXPECT_EQ(prompt, c.cmd == 3102 ? "EXPAND LOW AREA    Arrow Keys    <Enter> Accept    <Esc> Quit"
                                         : "SHRINK LOW AREA    Arrow Keys    <Enter> Accept    <Esc> Quit");
-        if (c.pane[0]) EXPECT_EQ(pane, c.pane);
+        if (c.pane[0]) {
+            EXPECT_EQ(pane, c.pane);
+        }
         EXPECT_EQ(done.mode, 0);
         EXPECT_EQ(done.pressed, 0u);
         EXPECT_STREQ(done.label, c.cmd == 3102 ? "&Undo: Manual Expand Low/High Area" : "&Undo: Manual Shrink Low/High Area");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "estimate/setuptables.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
@@ -23,6 +24,9 @@ std::string sectfix_newproject(const char *tag)
     free_seclist();
     free_inflist();
     sect_stack_top = -1;
+    // The program loads the standard items at start; item kinds (polyline or
+    // polygon) come from them.
+    if (!stditem_list) init_stditems();
     // Driver mode: message boxes are answered and unanswered dialogs close.
     td_init();
     // An unanswered dialog of an earlier test leaves its quit in the queue.
