@@ -6,4 +6,3 @@
 #include "output/hdrlayout.h"
 #include "shell/modes.h"
 
-int plot_fn();

@@ -25,6 +25,7 @@
 #include "model/undo.h"
 #include "output/bordercmd.h"
 #include "output/commands_standin.h"
+#include "output/plotcmd.h"
 #include "output/printsetup.h"
 #include "output/device.h"
 #include "platform/clipboard.h"
