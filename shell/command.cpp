@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "crickets/commands_standin.h"
+#include "crickets/multwacrik.h"
 #include "crickets/fullseq.h"
 #include "edit/commands_standin.h"
 #include "edit/copyroof.h"

@@ -4,6 +4,7 @@
 #include "crickets/movecrik.h"
 #include "crickets/criktype.h"
 #include "crickets/ridge.h"
+#include "crickets/snubcmd.h"
 #include "crickets/wacricket.h"
 #include "edit/addroof.h"
 #include "edit/adddrain.h"

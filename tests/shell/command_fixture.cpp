@@ -134,6 +134,12 @@ MP_STANDIN(mp_ridge)
 MP_STANDIN(mp_movecrik)
 MP_STANDIN(mp_copycrik)
 MP_STANDIN(mp_mirrorcrik)
+// The snub-nosed commands open SnubDlg first; their tests are in
+// tests/crickets.
+MP_STANDIN(mp_acfullsnub)
+MP_STANDIN(mp_aclongsnub)
+MP_STANDIN(mp_acwidesnub)
+MP_STANDIN(mp_acqtrsnub)
 // Point Adjust, Add Point, Remove Point and Edge Properties pick points
 // and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
@@ -182,6 +188,10 @@ void ShellWindow::SetUp()
     mode_override(MODE_MIRRORCRIK, mp_mirrorcrik);
     mode_override(MODE_WACRICKET, mp_wacricket);
     mode_override(MODE_RIDGE, mp_ridge);
+    mode_override(MODE_ACFULLSNUB, mp_acfullsnub);
+    mode_override(MODE_ACLONGSNUB, mp_aclongsnub);
+    mode_override(MODE_ACWIDESNUB, mp_acwidesnub);
+    mode_override(MODE_ACQTRSNUB, mp_acqtrsnub);
     mode_override(MODE_ADJUST, mp_adjust);
     mode_override(MODE_ADDPNT, mp_addpnt);
     mode_override(MODE_ERASEPNT, mp_erasepnt);
@@ -253,6 +263,10 @@ void ShellWindow::TearDown()
     mode_override(MODE_MIRRORCRIK, nullptr);
     mode_override(MODE_WACRICKET, nullptr);
     mode_override(MODE_RIDGE, nullptr);
+    mode_override(MODE_ACFULLSNUB, nullptr);
+    mode_override(MODE_ACLONGSNUB, nullptr);
+    mode_override(MODE_ACWIDESNUB, nullptr);
+    mode_override(MODE_ACQTRSNUB, nullptr);
     mode_override(MODE_ADJUST, nullptr);
     mode_override(MODE_ADDPNT, nullptr);
     mode_override(MODE_ERASEPNT, nullptr);
