@@ -24,6 +24,5 @@ int mp_copyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_mirrorroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -9,6 +9,7 @@
 #include "edit/moveroof.h"
 #include "edit/pointadjust.h"
 #include "edit/removepoint.h"
+#include "edit/stretch.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"
 #include "model/workanglecmd.h"

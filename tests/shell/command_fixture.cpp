@@ -108,12 +108,13 @@ MP_STANDIN(mp_addarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// Point Adjust, Add Point, Remove Point and Edge Properties pick points
-// and edges of a real section; their tests are in tests/edit.
+// Point Adjust, Add Point, Remove Point, Edge Properties and Stretch pick
+// points and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_edgeprops)
+MP_STANDIN(mp_stretch)
 
 }  // namespace
 
@@ -132,6 +133,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDPNT, mp_addpnt);
     mode_override(MODE_ERASEPNT, mp_erasepnt);
     mode_override(MODE_EDGEPROPS, mp_edgeprops);
+    mode_override(MODE_STRETCH, mp_stretch);
     td_init();
     register_classes();
     td_reset_queue();
@@ -186,6 +188,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDPNT, nullptr);
     mode_override(MODE_ERASEPNT, nullptr);
     mode_override(MODE_EDGEPROPS, nullptr);
+    mode_override(MODE_STRETCH, nullptr);
 }
 
 void ShellWindow::command(int cmd)
