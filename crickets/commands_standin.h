@@ -3,12 +3,8 @@
 #include "platform/types.h"
 #include "shell/modes.h"
 
-int do_fullseq(HWND hwnd);
 int multwacrik_fn(HWND hwnd);
 int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_ridge(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_wacricket(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_addcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_acfullsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_aclongsnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_acwidesnub(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

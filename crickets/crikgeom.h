@@ -21,6 +21,10 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
 // in feet.
 void calc_defwidth(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt *p6, pnt *m1, pnt *m2,
                    double *width, double panelsize);
+// A default width w (drawing units) rounded by crik_widthround: 0 whole
+// feet, 1 whole panels of panelsize feet, otherwise as it is; a rounded 0
+// falls back to w and that, when 0, to one foot.
+double crik_roundwidth(double w, double panelsize);
 // Tip of the state's cricket for its typed width; asks the side where the
 // kind has two. 1 done, 0 refused (message shown) or cancelled.
 int calc_crikwidth(HWND hwnd, ADDCRIKREC *state);
@@ -29,6 +33,9 @@ int calc_crikwidth(HWND hwnd, ADDCRIKREC *state);
 int calc_4sided_crikwidth(double width, pnt *p1, pnt *p2, pnt *p3, pnt *p4);
 // Tip (and for V p5) of an L, Q or V cricket to the other side of its base.
 void crik_flipside(ADDCRIKREC *state);
+// "IS THIS THE CORRECT SIDE?" with the outline and its tip marked: 1 Yes,
+// 0 No, -1 cancelled.
+int crik_sidequestion(HWND hwnd, const ADDCRIKREC *state);
 // out = line a-c crossed by the bisector of a-b-c at b; 1 found, 0 not.
 int calc_bisectcross(pnt a, pnt b, pnt c, pnt *out);
 // Inner points of A-B-C-D from its corner bisectors: 0 one point (out1),

@@ -54,7 +54,9 @@ int typed_offset(double w, double h, double *t)
     return std::isfinite(*t) ? 1 : 0;
 }
 
-double rounded_width(double w, double panelsize)
+}  // namespace
+
+double crik_roundwidth(double w, double panelsize)
 {
     double r = w;
     if (crik_widthround == 0) {
@@ -76,6 +78,8 @@ double rounded_width(double w, double panelsize)
     return r;
 }
 
+namespace {
+
 // Draws or removes the outline and tip mark shown with the side question.
 void side_marks(HWND hwnd, const ADDCRIKREC *st)
 {
@@ -88,17 +92,23 @@ void side_marks(HWND hwnd, const ADDCRIKREC *st)
 
 int ask_side(HWND hwnd, ADDCRIKREC *st)
 {
+    int r = crik_sidequestion(hwnd, st);
+    if (r < 0) return 0;
+    if (r == 0) crik_flipside(st);
+    return 1;
+}
+
+}  // namespace
+
+int crik_sidequestion(HWND hwnd, const ADDCRIKREC *st)
+{
     static const char *const captions[] = {"&Yes", "&No"};
     side_marks(hwnd, st);
     prompt_set("");
     int r = cmdline_choice(hwnd, "IS THIS THE CORRECT SIDE?", captions, 2);
     side_marks(hwnd, st);
-    if (r < 0) return 0;
-    if (r == 1) crik_flipside(st);
-    return 1;
+    return r < 0 ? -1 : (r == 0 ? 1 : 0);
 }
-
-}  // namespace
 
 void calc_defwidth(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt *p6, pnt *m1, pnt *m2,
                    double *width, double panelsize)
@@ -107,7 +117,7 @@ void calc_defwidth(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt *
     double base = ma_dist(p1, p2), w;
     if (kind == 'F' || kind == 'L' || kind == 'W' || kind == 'Q') {
         w = (kind == 'F' || kind == 'L' ? base / 2.0 : base) * crik_widthpercentage;
-        w = rounded_width(w, panelsize);
+        w = crik_roundwidth(w, panelsize);
         if (crik_widthtype == 0 && (kind == 'F' || kind == 'W')) w *= 2.0;
     } else {
         w = crik_feet(base / 2.0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "edit/itemundo.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
@@ -104,13 +105,6 @@ void prompt(const ADDDRAINREC *st)
     prompt_set(text);
 }
 
-void limit_message()
-{
-    char text[80];
-    snprintf(text, sizeof text, "WARNING: Only %d Items Allowed.", ADDDRAIN_MAXITEMS);
-    error_box(text);
-}
-
 void init_state(void *p)
 {
     ADDDRAINREC *st = (ADDDRAINREC *)p;
@@ -132,14 +126,7 @@ int start_checks(HWND, void *p)
     }
     st->itemref = pnt{first.x, first.y};
     if (st->type == 0) return 1;  // drains go to list 1, which has no limit
-    if (shp_polycount(SHP_AREAS) >= ADDDRAIN_MAXITEMS) {
-        limit_message();
-        mode_end();
-        return 0;
-    }
-    char caption[128] = "";
-    pl_load_string(command_of(st->type), caption, sizeof caption);
-    if (!highareas_consent(caption)) {
+    if (!items_startok(command_of(st->type))) {
         mode_end();
         return 0;
     }
@@ -181,8 +168,8 @@ void placed(HWND hwnd, ADDDRAINREC *st)
         mode_end();
         return;
     }
-    if (st->type != 0 && shp_polycount(SHP_AREAS) >= ADDDRAIN_MAXITEMS) {
-        limit_message();
+    if (st->type != 0 && shp_polycount(SHP_AREAS) >= ITEMS_MAXOBJECTS) {
+        items_limitmessage();
         mode_end();
         return;
     }
@@ -285,22 +272,12 @@ int adddrain_store(HWND, ADDDRAINREC *st)
     set_fullredraw(1);
     mark_sect_changed(1);
     calc_helplinepnts(0);
-    if (recording) {
-        snprintf(u->shp.file, sizeof u->shp.file, "%s", cur_section);
-        u->type = st->drawtype;
-        u->object = st->type == 0 ? 0 : 1;
-        u->state = -2;
-        u->n = 1;
-        u->pts[0] = p;
-        unsigned char bytes[UNDO_OBJ_SIZE];
-        if (snap_shpfile(u->shp.after)) {
-            undo_obj_encode(u.get(), bytes);
-            addto_undo(9, bytes, UNDO_OBJ_SIZE);
-        } else {
-            undo_obj_encode(u.get(), bytes);
-            delete_undofiles(9, bytes, UNDO_OBJ_SIZE);
-        }
-    }
+    u->type = st->drawtype;
+    u->object = st->type == 0 ? 0 : 1;
+    u->state = -2;
+    u->n = 1;
+    u->pts[0] = p;
+    record_additem(u.get(), recording);
     request_redraw(0, 0);
     return 1;
 }

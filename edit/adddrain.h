@@ -8,8 +8,6 @@
 #include "model/geometry.h"
 #include "platform/types.h"
 
-enum { ADDDRAIN_MAXITEMS = 250 };
-
 struct ADDDRAINREC {
     int polar;        // input mode: 0 offsets, 1 length and angle (key M)
     pnt itemref;      // first outline point, then the item placed last

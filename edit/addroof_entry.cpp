@@ -2,6 +2,7 @@
 
 #include "edit/addroof.h"
 #include "edit/pointcheck.h"
+#include "edit/typedstep.h"
 #include "import/commands_standin.h"
 #include "model/arcs.h"
 #include "model/inside.h"
@@ -183,17 +184,12 @@ void full_circle(HWND hwnd, ADDROOFSTATE *st)
     mode_end();
 }
 
-// Typed steps of state 2; 1 after OK. A step of length 0 would make an
-// edge of length 0: the strips refuse it.
-int ask1(HWND hwnd, const char *label, double *v)
+// The arc base of state 2; 1 after OK. A base of length 0 would make an
+// edge of length 0: the strip refuses it.
+int ask_base(HWND hwnd, double *v, double *w)
 {
-    cmdline_nonzero(STRIP_NONZERO);
-    return cmdline_getnum(hwnd, label, v, "ft") == 1;
-}
-int ask2(HWND hwnd, const char *label1, const char *label2, double *v, double *w, const char *unit2, int how)
-{
-    cmdline_nonzero(how);
-    return cmdline_get2nums(hwnd, label1, label2, v, w, "ft", unit2) == 1;
+    cmdline_nonzero(STRIP_NONZERO_PAIR);
+    return cmdline_get2nums(hwnd, "LENGTH OF BASE    H:", "V:", v, w, "ft", "ft") == 1;
 }
 
 }  // namespace
@@ -314,34 +310,8 @@ void addroof_shiftclick(HWND hwnd, ADDROOFSTATE *st, pnt end)
 
 void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w)
 {
-    pnt last = last_of(st), cur = rubber_of(st), np = last;
-    double d = v * dpsqr;
-    switch (key) {
-    case 'U': wa_polarpnt(&np, &last, d, 90.0); break;
-    case 'D': wa_polarpnt(&np, &last, d, 270.0); break;
-    case 'R': wa_polarpnt(&np, &last, d, 0.0); break;
-    case 'L': wa_polarpnt(&np, &last, d, 180.0); break;
-    case 'H':
-        if (horizvert_input == 1)
-            wa_offsetpnt(cur.x, cur.y, last.x, last.y, v, 0.0, &np.x, &np.y);
-        else
-            wa_polarpnt(&np, &last, d, 0.0);
-        break;
-    case 'V':
-        if (horizvert_input == 1)
-            wa_offsetpnt(cur.x, cur.y, last.x, last.y, 0.0, v, &np.x, &np.y);
-        else
-            wa_polarpnt(&np, &last, d, 90.0);
-        break;
-    case 'S': wa_offsetpnt(cur.x, cur.y, last.x, last.y, v, w, &np.x, &np.y); break;
-    case 'A': {
-        double a = w;
-        ma_normangle(&a);
-        wa_polarpnt(&np, &last, d, a);
-        break;
-    }
-    default: return;
-    }
+    pnt last = last_of(st);
+    pnt np = typedstep_point(key, last, rubber_of(st), v, w);
     draw_band(hwnd, [st] { addroof_band(st); });
     if (addroof_pointok(np)) {
         st->pts[st->count++] = np;
@@ -363,72 +333,23 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     }
 }
 
-namespace {
-// The four straight steps, by letter or by the number pad's arrows: the
-// component of the rubber point offered, and whether as a magnitude.
-struct STEPKEY {
-    int key, pad;
-    const char *label;
-    int across, magnitude;
-};
-const STEPKEY step_keys[] = {
-    {'U', VK_NUMPAD0 + 8, "UP:", 1, 0},
-    {'D', VK_NUMPAD0 + 2, "DOWN:", 1, 1},
-    {'R', VK_NUMPAD0 + 6, "RIGHT:", 0, 0},
-    {'L', VK_NUMPAD0 + 4, "LEFT:", 0, 1},
-};
-const STEPKEY *step_key(int key)
-{
-    for (const STEPKEY &k : step_keys)
-        if (key == k.key || key == k.pad) return &k;
-    return nullptr;
-}
-}  // namespace
-
 void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
 {
     pnt last = last_of(st), cur = rubber_of(st);
-    double along, across;
-    wa_components(cur.x, cur.y, last.x, last.y, &along, &across);
-    along /= dpsqr;
-    across /= dpsqr;
     double v = 0.0, w = 0.0;
-    int ok = 1;
-    const STEPKEY *step = step_key(key);
-    if (step) {
-        double c = step->across ? across : along;
-        v = step->magnitude ? fabs(c) : c;
-        ok = ask1(hwnd, step->label, &v);
-        key = step->key;
-    } else switch (key) {
-    case 'H':
-        v = horizvert_input == 1 ? fabs(along) : along;
-        ok = ask1(hwnd, "HORIZONTAL:", &v);
-        break;
-    case 'V':
-        v = horizvert_input == 1 ? fabs(across) : across;
-        ok = ask1(hwnd, "VERTICAL:", &v);
-        break;
-    case 'S':
-        v = fabs(along);
-        w = fabs(across);
-        ok = ask2(hwnd, "HORIZONTAL:", "VERTICAL:", &v, &w, "ft", STRIP_NONZERO_PAIR);
-        break;
-    case 'A': {
-        v = ma_dist(&last, &cur) / dpsqr;
-        w = ma_angle(&last, &cur);
-        wa_fromworldangle(&w);
-        ok = ask2(hwnd, "LENGTH:", "ANGLE:", &v, &w, "degrees", STRIP_NONZERO);
-        break;
-    }
+    // A step of length 0 would make an edge of length 0: the strips refuse it.
+    int ok = typedstep_ask(hwnd, &key, last, cur, 1, &v, &w);
+    if (ok == -1) switch (key) {
     case 'C': {
         if (st->count > ADDROOF_ARCLIMIT) {
             error_box("Adding an arc would exceed the maximum number of points.");
             return;
         }
-        v = fabs(along);
-        w = fabs(across);
-        if (!ask2(hwnd, "LENGTH OF BASE    H:", "V:", &v, &w, "ft", STRIP_NONZERO_PAIR)) {
+        double along, across;
+        wa_components(cur.x, cur.y, last.x, last.y, &along, &across);
+        v = fabs(along) / dpsqr;
+        w = fabs(across) / dpsqr;
+        if (!ask_base(hwnd, &v, &w)) {
             abandon(hwnd, st);
             return;
         }

@@ -1,8 +1,12 @@
 #include "edit/pointcheck.h"
 
+#include <cstdio>
+
+#include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
 #include "platform/msgbox.h"
+#include "platform/resource.h"
 #include "shell/msgbox.h"
 
 int store_pointsok(const pnt *pts, int n)
@@ -31,4 +35,22 @@ int highareas_consent(const char *caption)
     if (!haspoint) return 1;
     return pl_message_box(nullptr, "WARNING: High areas in this section will be removed.  Still want to add?",
                           caption, MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES;
+}
+
+void items_limitmessage()
+{
+    char text[80];
+    snprintf(text, sizeof text, "WARNING: Only %d Items Allowed.", ITEMS_MAXOBJECTS);
+    error_box(text);
+}
+
+int items_startok(int cmd)
+{
+    if (shp_polycount(SHP_AREAS) >= ITEMS_MAXOBJECTS) {
+        items_limitmessage();
+        return 0;
+    }
+    char caption[128] = "";
+    pl_load_string(cmd, caption, sizeof caption);
+    return highareas_consent(caption);
 }

@@ -10,3 +10,12 @@ int store_pointsok(const pnt *pts, int n);
 // the list holds no point or the user agreed in a Yes/No box (No default)
 // titled caption to lose its high areas; 0 after No.
 int highareas_consent(const char *caption);
+
+enum { ITEMS_MAXOBJECTS = 250 };  // objects of the item list
+// "WARNING: Only 250 Items Allowed."
+void items_limitmessage();
+// Before an item command places into list 2: 1 when the list has room
+// (else the limit message) and, when list 3 holds high areas, the user
+// agreed to lose them in the box titled with the status text of command
+// cmd; 0 otherwise.
+int items_startok(int cmd);

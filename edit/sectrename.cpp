@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "model/multisect.h"
 #include "edit/sectguards.h"
 #include "edit/secttype.h"
 #include "model/project.h"
@@ -16,7 +17,6 @@
 #include "shell/msgbox.h"
 #include "shell/refpnt.h"
 #include "view/redraw.h"
-#include "view/redraw_standins.h"
 #include "view/sectdraw.h"
 
 namespace {
@@ -67,9 +67,9 @@ int rename_roof(HWND hwnd)
         draw_label(rec.file, 0);
         return 0;
     }
-    for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
-        if (strcasecmp(listed_sections[i], old) == 0 || strcasecmp(listed_sections[i], rec.name) == 0) {
-            snprintf(listed_sections[i], sizeof listed_sections[i], "%s", name);
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++)
+        if (strcasecmp(multisect_list[i], old) == 0 || strcasecmp(multisect_list[i], rec.name) == 0) {
+            snprintf(multisect_list[i], sizeof multisect_list[i], "%s", name);
             break;
         }
     reopen_cursect(1);

@@ -97,6 +97,18 @@ void fill_enclosers(HWND combo, bool (*left)(const SECREC &, void *), void *ctx)
     add_below(w, root, 0);
 }
 
+void list_sections(HWND list)
+{
+    SECREC r;
+    char name[SEC_NAMELEN + 1];
+    for (int ok = s_first_rec(&r); ok != -1; ok = s_next_rec(&r)) {
+        if (r.index == 0) continue;
+        sect_trimupper(r.name, name);
+        pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)name);
+    }
+    pl_send_message(list, LB_SETCARETINDEX, 0, 0);
+}
+
 std::vector<SECREC> sect_saveall()
 {
     std::vector<SECREC> all;
@@ -113,14 +125,20 @@ void sect_putback(const std::vector<SECREC> &saved)
         if (s_get_rec(r.index, &now) == SECREC_SIZE && memcmp(&now, &r, sizeof r) != 0) s_put_rec(r.index, &r);
 }
 
-int sect_relink(int index, int parent, char kind)
+int sect_unlink(int index)
 {
     SECREC rec, up;
     if (s_get_rec(index, &rec) != SECREC_SIZE) return 0;
     int how = find_link(index, &up);
     if (how == 0) up.child = rec.next;
     else if (how == 1) up.next = rec.next;
-    if (how >= 0 && s_put_rec(up.index, &up) != SECREC_SIZE) return 0;
+    return how < 0 || s_put_rec(up.index, &up) == SECREC_SIZE;
+}
+
+int sect_relink(int index, int parent, char kind)
+{
+    SECREC rec;
+    if (!sect_unlink(index)) return 0;
     // The new parent afresh: the unlinking may just have written it.
     SECREC par;
     if (s_get_rec(parent, &par) != SECREC_SIZE || s_get_rec(index, &rec) != SECREC_SIZE) return 0;

@@ -27,6 +27,9 @@ void fill_typebox(HWND combo, int sel);
 void fill_enclosers(HWND combo, bool (*left)(const SECREC &rec, void *ctx), void *ctx);
 // Trimmed and upper case, 21 bytes.
 void sect_trimupper(const char *src, char *dst);
+// Every live section after the root, trimmed and upper case, into a list
+// box; the caret on the first line.
+void list_sections(HWND list);
 // The combo box's selected text into out (21 bytes); 0 when none.
 int combo_seltext(HWND combo, char *out);
 
@@ -35,6 +38,9 @@ int combo_seltext(HWND combo, char *out);
 // written.
 std::vector<SECREC> sect_saveall();
 void sect_putback(const std::vector<SECREC> &saved);
+// Takes the record out of its parent's or previous sibling's chain (deleted
+// records included); 0 after the store's message when the write failed.
+int sect_unlink(int index);
 // Takes the record out of its parent's or previous sibling's chain and
 // makes it the first child of parent with kind. 0 after the store's
 // message when a write failed.

@@ -54,14 +54,7 @@ void init_multrooftypedlg(HWND dlg)
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     HWND list = pl_get_dlg_item(dlg, 100);
     subclass_shiftlist(list);
-    SECREC r;
-    char name[SEC_NAMELEN + 1];
-    for (int ok = s_first_rec(&r); ok != -1; ok = s_next_rec(&r)) {
-        if (r.index == 0) continue;
-        sect_trimupper(r.name, name);
-        pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)name);
-    }
-    pl_send_message(list, LB_SETCARETINDEX, 0, 0);
+    list_sections(list);
     fill_typebox(pl_get_dlg_item(dlg, 101), SECTTYPE_REGULAR);
     kept_count = 0;
     fill_multencloserlist(dlg);

@@ -14,24 +14,6 @@ int secsumm_fn(HWND)
     return 0;
 }
 
-int listroof_fn(HWND, int)
-{
-    standin_called("listroof_fn");
-    return 0;
-}
-
-int viewreports_fn(HWND)
-{
-    standin_called("viewreports_fn");
-    return 0;
-}
-
-int letterscheme_fn(HWND)
-{
-    standin_called("letterscheme_fn");
-    return 0;
-}
-
 int templates_fn(HWND)
 {
     standin_called("templates_fn");

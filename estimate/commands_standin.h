@@ -4,10 +4,8 @@
 #include "estimate/roofprops.h"
 #include "estimate/title_standin.h"
 #include "estimate/setuplists.h"
+#include "estimate/ltrmanager.h"
 
 int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);
-int listroof_fn(HWND hwnd, int flag);
-int viewreports_fn(HWND hwnd);
-int letterscheme_fn(HWND hwnd);
 int templates_fn(HWND hwnd);

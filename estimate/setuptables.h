@@ -83,3 +83,6 @@ int find_edgetype(int16_t id, EDGETYPEDEF *out);
 int find_edgeprop(int16_t id, EDGEPROPDEF *out);
 int find_matdef(int16_t id, int list, MATDEF *out);
 int count_userdefitems();
+// Geometry kind (ITEMGEOM) of an item type from its definition; a type
+// without one is a point.
+int find_itemgeom(int16_t type);

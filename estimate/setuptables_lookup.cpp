@@ -32,6 +32,13 @@ int find_itemdef(int16_t id, ITEMDEF *out)
     return 0;
 }
 
+int find_itemgeom(int16_t type)
+{
+    ITEMDEF def;
+    find_itemdef(type, &def);
+    return def.geom;
+}
+
 int find_edgetype(int16_t id, EDGETYPEDEF *out)
 {
     std::memset(out, 0, sizeof *out);

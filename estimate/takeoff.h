@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "estimate/rptfile.h"
 #include "model/geometry.h"
 #include "model/records.h"
 
@@ -88,5 +89,3 @@ void rpt_projblock(FILE *f, const SECREC *rec);
 int write_rptpage(FILE *f, const SECREC *rec);
 // Writes "RPT.TXT" for the selection: 1 written, 0 after a message.
 int generate_report();
-// Test hook: report-file writes that may still succeed; -1 no limit.
-extern int rptfile_writes_left;

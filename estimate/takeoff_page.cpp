@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "estimate/rptfile.h"
 #include "estimate/rpttext.h"
 #include "estimate/setuptables.h"
 #include "estimate/takeoff.h"
@@ -17,8 +18,6 @@
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/settings.h"
-
-int rptfile_writes_left = -1;
 
 void rpt_projblock(FILE *f, const SECREC *rec)
 {
@@ -123,35 +122,6 @@ int write_rptpage(FILE *f, const SECREC *rec)
     return 1;
 }
 
-namespace {
-
-// The report file: every line end written as CR LF; a failed write is
-// remembered and the rest dropped.
-struct RPTFILE {
-    int fd;
-    int failed;
-};
-
-ssize_t rpt_write(void *cookie, const char *buf, size_t size)
-{
-    RPTFILE *rf = (RPTFILE *)cookie;
-    if (rf->failed) return -1;
-    std::string out;
-    out.reserve(size + size / 16);
-    for (size_t i = 0; i < size; i++) {
-        if (buf[i] == '\n') out += '\r';
-        out += buf[i];
-    }
-    if (rptfile_writes_left == 0 || !pl_write_all(rf->fd, out.data(), out.size())) {
-        rf->failed = 1;
-        return -1;
-    }
-    if (rptfile_writes_left > 0) rptfile_writes_left--;
-    return (ssize_t)size;
-}
-
-}  // namespace
-
 int generate_report()
 {
     init_timedate();
@@ -164,8 +134,7 @@ int generate_report()
         pl_temp_file(dir, "RPT", &tmpname))
         fd = open((std::string(dir) + tmpname).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     RPTFILE rf = {fd, 0};
-    cookie_io_functions_t io = {nullptr, rpt_write, nullptr, nullptr};
-    FILE *f = fd >= 0 ? fopencookie(&rf, "w", io) : nullptr;
+    FILE *f = rptfile_open(&rf);
     std::string tmppath = std::string(dir) + tmpname;
     if (!f) {
         if (fd >= 0) close(fd);

@@ -16,6 +16,7 @@
 #include "model/folderlist.h"
 #include "model/header.h"
 #include "model/lock.h"
+#include "model/multisect.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projsettings.h"
@@ -43,7 +44,6 @@
 #include "view/clearview.h"
 #include "view/redraw.h"
 #include "view/helplines.h"
-#include "view/redraw_standins.h"
 #include "view/transform.h"
 #include "view/unzoom.h"
 #include "view/scroll.h"
@@ -504,7 +504,7 @@ int openproj(HWND owner)
     view_fixaspect();
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     load_workingangle();
-    listed_count = 0;
+    multisect_count = 0;
     read_helplines();
     show_helplines = helpline_list != nullptr;
     reset_refpnt();

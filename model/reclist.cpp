@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/records_standins.h"
+#include "estimate/setuptables.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"
@@ -30,7 +30,8 @@ void not_linked(const char *func, int index)
     error_box(text);
 }
 
-// The separator that ends object n: its index with sep filled, or -1.
+}  // namespace
+
 int find_objsep(int list, int n, SHPREC *sep)
 {
     if (!valid_list(list) || list == 0 || n < 0) return -1;
@@ -49,6 +50,8 @@ int find_objsep(int list, int n, SHPREC *sep)
         if (f_next_rec(list, &r) == -1) return -1;
     }
 }
+
+namespace {
 
 // Copies the points of object n; -1 when the list is empty or object n
 // does not exist (an object exists when it has points or an end).

@@ -38,6 +38,9 @@ int shp_listempty(int list);
 int shp_isnotpolyline(int list, int n);
 int16_t shp_polyitemtype(int n);
 int shp_toggleclosed(int list, int n, int value);
+// The separator that ends object n of lists 1-4: its index with sep
+// filled, or -1.
+int find_objsep(int list, int n, SHPREC *sep);
 int ret_itemlist();
 int is_tandemcrik(int n);
 void update_sect_extents();

@@ -10,9 +10,9 @@
 
 #include "model/enclosing.h"
 #include "model/header.h"
+#include "model/ltrfile.h"
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/records_standins.h"
 #include "model/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
@@ -201,9 +201,13 @@ int open_storefile(const char *name, int type, int mode)
             return -1;
         }
         return h_open(path);
-    case 5:
-        snprintf(fname, sizeof fname, "%.50s.L80", name);
-        return l_opn(fname, mode);
+    case 5: {
+        // A scheme name may be as long as a file name: never cut it, which
+        // would open another scheme.
+        char lname[LTR_NAMELEN + 8];
+        snprintf(lname, sizeof lname, "%s.L80", name);
+        return l_opn(lname, mode);
+    }
     default:
         return -1;
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/multisect.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -24,7 +25,6 @@
 #include "shell/handles.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
-#include "view/redraw_standins.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"
 #include "view/symbols.h"
@@ -43,17 +43,6 @@ void go_root()
 {
     giline_fillsections();
     giline_showsection("PROJECT");
-}
-
-void unlist(const char *name)
-{
-    for (int i = 0; i < listed_count && i < LISTED_MAX; i++) {
-        if (strcasecmp(listed_sections[i], name) != 0) continue;
-        for (int k = i + 1; k < listed_count && k < LISTED_MAX; k++)
-            memcpy(listed_sections[k - 1], listed_sections[k], sizeof listed_sections[k]);
-        listed_count--;
-        return;
-    }
 }
 
 void delete_shapefile(const char *file)
@@ -87,6 +76,17 @@ int clamp_n(int32_t n) { return n < 0 ? 0 : (n > UNDO_MAXSECTS ? UNDO_MAXSECTS :
 
 }  // namespace
 
+void unlist_section(const char *name)
+{
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
+        if (strcasecmp(multisect_list[i], name) != 0) continue;
+        for (int k = i + 1; k < multisect_count && k < MULTISECT_MAX; k++)
+            memcpy(multisect_list[k - 1], multisect_list[k], sizeof multisect_list[k]);
+        multisect_count--;
+        return;
+    }
+}
+
 void undoredo_rename(const unsigned char *data, int len, int undo)
 {
     if (len < UNDO_RENAME_SIZE) return;
@@ -101,9 +101,9 @@ void undoredo_rename(const unsigned char *data, int len, int undo)
     draw_sectionname(r.file, 1);
     snprintf(rec.name, sizeof rec.name, "%s", set);
     s_put_rec(rec.index, &rec);
-    for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
-        if (strcasecmp(listed_sections[i], replaced) == 0) {
-            snprintf(listed_sections[i], sizeof listed_sections[i], "%s", set);
+    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++)
+        if (strcasecmp(multisect_list[i], replaced) == 0) {
+            snprintf(multisect_list[i], sizeof multisect_list[i], "%s", set);
             break;
         }
     if (is_current(r.file)) giline_setsection(set);
@@ -124,7 +124,7 @@ void undoredo_addroof(const unsigned char *data, int len, int undo)
         if (!undoredo_secfile(r->sec_before, r->sec_after, 1)) return;
         if (was_current) go_root();
         else refresh_sections();
-        unlist(r->name);
+        unlist_section(r->name);
     } else {
         if (!undoredo_secfile(r->sec_before, r->sec_after, 0)) return;
         refresh_sections();
@@ -165,7 +165,7 @@ void sections_gone_or_back(const UNDO_SECTS *r, int remove, int undo)
         for (int i = 0; i < n; i++) was_current |= is_current(r->files[i]);
         if (was_current) go_root();
         else refresh_sections();
-        for (int i = 0; i < n; i++) unlist(r->names[i]);
+        for (int i = 0; i < n; i++) unlist_section(r->names[i]);
         for (int i = 0; i < n; i++) delete_shapefile(r->files[i]);
     } else {
         if (!undoredo_secfile(r->sec_before, r->sec_after, undo)) return;
@@ -212,7 +212,7 @@ void undoredo_splitroof(const unsigned char *data, int len, int undo)
     if (undo == 1) {
         if (is_current(r.newfile)) go_root();
         else refresh_sections();
-        unlist(r.newname);
+        unlist_section(r.newname);
         undoredo_shpfile(r.file, r.shp_before, r.shp_after, 1);
         delete_shapefile(r.newfile);
     } else {

@@ -9,3 +9,5 @@ void undoredo_sectype(const unsigned char *rec, int len, int undo);
 void undoredo_eraseroof(const unsigned char *rec, int len, int undo);
 void undoredo_splitroof(const unsigned char *rec, int len, int undo);
 void undoredo_addroofs(const unsigned char *rec, int len, int undo);
+// Takes a name out of the marked-sections list; the later names move up.
+void unlist_section(const char *name);

@@ -1,12 +1,10 @@
 // Stand-in: the plot, header and border commands until they exist.
 #pragma once
 #include "platform/types.h"
+#include "output/hdredit.h"
+#include "output/hdrlayout.h"
 #include "shell/modes.h"
 
-int hdrval_fn(HWND hwnd, int flag);
-int hdrlayout_fn(HWND hwnd, int dflt, int element);
-int reset_projheader(HWND hwnd);
-int hdrnotes_fn(HWND hwnd, int dflt);
 int plot_fn();
 int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_delborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "output/dxfwrite.h"
+#include "output/plotsetup.h"
 #include "output/printplot.h"
 #include "shell/scale.h"
 #include "view/screen.h"
@@ -57,6 +58,25 @@ void plot_arc(const pnt *centre, double radius, const pnt *start, double a1, dou
 {
     if (output_device == OUT_DXF) dxf_arc(centre, radius, start, a1, a2);
     else if (printer_or_raster()) printplot_arc(centre, radius, a1, a2);
+}
+
+void plot_bitmap(const char *name, int x, int y, int xpercent, int ypercent)
+{
+    if (!printer_or_raster()) return;
+    double wx, wy;
+    hdr_toworld(x, y, &wx, &wy);
+    printplot_bitmap(name, wx, wy, xpercent, ypercent);
+}
+
+void plot_hdrstr(const char *text, int x, int y, int size, int angle, const char *font)
+{
+    if (output_device == OUT_DXF) {
+        dxf_hdrstr(text, x, y, size, angle);
+    } else if (printer_or_raster()) {
+        double wx, wy;
+        hdr_toworld(x, y, &wx, &wy);
+        printplot_hdrstr(text, wx, wy, size, angle, font);
+    }
 }
 
 void out_line(const pnt *a, const pnt *b)

@@ -38,6 +38,11 @@ void plot_triquad(const pnt *p0, const pnt *p1, const pnt *p2, int triangle, int
                   int fillmode, int island, const pnt *ic, double ir);
 // Counter-clockwise from angle a1 to a2 (degrees) about the centre.
 void plot_arc(const pnt *centre, double radius, const pnt *start, double a1, double a2);
+// Header bitmaps and texts at a sheet position (thousandths of an inch);
+// size in points, angle in whole degrees. Bitmaps go to the printer and
+// raster only.
+void plot_bitmap(const char *name, int x, int y, int xpercent, int ypercent);
+void plot_hdrstr(const char *text, int x, int y, int size, int angle, const char *font);
 
 // Sheet-unit primitives (thousandths of an inch on the sheet) for the
 // border, notes, labels and header; the element offset is added first.

@@ -3,10 +3,17 @@
 #include <cstdio>
 
 #include "crickets/commands_standin.h"
+#include "crickets/fullseq.h"
 #include "edit/commands_standin.h"
+#include "edit/copyroof.h"
+#include "edit/erase.h"
+#include "edit/panelgrid.h"
 #include "edit/secttype.h"
+#include "edit/useritem.h"
 #include "estimate/commands_standin.h"
+#include "estimate/listroof.h"
 #include "estimate/materials.h"
+#include "estimate/reportsdlg.h"
 #include "import/commands_standin.h"
 #include "import/digitizer_standin.h"
 #include "model/progdir.h"

@@ -25,10 +25,13 @@ static int repaint_prompt()
     return (int)pl_send_message(hwnd_cmdline, WM_REPAINTPROMPT, 0, 0);
 }
 
+void (*prompt_hook)(const char *text) = nullptr;
+
 int prompt_set(const char *text)
 {
     int bb = backbuffer_only(0, 0);
     if (bb) return bb;
+    if (prompt_hook) prompt_hook(text ? text : "");
     strncpy(prompt_text, text ? text : "", PROMPT_LEN);
     prompt_text[PROMPT_LEN] = '\0';
     return repaint_prompt();

@@ -11,6 +11,8 @@ extern HWND hwnd_cmdline;
 // At most 100 characters, repainted at once; nothing while the view draws
 // into the back buffer only (then that flag is returned).
 int prompt_set(const char *text);
+// Test hook: told every text prompt_set shows; null normally.
+extern void (*prompt_hook)(const char *text);
 // fmt has one %s: "HIGH" for list 3, "LOW" otherwise.
 int prompt_setfmt(const char *fmt, int listkind);
 void prompt_save();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "estimate/letterlist_standin.h"
+#include "estimate/letterscheme.h"
 #include "estimate/materials.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "crickets/crikgeom.h"
-#include "crickets/fullseq_standin.h"
+#include "crickets/fullseq.h"
 #include "estimate/dlgnum.h"
 #include "model/geometry.h"
 #include "model/lengthtext.h"
@@ -32,8 +32,9 @@ void show_width(HWND dlg, double width)
 // Width of the Tandem cricket the two drains of the current pair would get.
 double precut_width()
 {
-    pnt d1, d2;
-    if (!fullseq_drains(&d1, &d2)) return 0.0;
+    const FULLSEQ *st = fullseq_state;
+    if (!st) return 0.0;
+    pnt d1 = st->d1, d2 = st->d2;
     pnt t1 = d1, foot = d1, t2 = d1, unused = d1;
     calc_crikpnts('F', &d1, &d2, &t1, &foot, &t2, &unused, 0);
     double width;
@@ -75,9 +76,9 @@ void init_strip(HWND dlg)
     strip_static(dlg, STRIP_LABEL2, "<Tab> Skip <Enter> Accept <G> Tandem <Esc> Quit", ex + uw + 4 + 110, -1, nullptr,
                  nullptr);
     double width = 0.0;
-    fullseq_calcpnts(&width, 1);
+    if (fullseq_state) fullseq_calcpnts(fullseq_state, &width, 1);
     fullseq_drawcrik(1);
-    show_width(dlg, width);
+    show_width(dlg, scl_num(width));
     pl_set_focus(e);
     pl_post_message(dlg, WM_STRIPSELECT, 0, 0);
 }

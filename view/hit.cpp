@@ -1,7 +1,7 @@
 #include "view/hit.h"
 
+#include "estimate/setuptables.h"
 #include "model/reclist.h"
-#include "model/records_standins.h"
 #include "model/shapefile.h"
 #include "shell/runstate.h"
 #include "view/pick.h"

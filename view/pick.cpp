@@ -4,12 +4,12 @@
 #include <cstring>
 #include <strings.h>
 
+#include "estimate/setuptables.h"
 #include "import/dxfsnap_standin.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/outline.h"
 #include "model/reclist.h"
-#include "model/records_standins.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/cursor.h"

@@ -3,8 +3,6 @@
 #include "view/screen.h"
 
 int dxf_shown = 0;
-char listed_sections[LISTED_MAX][21];
-int listed_count = 0;
 
 void draw_dxfimage(double, double, int, int) {}
 
@@ -15,6 +13,3 @@ void draw_pointcross(int px, int py)
     scr_moveto(px, py - 3);
     scr_lineto(px, py + 4);
 }
-
-void plot_labelstr(const char *, const pnt *, int, const char *) {}
-void pl_sectname() {}

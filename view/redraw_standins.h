@@ -10,10 +10,3 @@ extern int dxf_shown;
 void draw_dxfimage(double dx, double dy, int mode, int target);
 // The small plus that marks an imported point: three pixels each way.
 void draw_pointcross(int px, int py);
-// The multiple-sections list of List Roof Sections.
-enum { LISTED_MAX = 500 };
-extern char listed_sections[LISTED_MAX][21];
-extern int listed_count;
-// Plot labels: the plot run is not built; nothing is written.
-void plot_labelstr(const char *text, const pnt *at, int size, const char *font);
-void pl_sectname();

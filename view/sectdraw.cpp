@@ -6,6 +6,7 @@
 
 #include "estimate/setuptables.h"
 #include "model/arcs.h"
+#include "model/multisect.h"
 #include "model/outline.h"
 #include "model/project.h"
 #include "model/reclist.h"
@@ -13,6 +14,9 @@
 #include "model/shapefile.h"
 #include "output/device.h"
 #include "output/drawclass.h"
+#include "output/dxfwrite.h"
+#include "output/plotdriver.h"
+#include "output/printplot.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -164,10 +168,10 @@ int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
         return DRAW_QUIT;
     }
     if (strcasecmp(start, "FILE00") != 0) {
-        for (int i = 0; i < listed_count && i < LISTED_MAX; i++) {
+        for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
             const SEC_LIST *found = nullptr;
             for (const SEC_LIST *n = sec_list; n; n = n->next)
-                if (!(n->rec.flags & SEC_DELETED) && same_name(n->rec.name, listed_sections[i])) {
+                if (!(n->rec.flags & SEC_DELETED) && same_name(n->rec.name, multisect_list[i])) {
                     found = n;
                     break;
                 }
@@ -301,7 +305,7 @@ int draw_sectionoutline(int slot, char kind)
             if (output_device == OUT_SCREEN) {
                 if (show_edgeabbrev == 1) text_on_screen(label, anchor, ret_colorref(hasup ? upper.color : lower.color));
             } else if (plot_edge == 1) {
-                plot_labelstr(label, &anchor, edge_fontsize, edge_font);
+                plot_labelstr(label, anchor.x, anchor.y, edge_fontsize, edge_font);
             }
         }
         prev = nextprev;
@@ -336,7 +340,7 @@ int draw_sectionitems()
                 else if (show_itemlabel == 1) snprintf(label, sizeof label, "%d", n);
                 if (label[0]) text_on_screen(label, first, ret_colorref(def.color));
             } else if (plot_item == 1) {
-                plot_labelstr(def.abbrev, &second, item_fontsize, item_font);
+                plot_labelstr(def.abbrev, second.x, second.y, item_fontsize, item_font);
             }
         }
         n++;
@@ -449,8 +453,8 @@ int in_multiplesections(const char *name, int also, const char *other)
             r = s_find_parent(index, &up);
         }
         if (r != 0) return 0;
-        for (int i = 0; i < listed_count && i < LISTED_MAX; i++)
-            if (same_name(up.name, listed_sections[i])) return 1;
+        for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++)
+            if (same_name(up.name, multisect_list[i])) return 1;
         if (also == 1 && other && same_name(up.name, other)) return 1;
         index = up.index;
     }
@@ -468,8 +472,24 @@ void place_text(const char *text, double x, double y, int centre, int plot)
     }
 }
 
-// Note texts on plots come with the plot run.
-void plot_notetext(const char *, double, double) {}
+void plot_notetext(const char *text, double x, double y)
+{
+    int height = plot_textheight(note_textsize);
+    if (output_device == OUT_DXF) {
+        set_drawclass(DRAW_CRICKET, 0);
+        double X, Y;
+        convert_toplot(x, y, &X, &Y);
+        dmpldxf_moveto(X, Y);
+        dmpldxf_str(height, -10.0, 0, text);
+    } else if (output_device == OUT_PRINTER || output_device == OUT_RASTER) {
+        set_drawclass(DRAW_NOTETEXT, 0);
+        printplot_str(height, 0, text, x, y, 0, note_font);
+    } else {
+        return;
+    }
+    echo_notedimen_str(text, 0, x, y, 1);
+    set_drawclass(DRAW_LABELEND, 0);
+}
 
 int check_quitdrawing()
 {

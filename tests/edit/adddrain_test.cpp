@@ -17,89 +17,11 @@
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
 #include "tests/edit/addroof_support.h"
+#include "tests/edit/item_support.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 
 namespace {
-
-// A new project with one 8 by 4 ft section, FILE01, current.
-struct ItemRun : ArRun {
-    explicit ItemRun(const char *tag, bool lshape = false) : ArRun(tag)
-    {
-        start();
-        if (lshape) {
-            key('R', "num:8");
-            key('U', "num:4");
-            key('L', "num:4");
-            key('U', "num:4");
-            key('L', "num:4");
-        } else {
-            key('R', "num:8");
-            key('U', "num:4");
-            key('L', "num:8");
-        }
-        key('Q', "choose:&Sloped");
-    }
-    void step(std::function<void()> f) { r.steps.push_back(std::move(f)); }
-    void command(int cmd)
-    {
-        step([cmd] { pl_post_message(hwnd_main, WM_COMMAND, (WPARAM)cmd, 0); });
-    }
-    void repeat(int on)
-    {
-        step([on] { repeat_flags[0] = on; });
-    }
-    std::vector<SHPREC> list(int n) { return ar_list(r.proj, "FILE01", n); }
-    std::string bytes() { return read_file_bytes(r.proj + "FILE01.R80"); }
-};
-
-// Raw fields of a record at offset off of the file, read by offset.
-struct RawRec {
-    double x, y;
-    int16_t attr;
-    int16_t upper_type, lower_type;
-    double upper_height;
-    int16_t upper_nprops;
-    unsigned char upper_text0;
-    double res[4];
-};
-
-RawRec raw_at(const std::string &b, int index)
-{
-    RawRec r{};
-    const char *p = b.data() + 512 + 232 * index;
-    memcpy(&r.x, p + 8, 8);
-    memcpy(&r.y, p + 16, 8);
-    memcpy(&r.attr, p + 24, 2);
-    memcpy(&r.upper_type, p + 32, 2);
-    memcpy(&r.upper_height, p + 40, 8);
-    memcpy(&r.upper_nprops, p + 48, 2);
-    r.upper_text0 = (unsigned char)p[32 + 58];
-    memcpy(&r.res[0], p + 32 + 80, 8);
-    memcpy(&r.res[1], p + 32 + 88, 8);
-    memcpy(&r.lower_type, p + 128, 2);
-    memcpy(&r.res[2], p + 128 + 80, 8);
-    memcpy(&r.res[3], p + 128 + 88, 8);
-    return r;
-}
-
-void expect_defaultsides(const RawRec &r)
-{
-    EXPECT_EQ(r.upper_type, -1);
-    EXPECT_EQ(r.lower_type, -1);
-    EXPECT_EQ(r.upper_height, 0.0);
-    EXPECT_EQ(r.upper_nprops, 0);
-    EXPECT_EQ(r.upper_text0, 0);
-    for (double v : r.res) EXPECT_EQ(v, -31.0);
-}
-
-std::string newest_label()
-{
-    if (!undo_newest) return "";
-    char out[128];
-    undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, out);
-    return out;
-}
 
 // Objects written straight into a list of the open section.
 void put_objects(int list, int n, int16_t type)
@@ -380,9 +302,17 @@ TEST(AddItem, NegativePointIsRefusedAndPlacingGoesOn)
 
 TEST(AddItem, FailedAllocationSaysSoAndReleasesTheButton)
 {
-    for (int cmd : {2300, 2802}) {
+    // Point items and drains, and area items.
+    struct Case {
+        int cmd;
+        const char *tag, *message;
+    } cases[] = {{2300, "additem_alloc_drain", "ERROR(mp_adddrain): Could not allocate memory!"},
+                 {2802, "additem_alloc_item", "ERROR(mp_adddrain): Could not allocate memory!"},
+                 {2814, "additem_alloc_area", "ERROR(mp_polyarea): Could not allocate memory!"}};
+    for (const Case &c : cases) {
+        int cmd = c.cmd;
         SCOPED_TRACE(cmd);
-        ItemRun t(cmd == 2300 ? "additem_alloc_drain" : "additem_alloc_item");
+        ItemRun t(c.tag);
         int mode = -1;
         size_t pressed = 99;
         t.step([] { mode_allocs_left = 0; });
@@ -395,7 +325,7 @@ TEST(AddItem, FailedAllocationSaysSoAndReleasesTheButton)
         EXPECT_EQ(ar_run(t.r), 0);
         EXPECT_EQ(mode, 0);
         EXPECT_EQ(pressed, 0u);
-        EXPECT_EQ(ar_messages(), std::vector<std::string>{"ERROR(mp_adddrain): Could not allocate memory!"});
+        EXPECT_EQ(ar_messages(), std::vector<std::string>{c.message});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "model/multisect.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
@@ -51,23 +52,23 @@ TEST(SectRenameRun, NewNameEverywhereAndUndoneEverywhere)
     std::string s80_before, s80_renamed, s80_undone, shown_renamed, shown_undone, listed_renamed, listed_undone;
     t.r.steps.push_back([&] {
         s80_before = read_file_bytes(t.r.proj + "FILE00.S80");
-        snprintf(listed_sections[0], 21, "X");
-        snprintf(listed_sections[1], 21, "A");
-        listed_count = 2;
+        snprintf(multisect_list[0], 21, "X");
+        snprintf(multisect_list[1], 21, "A");
+        multisect_count = 2;
         td_dialog_queue_answer("RoofNameDlg", rename_to_north);
         pl_post_message(hwnd_main, WM_COMMAND, 3010, 0);
     });
     t.r.steps.push_back([&] {
         s80_renamed = read_file_bytes(t.r.proj + "FILE00.S80");
         shown_renamed = selector_text();
-        listed_renamed = listed_sections[1];
+        listed_renamed = multisect_list[1];
         pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
     });
     t.r.steps.push_back([&] {
         s80_undone = read_file_bytes(t.r.proj + "FILE00.S80");
         shown_undone = selector_text();
-        listed_undone = listed_sections[1];
-        listed_count = 0;
+        listed_undone = multisect_list[1];
+        multisect_count = 0;
     });
     EXPECT_EQ(ar_run(t.r), 0);
     EXPECT_EQ(name_at_42(s80_before, 1), "A");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/multisect.h"
 #include "edit/sectguards.h"
 #include "edit/secttype.h"
 #include "model/roofnamedlg.h"
@@ -127,12 +128,12 @@ protected:
         view_one_to_one();
         ASSERT_EQ(init_undodir(), 1);
         free_undolist();
-        listed_count = 0;
+        multisect_count = 0;
         for (const char *n : {"A", "B", "C", "I", "J"}) sectfix_addsection(n, '0', square);
         // Files FILE01..FILE05 at indexes 1..5.
-        hang(0, {1, 2, 3});
-        hang(1, {4});
-        hang(4, {5});
+        sectfix_hang(0, {1, 2, 3});
+        sectfix_hang(1, {4});
+        sectfix_hang(4, {5});
         set_kind(4, SECT_INTERIOR);
         set_kind(5, SECT_VOID);
         sectfix_enter("FILE01");
@@ -144,19 +145,6 @@ protected:
         free_undolist();
         remove_undodir();
         sectfix_closeproject();
-    }
-    void hang(int parent, std::vector<int> kids)
-    {
-        SECREC r;
-        s_get_rec(parent, &r);
-        r.child = (int16_t)kids[0];
-        s_put_rec(parent, &r);
-        for (size_t k = 0; k < kids.size(); k++) {
-            s_get_rec(kids[k], &r);
-            r.next = (int16_t)(k + 1 < kids.size() ? kids[k + 1] : -1);
-            r.child = -1;
-            s_put_rec(kids[k], &r);
-        }
     }
     void set_kind(int index, char kind)
     {
@@ -172,9 +160,9 @@ protected:
 
 TEST_F(SectType, RenameReachesRecordListSelectorAndUndo)
 {
-    snprintf(listed_sections[0], 21, "C");
-    snprintf(listed_sections[1], 21, "a");
-    listed_count = 2;
+    snprintf(multisect_list[0], 21, "C");
+    snprintf(multisect_list[1], 21, "a");
+    multisect_count = 2;
     std::string caption, label, shown;
     queue("RoofNameDlg", [&](HWND dlg) {
         char buf[64] = "";
@@ -190,15 +178,15 @@ TEST_F(SectType, RenameReachesRecordListSelectorAndUndo)
     EXPECT_EQ(label, "Roof Section &Name:");
     EXPECT_EQ(shown, "A");
     EXPECT_EQ(disk(sec())[1].name, "NORTH WING");
-    EXPECT_STREQ(listed_sections[0], "C");
-    EXPECT_STREQ(listed_sections[1], "NORTH WING");
+    EXPECT_STREQ(multisect_list[0], "C");
+    EXPECT_STREQ(multisect_list[1], "NORTH WING");
     EXPECT_STREQ(cur_sectname, "NORTH WING");
     EXPECT_EQ(undo_count, 1);
     EXPECT_EQ(newest_label(), "&Undo: Rename Section");
 
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(disk(sec())[1].name, "A");
-    EXPECT_STREQ(listed_sections[1], "A");
+    EXPECT_STREQ(multisect_list[1], "A");
     EXPECT_STREQ(cur_sectname, "A");
     EXPECT_EQ(sectfix_messages(), "");
 }

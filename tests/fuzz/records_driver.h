@@ -17,7 +17,6 @@
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/records.h"
-#include "model/records_standins.h"
 #include "shell/runstate.h"
 #include "model/secinfo.h"
 #include "model/section.h"

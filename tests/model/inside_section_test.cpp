@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/rooflistdlg.h"
+#include "estimate/setuptables.h"
 #include "model/enclosing.h"
 #include "model/insection.h"
 #include "model/section.h"
@@ -83,6 +84,8 @@ TEST(InsideSection, EmptyOutlineHoldsNothing)
 
 TEST(InsideSection, AreaAtPoint)
 {
+    // The geometry kinds of the joints come from the item table.
+    if (!stditem_list) init_stditems();
     pick_tol = 1.0;
     sectfix_newproject("insec-area");
     sectfix_addsection("A", '0', square(100, 100, 500, 500));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/setuptables.h"
 #include "model/geometry.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
@@ -21,6 +22,8 @@ std::string g_pdir;
 // A new project with section "A" (FILE01) current.
 void section_a(const char *tag)
 {
+    // The geometry kinds of the joints come from the item table.
+    if (!stditem_list) init_stditems();
     g_pdir = store_newproject(tag);
     ASSERT_EQ(create_section("A", '0', 1), 1);
     cur_area = cur_cricket = -1;

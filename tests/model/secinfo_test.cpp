@@ -6,7 +6,6 @@
 
 #include "model/progdir.h"
 #include "estimate/roofprops.h"
-#include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "tests/model/records_testutil.h"

@@ -13,7 +13,6 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
-#include "model/records_standins.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/multisect.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/undo.h"
@@ -29,7 +30,7 @@ inline std::string undo_test_project(const char *name)
     set_worldwindow(&xmax, &ymax, &xmin, &ymin);
     EXPECT_EQ(init_undodir(), 1);
     free_undolist();
-    listed_count = 0;
+    multisect_count = 0;
     return proj;
 }
 

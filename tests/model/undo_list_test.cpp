@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/multisect.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
@@ -133,10 +134,10 @@ TEST_F(Undo, UndoOfAnAddedSectionRemovesItAndRedoBringsItBack)
     std::string before = sec();
     std::unique_ptr<UNDO_ADDROOF> r = add_section("NORTH");
     ASSERT_STREQ(r->file, "FILE01");
-    snprintf(listed_sections[0], 21, "OTHER");
-    snprintf(listed_sections[1], 21, "north");
-    snprintf(listed_sections[2], 21, "LAST");
-    listed_count = 3;
+    snprintf(multisect_list[0], 21, "OTHER");
+    snprintf(multisect_list[1], 21, "north");
+    snprintf(multisect_list[2], 21, "LAST");
+    multisect_count = 3;
     std::string after = sec();
     std::string shape = read_file_bytes(proj + "/FILE01.R80");
     ASSERT_FALSE(shape.empty());
@@ -153,8 +154,8 @@ TEST_F(Undo, UndoOfAnAddedSectionRemovesItAndRedoBringsItBack)
         EXPECT_STREQ(cur_section, "FILE00");
         ASSERT_TRUE(find_sect("FILE00", &rec, 0));
         EXPECT_TRUE(rec.flags & SEC_CHANGED);
-        EXPECT_EQ(listed_count, 2);
-        EXPECT_STREQ(listed_sections[1], "LAST");
+        EXPECT_EQ(multisect_count, 2);
+        EXPECT_STREQ(multisect_list[1], "LAST");
 
         ASSERT_EQ(redo_cmd(), 1);
         EXPECT_EQ(read_file_bytes(proj + "/FILE01.R80"), shape);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/multisect.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "edit/sectmove.h"
@@ -30,13 +31,13 @@ protected:
 TEST_F(UndoSections, RenameFollowsTheListedSections)
 {
     sectfix_addsection("NORTH", '0', undo_square);
-    snprintf(listed_sections[0], 21, "north");
-    listed_count = 1;
+    snprintf(multisect_list[0], 21, "north");
+    multisect_count = 1;
     SECREC rec;
     ASSERT_TRUE(find_sect("FILE01", &rec, 0));
     snprintf(rec.name, sizeof rec.name, "SOUTH");
     s_put_rec(rec.index, &rec);
-    snprintf(listed_sections[0], 21, "SOUTH");
+    snprintf(multisect_list[0], 21, "SOUTH");
     UNDO_RENAME r = {};
     snprintf(r.file, sizeof r.file, "FILE01");
     snprintf(r.before, sizeof r.before, "NORTH");
@@ -48,14 +49,14 @@ TEST_F(UndoSections, RenameFollowsTheListedSections)
     ASSERT_EQ(undo_cmd(), 1);
     ASSERT_TRUE(find_sect("FILE01", &rec, 0));
     EXPECT_STREQ(rec.name, "NORTH");
-    EXPECT_STREQ(listed_sections[0], "NORTH");
+    EXPECT_STREQ(multisect_list[0], "NORTH");
     SECREC disk;
     ASSERT_EQ(s_get_rec(rec.index, &disk), SECREC_SIZE);
     EXPECT_STREQ(disk.name, "NORTH");
     ASSERT_EQ(redo_cmd(), 1);
     ASSERT_TRUE(find_sect("FILE01", &rec, 0));
     EXPECT_STREQ(rec.name, "SOUTH");
-    EXPECT_STREQ(listed_sections[0], "SOUTH");
+    EXPECT_STREQ(multisect_list[0], "SOUTH");
 }
 
 // Kind 34 takes sections away on redo and brings them back on undo; kind 36
@@ -90,8 +91,8 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     undo_sects_encode(r.get(), buf.data());
     ASSERT_EQ(addto_undo(34, buf.data(), (int)buf.size()), 1);
 
-    snprintf(listed_sections[0], 21, "WEST");
-    listed_count = 1;
+    snprintf(multisect_list[0], 21, "WEST");
+    multisect_count = 1;
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(shape("FILE01"), east);
     EXPECT_EQ(shape("FILE02"), west);
@@ -105,7 +106,7 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     EXPECT_FALSE(pl_file_exists(proj + "/FILE01.R80"));
     EXPECT_FALSE(pl_file_exists(proj + "/FILE02.R80"));
     EXPECT_FALSE(find_sect("FILE02", &rec, 0));
-    EXPECT_EQ(listed_count, 0);
+    EXPECT_EQ(multisect_count, 0);
     EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(without));
 
     // The same sections as added ones: undo takes them away, redo returns them.

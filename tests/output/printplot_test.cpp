@@ -55,20 +55,6 @@ int count_items(int kind)
 
 bool dark(COLORREF c) { return (c & 0xFFFFFF) == 0; }
 
-// A black bw x bh bitmap file, 24 bits.
-void write_bmp(const std::string &path, int bw, int bh)
-{
-    int row = (bw * 3 + 3) & ~3, size = 54 + row * bh;
-    std::string b(size, '\0');
-    auto put = [&](int at, uint32_t v, int n) {
-        for (int i = 0; i < n; i++) b[at + i] = (char)(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, bw, 4), put(22, bh, 4);
-    put(26, 1, 2), put(28, 24, 2), put(34, row * bh, 4);
-    std::ofstream(path, std::ios::binary).write(b.data(), b.size());
-}
-
 class PrintWriter : public PlotDevice {
 protected:
     void SetUp() override
@@ -230,14 +216,7 @@ TEST_F(PrintWriter, RecordedPagePrintsOnThePdfPrinter)
     HENHMETAFILE rec = pl_close_enh_metafile(mf);
     out_hdc = out.dc;
     ASSERT_NE(rec, nullptr);
-    RECT page = {0, 0, w, h};
-    ASSERT_GT(pl_start_doc(prn, "Planora Document"), 0);
-    ASSERT_EQ(pl_start_page(prn), 1);
-    EXPECT_EQ(pl_play_enh_metafile(prn, rec, &page), 1);
-    ASSERT_EQ(pl_end_page(prn), 1);
-    ASSERT_EQ(pl_end_doc(prn), 1);
-    pl_delete_printer_dc(prn);
-    pl_delete_enh_metafile(rec);
+    ASSERT_EQ(play_page(prn, rec, w, h), 1);
 
     std::string txt = d + "/plot.txt", img = d + "/plot";
     ASSERT_EQ(std::system(("pdftotext \"" + opt.output_file + "\" " + txt).c_str()), 0);

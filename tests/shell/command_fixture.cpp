@@ -104,10 +104,22 @@ MP_STANDIN(mp_voidsequence)
 MP_STANDIN(mp_adddrain)
 // Low and high areas likewise.
 MP_STANDIN(mp_addarea)
+// Area items likewise.
+MP_STANDIN(mp_polyarea)
 // Move and Rotate Section work on a real section; their tests are in
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
+// The erase and mirror commands work on a real section; tests/edit has
+// their tests.
+MP_STANDIN(mp_delarea)
+MP_STANDIN(mp_mirrorroof)
+// Add Cricket works in a real section; its tests are in tests/crickets.
+MP_STANDIN(mp_addcrik)
+// Width Adjust and Valley/Hip Adjust work on stored crickets; their tests
+// are in tests/crickets.
+MP_STANDIN(mp_wacricket)
+MP_STANDIN(mp_ridge)
 // Point Adjust, Add Point, Remove Point, Edge Properties and Stretch pick
 // points and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
@@ -115,6 +127,18 @@ MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_edgeprops)
 MP_STANDIN(mp_stretch)
+// The area adjusting and fitting commands work on the areas of a real
+// section; their tests are in tests/edit.
+MP_STANDIN(mp_eaarea)
+MP_STANDIN(mp_dualarea)
+MP_STANDIN(mp_autoarea)
+MP_STANDIN(mp_manualarea)
+
+const struct {
+    int mode;
+    MOUSEPROC proc;
+} AREAMODES[] = {{MODE_EAAREA, mp_eaarea}, {MODE_DUALAREA, mp_dualarea}, {MODE_AUTOAREA, mp_autoarea},
+                 {MODE_MANUALAREA, mp_manualarea}};
 
 }  // namespace
 
@@ -127,13 +151,20 @@ void ShellWindow::SetUp()
     mode_override(MODE_VOIDSEQUENCE, mp_voidsequence);
     mode_override(MODE_ADDDRAIN, mp_adddrain);
     mode_override(MODE_ADDAREA, mp_addarea);
+    mode_override(MODE_POLYAREA, mp_polyarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
+    mode_override(MODE_DELAREA, mp_delarea);
+    mode_override(MODE_MIRRORROOF, mp_mirrorroof);
+    mode_override(MODE_ADDCRIK, mp_addcrik);
+    mode_override(MODE_WACRICKET, mp_wacricket);
+    mode_override(MODE_RIDGE, mp_ridge);
     mode_override(MODE_ADJUST, mp_adjust);
     mode_override(MODE_ADDPNT, mp_addpnt);
     mode_override(MODE_ERASEPNT, mp_erasepnt);
     mode_override(MODE_EDGEPROPS, mp_edgeprops);
     mode_override(MODE_STRETCH, mp_stretch);
+    for (auto &m : AREAMODES) mode_override(m.mode, m.proc);
     td_init();
     register_classes();
     td_reset_queue();
@@ -182,13 +213,20 @@ void ShellWindow::TearDown()
     mode_override(MODE_VOIDSEQUENCE, nullptr);
     mode_override(MODE_ADDDRAIN, nullptr);
     mode_override(MODE_ADDAREA, nullptr);
+    mode_override(MODE_POLYAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
+    mode_override(MODE_DELAREA, nullptr);
+    mode_override(MODE_MIRRORROOF, nullptr);
+    mode_override(MODE_ADDCRIK, nullptr);
+    mode_override(MODE_WACRICKET, nullptr);
+    mode_override(MODE_RIDGE, nullptr);
     mode_override(MODE_ADJUST, nullptr);
     mode_override(MODE_ADDPNT, nullptr);
     mode_override(MODE_ERASEPNT, nullptr);
     mode_override(MODE_EDGEPROPS, nullptr);
     mode_override(MODE_STRETCH, nullptr);
+    for (auto &m : AREAMODES) mode_override(m.mode, nullptr);
 }
 
 void ShellWindow::command(int cmd)

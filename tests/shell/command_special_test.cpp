@@ -292,40 +292,35 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
     EXPECT_TRUE(standin_names().empty());
 }
 
-TEST_F(ShellWindow, CopyRoofSectionThatSucceedsGoesOnPlacingTheCopy)
+// The copy that goes on to Move is run through the real loop in tests/edit.
+TEST_F(ShellWindow, CopyRoofSectionRefusedReleasesItsButton)
 {
     proj_open = 1;
-    copyroof_standin_result = 1;
-    command(3008);
-    copyroof_standin_result = 0;
-    std::vector<std::string> want = {"group 4", "press 1 7", "release 1 7", "press 1 4"};
-    EXPECT_EQ(std::vector<std::string>(toolbar_events.begin(), toolbar_events.begin() + 4), want);
-    EXPECT_EQ(cur_mode, 24);
-    EXPECT_EQ(standin_sub, 1);
-    EXPECT_EQ(help_context, 223);
-    EXPECT_EQ(last_cmdid, 3008);
-    mode_end();
-    EXPECT_EQ(toolbar_events.back(), "release 1 4");
-
-    toolbar_events.clear();
     command(3008);
     EXPECT_EQ(cur_mode, 0);
     EXPECT_EQ(help_context, 0);
-    EXPECT_EQ(toolbar_events.back(), "release 1 7");
+    EXPECT_EQ(last_cmdid, 3008);
+    std::vector<std::string> want = {"group 4", "press 1 7", "release 1 7"};
+    EXPECT_EQ(toolbar_events, want);
 }
 
-TEST_F(ShellWindow, UserDefinedItemThatStartedAModeKeepsItsButtonAndHelp)
+TEST_F(ShellWindow, UserDefinedItemThatStartedNothingReleasesItsButton)
 {
-    adduseritem_standin_result = 1;
-    command(2900);
-    adduseritem_standin_result = 0;
-    EXPECT_EQ(help_context, 725);
-    EXPECT_FALSE(std::count(toolbar_events.begin(), toolbar_events.end(), "release 1 11"));
-    help_context = 0;
-    toolbar_events.clear();
-    command(2900);
-    EXPECT_EQ(help_context, 0);
-    EXPECT_EQ(toolbar_events.back(), "release 1 11");
+    // The started case is run through the loop with the item tests.
+    for (int open : {0, 1}) {
+        SCOPED_TRACE(open);
+        proj_open = open;
+        td_msgbox_clear();
+        help_context = 0;
+        toolbar_events.clear();
+        command(2900);
+        EXPECT_EQ(help_context, 0);
+        EXPECT_EQ(toolbar_events.back(), "release 1 11");
+        ASSERT_EQ(td_msgbox_log().size(), 1u);
+        EXPECT_EQ(td_msgbox_log()[0].text, open ? "Sorry, there are no User-Defined Items to add."
+                                                 : "No Project is Currently Open.");
+    }
+    proj_open = 0;
 }
 
 TEST_F(ShellWindow, SmartMouseTogglesItsCheckMark)

@@ -68,7 +68,7 @@ const Expect table[] = {
     {2409, 1, 149, 0, 1, 1, 9, 43, 0, 0, ""},
     {2410, 1, 150, 0, 1, 1, 10, 44, 0, 0, ""},
     {2411, 1, 151, 0, 1, 1, 11, 45, 0, 0, ""},
-    {2412, 1, 152, 0, 1, 1, 12, -1, 0, 0, "do_fullseq"},
+    {2412, 1, 152, 0, 1, 1, 12, -1, 0, 0, ""},
     {2500, 1, 105, 0, 0, 1, 6, -1, 0, 0, "low_alldrains"},
     {2600, 1, 106, 0, 0, 1, 7, -1, 0, 0, "lowhigh_alledges"},
     {2700, 1, 107, 0, 4, 1, 6, -1, 0, 0, "lowhigh_alledges"},
@@ -97,14 +97,14 @@ const Expect table[] = {
     {2822, 1, 722, 0, 1, 1, 8, 35, 24, 0, ""},
     {2823, 1, 723, 0, 1, 1, 9, 35, 25, 0, ""},
     {2824, 1, 724, 0, 1, 1, 10, 35, 26, 0, ""},
-    {2900, 1, 725, 0, 1, 1, 11, -1, 0, 0, "adduserdefineditem_fn"},
+    {2900, 1, 725, 0, 1, 1, 11, -1, 0, 0, ""},  // no project: its message
     {3000, 1, 220, 0, 4, 1, 0, 13, 0, 0, ""},
     {3001, 1, 221, 0, 4, 1, 1, 23, 0, 0, ""},
     {3002, 1, 222, 0, 4, 1, 2, 21, 0, 0, ""},
     {3003, 1, 223, 0, 4, 1, 4, 24, 0, 0, ""},
     {3004, 1, 224, 0, 4, 1, 5, 61, 0, 0, ""},
     {3005, 1, 225, 0, 4, 1, 6, 33, 0, 0, ""},
-    {3008, 1, 228, 0, 4, 1, 7, -1, 0, 0, "copy_roof"},
+    {3008, 1, 228, 0, 4, 1, 7, -1, 0, 0, ""},
     {3009, 1, 229, 0, 4, 1, 8, 34, 0, 0, ""},
     {3010, 1, 230, 0, 4, 1, 9, -1, 0, 0, ""},  // no project: its message
     {3011, 1, 231, 0, 4, 1, 10, -1, 0, 0, ""},  // no project: its message
@@ -116,7 +116,7 @@ const Expect table[] = {
     {3103, 1, 243, 0, 5, 1, 8, 29, 1, 0, ""},
     {3104, 1, 244, 0, 5, 1, 3, 25, 0, 0, ""},
     {3105, 1, 245, 0, 5, 1, 9, 22, 0, 0, ""},
-    {3106, 1, 246, 0, 5, 1, 10, -1, 0, 0, "explow"},
+    {3106, 1, 246, 0, 5, 1, 10, -1, 0, 0, ""},  // no project: its message
     {3107, 1, 247, 0, 5, 1, 1, 23, 1, 0, ""},
     {3108, 1, 248, 0, 5, 1, 2, 21, 1, 0, ""},
     {3109, 1, 249, 0, 5, 1, 11, 30, 0, 0, ""},
@@ -138,21 +138,21 @@ const Expect table[] = {
     {3500, 0, 270, 0, -1, -1, 0, -1, 0, 0, ""},
     {3600, 0, 271, 0, -1, -1, 0, -1, 0, 0, ""},
     {3700, 1, 234, 0, 4, 1, 3, 72, 0, 0, ""},
-    {4000, 1, 300, 0, 6, 1, 0, -1, 0, 0, "erase_currentroof"},
+    {4000, 1, 300, 0, 6, 1, 0, -1, 0, 0, ""},
     {4100, 1, 301, 0, 6, 1, 2, 19, 0, 0, ""},
     {4200, 1, 302, 0, 6, 1, 4, 19, 2, 0, ""},
     {4300, 1, 303, 0, 6, 1, 5, 19, 1, 0, ""},
-    {4400, 1, 304, 0, 6, 1, 3, -1, 0, 0, "eraseall_fn"},
-    {4500, 1, 305, 0, 6, 1, 1, -1, 0, 0, "erasems_fn"},
+    {4400, 1, 304, 0, 6, 1, 3, -1, 0, 0, ""},
+    {4500, 1, 305, 0, 6, 1, 1, -1, 0, 0, ""},
     {5000, 0, 350, 0, -1, -1, 0, -1, 0, 0, "title_fn"},
-    {5100, 0, 370, 0, -1, -1, 0, -1, 0, 0, "hdrval_fn"},
-    {5101, 0, 371, 0, -1, -1, 0, -1, 0, 1, "hdrlayout_fn"},
-    {5102, 0, 372, 0, -1, -1, 0, -1, 0, 0, "reset_projheader"},
-    {5103, 0, 373, 0, -1, -1, 0, -1, 0, 1, "hdrnotes_fn"},
+    {5100, 0, 370, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
+    {5101, 0, 371, 0, -1, -1, 0, -1, 0, 1, ""},  // no project: its message
+    {5102, 0, 372, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
+    {5103, 0, 373, 0, -1, -1, 0, -1, 0, 1, ""},  // no project: its message
     {5200, 1, 352, 0, -1, -1, 0, -1, 0, 1, ""},  // no project: its message
     {5300, 0, 353, 0, -1, -1, 0, -1, 0, 0, "copyroofprops_fn"},
     {5400, 0, 354, 0, -1, -1, 0, -1, 0, 1, "secsumm_fn"},
-    {5600, 0, 356, 0, -1, -1, 0, -1, 0, 0, "listroof_fn"},
+    {5600, 0, 356, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {6000, 0, 400, 0, -1, 0, 4, -1, 0, 0, ""},  // the dialog is cancelled
     {6100, 0, 401, 0, -1, 0, 6, 12, 0, 0, ""},
     {6200, 0, 402, 0, -1, 0, 7, -1, 0, 0, ""},  // no project: its message
@@ -186,10 +186,10 @@ const Expect table[] = {
     {6917, 0, 447, 0, 3, 1, 6, 70, 0, 0, ""},
     {6918, 0, 448, 0, 3, 1, 7, 71, 0, 0, ""},
     {6919, 1, 425, 0, 3, 1, 2, 73, 0, 0, ""},
-    {7000, 0, 450, 0, -1, -1, 0, -1, 0, 0, "viewreports_fn"},
+    {7000, 0, 450, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {7100, 0, 500, 0, -1, -1, 0, -1, 0, 0, "plot_fn"},
     {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
-    {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, "letterscheme_fn"},
+    {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, ""},  // the manager is closed
     {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
     {8101, 0, 557, 0, -1, -1, 0, -1, 0, 0, ""},  // no MATERIAL.TXT: its message
     {8102, 0, 558, 0, -1, -1, 0, -1, 0, 0, ""},  // the question is cancelled
@@ -197,8 +197,8 @@ const Expect table[] = {
     {8151, 0, 581, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {8152, 0, 582, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {8153, 0, 583, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
-    {8200, 0, 567, 0, -1, -1, 0, -1, 0, 1, "hdrlayout_fn"},
-    {8201, 0, 559, 0, -1, -1, 0, -1, 0, 1, "hdrnotes_fn"},
+    {8200, 0, 567, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
+    {8201, 0, 559, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
     {8300, 0, 553, 0, -1, -1, 0, -1, 0, 0, "templates_fn"},
     {8400, 0, 554, 0, -1, -1, 0, -1, 0, 1, ""},
     {8500, 0, 555, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
@@ -377,7 +377,9 @@ struct SetupDlg {
 const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102},          {8500, "CommDlg", 111},
                                   {8600, "ColorsDlg", 131},         {8100, "Setup Materials", IDCANCEL},
                                   {8150, "SetupItemsDlg", 110},     {8151, "SetupItemsDlg", 110},
-                                  {8152, "SetupEdgeTypesDlg", 110}, {8153, "SetupEdgePropsDlg", 110}};
+                                  {8152, "SetupEdgeTypesDlg", 110}, {8153, "SetupEdgePropsDlg", 110}, {8000, "LetterDlg", 104},
+                                  {8200, "Setup Default Header Layout", IDCANCEL},
+                                  {8201, "Setup Default Header Notes", IDCANCEL}};
 int press_ctx(HWND dlg, int, void *ctx)
 {
     td_dlg_press(dlg, *(const int *)ctx);
@@ -408,8 +410,12 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         if (e.cmd == 1500) td_dialog_queue_answer("PrinterSetupDlg", printersetup_cancel);
         std::string was_progdir = prog_dir;
         bool materials = e.cmd == 8101 || e.cmd == 8102;
+        // The default header and notes live in the program folder.
+        bool ownfolder = materials || e.cmd == 8200 || e.cmd == 8201;
+        if (ownfolder) {
+            ASSERT_TRUE(set_programdir_to(test_tempdir("cmd-progdir").c_str()));
+        }
         if (materials) {
-            ASSERT_TRUE(set_programdir_to(test_tempdir("cmd-materials").c_str()));
             td_msgbox_clear();
             td_msgbox_queue_answer(IDCANCEL);
         }
@@ -421,8 +427,8 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
             ASSERT_EQ(td_msgbox_log().size(), 1u);
             EXPECT_EQ(td_msgbox_log()[0].text, e.cmd == 8101 ? "ERROR(import_materials): Could not open MATERIAL.TXT."
                                                              : "About to export materials to MATERIAL.TXT.  OK?");
-            snprintf(prog_dir, sizeof prog_dir, "%s", was_progdir.c_str());
         }
+        if (ownfolder) snprintf(prog_dir, sizeof prog_dir, "%s", was_progdir.c_str());
         if (opens) {
             EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"OpenDlg"});
         }
@@ -472,7 +478,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
         } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700 &&
-                   (e.cmd < 8150 || e.cmd > 8153)) {
+                   e.cmd != 8000 && (e.cmd < 8150 || e.cmd > 8153)) {
             // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);
         }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/setuptables.h"
 #include "model/records.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
@@ -50,6 +51,8 @@ protected:
     void SetUp() override
     {
         ensure_gui_app();
+        // The geometry kinds of the joints come from the item table.
+        if (!stditem_list) init_stditems();
         td_init();
         td_reset_queue();
         td_dialog_clear();

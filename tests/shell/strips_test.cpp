@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "crickets/fullseq_standin.h"
 #include "output/device.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
@@ -314,113 +313,6 @@ TEST_F(StripTest, StaysPinnedOverThePrompt)
     EXPECT_EQ(cmdline_choice(main, "MOVE?", caps, 1), -1);
     EXPECT_EQ(s.strip.left, s.prompt.left);
     EXPECT_EQ(s.strip.top, s.prompt.top);
-}
-
-// The cricket-width strip: each step presses a key in the width box.
-struct WidthRun {
-    std::vector<std::string> steps;  // "enter", "tab", "g", "esc", "type:X"
-    std::vector<std::string> shown;  // box text before each step
-    RECT label{}, edit{}, unit{}, legend{};
-};
-
-int width_answer(HWND dlg, int step, void *ctx)
-{
-    WidthRun *w = (WidthRun *)ctx;
-    if (step == 0) {
-        w->label = ctl_rect(dlg, STRIP_LABEL);
-        w->edit = ctl_rect(dlg, STRIP_EDIT);
-        w->unit = ctl_rect(dlg, STRIP_UNIT);
-        w->legend = ctl_rect(dlg, STRIP_LABEL2);
-    }
-    if (step >= (int)w->steps.size()) return 0;
-    w->shown.push_back(td_dlg_text(dlg, STRIP_EDIT));
-    const std::string &k = w->steps[step];
-    if (k == "enter") td_key(VK_RETURN);
-    else if (k == "tab") td_key(VK_TAB);
-    else if (k == "g") td_type("g");
-    else if (k == "esc") td_key(VK_ESCAPE);
-    else if (k == "chars") {
-        HWND e = pl_get_dlg_item(dlg, STRIP_EDIT);
-        for (int ch : {(int)'g', (int)'G', 9, 13, 27}) pl_send_message(e, WM_CHAR, ch, 0);
-    }
-    else if (k.rfind("text:", 0) == 0) pl_set_dlg_item_text(dlg, STRIP_EDIT, k.substr(5).c_str());
-    else if (k.rfind("type:", 0) == 0) {
-        pl_set_focus(pl_get_dlg_item(dlg, STRIP_EDIT));
-        td_type(k.substr(5).c_str());
-    }
-    return 1;
-}
-
-intptr_t run_width(HWND main, WidthRun *w)
-{
-    td_dialog_queue_answer("CMDLINEDLG", width_answer, w);
-    return pl_dialog_box("CMDLINEDLG", main, CrikWidthDlgProc, 0);
-}
-
-TEST_F(StripTest, CricketWidthWalksThePairs)
-{
-    dpsqr = 10.0;
-    // Drains 60 apart: the pre-cut tips are 20 apart (2 feet at 10 units a foot).
-    fullseq_standin_setup({{{0, 0}, {60, 0}, 3.5}, {{0, 0}, {60, 0}, 4}, {{0, 0}, {0, 60}, 12.25}, {{0, 0}, {1, 1}, 1}},
-                          10.0);
-    WidthRun w;
-    w.steps = {"type:20", "enter", "tab", "g", "enter"};
-    EXPECT_EQ(run_width(main, &w), 1);
-    std::vector<std::string> want = {"calcpnts", "draw",     "draw", "accept 20 0", "next", "draw",
-                                     "draw",     "next",     "draw", "draw",        "accept 2 1", "next",
-                                     "draw",     "draw",     "accept 1 0", "next"};
-    EXPECT_EQ(fullseq_calls, want);
-    ASSERT_GE(w.shown.size(), 5u);
-    EXPECT_EQ(w.shown[0], "3.5");
-    EXPECT_EQ(w.shown[1], "20");   // typed over the selected proposal
-    EXPECT_EQ(w.shown[2], "4");    // after the refused width the walk moved on
-    EXPECT_EQ(w.shown[3], "12.25");
-    EXPECT_EQ(w.shown[4], "1");    // no G was typed into the box
-    EXPECT_EQ(td_msgbox_log().size(), 1u);
-    EXPECT_EQ(td_msgbox_log()[0].text, "Sorry, width is too large!");
-    EXPECT_EQ(w.label.left, 5);
-    EXPECT_EQ(w.edit.left, 5 + width(w.label) + 20);
-    EXPECT_EQ(width(w.edit), 90);
-    EXPECT_EQ(w.unit.left, w.edit.left + 92);
-    EXPECT_EQ(w.legend.left, w.edit.left + width(w.unit) + 4 + 110);
-}
-
-TEST_F(StripTest, CricketWidthRefusesATextThatIsNoNumber)
-{
-    dpsqr = 10.0;
-    fullseq_standin_setup({{{0, 0}, {60, 0}, 3.5}}, 10.0);
-    WidthRun w;
-    w.steps = {"text:abc", "enter", "type:2", "enter"};
-    EXPECT_EQ(run_width(main, &w), 1);
-    // Nothing stored for the refused text; the typed 2 replaced it.
-    EXPECT_EQ(fullseq_calls, (std::vector<std::string>{"calcpnts", "draw", "draw", "accept 2 0", "next"}));
-    ASSERT_EQ(td_msgbox_log().size(), 1u);
-    EXPECT_EQ(td_msgbox_log()[0].text, "Sorry, CRICKET WIDTH is not a number.");
-}
-
-TEST_F(StripTest, CricketWidthQuitAndPrecutTypes)
-{
-    dpsqr = 10.0;
-    fullseq_standin_setup({{{0, 0}, {60, 0}, 3}, {{0, 0}, {60, 0}, 3}}, 100.0);
-    WidthRun w;
-    w.steps = {"chars", "esc"};
-    EXPECT_EQ(run_width(main, &w), 0);
-    EXPECT_EQ(fullseq_calls, (std::vector<std::string>{"calcpnts", "draw", "draw"}));
-    ASSERT_EQ(w.shown.size(), 2u);
-    EXPECT_EQ(w.shown[1], "3");  // none of those characters reached the box
-
-    // Width type 1: from the drains' midpoint across to the side d1-t1.
-    crik_widthtype = 1;
-    fullseq_standin_setup({{{0, 0}, {60, 0}, 3}}, 100.0);
-    WidthRun g;
-    g.steps = {"g"};
-    EXPECT_EQ(run_width(main, &g), 1);
-    crik_widthtype = 0;
-    ASSERT_GE(fullseq_calls.size(), 5u);
-    // d1 (0,0), t1 (30,10): distance from (30,0) to the line is 30*10/sqrt(1000).
-    char want[64];
-    snprintf(want, sizeof want, "accept %g 1", 30.0 * 10.0 / std::sqrt(1000.0) / 10.0);
-    EXPECT_EQ(fullseq_calls[3], want);
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ const Row rows[] = {
 TEST_F(Toolbar, EveryButtonRunsItsCommand)
 {
     proj_open = 1;
-    copyroof_standin_result = adduseritem_standin_result = 0;
     // Delete Help Line needs a line to start.
     helpline_list = new HLPNODE{0, {0.0, 0.0}, {15000.0, 0.0}, nullptr};
     for (const Row &r : rows) {

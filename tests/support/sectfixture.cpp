@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "estimate/setuptables.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
@@ -23,6 +24,9 @@ std::string sectfix_newproject(const char *tag)
     free_seclist();
     free_inflist();
     sect_stack_top = -1;
+    // The program loads the standard items at start; item kinds (polyline or
+    // polygon) come from them.
+    if (!stditem_list) init_stditems();
     // Driver mode: message boxes are answered and unanswered dialogs close.
     td_init();
     // An unanswered dialog of an earlier test leaves its quit in the queue.
@@ -95,4 +99,18 @@ std::string sectfix_messages()
     std::string s;
     for (auto &m : td_msgbox_log()) s += m.text + "\n";
     return s;
+}
+
+void sectfix_hang(int parent, const std::vector<int> &kids)
+{
+    SECREC r;
+    s_get_rec(parent, &r);
+    r.child = (int16_t)kids[0];
+    s_put_rec(parent, &r);
+    for (size_t k = 0; k < kids.size(); k++) {
+        s_get_rec(kids[k], &r);
+        r.next = (int16_t)(k + 1 < kids.size() ? kids[k + 1] : -1);
+        r.child = -1;
+        s_put_rec(kids[k], &r);
+    }
 }

@@ -20,6 +20,9 @@ SECREC sectfix_addsection(const char *name, char kind, const std::vector<pnt> &o
 // Appends one object to list 1-4 of the current section: its points, then
 // the separator (x -2.0, y sepcode) carrying the item type.
 void sectfix_addobject(int list, const std::vector<pnt> &points, int16_t type, double sepcode);
+// Hangs the records kids (indexes, in order) under parent as its children,
+// each with no children of its own.
+void sectfix_hang(int parent, const std::vector<int> &kids);
 // Makes the section of that file name current (no stack).
 void sectfix_enter(const char *file);
 // Texts of the message boxes since the project was made, '\n' after each.

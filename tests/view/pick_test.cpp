@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "estimate/setuptables.h"
 #include "model/records.h"
 #include "model/section.h"
 #include "shell/runstate.h"
@@ -48,6 +49,8 @@ Project build(const char *tag)
 {
     Project p;
     ensure_gui_app();
+    // The geometry kinds of the joints come from the item table.
+    if (!stditem_list) init_stditems();
     sectfix_newproject(tag);
     pick_tol = 1.0;
     dpsqr = 10.0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/multisect.h"
 #include "model/recfile.h"
 #include "output/device.h"
 #include "platform/dialog_driver.h"
@@ -362,21 +363,21 @@ TEST_F(Redraw, ListedSectionsAreDrawnWithTheCurrentOne)
     ASSERT_TRUE(ret_sect("INNER", &inner));
     ASSERT_TRUE(ret_sect("HOLE", &hole));
     enter_sect(1, inner.file);
-    listed_count = 1;
-    snprintf(listed_sections[0], sizeof listed_sections[0], "HOLE");
+    multisect_count = 1;
+    snprintf(multisect_list[0], sizeof multisect_list[0], "HOLE");
     request_redraw(0, 0);
     // A void drawn as the top of a walk gets no name with these options.
     EXPECT_EQ(joined(entries()), "L T(, GS) L L L T(INNER) L L L L ");
     // A section whose ancestor is listed was drawn with it: not again.
-    listed_count = 2;
-    snprintf(listed_sections[0], sizeof listed_sections[0], "INNER");
-    snprintf(listed_sections[1], sizeof listed_sections[1], "main");
+    multisect_count = 2;
+    snprintf(multisect_list[0], sizeof multisect_list[0], "INNER");
+    snprintf(multisect_list[1], sizeof multisect_list[1], "main");
     enter_sect(1, hole.file);
     request_redraw(0, 0);
     std::string got = joined(entries());
     EXPECT_EQ(got.find("L L L L L T(, GS) L L L T(INNER) L L L L T(HOLE) L T(PAR)"), 0u) << got;
     EXPECT_EQ(got.find("T(INNER)"), got.rfind("T(INNER)"));
     EXPECT_STREQ(cur_section, hole.file);
-    listed_count = 0;
+    multisect_count = 0;
     enter_sect(1, "FILE00");
 }

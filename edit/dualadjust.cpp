@@ -1,0 +1,179 @@
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "edit/areaside.h"
+#include "edit/edgeadjust.h"
+#include "edit/pointcheck.h"
+#include "model/reclist.h"
+#include "model/undo.h"
+#include "shell/giline.h"
+#include "shell/keystep.h"
+#include "shell/modes.h"
+#include "shell/msgbox.h"
+#include "shell/prompt.h"
+#include "shell/repeatcmds.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "shell/selectmode.h"
+#include "shell/strips.h"
+#include "view/pick.h"
+
+namespace {
+
+DUALADJREC *dual_state;
+
+void init_state(void *p) { dual_state = (DUALADJREC *)p; }
+
+void first_prompt(DUALADJREC *st)
+{
+    st->stage = 0;
+    st->list = ret_itemlist();
+    set_drawcursor(3);
+    prompt_setfmt("SELECT FIRST %s AREA EDGE (F2 to walk thru list)", st->list);
+}
+
+void take(HWND hwnd, DUALADJREC *st, const SHPREC &r1, const SHPREC &r2, int area)
+{
+    if (st->stage == 0) {
+        st->a1 = r1, st->a2 = r2, st->area1 = area;
+        st->stage = 1;
+        prompt_setfmt("SELECT SECOND %s AREA EDGE (F2 to walk thru list)", st->list);
+        return;
+    }
+    st->b1 = r1, st->b2 = r2, st->area2 = area;
+    set_drawcursor(1);
+    if (dualadjustareas(hwnd, st) == 1 && is_repeatcmd(MODE_DUALAREA, -1) == 1) {
+        cur_area = -1;
+        giline_selitem();
+        first_prompt(st);
+        return;
+    }
+    mode_end();
+}
+
+void leftbutton(HWND hwnd, DUALADJREC *st, LPARAM lp)
+{
+    POINT p = split_lparam(lp);
+    SHPREC r1{}, r2{};
+    int index = -1;
+    const int kinds[1] = {st->list};
+    if (!find_pickobject(p.x, p.y, kinds, 1, &r1, &r2, 1, &index, 0, 0, 0, 0, nullptr, nullptr)) return;
+    take(hwnd, st, r1, r2, index);
+}
+
+void selectdone(HWND hwnd, DUALADJREC *st, WPARAM wp)
+{
+    if (wp != 1) {
+        mode_end();
+        return;
+    }
+    SHPREC r1, r2;
+    selectmode_getfirst(&r1);
+    selectmode_getsecond(&r2);
+    take(hwnd, st, r1, r2, cur_area);
+}
+
+int start(HWND hwnd)
+{
+    MODESTART ms = {"mp_dualarea", sizeof(DUALADJREC), 0, 11, init_state, adjust_startchecks, 0, nullptr};
+    if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;
+    first_prompt(dual_state);
+    return 1;
+}
+
+}  // namespace
+
+int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_STARTMODE) return start(hwnd);
+    DUALADJREC *st = dual_state;
+    if (!st || adjust_commonmsg(msg, lp)) return 1;
+    switch (msg) {
+    case WM_ENDMODE:
+        free(st);
+        dual_state = nullptr;
+        mode_finish(0, 11);
+        giline_selitem();
+        break;
+    case WM_LBUTTONDOWN: leftbutton(hwnd, st, lp); break;
+    case WM_KEYDOWN:
+        if (wp != VK_F2) do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+        else if (cur_area == -1) selectcur_start(st->list, 1);
+        else selectmode_start(st->list, 1, 0);
+        break;
+    case WM_SELECTCURDONE:
+        if (wp == 1) selectmode_start(st->list, 1, 0);
+        else mode_end();
+        break;
+    case WM_SELECTDONE: selectdone(hwnd, st, wp); break;
+    }
+    return 1;
+}
+
+int dualadjustareas(HWND hwnd, DUALADJREC *st)
+{
+    if (st->area1 == -1 || st->area2 == -1) return 0;
+    if (st->area1 == st->area2) {
+        error_box("ERROR(dualadjustareas): Sorry, the low/high areas must be different.");
+        return 0;
+    }
+    int list = st->list;
+    side_inorder(list, &st->a1, &st->a2);
+    side_inorder(list, &st->b1, &st->b2);
+    SIDE a{{st->a1.x, st->a1.y}, {st->a2.x, st->a2.y}, side_ispoint(st->a1, st->a2)};
+    SIDE b{{st->b1.x, st->b1.y}, {st->b2.x, st->b2.y}, side_ispoint(st->b1, st->b2)};
+    if (!a.point && !b.point && !dirs_parallel(ma_angle(&a.p1, &a.p2), ma_angle(&b.p1, &b.p2))) {
+        refuse_notparallel(hwnd, "ERROR(dualadjustareas): Sorry, the two edges must be parallel.", a.p1, a.p2, b.p1,
+                           b.p2);
+        return 0;
+    }
+    pnt f;
+    double v, u;
+    if (!side_measure(hwnd, a, b, 0, &f, &v, &u)) return 0;
+    double feet = scl_num(u);
+    mark_sides(hwnd, a, b);
+    int ok = cmdline_getnum(hwnd, "DISTANCE BETWEEN LOW/HIGH AREAS:", &feet, "ft");
+    mark_sides(hwnd, a, b);
+    if (ok != 1) return 0;
+    double half = (u - unscl_num(feet)) / 2.0;
+    if (half == 0.0) return 0;
+    // The first side towards the second when the distance shrinks, the
+    // second towards the first.
+    pnt origin{0.0, 0.0}, step;
+    ma_polarpnt(&step, &origin, half, v);
+    double dx = step.x - origin.x, dy = step.y - origin.y;
+    pnt moved[4];
+    int n = side_newpoints(st->a1, st->a2, -dx, -dy, moved);
+    n += side_newpoints(st->b1, st->b2, dx, dy, moved + n);
+    if (!store_pointsok(moved, n)) return 0;
+
+    std::unique_ptr<UNDO_DUALADJ> rec(new UNDO_DUALADJ());
+    std::unique_ptr<OBJSTATE[]> states(new OBJSTATE[4]);
+    side_drawobj(hwnd, list, st->area1, 0);
+    side_drawobj(hwnd, list, st->area2, 0);
+    obj_state(list, st->area1, &states[0]);
+    obj_state(list, st->area2, &states[1]);
+    areaedit_store(
+        &rec->shp,
+        [&] {
+            cur_area = st->area1;
+            side_move(list, st->area1, st->a1, st->a2, -dx, -dy);
+            cur_area = st->area2;
+            side_move(list, st->area2, st->b1, st->b2, dx, dy);
+            side_drawobj(hwnd, list, st->area1, 1);
+            side_drawobj(hwnd, list, st->area2, 1);
+            obj_state(list, st->area1, &states[2]);
+            obj_state(list, st->area2, &states[3]);
+        },
+        23, UNDO_DUALADJ_SIZE,
+        [&](unsigned char *bytes) {
+            for (int k = 0; k < 4; k++) {
+                rec->state[k] = states[k].code;
+                rec->n[k] = states[k].n;
+                for (int i = 0; i < UNDO_OBJPNTS; i++) rec->pts[k][i] = states[k].pts[i];
+            }
+            undo_dualadj_encode(rec.get(), bytes);
+        });
+    return 1;
+}

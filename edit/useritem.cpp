@@ -1,0 +1,63 @@
+#include "edit/useritem.h"
+
+#include "estimate/setuptables.h"
+#include "estimate/setuptables_combo.h"
+#include "model/project.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "shell/handles.h"
+#include "shell/modes.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+int16_t chosen_item;  // the id chosen in the dialog, 0 none
+
+}  // namespace
+
+intptr_t AddUserDefinedItemDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        center_dialog(dlg);
+        HWND list = pl_get_dlg_item(dlg, 100);
+        fill_userdefitemcombo(list);
+        pl_send_message(list, CB_SETCURSEL, 0, 0);
+        pl_set_focus(list);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case 101:
+            chosen_item = get_userdefitemcombo(pl_get_dlg_item(dlg, 100));
+            pl_end_dialog(dlg, 1);
+            return TRUE;
+        case 102:
+        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+int adduserdefineditem_fn(HWND hwnd)
+{
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    if (count_userdefitems() == 0) {
+        error_box("Sorry, there are no User-Defined Items to add.");
+        return 0;
+    }
+    chosen_item = 0;
+    intptr_t r = modal_dialog("AddUserDefinedItemDlg", hwnd, AddUserDefinedItemDlgProc, 0);
+    pl_update_window(hwnd);
+    if (r != 1 || chosen_item == 0) return 0;
+    ITEMDEF def;
+    find_itemdef(chosen_item, &def);
+    mode_start(def.geom != ITEMGEOM_POINT ? MODE_POLYAREA : MODE_ADDDRAIN, chosen_item);
+    return 1;
+}

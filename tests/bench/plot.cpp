@@ -1,0 +1,105 @@
+// A whole plot of the generated project to DXF and to an A-sheet raster,
+// each against a full screen redraw of the same project measured in the
+// same run. Both should grow linearly with the number of sections.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "output/device.h"
+#include "output/drawclass.h"
+#include "output/dxfwrite.h"
+#include "output/plotdriver.h"
+#include "output/plotsetup.h"
+#include "output/pvlist.h"
+#include "output/tiffout.h"
+#include "tests/bench/genproject.h"
+
+namespace {
+
+const int W = 800, H = 600;
+
+using clk = std::chrono::steady_clock;
+
+// Seconds of one full redraw, the best of three.
+double redraw_seconds()
+{
+    output_device = OUT_SCREEN;
+    double best = 1e9;
+    for (int i = 0; i < 3; i++) {
+        auto t0 = clk::now();
+        request_redraw(0, 0);
+        best = std::min(best, std::chrono::duration<double>(clk::now() - t0).count());
+    }
+    return best;
+}
+
+// The project's root view shows every section; the plot scale puts them
+// all on an A sheet.
+void plot_state()
+{
+    f_put_view(0, view_xmax, view_ymax);
+    f_put_view(1, view_xmin, view_ymin);
+    plot_size = 0;
+    plot_scale = 11.0 / ((100.0 * COLS + 200) / dpsqr);
+    plot_mult = 10 * plot_scale * (100.0 / dpsqr);
+    plot_border = 1;
+    preview_only = 0;
+    printerplot_monochrome = 1;
+}
+
+// One run of the plot driver with the preview's echo on the back buffer.
+void run_plot()
+{
+    begin_drawing(nullptr);
+    draw_hdc = nullptr;
+    p_plotter(3, 0, 5, 0, 1, 1, 1);
+    end_drawing(nullptr);
+    plotpreview_freelists();
+}
+
+// Times whole runs of plot against the redraw of the same project.
+template <typename F> void plot_runs(benchmark::State &state, F plot)
+{
+    prepare_project((int)state.range(0), W, H);
+    double ref = redraw_seconds();
+    plot_state();
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = clk::now();
+        plot();
+        output_device = OUT_SCREEN;
+        total += std::chrono::duration<double>(clk::now() - t0).count();
+    }
+    state.counters["vs_redraw"] = total / (double)state.iterations() / ref;
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_PlotDxf(benchmark::State &state)
+{
+    plot_runs(state, [] {
+        output_device = OUT_DXF;
+        double sheet[4] = {11000, 8500, 0, 0};
+        set_worldwindow(&sheet[0], &sheet[1], &sheet[2], &sheet[3]);
+        plotter();
+        run_plot();
+        dxf_close();
+    });
+}
+
+void BM_PlotRaster(benchmark::State &state)
+{
+    plot_runs(state, [] {
+        output_device = OUT_RASTER;
+        create_plotpens();
+        init_tiffoutput();
+        plotter_init();
+        run_plot();
+        tiff_free();
+        delete_plotpens();
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlotDxf)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PlotRaster)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

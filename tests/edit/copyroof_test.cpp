@@ -1,0 +1,394 @@
+// Copy and Mirror Section: the copied tree read back from the files, the
+// reflection against an independent computation, the shift clear of
+// negative coordinates, the names of the sub-section copies and the undo
+// step.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edit/copyroof.h"
+#include "model/reclist.h"
+#include "model/shapefile.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/undo.h"
+#include "platform/dialog_driver.h"
+#include "platform/files.h"
+#include "platform/message.h"
+#include "platform/msgbox.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/runstate.h"
+#include "shell/handles.h"
+#include "shell/modes.h"
+#include "tests/edit/addroof_support.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
+#include "view/transform.h"
+
+namespace {
+
+// One record of FILE00.S80 as laid out on disk.
+struct Disk {
+    int next, child;
+    char kind;
+    std::string name, file;
+    int infindex;
+};
+
+int i16(const std::string &b, size_t off) { return (int16_t)((uint8_t)b[off] | ((uint8_t)b[off + 1] << 8)); }
+
+std::vector<Disk> disk(const std::string &bytes)
+{
+    std::vector<Disk> out;
+    for (size_t off = 0; off + 88 <= bytes.size(); off += 88)
+        out.push_back({i16(bytes, off + 4), i16(bytes, off + 6), bytes[off + 40], std::string(bytes.c_str() + off + 42),
+                       std::string(bytes.c_str() + off + 63), i16(bytes, off + 2)});
+    return out;
+}
+
+// The x, y and item type of every record of a list of a shape file, in
+// list order, read from the bytes (header 512, records 232).
+struct Rec {
+    double x, y;
+    int attr;
+};
+std::vector<Rec> list_of(const std::string &b, int list)
+{
+    std::vector<Rec> out;
+    int count = i16(b, 0), at = i16(b, 2 + 2 * list);
+    for (int steps = 0; at >= 0 && at < count && steps < count; steps++) {
+        const char *p = b.data() + 512 + 232 * at;
+        Rec r;
+        memcpy(&r.x, p + 8, 8);
+        memcpy(&r.y, p + 16, 8);
+        r.attr = i16(b, 512 + 232 * (size_t)at + 24);
+        out.push_back(r);
+        at = i16(b, 512 + 232 * (size_t)at + 224);
+    }
+    return out;
+}
+
+std::string newest_label()
+{
+    if (!undo_newest) return "";
+    char text[128];
+    undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, text);
+    return text;
+}
+
+std::string typed_name;
+int answer_name(HWND dlg, int, void *)
+{
+    if (typed_name.empty()) {
+        td_dlg_press(dlg, 102);
+        return 0;
+    }
+    pl_set_window_text(td_dlg_item(dlg, 100), typed_name.c_str());
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)td_dlg_item(dlg, 100));
+    td_dlg_press(dlg, 101);
+    return 0;
+}
+
+const std::vector<pnt> square = {{100, 100}, {400, 100}, {400, 400}, {100, 400}};
+const std::vector<pnt> inner = {{150, 150}, {200, 150}, {200, 200}, {150, 200}};
+
+class CopyRoof : public ::testing::Test {
+protected:
+    std::string proj;
+    // A with its void AV1 and interior AI1; A holds drains, an open
+    // polyline, a one-point area at 30 degrees and a cricket.
+    void SetUp() override
+    {
+        undo_enabled = 1;
+        proj = sectfix_newproject("copyroof");
+        draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
+        view_xmax = 1000, view_ymax = 1000, view_xmin = 0, view_ymin = 0;
+        double xmax = 1000, ymax = 1000, xmin = 0, ymin = 0;
+        set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+        ASSERT_EQ(init_undodir(), 1);
+        free_undolist();
+        // An outline with an arc from (400, 400) bulging out to (100, 400).
+        std::vector<pnt> outline = {{100, 100}, {400, 100}, {400, 400}, {-2.0, 3.0}, {250, 400}, {100, 400}};
+        sectfix_addsection("A", '0', outline);
+        sectfix_addobject(SHP_DRAINS, {{120, 130}}, 2, -2.0);
+        sectfix_addobject(SHP_AREAS, {{130, 140}, {160, 170}, {190, 150}}, 17, -3.0);
+        sectfix_addobject(SHP_AREAS, {{300, 310}}, 0, 30.0);
+        sectfix_addobject(SHP_CRICKETS, {{300, 120}, {350, 170}, {380, 120}}, 0, -6.0);
+        sectfix_addsection("AV1", '0', inner);
+        sectfix_addsection("AI1", '0', {{250, 250}, {300, 250}, {300, 300}, {250, 300}});
+        sectfix_hang(0, {1});
+        sectfix_hang(1, {2, 3});
+        set_kind(2, SECT_VOID);
+        set_kind(3, SECT_INTERIOR);
+        INFREC inf;
+        i_get_rec(1, &inf);
+        inf.slope = 0.25f;
+        i_put_rec(1, &inf);
+        sectfix_enter("FILE01");
+        td_msgbox_clear();
+        td_msgbox_autoanswer(1);
+    }
+    void TearDown() override
+    {
+        free_undolist();
+        remove_undodir();
+        sectfix_closeproject();
+    }
+    void set_kind(int index, char kind)
+    {
+        SECREC r;
+        s_get_rec(index, &r);
+        r.kind = kind;
+        s_put_rec(index, &r);
+    }
+    std::string sec() { return read_file_bytes(proj + "/FILE00.S80"); }
+    std::string shp(const std::string &file) { return read_file_bytes(proj + "/" + file + ".R80"); }
+    int copy(const char *name, int mirror = 0, pnt p1 = {}, pnt p2 = {})
+    {
+        typed_name = name;
+        td_dialog_queue_answer("RoofNameDlg", answer_name);
+        return copy_roof(nullptr, mirror, &p1, &p2);
+    }
+};
+
+void expect_same_lists(const std::string &a, const std::string &b)
+{
+    for (int list = 0; list < 5; list++) {
+        std::vector<Rec> la = list_of(a, list), lb = list_of(b, list);
+        ASSERT_EQ(la.size(), lb.size()) << "list " << list;
+        for (size_t k = 0; k < la.size(); k++) {
+            EXPECT_EQ(la[k].x, lb[k].x) << list << " " << k;
+            EXPECT_EQ(la[k].y, lb[k].y) << list << " " << k;
+            EXPECT_EQ(la[k].attr, lb[k].attr) << list << " " << k;
+        }
+    }
+}
+
+// The reflection of p across the line through a and b, by plain vectors.
+pnt reflect(pnt p, pnt a, pnt b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y, t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+    double fx = a.x + t * dx, fy = a.y + t * dy;
+    return {2 * fx - p.x, 2 * fy - p.y};
+}
+
+}  // namespace
+
+TEST_F(CopyRoof, CopyGivesTheSameTreeUnderTheNewNamesInOneStep)
+{
+    std::string before = sec();
+    ASSERT_EQ(copy("B"), 1);
+    std::vector<Disk> d = disk(sec());
+    ASSERT_EQ(d.size(), 7u);
+    EXPECT_EQ(d[4].name, "B");
+    EXPECT_EQ(d[5].name, "BV1");
+    EXPECT_EQ(d[6].name, "BI1");
+    EXPECT_EQ(d[1].next, 4) << "B is the root's second child";
+    EXPECT_EQ(d[4].child, 5);
+    EXPECT_EQ(d[5].next, 6);
+    EXPECT_EQ(d[5].kind, SECT_VOID);
+    EXPECT_EQ(d[6].kind, SECT_INTERIOR);
+    EXPECT_EQ(std::string(cur_section), d[4].file) << "the top copy is current";
+    for (int k = 0; k < 3; k++) expect_same_lists(shp(d[1 + k].file), shp(d[4 + k].file));
+    INFREC a, b;
+    i_get_rec(d[1].infindex, &a);
+    i_get_rec(d[4].infindex, &b);
+    unsigned char ea[INFREC_SIZE], eb[INFREC_SIZE];
+    infrec_encode(&a, ea);
+    infrec_encode(&b, eb);
+    EXPECT_EQ(memcmp(ea, eb, INFREC_SIZE), 0) << "the copy has the source's roof properties";
+    EXPECT_EQ(newest_label(), "&Undo: Copy Section");
+    EXPECT_EQ(undo_count, 1);
+
+    std::string copied = sec();
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_EQ(sec(), before);
+    for (int k = 4; k < 7; k++) EXPECT_FALSE(pl_file_exists(proj + "/" + d[k].file + ".R80")) << d[k].file;
+    ASSERT_EQ(redo_cmd(), 1);
+    for (int k = 4; k < 7; k++) EXPECT_TRUE(pl_file_exists(proj + "/" + d[k].file + ".R80")) << d[k].file;
+}
+
+TEST_F(CopyRoof, ATakenDerivedNameGetsTheFirstFreeNumberAndCancelCopiesNothing)
+{
+    sectfix_addsection("BV1", '0', {{500, 500}, {600, 500}, {600, 600}});
+    sectfix_enter("FILE01");
+    ASSERT_EQ(copy("B"), 1);
+    std::vector<Disk> d = disk(sec());
+    ASSERT_EQ(d.size(), 8u);
+    EXPECT_EQ(d[6].name, "B1");
+    EXPECT_EQ(d[7].name, "BI1");
+
+    sectfix_enter("FILE01");
+    std::string before = sec();
+    UNDOENTRY *newest = undo_newest;
+    EXPECT_EQ(copy(""), 0);
+    EXPECT_EQ(sec(), before);
+    EXPECT_EQ(undo_newest, newest);
+}
+
+TEST_F(CopyRoof, MirrorAcrossAnEdgeKeepsItsEndsAndReflectsTheRest)
+{
+    std::string src = shp("FILE01");
+    // The edge (100, 130)-(400, 100) as the axis; its image reaches below
+    // y = 0, so everything is shifted by the same (sx, sy).
+    SHPREC first;
+    f_get_rec(SHP_OUTLINE, f_ret_head(SHP_OUTLINE), &first);
+    first.y = 130;
+    f_put_rec(SHP_OUTLINE, first.index, &first);
+    src = shp("FILE01");
+    pnt p1 = {100, 130}, p2 = {400, 100};
+    ASSERT_EQ(copy("M", 1, p1, p2), 1);
+    std::vector<Disk> d = disk(sec());
+    std::string img = shp(d[4].file);
+    std::vector<Rec> s0 = list_of(src, 0), m0 = list_of(img, 0);
+    ASSERT_EQ(s0.size(), m0.size());
+    double sx = m0[0].x - 100, sy = m0[0].y - 130;
+    EXPECT_EQ(m0[1].x - sx, 400.0) << "both ends of the edge keep their place";
+    EXPECT_EQ(m0[1].y - sy, 100.0);
+    double lowx = 1e9, lowy = 1e9;
+    auto check = [&](const Rec &s, const Rec &m, const char *what) {
+        pnt r = reflect({s.x, s.y}, p1, p2);
+        double dist = std::hypot(r.x - s.x, r.y - s.y) / 2;
+        EXPECT_NEAR(m.x - sx, r.x, 1e-4 * dist + 1e-9) << what;
+        EXPECT_NEAR(m.y - sy, r.y, 1e-4 * dist + 1e-9) << what;
+        lowx = std::min(lowx, m.x);
+        lowy = std::min(lowy, m.y);
+    };
+    for (size_t k = 2; k < s0.size(); k++) {
+        if (s0[k].x == -2.0) {
+            EXPECT_EQ(m0[k].y, 2.0) << "the arc turns the other way";
+            continue;
+        }
+        check(s0[k], m0[k], "outline");
+    }
+    EXPECT_EQ(sx, 0.0) << "no image x is negative";
+    EXPECT_GT(sy, 0.0);
+    EXPECT_GT(lowx, 0.0);
+    EXPECT_NEAR(lowy, 100.0, 1e-6) << "the deepest y lands at +100";
+    // The polyline's points reversed, its separator kept open.
+    std::vector<Rec> s2 = list_of(src, 2), m2 = list_of(img, 2);
+    ASSERT_EQ(m2.size(), s2.size());
+    check(s2[2], m2[0], "polyline");
+    check(s2[0], m2[2], "polyline");
+    EXPECT_EQ(m2[3].y, -3.0);
+    // The orientation reflected: twice the axis angle minus the old one.
+    double axis = std::atan2(-(p2.y - p1.y), -(p2.x - p1.x)) * 180 / M_PI;
+    double want = std::fmod(2 * axis - 30.0 + 720.0, 360.0);
+    EXPECT_NEAR(m2[5].y, want, 1e-3);
+    std::vector<Rec> s4 = list_of(src, 4), m4 = list_of(img, 4);
+    ASSERT_EQ(m4.size(), 4u);
+    check(s4[0], m4[0], "cricket");
+    EXPECT_EQ(m4[3].y, -6.0);
+    EXPECT_EQ(newest_label(), "&Undo: Mirror Section");
+}
+
+TEST_F(CopyRoof, AnImageBelowZeroIsShiftedToPlusOneHundred)
+{
+    // The vertical line x = 50: every image x is 100 - x, the deepest -300.
+    ASSERT_EQ(copy("M", 1, {50, 0}, {50, 900}), 1);
+    std::vector<Disk> d = disk(sec());
+    std::vector<Rec> s0 = list_of(shp("FILE01"), 0), m0 = list_of(shp(d[4].file), 0);
+    ASSERT_EQ(s0.size(), m0.size());
+    double minx = 1e9;
+    for (size_t k = 0; k < s0.size(); k++) {
+        if (s0[k].x == -2.0) continue;
+        EXPECT_NEAR(m0[k].x, 100.0 - s0[k].x + 400.0, 1e-6) << k;
+        EXPECT_EQ(m0[k].y, s0[k].y) << k;
+        minx = std::min(minx, m0[k].x);
+    }
+    EXPECT_NEAR(minx, 100.0, 1e-6);
+
+}
+
+TEST_F(CopyRoof, TwoHundredFiftyAreasOfTwentyPointsAreCopiedWhole)
+{
+    shp_clearlist(SHP_AREAS);
+    for (int a = 0; a < 250; a++) {
+        std::vector<pnt> pts;
+        for (int k = 0; k < 20; k++) pts.push_back({110.0 + k, 110.0 + a});
+        sectfix_addobject(SHP_AREAS, pts, 0, -2.0);
+    }
+    ASSERT_EQ(copy("BIG"), 1);
+    std::vector<Disk> d = disk(sec());
+    EXPECT_EQ(list_of(shp("FILE01"), 2).size(), 250u * 21);
+    std::vector<Rec> l2 = list_of(shp(d[4].file), 2);
+    EXPECT_EQ(l2.size(), 250u * 21);
+}
+
+namespace {
+
+// A new project with one 8 by 4 ft section keyed in, current.
+struct CopyRun : ArRun {
+    explicit CopyRun(const char *tag) : ArRun(tag)
+    {
+        start("A");
+        key('R', "num:8");
+        key('U', "num:4");
+        key('L', "num:8");
+        key('Q', "choose:&Sloped");
+        r.steps.push_back([] { td_msgbox_clear(); });
+    }
+    void step(std::function<void()> f) { r.steps.push_back(std::move(f)); }
+};
+
+}  // namespace
+
+TEST(CopyRoofRun, CopyThenARightClickInMoveLeavesTheCopyWithTheWarning)
+{
+    CopyRun t("copyroof_run");
+    int mode = -1, sub_ok = 0;
+    std::string label;
+    t.step([&] {
+        typed_name = "B";
+        td_dialog_queue_answer("RoofNameDlg", answer_name);
+        pl_post_message(hwnd_main, WM_COMMAND, 3008, 0);
+    });
+    t.step([&] {
+        mode = cur_mode;
+        sub_ok = help_context == 223;
+        ar_rclick();
+    });
+    t.step([&] { label = newest_label(); });
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_EQ(mode, MODE_MOVEROOF);
+    EXPECT_EQ(sub_ok, 1);
+    EXPECT_EQ(label, "&Undo: Copy Section");
+    std::vector<SECREC> secs = ar_secrecs(t.r.proj);
+    ASSERT_EQ(secs.size(), 3u);
+    EXPECT_STREQ(secs[2].name, "B");
+    EXPECT_EQ(secs[1].next, 2) << "B hangs under the root after A";
+    std::vector<std::string> msgs = ar_messages();
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back(), "WARNING: Copy of roof section now exists in same place as original.");
+}
+
+TEST(CopyRoofRun, MirrorWithTheLeftArrowTouchesTheLeftMostPointThenMoves)
+{
+    CopyRun t("mirrorroof_run");
+    int mode = -1;
+    t.step([] { pl_post_message(hwnd_main, WM_COMMAND, 3009, 0); });
+    t.step([&] {
+        typed_name = "M";
+        td_dialog_queue_answer("RoofNameDlg", answer_name);
+        ar_key(VK_LEFT);
+    });
+    t.step([&] {
+        mode = cur_mode;
+        ar_key(VK_ESCAPE);
+    });
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_EQ(mode, MODE_MOVEROOF);
+    std::vector<SECREC> secs = ar_secrecs(t.r.proj);
+    ASSERT_EQ(secs.size(), 3u);
+    std::vector<SHPREC> src = ar_outline(t.r.proj, secs[1].file), img = ar_outline(t.r.proj, secs[2].file);
+    ASSERT_EQ(src.size(), img.size());
+    double src_left = -1e9, img_min = 1e9;
+    for (const SHPREC &r : src) src_left = std::max(src_left, r.x);  // world x grows to the left
+    for (const SHPREC &r : img) img_min = std::min(img_min, r.x);
+    EXPECT_NEAR(img_min, src_left, 1e-6) << "the image touches the section on the left";
+}
