@@ -143,7 +143,7 @@ TEST(Stretch, VoidAndEnclosingPointsMoveTogetherInOneUndoStep)
 {
     PtRun t("stretch_void", false);
     std::vector<SHPREC> void0, void1, out0, out1;
-    std::string r01, r02, r01_undone, r02_undone;
+    std::string r01, r02, r01_undone, r02_undone, current_undone;
     std::vector<double> b01, b02, b01_after, b02_after;
     pnt vmin{1e300, 1e300}, vmax{-1e300, -1e300};
     t.step([] { pl_post_message(hwnd_main, WM_COMMAND, 3013, 0); });
@@ -181,8 +181,13 @@ TEST(Stretch, VoidAndEnclosingPointsMoveTogetherInOneUndoStep)
         b02_after = sect_box(t, "FILE02");
         ar_rclick();
     });
-    t.step([&] { pl_post_message(hwnd_main, WM_COMMAND, 3500, 0); });
     t.step([&] {
+        // Undo with the void current leaves it current.
+        enter_sect(1, "FILE02");
+        pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
+    });
+    t.step([&] {
+        current_undone = cur_section;
         r01_undone = t.file("FILE01.R80");
         r02_undone = t.file("FILE02.R80");
     });
@@ -202,6 +207,7 @@ TEST(Stretch, VoidAndEnclosingPointsMoveTogetherInOneUndoStep)
     EXPECT_NE(b02_after, b02);
     EXPECT_EQ(r01_undone, r01);
     EXPECT_EQ(r02_undone, r02);
+    EXPECT_EQ(current_undone, "FILE02");
 }
 
 TEST(Stretch, CricketsDrainsAndPointItemsInsideMove)
