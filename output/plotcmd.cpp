@@ -13,7 +13,6 @@
 #include "model/records.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "output/commands_standin.h"
 #include "output/device.h"
 #include "output/printsetup.h"
 #include "output/pvlist.h"
