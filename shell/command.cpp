@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "crickets/commands_standin.h"
+#include "crickets/multwacrik.h"
 #include "crickets/fullseq.h"
 #include "edit/commands_standin.h"
 #include "edit/copyroof.h"
 #include "edit/erase.h"
+#include "edit/lowall.h"
 #include "edit/panelgrid.h"
 #include "edit/secttype.h"
 #include "edit/useritem.h"
@@ -24,6 +26,7 @@
 #include "model/undo.h"
 #include "output/bordercmd.h"
 #include "output/commands_standin.h"
+#include "output/plotcmd.h"
 #include "output/printsetup.h"
 #include "output/device.h"
 #include "platform/clipboard.h"

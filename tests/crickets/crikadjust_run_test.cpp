@@ -9,6 +9,8 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
@@ -132,4 +134,38 @@ TEST(CrikAdjustRun, FromTheirCommandNumbers)
     EXPECT_NEAR(c2[2].x, 600, 1e-6);
     EXPECT_NEAR(c2[2].y, 600, 1e-6);
     EXPECT_EQ(current, -1);
+}
+
+TEST(CrikAdjustRun, MultipleWidthAdjustKeepsTheWidthTypeAfterExit)
+{
+    std::string dir = test_tempdir("multwa-run");
+    std::vector<std::string> shown;
+    struct Ans {
+        std::vector<std::string> *shown;
+    } ans{&shown};
+    ASSERT_EQ(run_plnr(dir, {open_project_step(dir, "MULTWA"),
+                             [&] {
+                                 sectfix_addsection("SQ", '0', {{100, 100}, {900, 100}, {900, 900}, {100, 900}});
+                                 cur_cricket = -1;
+                                 sectfix_addobject(4, {{200, 600}, {300, 500}, {400, 600}}, 0, -4.0);
+                                 crik_cache_valid = 0;
+                                 crik_widthtype = 0;
+                                 td_dialog_queue_answer(
+                                     "MultWACrikDlg",
+                                     [](HWND dlg, int step, void *ctx) -> int {
+                                         if (step > 0) return 0;
+                                         char buf[64] = "";
+                                         pl_send_dlg_item_message(dlg, 102, LB_GETTEXT, 0, (LPARAM)buf);
+                                         static_cast<Ans *>(ctx)->shown->push_back(buf);
+                                         pl_send_dlg_item_message(dlg, 105, CB_SETCURSEL, 1, 0);
+                                         td_dlg_press(dlg, 100);  // nothing marked
+                                         return 0;
+                                     },
+                                     &ans);
+                                 command(3308);
+                             }}),
+              0);
+    EXPECT_EQ(shown, std::vector<std::string>{"A   0 Long"});
+    EXPECT_EQ(ini_value(dir, "crik_widthtype"), "1");
+    EXPECT_TRUE(msgbox_texts().empty());
 }

@@ -415,8 +415,9 @@ TEST_F(Ridge, RefusalsWriteNothing)
     for (auto &c : cases) {
         if (!c.message) continue;
         EXPECT_EQ(run(c.a1, c.b1, c.a2, c.b2, c.k1, c.k2), 0);
-        if (*c.message) EXPECT_EQ(messages(), std::vector<std::string>{c.message});
-        else EXPECT_EQ(messages(), std::vector<std::string>{});
+        std::vector<std::string> want;
+        if (*c.message) want.push_back(c.message);
+        EXPECT_EQ(messages(), want);
     }
     store_sync_changed();
     EXPECT_EQ(shape(sq.c_str()), before);

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Width Adjust and Valley/Hip Adjust Cricket on a real X display: the
+# crickets tests' real-display case answers the width strip and the edge
+# walks with real keys.
+set -u
+build=${1:?build folder}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/xvfb.bash"
+xvfb_need Xvfb xdotool
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/session.sh" <<'INNER'
+set -u
+PLNR_REAL_DISPLAY=1 QT_QPA_PLATFORM=xcb "$1/tests/test_crickets" --gtest_filter='CrikAdjustReal.*' 2>&1 | tail -25
+exit "${PIPESTATUS[0]}"
+INNER
+xvfb_session "$work/session.sh" "$build"
