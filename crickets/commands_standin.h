@@ -4,7 +4,3 @@
 #include "shell/modes.h"
 
 int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_movecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_copycrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_mirrorcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -54,12 +54,7 @@ bool between_points(const ADDAREAREC *st) { return base_of(st->sub) == 4; }
 // The button of the sub-kind, which the command pressed.
 int button_of(int sub) { return sub == 20 ? 8 : base_of(sub); }
 
-void limit_message()
-{
-    char text[80];
-    snprintf(text, sizeof text, "WARNING: Only %d Areas Allowed.", ADDAREA_MAXAREAS);
-    error_box(text);
-}
+void limit_message() { error_box(areas_limittext()); }
 
 void band(HWND hwnd, ADDAREAREC *st)
 {

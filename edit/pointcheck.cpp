@@ -54,3 +54,10 @@ int items_startok(int cmd)
     pl_load_string(cmd, caption, sizeof caption);
     return highareas_consent(caption);
 }
+
+const char *areas_limittext()
+{
+    static char text[64];
+    snprintf(text, sizeof text, "WARNING: Only %d Areas Allowed.", SHP_MAXOBJECTS);
+    return text;
+}

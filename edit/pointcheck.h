@@ -19,3 +19,5 @@ void items_limitmessage();
 // agreed to lose them in the box titled with the status text of command
 // cmd; 0 otherwise.
 int items_startok(int cmd);
+// "WARNING: Only 250 Areas Allowed.", the limit of the low and high areas.
+const char *areas_limittext();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "estimate/title_standin.h"
+#include "import/digitizer.h"
 #include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/header.h"
@@ -404,10 +405,7 @@ int open_project(HWND owner, int ask)
 
 void set_defaultview()
 {
-    int w = 36, h = 30;
-    ini_getint("digwidth", 36, &w);
-    ini_getint("digheight", 30, &h);
-    double W = w * 100.0, H = h * 100.0;
+    double W = tablet_width, H = tablet_height;
     view_xmin = 0.1 * W;
     view_xmax = 0.9 * W;
     view_ymin = 0.1 * H;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "import/digitizer.h"
 #include "model/commitmark.h"
 #include "model/helplines.h"
 #include "model/inside.h"
@@ -175,10 +176,7 @@ int turn_annotations(Turn *t)
 int rotate_project(double angle)
 {
     if (!proj_open) return 0;
-    int w = 36, h = 30;
-    ini_getint("digwidth", 36, &w);
-    ini_getint("digheight", 30, &h);
-    Turn t{{w * 100.0 / 2, h * 100.0 / 2}, angle, 0, 0.0, 0.0, 0.0, 0.0};
+    Turn t{{tablet_width / 2, tablet_height / 2}, angle, 0, 0.0, 0.0, 0.0, 0.0};
     if (!turn_sections(&t) || !turn_annotations(&t)) return 0;
     t.pass = 1;
     t.sx = t.mx < 0 ? std::fabs(t.mx) + 100 : 0.0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/workangle.h"
-#include "output/bordersnap_standin.h"
+#include "output/bordersnap.h"
 #include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/message.h"

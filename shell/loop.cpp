@@ -1,6 +1,6 @@
 #include "shell/loop.h"
 
-#include "import/digitizer_standin.h"
+#include "import/digitizer.h"
 #include "platform/serial.h"
 #include "shell/mainwnd.h"
 #include "shell/messages.h"

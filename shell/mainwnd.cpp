@@ -5,7 +5,7 @@
 
 #include "crickets/crikhelp.h"
 #include "estimate/setuptables.h"
-#include "import/digitizer_standin.h"
+#include "import/digitizer.h"
 #include "import/dxf.h"
 #include "import/planplace.h"
 #include "import/planwindow.h"

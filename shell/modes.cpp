@@ -75,7 +75,9 @@ int mode_prologue(HWND hwnd, const MODESTART *ms, void **state)
     }
     if (st && ms->init) ms->init(st);
     if (state) *state = st;
-    if (!proj_open) {
+    // The border view's modes edit files of the program folder.
+    bool border = cur_mode >= MODE_ADDBORDER && cur_mode <= MODE_MOVEHEADER;
+    if (!proj_open && !border) {
         error_box("No Project is Currently Open.");
         mode_end();
         return MODE_ENDED;

@@ -5,19 +5,21 @@
 //   cricket is stored with its tip 3 ft from the base's middle and the undo
 //   gives the file back;
 // - Add Sequence of Full Crickets over three drains: Enter, then G in the
-//   width strip; a Full and a Tandem Full cricket, one Ctrl+Z removes both.
+//   width strip; a Full and a Tandem Full cricket, one Ctrl+Z removes both;
+// - Copy Cricket by a click, Mirror Cricket by the Right arrow (Escape in
+//   the Move that follows), Move Cricket by A with 10 and 0 typed.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
+#include "crickets/crikhelp.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
-#include "model/secinfo.h"
 #include "model/section.h"
-#include "crickets/crikhelp.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -166,4 +168,59 @@ TEST(AddCricketReal, FullSequenceByRealKeysInTheStrip)
     EXPECT_EQ(stored[0].back().y, -6.0);
     EXPECT_EQ(stored[1].back().y, -56.0);
     EXPECT_EQ(undone, before) << "one Ctrl+Z removes the walk";
+}
+
+TEST(AddCricketReal, CopyMirrorAndMoveByRealInput)
+{
+    const char *env = std::getenv("PLNR_REAL_DISPLAY");
+    if (!env || !*env) GTEST_SKIP() << "set PLNR_REAL_DISPLAY=1 on an X display with xdotool";
+    CrikRun t("movecrik-real", {"window_show=1", "window_x=0", "window_y=0", "window_width=900",
+                                "window_height=650", "worldmap_show=0", "repeat_cmds=" + std::string(55, '0')});
+    std::vector<std::vector<pnt>> copied, mirrored, moved;
+    t.step([&] {
+        EDGEPROPS e;
+        edgeprops_default(&e);
+        for (auto f : {std::make_pair(-10.0, 0.0), {0.0, 8.0}, {10.0, 0.0}, {0.0, -8.0}}) {
+            pnt p = t.at(f.first, f.second);
+            addto_shplist_full(SHP_CRICKETS, p.x, p.y, 0, e, shp_lastrec(SHP_CRICKETS), -1);
+        }
+        addto_shplist_full(SHP_CRICKETS, -2.0, -6.0, 0, e, shp_lastrec(SHP_CRICKETS), -1);
+        store_sync_changed();
+        crik_cache_valid = 0;
+        cur_cricket = 0;
+        pump(800);
+        waits_left = 300;
+        td_set_idle_hook(type_into_strip);
+        real_input("search --name '^PLANORA' windowfocus --sync", [] { return true; });
+        pl_post_message(hwnd_main, WM_COMMAND, 3305, 0);
+        pump(300);
+        real_input(click_at(t.at(-30, 20)), [] { return cur_mode == 0; });
+        copied = t.objects(4);
+        pl_post_message(hwnd_main, WM_COMMAND, 3306, 0);
+        pump(300);
+        real_input("key Right", [] { return cur_mode == MODE_MOVECRIK; });
+        real_input("key Escape", [] { return cur_mode == 0; });
+        mirrored = t.objects(4);
+        pl_post_message(hwnd_main, WM_COMMAND, 3304, 0);
+        pump(300);
+        std::string at = click_at(t.at(25, 20));
+        real_input(at.substr(0, at.rfind(" click 1")), [] { return true; });  // the mouse only
+        strip_keys = {"key ctrl+a", "type 10", "key Tab", "key ctrl+a", "type 0", "key Return"};
+        waits_left = 300;
+        real_input("key a", [] { return cur_mode == 0; });
+        moved = t.objects(4);
+        td_set_idle_hook(nullptr);
+    });
+    EXPECT_EQ(t.run(), 0);
+    for (auto &m : crikrun_messages()) ADD_FAILURE() << m;
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_NEAR(copied[1][0].x, t.at(-30, 20).x, 1e-6) << "the copy's locator where clicked";
+    ASSERT_EQ(mirrored.size(), 3u);
+    // the copy is current: the image touches it at its right-most point
+    EXPECT_NEAR(mirrored[2][2].x, copied[1][2].x, 1e-3);
+    EXPECT_NEAR(mirrored[2][2].y, copied[1][2].y, 1e-3);
+    ASSERT_EQ(moved.size(), 3u);
+    // the mirrored cricket was current: moved 10 ft along from its first point
+    EXPECT_NEAR(std::fabs(moved[2][0].x - mirrored[2][0].x), 10 * t.d, 1e-6);
+    EXPECT_NEAR(moved[2][0].y, mirrored[2][0].y, 1e-6);
 }

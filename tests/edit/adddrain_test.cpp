@@ -21,21 +21,6 @@
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 
-namespace {
-
-// Objects written straight into a list of the open section.
-void put_objects(int list, int n, int16_t type)
-{
-    EDGEPROPS e;
-    edgeprops_default(&e);
-    for (int i = 0; i < n; i++) {
-        addto_shplist_full(list, 100.0 + i, 100.0, type, e, shp_lastrec(list), -1);
-        addto_shplist_full(list, -2.0, -2.0, type, e, shp_lastrec(list), -1);
-    }
-}
-
-}  // namespace
-
 TEST(AddItem, ScupperFromTheMenuIsOneObjectOfListTwoAndOneUndoStep)
 {
     ItemRun t("additem_scupper");

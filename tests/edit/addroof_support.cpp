@@ -293,3 +293,24 @@ std::vector<SHPREC> ar_list(const std::string &proj, const char *file, int list)
     }
     return out;
 }
+
+namespace {
+std::string roofname_answer;
+int answer_roofname(HWND dlg, int, void *)
+{
+    if (roofname_answer.empty()) {
+        td_dlg_press(dlg, 102);
+        return 0;
+    }
+    pl_set_window_text(td_dlg_item(dlg, 100), roofname_answer.c_str());
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)td_dlg_item(dlg, 100));
+    td_dlg_press(dlg, 101);
+    return 0;
+}
+}  // namespace
+
+void ar_queue_roofname(const std::string &name)
+{
+    roofname_answer = name;
+    td_dialog_queue_answer("RoofNameDlg", answer_roofname);
+}

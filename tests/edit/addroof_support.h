@@ -32,6 +32,8 @@ extern std::string ar_proposed_name;
 // false. ar_setup restores OK and no edit.
 extern bool ar_sheet_ok;
 extern std::function<void(HWND sheet)> ar_sheet_edit;
+// RoofNameDlg: name typed and OK; an empty name presses Cancel.
+void ar_queue_roofname(const std::string &name);
 // RoofListDlg: its caption and selected line are kept; OK or Cancel.
 void ar_queue_rooflist(bool ok = true);
 extern std::string ar_rooflist_caption, ar_rooflist_selected;

@@ -81,18 +81,6 @@ std::string newest_label()
     return text;
 }
 
-std::string typed_name;
-int answer_name(HWND dlg, int, void *)
-{
-    if (typed_name.empty()) {
-        td_dlg_press(dlg, 102);
-        return 0;
-    }
-    pl_set_window_text(td_dlg_item(dlg, 100), typed_name.c_str());
-    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)td_dlg_item(dlg, 100));
-    td_dlg_press(dlg, 101);
-    return 0;
-}
 
 const std::vector<pnt> square = {{100, 100}, {400, 100}, {400, 400}, {100, 400}};
 const std::vector<pnt> inner = {{150, 150}, {200, 150}, {200, 200}, {150, 200}};
@@ -150,8 +138,7 @@ protected:
     std::string shp(const std::string &file) { return read_file_bytes(proj + "/" + file + ".R80"); }
     int copy(const char *name, int mirror = 0, pnt p1 = {}, pnt p2 = {})
     {
-        typed_name = name;
-        td_dialog_queue_answer("RoofNameDlg", answer_name);
+        ar_queue_roofname(name);
         return copy_roof(nullptr, mirror, &p1, &p2);
     }
 };
@@ -344,8 +331,7 @@ TEST(CopyRoofRun, CopyThenARightClickInMoveLeavesTheCopyWithTheWarning)
     int mode = -1, sub_ok = 0;
     std::string label;
     t.step([&] {
-        typed_name = "B";
-        td_dialog_queue_answer("RoofNameDlg", answer_name);
+        ar_queue_roofname("B");
         pl_post_message(hwnd_main, WM_COMMAND, 3008, 0);
     });
     t.step([&] {
@@ -373,8 +359,7 @@ TEST(CopyRoofRun, MirrorWithTheLeftArrowTouchesTheLeftMostPointThenMoves)
     int mode = -1;
     t.step([] { pl_post_message(hwnd_main, WM_COMMAND, 3009, 0); });
     t.step([&] {
-        typed_name = "M";
-        td_dialog_queue_answer("RoofNameDlg", answer_name);
+        ar_queue_roofname("M");
         ar_key(VK_LEFT);
     });
     t.step([&] {

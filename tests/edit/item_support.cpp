@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "model/reclist.h"
 #include "model/undo.h"
 #include "platform/message.h"
 #include "shell/mainwnd.h"
@@ -74,4 +75,14 @@ std::string newest_label()
     char out[128];
     undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, out);
     return out;
+}
+
+void put_objects(int list, int n, int16_t type)
+{
+    EDGEPROPS e;
+    edgeprops_default(&e);
+    for (int i = 0; i < n; i++) {
+        addto_shplist_full(list, 100.0 + i, 100.0, type, e, shp_lastrec(list), -1);
+        addto_shplist_full(list, -2.0, -2.0, type, e, shp_lastrec(list), -1);
+    }
 }

@@ -35,3 +35,6 @@ RawRec raw_at(const std::string &b, int index);
 void expect_defaultsides(const RawRec &r);
 // The Undo menu text of the newest step, "" when there is none.
 std::string newest_label();
+// n one-point objects of the type written straight into list of the open
+// section (list 2 at the item limit and the like).
+void put_objects(int list, int n, int16_t type);

@@ -64,6 +64,7 @@ struct PolyRun : ItemRun {
         obj_answers.clear();
         obj_captions.clear();
         repeat(0);
+        step([] { pointsnap_on = 0; });
     }
     // The mouse onto the point right, up feet from the section's start.
     void hover(double right, double up)

@@ -3,7 +3,9 @@
 # crickets tests' real-display cases run there. The commands are reached by
 # their numbers (they have no menu item); the base is clicked, V, 6 and
 # Enter and then Escape and Ctrl+Z typed with xdotool; in the width strip of
-# the sequence Enter and G are typed, and one Ctrl+Z takes the walk back. The cricket's file after the store is checked with the
+# the sequence Enter and G are typed, and one Ctrl+Z takes the walk back;
+# a cricket is copied by a click, mirrored by the Right arrow and moved by A
+# with typed distances. The cricket's file after the store is checked with the
 # independent reader: one Full cricket, four points and the separator -6.0,
 # its side points 3 ft from the base's middle, square to it.
 set -u
@@ -16,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # One program run per process: each test starts plnr afresh.
 cat >"$work/session.sh" <<'INNER'
 set -u
-for t in FullByRealClicksAndKeys FullSequenceByRealKeysInTheStrip; do
+for t in FullByRealClicksAndKeys FullSequenceByRealKeysInTheStrip CopyMirrorAndMoveByRealInput; do
   ADDCRIK_KEEP="$2" PLNR_REAL_DISPLAY=1 QT_QPA_PLATFORM=xcb "$1/tests/test_crickets" \
     --gtest_filter="AddCricketReal.$t" 2>&1 | tail -25
   [ "${PIPESTATUS[0]}" = 0 ] || exit 1

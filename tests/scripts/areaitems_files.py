@@ -16,11 +16,7 @@ def fail(text):
     sys.exit(1)
 
 
-with open(os.path.join(sys.argv[1], "FILE01.R80"), "rb") as f:
-    data = f.read()
-hdr = rl.dec_shphdr(data)
-recs = rl.shape_records(data)
-items = [recs[i] for i in rl.walk(recs, hdr["heads"][2])]
+hdr, items = rl.section_list(sys.argv[1], 2)
 if hdr["heads"][1] != -1 or hdr["heads"][3] != -1:
     fail(f"lists 1 and 3 are not empty: heads {hdr['heads']}")
 walkway = len(sys.argv) > 2 and sys.argv[2] == "walkway"

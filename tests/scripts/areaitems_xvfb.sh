@@ -17,13 +17,7 @@ set -u
 . "$XVFB_LIB"
 plnr_start "$1" "$2"
 keyed_section
-step alt+a 2 k                                    # Add > Items 2 > Skylight...
-xdotool search --sync --onlyvisible --name '^Add Skylight$' >/dev/null || fail "no AddObjectDlg"
-step ctrl+a; typed 4; step Tab; step ctrl+a; typed 4; step Return
-xdotool mousemove --window "$w" 330 280; sleep 0.3
-xdotool click 1; sleep 0.5                        # the skylight
-step Escape                                       # the next one's dialog, or the end
-step Escape
+placed_skylight 330 280
 step alt+a 2 w                                    # Add > Items 2 > Walkway...
 xdotool search --sync --onlyvisible --name '^Add Walkway$' >/dev/null || fail "no AddObjectDlg"
 step alt+p                                        # Enter Polygon...

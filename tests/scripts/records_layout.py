@@ -133,6 +133,16 @@ def walk(recs, head):
     return out
 
 
+def section_list(folder, n, name="FILE01.R80"):
+    """The header and the records of list n, in list order, of a section's
+    shape file in a project folder."""
+    with open(os.path.join(folder, name), "rb") as f:
+        data = f.read()
+    hdr = dec_shphdr(data)
+    recs = shape_records(data)
+    return hdr, [recs[i] for i in walk(recs, hdr["heads"][n])]
+
+
 def make_fixtures(d):
     os.makedirs(d, exist_ok=True)
     with open(os.path.join(d, "secrec_root.bin"), "wb") as f:

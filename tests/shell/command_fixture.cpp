@@ -106,32 +106,47 @@ MP_STANDIN(mp_adddrain)
 MP_STANDIN(mp_addarea)
 // Area items likewise.
 MP_STANDIN(mp_polyarea)
+// Move and Copy Item work on an object of a real section.
+MP_STANDIN(mp_movearea)
+MP_STANDIN(mp_copyarea)
+// The commands on the current area likewise.
+MP_STANDIN(mp_extendarea)
+MP_STANDIN(mp_openclosearea)
+MP_STANDIN(mp_orientarea)
 // Move and Rotate Section work on a real section; their tests are in
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// The erase and mirror commands work on a real section; tests/edit has
+// The erase, mirror, split and cricket type commands work on a real section; tests/edit has
 // their tests.
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
+MP_STANDIN(mp_splitroof)
+MP_STANDIN(mp_chngcriktype)
 // Add Cricket works in a real section; its tests are in tests/crickets.
 MP_STANDIN(mp_addcrik)
 // Width Adjust and Valley/Hip Adjust work on stored crickets; their tests
 // are in tests/crickets.
 MP_STANDIN(mp_wacricket)
 MP_STANDIN(mp_ridge)
+// Move, Copy and Mirror Cricket work on stored crickets; their tests are
+// in tests/crickets.
+MP_STANDIN(mp_movecrik)
+MP_STANDIN(mp_copycrik)
+MP_STANDIN(mp_mirrorcrik)
 // The snub-nosed commands open SnubDlg first; their tests are in
 // tests/crickets.
 MP_STANDIN(mp_acfullsnub)
 MP_STANDIN(mp_aclongsnub)
 MP_STANDIN(mp_acwidesnub)
 MP_STANDIN(mp_acqtrsnub)
-// Point Adjust, Add Point, Remove Point and Edge Properties pick points
-// and edges of a real section; their tests are in tests/edit.
+// Point Adjust, Add Point, Remove Point, Edge Properties and Stretch pick
+// points and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_edgeprops)
+MP_STANDIN(mp_stretch)
 // The area adjusting and fitting commands work on the areas of a real
 // section; their tests are in tests/edit.
 MP_STANDIN(mp_eaarea)
@@ -157,11 +172,21 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDDRAIN, mp_adddrain);
     mode_override(MODE_ADDAREA, mp_addarea);
     mode_override(MODE_POLYAREA, mp_polyarea);
+    mode_override(MODE_MOVEAREA, mp_movearea);
+    mode_override(MODE_COPYAREA, mp_copyarea);
+    mode_override(MODE_EXTENDAREA, mp_extendarea);
+    mode_override(MODE_OPENCLOSEAREA, mp_openclosearea);
+    mode_override(MODE_ORIENTAREA, mp_orientarea);
     mode_override(MODE_MOVEROOF, mp_moveroof);
     mode_override(MODE_ROTATEROOF, mp_rotateroof);
     mode_override(MODE_DELAREA, mp_delarea);
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
+    mode_override(MODE_SPLITROOF, mp_splitroof);
+    mode_override(MODE_CHNGCRIKTYPE, mp_chngcriktype);
     mode_override(MODE_ADDCRIK, mp_addcrik);
+    mode_override(MODE_MOVECRIK, mp_movecrik);
+    mode_override(MODE_COPYCRIK, mp_copycrik);
+    mode_override(MODE_MIRRORCRIK, mp_mirrorcrik);
     mode_override(MODE_WACRICKET, mp_wacricket);
     mode_override(MODE_RIDGE, mp_ridge);
     mode_override(MODE_ACFULLSNUB, mp_acfullsnub);
@@ -172,6 +197,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDPNT, mp_addpnt);
     mode_override(MODE_ERASEPNT, mp_erasepnt);
     mode_override(MODE_EDGEPROPS, mp_edgeprops);
+    mode_override(MODE_STRETCH, mp_stretch);
     for (auto &m : AREAMODES) mode_override(m.mode, m.proc);
     td_init();
     register_classes();
@@ -222,11 +248,21 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDDRAIN, nullptr);
     mode_override(MODE_ADDAREA, nullptr);
     mode_override(MODE_POLYAREA, nullptr);
+    mode_override(MODE_MOVEAREA, nullptr);
+    mode_override(MODE_COPYAREA, nullptr);
+    mode_override(MODE_EXTENDAREA, nullptr);
+    mode_override(MODE_OPENCLOSEAREA, nullptr);
+    mode_override(MODE_ORIENTAREA, nullptr);
     mode_override(MODE_MOVEROOF, nullptr);
     mode_override(MODE_ROTATEROOF, nullptr);
     mode_override(MODE_DELAREA, nullptr);
     mode_override(MODE_MIRRORROOF, nullptr);
+    mode_override(MODE_SPLITROOF, nullptr);
+    mode_override(MODE_CHNGCRIKTYPE, nullptr);
     mode_override(MODE_ADDCRIK, nullptr);
+    mode_override(MODE_MOVECRIK, nullptr);
+    mode_override(MODE_COPYCRIK, nullptr);
+    mode_override(MODE_MIRRORCRIK, nullptr);
     mode_override(MODE_WACRICKET, nullptr);
     mode_override(MODE_RIDGE, nullptr);
     mode_override(MODE_ACFULLSNUB, nullptr);
@@ -237,6 +273,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDPNT, nullptr);
     mode_override(MODE_ERASEPNT, nullptr);
     mode_override(MODE_EDGEPROPS, nullptr);
+    mode_override(MODE_STRETCH, nullptr);
     for (auto &m : AREAMODES) mode_override(m.mode, nullptr);
 }
 

@@ -69,9 +69,9 @@ const Expect table[] = {
     {2410, 1, 150, 0, 1, 1, 10, 44, 0, 0, ""},
     {2411, 1, 151, 0, 1, 1, 11, 45, 0, 0, ""},
     {2412, 1, 152, 0, 1, 1, 12, -1, 0, 0, ""},
-    {2500, 1, 105, 0, 0, 1, 6, -1, 0, 0, "low_alldrains"},
-    {2600, 1, 106, 0, 0, 1, 7, -1, 0, 0, "lowhigh_alledges"},
-    {2700, 1, 107, 0, 4, 1, 6, -1, 0, 0, "lowhigh_alledges"},
+    {2500, 1, 105, 0, 0, 1, 6, -1, 0, 0, ""},  // no project: its message
+    {2600, 1, 106, 0, 0, 1, 7, -1, 0, 0, ""},  // no project: its message
+    {2700, 1, 107, 0, 4, 1, 6, -1, 0, 0, ""},  // no project: its message
     {2800, 1, 700, 0, 0, 1, 0, 20, 2, 0, ""},
     {2801, 1, 701, 0, 0, 1, 1, 20, 3, 0, ""},
     {2802, 1, 702, 0, 0, 1, 2, 20, 4, 0, ""},
@@ -187,7 +187,7 @@ const Expect table[] = {
     {6918, 0, 448, 0, 3, 1, 7, 71, 0, 0, ""},
     {6919, 1, 425, 0, 3, 1, 2, 73, 0, 0, ""},
     {7000, 0, 450, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
-    {7100, 0, 500, 0, -1, -1, 0, -1, 0, 0, "plot_fn"},
+    {7100, 0, 500, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {7500, 0, 504, 1, -1, -1, 0, -1, 0, 0, ""},
     {8000, 0, 550, 0, -1, -1, 0, -1, 0, 0, ""},  // the manager is closed
     {8100, 0, 551, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
@@ -309,7 +309,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
             e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_DELNOTE &&
             e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW &&
-            e.mode != MODE_WORKINGANGLE) {
+            e.mode != MODE_WORKINGANGLE && (e.mode < MODE_ADDBORDER || e.mode > MODE_MOVEHEADER)) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }

@@ -12,6 +12,7 @@
 #include "platform/serial.h"
 #include "platform/window.h"
 #include "shell/handles.h"
+#include "import/digitizer.h"
 #include "shell/loop.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
@@ -49,13 +50,6 @@ double wall_seconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-int count_of(const char *name)
-{
-    int n = 0;
-    for (const std::string &c : standin_calls()) n += c == name;
-    return n;
-}
-
 double cpu_at_end, wall_at_end;
 void stop_loop(HWND hwnd, UINT, uintptr_t id, DWORD)
 {
@@ -74,11 +68,13 @@ TEST(MessageLoop, PortBytesBecomeADigitizerMessageWithoutSpinning)
     int port = line.open_port();
     ASSERT_NE(port, -1);
     double cpu_start = 0, wall_start = 0;
-    int dispatched_before = 0;
     run_plnr(dir, {[&] {
-        dispatched_before = count_of("dig_dispatchpacket");
         dig_handle = port;
-        ASSERT_EQ(write(line.master, "PKT", 3), 3);
+        dig_format = DIG_BINARY;
+        dig_held = 0;
+        // One packet holding button 1: decoded (without a project, dropped).
+        const unsigned char packet[6] = {0xC4, 0, 0, 0, 0, 0};
+        ASSERT_EQ(write(line.master, packet, 6), 6);
         cpu_start = cpu_seconds();
         wall_start = wall_seconds();
         // The loop now polls; a timer ends the run after a while of nothing.
@@ -86,7 +82,7 @@ TEST(MessageLoop, PortBytesBecomeADigitizerMessageWithoutSpinning)
         pl_post_message(hwnd_main, WM_NULL, 0, 0);
     }}, false);
     EXPECT_EQ(dig_handle, -1);  // closed by the shut-down
-    EXPECT_EQ(count_of("dig_dispatchpacket") - dispatched_before, 1);
+    EXPECT_EQ(dig_held, 2) << "the packet was dispatched and decoded";
     EXPECT_EQ(dig_inlen, 0);
     double wall = wall_at_end - wall_start, cpu = cpu_at_end - cpu_start;
     EXPECT_GT(wall, 0.35);
@@ -100,6 +96,10 @@ TEST(MessageLoop, BytesBeyondTheBufferAreDropped)
     ASSERT_NE(dig_handle, -1);
     std::string data(100, 'x');
     ASSERT_EQ(write(line.master, data.data(), data.size()), (ssize_t)data.size());
+    // Records of the ASCII format: the buffer starts with a whole one, so
+    // it is not a full buffer of noise and stays as it is.
+    dig_format = DIG_ASCII;
+    dig_inbuf[0] = 13;
     dig_inlen = 1000;
     for (int i = 0; i < 20 && dig_inlen < DIG_BUFSIZE; i++) poll_digitizer(5);
     EXPECT_EQ(dig_inlen, DIG_BUFSIZE);

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
+#include "shell/loop.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/quickmenu.h"
@@ -212,11 +213,12 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
     const std::vector<std::string> want = {
         // WM_CREATE
-        "apply_commsettings", "close_digitizer",
         "init_planimage",
         // WM_DESTROY
-        "close_digitizer", "free_planimage"};
+        "free_planimage"};
     EXPECT_EQ(calls, want);
+    // The tablet is not in use: no port was opened, none is left open.
+    EXPECT_EQ(dig_handle, -1);
     // The cricket diagram is made hidden with the main window and gone
     // before the settings are saved.
     EXPECT_TRUE(diagram_hidden);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "import/digitizer.h"
 #include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
@@ -162,6 +163,7 @@ TEST_F(SetupDialogs, DigitizerShowsTheStoredKeys)
         write_ini(dir, lines);
         SCOPED_TRACE(read_file_bytes(dir + "/PLNR.INI"));
         std::string use, size, format, port;
+        tablet_width = -1.0;
         run(CMD_DIGITIZER, "CommDlg",
             {[&](HWND d) {
                  use = pl_is_dlg_button_checked(d, 100) == BST_CHECKED ? "1" : "0";
@@ -174,7 +176,7 @@ TEST_F(SetupDialogs, DigitizerShowsTheStoredKeys)
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(format, c.format);
         EXPECT_EQ(port, c.port);
-        EXPECT_FALSE(standin_seen("apply_commsettings"));
+        EXPECT_EQ(tablet_width, -1.0) << "nothing applied";
     }
 }
 
@@ -188,11 +190,15 @@ TEST_F(SetupDialogs, DigitizerOkWritesItsKeysAndThePlotterDefaultsThenAppliesThe
     for (int finish : {111, (int)IDCANCEL}) {
         write_ini(dir, before);
         std::string was = read_file_bytes(dir + "/PLNR.INI");
+        tablet_width = -1.0;
         run(CMD_DIGITIZER, "CommDlg", {[](HWND d) { td_dlg_press(d, 100); }, finish});
         EXPECT_EQ(read_file_bytes(dir + "/PLNR.INI"), was);
-        EXPECT_FALSE(standin_seen("apply_commsettings"));
+        EXPECT_EQ(tablet_width, -1.0) << "nothing applied";
     }
-    // By keys: the box ticked, the size one down (30 x 42), "GP-9", COM4.
+    // By keys: the box ticked, the size one down (30 x 42), "GP-9", COM4,
+    // whose device is missing.
+    setenv("PLNR_COM4", "/nonexistent/tty", 1);
+    td_msgbox_clear();
     run(CMD_DIGITIZER, "CommDlg",
         {{[](HWND d) { td_dlg_press(d, 100); }, [](HWND d) { focus_key(d, 101, VK_DOWN); },
           [](HWND d) { focus_key(d, 102, VK_DOWN); }, [](HWND d) { focus_key(d, 103, VK_DOWN, 5); }},
@@ -203,8 +209,13 @@ TEST_F(SetupDialogs, DigitizerOkWritesItsKeysAndThePlotterDefaultsThenAppliesThe
         {"plotstopbits", "0"}, {"singlepen", "0"}, {"hpgl_size", "1"}, {"screen", "5"},
     };
     for (const auto &[key, value] : want) EXPECT_EQ(ini_value(dir, key), value) << key;
-    std::vector<std::string> calls = standin_names();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "apply_commsettings"), calls.end());
+    // Applied: the tablet's size and format taken, its port tried.
+    EXPECT_EQ(tablet_width, 4200.0);
+    EXPECT_EQ(tablet_height, 3000.0);
+    EXPECT_EQ(dig_format, DIG_ASCII);
+    EXPECT_EQ(dig_port, 4);
+    EXPECT_EQ(td_msgbox_log().back().text, "ERROR(open_digitizer): OpenComm() failed.");
+    unsetenv("PLNR_COM4");
     // Opened again, it shows what was stored.
     std::string size, format, port;
     run(CMD_DIGITIZER, "CommDlg",

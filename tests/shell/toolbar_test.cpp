@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "edit/commands_standin.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "platform/controls.h"
@@ -158,12 +157,13 @@ TEST_F(Toolbar, EveryButtonRunsItsCommand)
         if (r.mode >= 0) {
             EXPECT_EQ(cur_mode, r.mode);
             // Measure Distance, Zoom, Window Adjust, the help-line, help-grid,
-            // dimension, note and arrow commands run their own procedures.
+            // dimension, note, arrow and border commands run their own procedures.
             if (r.mode != MODE_MEASUREDIST && r.mode != MODE_ZOOM && r.mode != MODE_WINADJ &&
                 r.mode != MODE_ADDHELPLINE && r.mode != MODE_DELHELPLINE && r.mode != MODE_ADDDIMEN &&
                 r.mode != MODE_DELDIMEN && r.mode != MODE_CHNGDIMEN && r.mode != MODE_HELPGRIDPROPS &&
                 r.mode != MODE_DELNOTE && r.mode != MODE_CHNGNOTE && r.mode != MODE_ADDARROW &&
-                r.mode != MODE_DELARROW && r.mode != MODE_WORKINGANGLE) {
+                r.mode != MODE_DELARROW && r.mode != MODE_WORKINGANGLE &&
+                (r.mode < MODE_ADDBORDER || r.mode > MODE_MOVEHEADER)) {
                 EXPECT_EQ(standin_sub, r.sub);
             }
             EXPECT_EQ(help_context, r.help);

@@ -127,6 +127,17 @@ keyed_section() {
   xdotool mousemove --window "$w" 880 30; sleep 0.5
 }
 
+# Add > Items 2 > Skylight, 4 by 4 ft typed into its dialog, placed by a
+# click at the window point $1,$2; then Esc for the next one's dialog.
+placed_skylight() {
+  step alt+a 2 k
+  xdotool search --sync --onlyvisible --name '^Add Skylight$' >/dev/null || fail "no AddObjectDlg"
+  step ctrl+a; typed 4; step Tab; step ctrl+a; typed 4; step Return
+  xdotool mousemove --window "$w" "$1" "$2"; sleep 0.3
+  xdotool click 1; sleep 0.5
+  step Escape; step Escape
+}
+
 # A region (WxH+X+Y) of the screen saved as $out/$1.png, and whether two
 # saved regions are the same pixel for pixel.
 shot() { import -window root -crop "$2" +repage "$out/$1.png"; }

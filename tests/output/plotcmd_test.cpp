@@ -1,0 +1,518 @@
+// The Plot command run as a user runs it: the plot preview dialog answered
+// from the test while its own procedure sets up the device, runs the plot
+// driver, asks and finishes the output, and the preview window moves
+// elements.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/header.h"
+#include "model/project.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "output/borderlist.h"
+#include "output/device.h"
+#include "output/hdrdefault.h"
+#include "output/plotcmd.h"
+#include "output/pvlist.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/dialog_driver.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/gdiobjs.h"
+#include "shell/scale.h"
+#include "shell/settings.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
+
+namespace {
+
+using Answer = std::function<int(HWND, int)>;
+int call_answer(HWND dlg, int step, void *ctx) { return (*(Answer *)ctx)(dlg, step); }
+
+LRESULT send(HWND dlg, int id, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
+{
+    return pl_send_dlg_item_message(dlg, id, msg, wp, lp);
+}
+bool shown(HWND dlg, int id) { return pl_is_window_visible(pl_get_dlg_item(dlg, id)); }
+bool enabled(HWND dlg, int id) { return pl_is_window_enabled(pl_get_dlg_item(dlg, id)); }
+bool checked(HWND dlg, int id) { return send(dlg, id, BM_GETCHECK) == BST_CHECKED; }
+
+void choose(HWND dlg, int id, int entry)
+{
+    send(dlg, id, CB_SETCURSEL, (WPARAM)entry);
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)pl_get_dlg_item(dlg, id));
+}
+void menu(HWND dlg, int id) { pl_send_message(dlg, WM_COMMAND, (WPARAM)id, 0); }
+
+int prompt_yes(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 100);
+    return 0;
+}
+int prompt_no(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, 101);
+    return 0;
+}
+
+// Dark pixels of the preview's back store.
+int dark_pixels()
+{
+    int w = 0, h = 0, n = 0;
+    if (!td_backstore_size(plotpreview_hwnd, &w, &h)) return -1;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) n += (td_pixel(plotpreview_hwnd, x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+class PlotCmd : public ::testing::Test {
+protected:
+    std::string dir;
+    std::vector<Answer> answers;
+    void SetUp() override
+    {
+        dir = sectfix_newproject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        td_reset_queue();
+        td_dialog_clear();
+        read_syscolors();
+        create_brushes();
+        create_thinpens();
+        create_thickpens();
+        create_uifonts();
+        set_dpsqr();
+        answers.reserve(8);
+        plot_plottype = 0;
+        plot_exporttype = 0;
+        printer_plotsize = export_plotsize = tiff_plotsize = 0;
+        printerplot_monochrome = exportdxf_monochrome = 0;
+        printerplot_numcopies = 1;
+        plotscale_ratio = 1.0;
+        plot_border = plot_notes = plot_dimensions = plot_arrows = 1;
+        export_usepath = 0;
+        sheet_size[0][0] = 11, sheet_size[0][1] = 8.5;
+        snprintf(plot_printer, sizeof plot_printer, "PDF file,PDF,FILE:");
+        oldhome = getenv("HOME") ? getenv("HOME") : "";
+        setenv("HOME", dir.c_str(), 1);
+        // The default header and a "%SCALE" element.
+        if (open_storefile("MULT", 4, 1) >= 0) {
+            copy_defheader();
+            HDRREC r;
+            default_hdrrec(0, &r);
+            r.index = 13;
+            snprintf(r.name, sizeof r.name, "%%SCALE");
+            for (int s = 0; s < HDR_NSIZES; s++) r.valx[s] = 3000, r.valy[s] = 6000;
+            h_put_rec(13, &r);
+            f_put_count(hdr_fd, 13);
+            close_storefile(4);
+        }
+        sectfix_addsection("A", '0', {{700, 150}, {300, 150}, {300, 600}, {700, 600}});
+        sectfix_enter("FILE00");
+        f_put_view(0, 900, 700);
+        f_put_view(1, 100, 100);
+        int saved = current_border;
+        current_border = 0;
+        free_borderlist();
+        addto_borderlist(0, 500, 500, 10500, 500);
+        addto_borderlist(1, 10500, 8000, 500, 8000);
+        writeout_borderlist();
+        free_borderlist();
+        current_border = saved;
+        td_reset_queue();
+        td_dialog_clear();
+        td_msgbox_clear();
+    }
+    std::string oldhome;
+    void TearDown() override
+    {
+        setenv("HOME", oldhome.c_str(), 1);
+        wf_clear();
+        sectfix_closeproject();
+        td_msgbox_clear();
+    }
+    void queue(const char *name, Answer fn)
+    {
+        answers.push_back(std::move(fn));
+        td_dialog_queue_answer(name, call_answer, &answers.back());
+    }
+    std::string messages()
+    {
+        std::string s;
+        for (const TD_MSGBOX &m : td_msgbox_log()) s += m.text + "\n";
+        td_msgbox_clear();
+        return s;
+    }
+    std::string path(const char *ext) { return std::string(proj_dir) + proj_name + ext; }
+    bool exists(const std::string &p) { return access(p.c_str(), F_OK) == 0; }
+};
+
+}  // namespace
+
+TEST_F(PlotCmd, ControlsFollowTheOutputType)
+{
+    std::string caption;
+    struct State {
+        bool line, copies, exporttype, mono_enabled, mono;
+        std::string button;
+    };
+    std::vector<State> states;
+    double offset_after = -1;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        char text[600];
+        pl_get_window_text(dlg, text, sizeof text);
+        caption = text;
+        for (int t = 0; t < 3; t++) {
+            element_xoffset[PVE_HEADER] = 25;
+            choose(dlg, 100, t);
+            if (t == 2) offset_after = element_xoffset[PVE_HEADER];
+            states.push_back({shown(dlg, 103), shown(dlg, 124), shown(dlg, 104), enabled(dlg, 101), checked(dlg, 101),
+                              td_dlg_text(dlg, 120)});
+        }
+        EXPECT_FALSE(shown(dlg, 123));
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    EXPECT_EQ(plot_fn(), 1);
+    std::string want = std::string(proj_dir) + proj_name;
+    for (char &c : want) c = (char)toupper((unsigned char)c);
+    EXPECT_EQ(caption, "Plot Preview    Project [" + want + "]");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_TRUE(states[0].line && states[0].copies && !states[0].exporttype && states[0].mono_enabled);
+    EXPECT_EQ(states[0].button, "&Print");
+    EXPECT_TRUE(!states[1].line && !states[1].copies && states[1].exporttype && states[1].mono_enabled);
+    EXPECT_EQ(states[1].button, "Ex&port DXF");
+    EXPECT_TRUE(states[2].line && !states[2].copies && !states[2].exporttype && !states[2].mono_enabled);
+    EXPECT_TRUE(states[2].mono);
+    EXPECT_EQ(states[2].button, "Ex&port Plan");
+    EXPECT_EQ(offset_after, 0);
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(PlotCmd, PreviewDrawsTheSheetAndEnablesSavingPositions)
+{
+    int before = -1, after = -1;
+    std::string asked_before, asked_after;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        choose(dlg, 100, 1);  // DXF: the sheet in plot units
+        menu(dlg, PLOTOPT_SAVEPOS);
+        asked_before = messages();
+        before = dark_pixels();
+        td_dlg_press(dlg, 150);
+        after = dark_pixels();
+        td_msgbox_queue_answer(IDCANCEL);
+        menu(dlg, PLOTOPT_SAVEPOS);
+        asked_after = messages();
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(asked_before, "");
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, 200);
+    EXPECT_EQ(asked_after, "About to Save New Positions to Header Layout.\n");
+}
+
+TEST_F(PlotCmd, ExportDxfYesAndNo)
+{
+    int result_no = -1;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        choose(dlg, 100, 1);
+        td_dialog_queue_answer("PlotPromptDlg", prompt_no);
+        td_dlg_press(dlg, 120);
+        result_no = pl_is_window(dlg);
+        td_dialog_queue_answer("PlotPromptDlg", prompt_yes);
+        td_dlg_press(dlg, 120);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(result_no, 1);
+    EXPECT_TRUE(exists(path(".DXF")));
+    EXPECT_FALSE(exists(path(".TMP")));
+    std::string dxf = read_file_bytes(path(".DXF"));
+    EXPECT_NE(dxf.find("Scale: 0.125\" = 1'"), std::string::npos);
+    EXPECT_EQ(plot_mult, 10 * 8 * 0.125);
+    EXPECT_EQ(messages(), "");
+    // Model space: Scale greyed, multiplier 10, "%SCALE" in real-world form.
+    plot_plottype = 1;
+    plot_exporttype = 1;
+    bool scale_enabled = true;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        scale_enabled = enabled(dlg, 105);
+        td_dialog_queue_answer("PlotPromptDlg", prompt_yes);
+        td_dlg_press(dlg, 120);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_FALSE(scale_enabled);
+    EXPECT_EQ(plot_mult, 10.0);
+    EXPECT_NE(read_file_bytes(path(".DXF")).find("Scale: 1' = 1'"), std::string::npos);
+}
+
+TEST_F(PlotCmd, FailedDxfWriteKeepsTheOldFile)
+{
+    std::ofstream(path(".DXF"), std::ios::binary) << "OLD";
+    plot_plottype = 1;
+    int open = 0;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        wf_disk_full_after(100);
+        td_dlg_press(dlg, 120);
+        wf_clear();
+        open = pl_is_window(dlg);
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(read_file_bytes(path(".DXF")), "OLD");
+    EXPECT_FALSE(exists(path(".TMP")));
+    EXPECT_NE(messages(), "");
+}
+
+TEST_F(PlotCmd, ExportPlanWritesOnYesAndKeepsMonochrome)
+{
+    plot_plottype = 4;
+    printerplot_monochrome = 0;
+    bool after_no = true;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dialog_queue_answer("PlotPromptDlg", prompt_no);
+        td_dlg_press(dlg, 120);
+        after_no = exists(path(".TIF"));
+        td_dialog_queue_answer("PlotPromptDlg", prompt_yes);
+        td_dlg_press(dlg, 120);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_FALSE(after_no);
+    EXPECT_TRUE(exists(path(".TIF")));
+    EXPECT_EQ(printerplot_monochrome, 0);
+    if (std::system("command -v tiffinfo >/dev/null") == 0) {
+        EXPECT_EQ(std::system(("tiffinfo '" + path(".TIF") + "' >/dev/null 2>&1").c_str()), 0);
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(PlotCmd, ScaleAndCopiesAreRead)
+{
+    struct Case {
+        const char *text;
+        double scale;
+        int ok;
+    } cases[] = {{"1/4", 0.25, 1}, {".125", 0.125, 1}, {"0", 0, 0}, {"-1", -1, 0}};
+    for (const Case &c : cases) {
+        int result = -1;
+        queue("PlotPreviewDlg", [&](HWND dlg, int) {
+            pl_set_dlg_item_text(dlg, 105, c.text);
+            result = plot_plotpreview(dlg, 1);
+            td_dlg_press(dlg, 121);
+            return 0;
+        });
+        plot_fn();
+        EXPECT_EQ(result, c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(plot_scale, c.scale) << c.text;
+        EXPECT_EQ(messages(), c.ok ? "" : "ERROR(plot_plotpreview): Invalid scale.\n") << c.text;
+    }
+    // The ratio to the project scale stays: 1/4 at 8, then 16.
+    std::string shown_text;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        pl_set_dlg_item_text(dlg, 105, "1/4");
+        plot_plotpreview(dlg, 1);
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    INFREC inf;
+    i_get_rec(0, &inf);
+    inf.scale = 16;
+    i_put_rec(0, &inf);
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        shown_text = td_dlg_text(dlg, 105);
+        for (const char *copies : {"0", "-3", "abc"}) {
+            pl_set_dlg_item_text(dlg, 124, copies);
+            plot_plotpreview(dlg, 1);
+            EXPECT_EQ(printerplot_numcopies, 1) << copies;
+        }
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(shown_text, "0.125");
+}
+
+TEST_F(PlotCmd, PrinterPlotTwoCopiesOnThePdfPrinter)
+{
+    if (std::system("command -v pdfinfo >/dev/null") != 0) GTEST_SKIP() << "needs poppler-utils";
+    std::string home = dir;
+    printerplot_numcopies = 2;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dialog_queue_answer("PlotPromptDlg", prompt_yes);
+        td_dlg_press(dlg, 120);
+        return 0;
+    });
+    plot_fn();
+    std::string out = home + "/info.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + home + "/Planora Document.pdf' > '" + out + "'").c_str()), 0);
+    std::string info = read_file_bytes(out);
+    size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::atoi(info.c_str() + at + 6), 2);
+    EXPECT_NE(info.find("Planora Document"), std::string::npos);
+    double pw_pt = 0, ph_pt = 0;
+    size_t ps = info.find("Page size:");
+    ASSERT_NE(ps, std::string::npos);
+    sscanf(info.c_str() + ps + 10, "%lf x %lf", &pw_pt, &ph_pt);
+    EXPECT_GT(pw_pt, ph_pt);  // landscape
+    EXPECT_EQ(messages(), "");
+    // The border's top line, 10 inches long, crosses the first page.
+    if (std::system("command -v pdftoppm >/dev/null") != 0) return;
+    std::string img = home + "/page";
+    ASSERT_EQ(std::system(("pdftoppm -gray -r 30 -f 1 -l 1 -singlefile '" + home + "/Planora Document.pdf' '" + img +
+                           "'").c_str()),
+              0);
+    std::string pgm = read_file_bytes(img + ".pgm");
+    int pw = 0, ph = 0, maxv = 0, skip = 0;
+    ASSERT_EQ(sscanf(pgm.c_str(), "P5 %d %d %d%n", &pw, &ph, &maxv, &skip), 3);
+    size_t start = (size_t)skip + 1;
+    int longest = 0;
+    for (int y = 0; y < ph; y++) {
+        int run = 0;
+        for (int x = 0; x < pw; x++) {
+            bool dark = (unsigned char)pgm[start + (size_t)y * pw + x] < 128;
+            run = dark ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GE(longest, 10 * 30 - 10);
+}
+
+TEST_F(PlotCmd, AnUnavailablePrinterKeepsTheDialogOpen)
+{
+    snprintf(plot_printer, sizeof plot_printer, "Gone Queue,Drv,CUPS");
+    int open = 0;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dlg_press(dlg, 120);
+        open = pl_is_window(dlg);
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(open, 1);
+    EXPECT_NE(messages(), "");
+}
+
+TEST_F(PlotCmd, SavedPositionsMoveTheHeaderForThisSize)
+{
+    plot_plottype = 1;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dlg_press(dlg, 150);
+        element_xoffset[PVE_HEADER] = 200;
+        element_yoffset[PVE_HEADER] = -100;
+        element_xoffset[PVE_SHAPE] = 30;
+        element_xoffset[PVE_BORDER] = 500;
+        td_msgbox_queue_answer(IDOK);
+        menu(dlg, PLOTOPT_SAVEPOS);
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    ASSERT_GE(open_storefile("MULT", 4, 1), 0);
+    HDRREC r0, r3;
+    h_get_rec(0, &r0);
+    h_get_rec(3, &r3);
+    close_storefile(4);
+    HDRREC d0;
+    default_hdrrec(0, &d0);
+    EXPECT_EQ(r0.namex[0], d0.namex[0] + 200);
+    EXPECT_EQ(r0.valy[0], d0.valy[0] - 100);
+    EXPECT_EQ(r0.namex[1], d0.namex[1]);  // other sizes untouched
+    EXPECT_EQ(r3.show[0], 'Y');
+    EXPECT_EQ(r3.namex[0], 5500 + 30);
+    EXPECT_EQ(r3.valx[0], 5500 + 30);
+    EXPECT_EQ(r3.namey[0], 4250);
+    std::string msgs = messages();
+    EXPECT_NE(msgs.find("About to Save New Positions to Header Layout."), std::string::npos);
+    EXPECT_NE(msgs.find("WARNING: The Update Preview button"), std::string::npos);
+}
+
+TEST_F(PlotCmd, MovesInThePreview)
+{
+    plot_plottype = 1;
+    plot_border = 0;
+    std::vector<int> starts;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dlg_press(dlg, 150);
+        // No border records: Move Borders does nothing.
+        menu(dlg, 702);
+        EXPECT_EQ(plotpreview_moving, 0);
+        menu(dlg, 703);
+        EXPECT_EQ(plotpreview_moving, 1);
+        // A right click during a move cancels it: nothing moved.
+        td_right_click(plotpreview_hwnd, 20, 20);
+        td_run_until_idle();
+        EXPECT_EQ(plotpreview_moving, 0);
+        EXPECT_EQ(element_xoffset[PVE_HEADER], 0);
+        // J steps the start place; the counter wraps after the last corner.
+        menu(dlg, 703);
+        for (int i = 0; i < 6; i++) {
+            pl_send_message(plotpreview_hwnd, WM_KEYDOWN, 'J', 0);
+            starts.push_back(plotpreview_startpos);
+        }
+        // A click drops the element where the mouse is.
+        pl_send_message(plotpreview_hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(60, 60));
+        EXPECT_EQ(plotpreview_moving, 0);
+        EXPECT_NE(element_xoffset[PVE_HEADER], 0);
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(starts, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+}
+
+TEST_F(PlotCmd, FocusLossAutoCenterAndResize)
+{
+    plot_plottype = 1;
+    int after_resize = -1;
+    double centred = -1;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dlg_press(dlg, 150);
+        menu(dlg, 703);
+        EXPECT_EQ(plotpreview_moving, 1);
+        pl_send_message(plotpreview_hwnd, WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(plotpreview_moving, 0);
+        // Auto Center moves a drawing of lines onto the sheet centre ...
+        menu(dlg, PLOTMOVE_AUTOCENTER);
+        centred = element_yoffset[PVE_SHAPE];
+        // ... and leaves one made of texts alone.
+        plotpreview_freelists();
+        for (int i = 0; i < PVE_COUNT; i++) element_xoffset[i] = element_yoffset[i] = 0;
+        plotpreview_setelement(PVE_SHAPE);
+        plotpreview_text(100, 100, "TEXT", 0, 10, 0, "");
+        menu(dlg, PLOTMOVE_AUTOCENTER);
+        EXPECT_EQ(element_xoffset[PVE_SHAPE], 0);
+        // A new size leaves the back store white.
+        RECT r;
+        pl_get_client_rect(plotpreview_hwnd, &r);
+        td_dlg_press(dlg, 150);
+        pl_move_window(plotpreview_hwnd, 10, 10, r.right - 20, r.bottom - 20, TRUE);
+        td_run_until_idle();
+        after_resize = dark_pixels();
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_NE(centred, 0);
+    EXPECT_EQ(after_resize, 0);
+}
