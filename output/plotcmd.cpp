@@ -14,6 +14,8 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "output/device.h"
+#include "output/hdredit.h"
+#include "output/hdrlayout.h"
 #include "output/printsetup.h"
 #include "output/pvlist.h"
 #include "platform/controls.h"
