@@ -1,11 +1,10 @@
-// Stand-in: the roof-property, report and setup-table commands until they exist.
+// Stand-in: the Section Summary command until it exists.
 #pragma once
 #include "platform/types.h"
 #include "estimate/roofprops.h"
-#include "estimate/title_standin.h"
+#include "estimate/templates.h"
+#include "estimate/title.h"
 #include "estimate/setuplists.h"
 #include "estimate/ltrmanager.h"
 
-int copyroofprops_fn(HWND hwnd);
 int secsumm_fn(HWND hwnd);
-int templates_fn(HWND hwnd);

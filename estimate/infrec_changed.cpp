@@ -1,6 +1,8 @@
 #include <strings.h>
 
 #include "estimate/roofprops.h"
+#include "model/secinfo.h"
+#include "model/section.h"
 
 namespace {
 
@@ -33,4 +35,16 @@ int infrec_changed(const INFREC *o, const INFREC *n)
              o->subst_mat != n->subst_mat;
     for (int i = 0; i < 3 && !d; i++) d = insul_differs(o->ins[i], n->ins[i]);
     return d ? 1 : 0;
+}
+
+int copy_roofprops_to(const INFREC *source, SECREC *rec)
+{
+    INFREC old;
+    if (i_get_rec(rec->infindex, &old) != INFREC_SIZE) return 1;
+    INFREC copy = *source;
+    copy.scale = old.scale;
+    if (i_put_rec(rec->infindex, &copy) != INFREC_SIZE) return 0;
+    if (infrec_changed(&old, &copy) != 1) return 1;
+    rec->flags |= SEC_CHANGED;
+    return s_put_rec(rec->index, rec) >= 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimate/letterscheme.h"
+#include "estimate/progfiles.h"
 #include "model/progdir.h"
 #include "model/section.h"
 #include "platform/controls.h"
@@ -20,23 +21,12 @@
 
 void fill_letterschemelist(HWND box, int combo, const char *exclude)
 {
-    UINT reset = combo ? (UINT)CB_RESETCONTENT : (UINT)LB_RESETCONTENT;
-    UINT add = combo ? (UINT)CB_ADDSTRING : (UINT)LB_ADDSTRING;
-    pl_send_message(box, reset, 0, 0);
-    std::vector<PL_DIRENT> files;
-    pl_list_dir(prog_dir, "*.L80", &files);
-    std::vector<std::string> names;
-    for (const PL_DIRENT &f : files) {
-        if (f.is_dir || f.name.size() <= 4) continue;
-        std::string name = f.name.substr(0, f.name.size() - 4);
-        for (char &c : name) c = (char)toupper((unsigned char)c);
-        if (exclude && strcasecmp(name.c_str(), exclude) == 0) continue;
-        names.push_back(name);
-    }
-    // The folder's own order is not stable here: the list always is.
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    for (const std::string &n : names) pl_send_message(box, add, 0, (LPARAM)n.c_str());
+    std::vector<std::string> names = progfile_names(".L80");
+    if (exclude)
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const std::string &n) { return strcasecmp(n.c_str(), exclude) == 0; }),
+                    names.end());
+    fill_namebox(box, combo, names);
 }
 
 void init_letterscheme(HWND combo, const char *name, int warn)

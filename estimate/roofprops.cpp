@@ -25,18 +25,17 @@
 
 char cur_template[256] = "DEFAULT";
 
-namespace {
-
-const char ROOF_TITLE[] = "     Roof Properties     ";
-const char UPPER_TITLE[] = "     Default Upper Edge Properties     ";
-const char LOWER_TITLE[] = "     Default Lower Edge Properties     ";
-
-// The name the PROJECT goes by in captions and the copy prompt.
 void project_label(char *out, size_t size)
 {
     if (refer_mainsection == 1) snprintf(out, size, "%.20s", proj_name);
     else snprintf(out, size, "PROJECT");
 }
+
+namespace {
+
+const char ROOF_TITLE[] = "     Roof Properties     ";
+const char UPPER_TITLE[] = "     Default Upper Edge Properties     ";
+const char LOWER_TITLE[] = "     Default Lower Edge Properties     ";
 
 // Path of the template file; 0 after a message when the name cannot be one.
 int template_path(char *path, size_t size)
@@ -144,18 +143,11 @@ int roofprops_copytoall(HWND hwnd)
     static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_WHOLE}, {"FILE00.S80", COMMIT_WHOLE}};
     if (!commit_begin("Roof Properties", files, 2)) return -1;
     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    INFREC source, old;
+    INFREC source;
     int ok = i_get_rec(root.infindex, &source) == INFREC_SIZE;
     for (int w = s_first_rec(&rec); ok && w != -1; w = s_next_rec(&rec)) {
         if ((rec.flags & SEC_DELETED) || rec.index == root.index) continue;
-        if (i_get_rec(rec.infindex, &old) != INFREC_SIZE) continue;
-        INFREC copy = source;
-        copy.scale = old.scale;
-        ok = i_put_rec(rec.infindex, &copy) == INFREC_SIZE;
-        if (ok && infrec_changed(&old, &copy) == 1) {
-            rec.flags |= SEC_CHANGED;
-            ok = s_put_rec(rec.index, &rec) >= 0;
-        }
+        ok = copy_roofprops_to(&source, &rec);
     }
     pl_set_cursor(cursor);
     if (!ok) {

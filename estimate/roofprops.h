@@ -2,6 +2,8 @@
 // new section's roof build-up and default edge properties) and the Edge
 // Properties sheet of picked edges.
 #pragma once
+#include <cstddef>
+
 #include "model/records.h"
 #include "platform/types.h"
 
@@ -17,3 +19,10 @@ int roofprops_fn(HWND hwnd, int kind);
 int edgeprops_sheet(HWND hwnd, EDGEPROPS *rec, int count);
 // 1 when a field that the calculation depends on differs.
 int infrec_changed(const INFREC *old_rec, const INFREC *new_rec);
+// The name the PROJECT goes by in captions and lists: the project name cut
+// to 20 characters when setting "refer_mainsection" is 1, else "PROJECT".
+void project_label(char *out, size_t size);
+// Writes source, with the section's own scale, as the roof properties of
+// rec, flagging rec changed when the calculation inputs differ; 0 when a
+// write failed (1 also for a record that cannot be read: left alone).
+int copy_roofprops_to(const INFREC *source, SECREC *rec);

@@ -11,7 +11,7 @@
 #include "estimate/rptfile.h"
 #include "estimate/rpttext.h"
 #include "estimate/timedate.h"
-#include "estimate/title_standin.h"
+#include "estimate/title.h"
 #include "model/lengthtext.h"
 #include "model/progdir.h"
 #include "model/project.h"

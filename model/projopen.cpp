@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "estimate/title_standin.h"
+#include "estimate/title.h"
 #include "import/digitizer.h"
 #include "model/commitmark.h"
 #include "model/folderlist.h"

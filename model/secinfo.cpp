@@ -1,11 +1,15 @@
 #include "model/secinfo.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
+#include "model/progdir.h"
 #include "model/recfile.h"
+#include "platform/files.h"
 #include "estimate/roofprops.h"
 #include "shell/msgbox.h"
 
@@ -98,6 +102,23 @@ int i_open()
     return rec_open(path);
 }
 
+namespace {
+// A template file found whatever the case of its name; -1 with errno set.
+int open_template_file(const char *file, char *path, size_t size)
+{
+    if (!prog_filepath(file, path, size)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::string found;
+    if (!pl_find_path(path, &found)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return rec_open(found.c_str());
+}
+}  // namespace
+
 int i_crt()
 {
     free_inflist();
@@ -108,8 +129,10 @@ int i_crt()
         return 0;
     }
     snprintf(file, sizeof file, "%.255s.I80", cur_template);
-    int tfd = prog_filepath(file, tpath, sizeof tpath) ? rec_open(tpath) : -1;
-    if (tfd < 0) tfd = crt_defaultinf("DEFAULT");
+    int tfd = progfile_name_ok(cur_template, ".I80") ? open_template_file(file, tpath, sizeof tpath) : -1;
+    // The default template is made only when missing: an edited one is kept.
+    if (tfd < 0) tfd = open_template_file("DEFAULT.I80", tpath, sizeof tpath);
+    if (tfd < 0 && errno == ENOENT) tfd = crt_defaultinf("DEFAULT");
     INFREC rec;
     unsigned char buf[INFREC_SIZE];
     // A template too short to hold a whole record gives the built-in defaults.

@@ -22,6 +22,12 @@ struct Answer {
     void *ctx;
 };
 std::deque<Answer> answers;
+// Set up before main by test programs: made on first use.
+std::vector<Answer> &standing_answers()
+{
+    static std::vector<Answer> list;
+    return list;
+}
 std::vector<std::string> log_names;
 // The answer running for each open dialog (nested dialogs have their own).
 std::vector<std::pair<HWND, Answer>> running;
@@ -38,6 +44,17 @@ bool same(const std::string &a, const std::string &b)
 void td_dialog_queue_answer(const char *name, TD_DIALOG_FN fn, void *ctx)
 {
     answers.push_back({name ? name : "", fn, ctx});
+}
+void td_dialog_standing_answer(const char *name, TD_DIALOG_FN fn, void *ctx)
+{
+    std::string n = name ? name : "";
+    std::vector<Answer> &standing = standing_answers();
+    for (auto it = standing.begin(); it != standing.end(); ++it)
+        if (same(it->name, n)) {
+            standing.erase(it);
+            break;
+        }
+    if (fn) standing.push_back({n, fn, ctx});
 }
 const std::vector<std::string> &td_dialog_log() { return log_names; }
 void td_dialog_clear()
@@ -60,6 +77,14 @@ int td_dialog_answer_step(HWND dlg, const char *name, int *step)
                 answers.erase(it);
                 a = &running.back().second;
                 break;
+            }
+        std::vector<Answer> &standing = standing_answers();
+        for (auto it = standing.begin(); !a && it != standing.end(); ++it)
+            if (same(it->name, name ? name : "")) {
+                // Answered in the background: not a dialog the test opened.
+                log_names.pop_back();
+                running.push_back({dlg, *it});
+                a = &running.back().second;
             }
         if (!a) {
             *step = -1;  // logged, no answer

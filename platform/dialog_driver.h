@@ -16,6 +16,10 @@
 // driver's loops do: WM_QUIT code 125, the dialog returns -1.
 typedef int (*TD_DIALOG_FN)(HWND dlg, int step, void *ctx);
 void td_dialog_queue_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
+// Answers every dialog of that name that finds no queued answer (until
+// removed with a null fn), and leaves it out of td_dialog_log;
+// td_dialog_clear leaves it.
+void td_dialog_standing_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
 // Names of the modal dialogs and sheets opened so far, in order.
 const std::vector<std::string> &td_dialog_log();
 void td_dialog_clear();

@@ -16,7 +16,7 @@
 #include "estimate/rptfile.h"
 #include "estimate/summrep.h"
 #include "estimate/timedate.h"
-#include "estimate/title_standin.h"
+#include "estimate/title.h"
 #include "model/header.h"
 #include "model/progdir.h"
 #include "model/project.h"

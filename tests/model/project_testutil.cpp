@@ -24,6 +24,8 @@ std::string proj_scratch(const char *tag)
 {
     // Opening a project draws it.
     ensure_gui_app();
+    // A project being created asks for its title: the driver answers it.
+    td_init();
     proj_shutdown();
     store_caches();
     td_msgbox_autoanswer(1);

@@ -29,6 +29,9 @@ wait_window() {  # title pattern
 fail() { echo "$*"; kill $first $second 2>/dev/null; exit 1; }
 second=
 (cd "$area/prog1" && exec ./plnr "$area/jobs/ROOF1.DIR") & first=$!
+# The new project asks for its title first: Enter takes the proposals.
+t=$(wait_window '^Project Title$') || fail "first copy: no Project Title dialog"
+xdotool windowfocus "$t" 2>/dev/null; sleep 0.5; xdotool key Return
 wait_window '^PLANORA.*ROOF1' >/dev/null || fail "first copy: no project window"
 [ -e "$area/jobs/ROOF1.DIR/PROJECT.LOK" ] || fail "first copy: no lock inside the folder"
 

@@ -269,7 +269,8 @@ TEST_F(ShellWindow, OpenProjectThatCreatesANewProjectOpensRoofProperties)
     snprintf(projects_path, sizeof projects_path, "%s", path.c_str());
     EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"OpenDlg", "Roof Properties for PROJECT"}));
     EXPECT_EQ(sheet_help, 352);
-    std::vector<std::string> want = {"title_fn", "map disabled", "map enabled"};
+    // The title dialog, then the sheet, each between the tool windows' bracket.
+    std::vector<std::string> want = {"map disabled", "map enabled", "map disabled", "map enabled"};
     std::vector<std::string> got = standin_names();
     got.erase(std::remove_if(got.begin(), got.end(),
                              [&](const std::string &n) {

@@ -144,13 +144,13 @@ const Expect table[] = {
     {4300, 1, 303, 0, 6, 1, 5, 19, 1, 0, ""},
     {4400, 1, 304, 0, 6, 1, 3, -1, 0, 0, ""},
     {4500, 1, 305, 0, 6, 1, 1, -1, 0, 0, ""},
-    {5000, 0, 350, 0, -1, -1, 0, -1, 0, 0, "title_fn"},
+    {5000, 0, 350, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {5100, 0, 370, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {5101, 0, 371, 0, -1, -1, 0, -1, 0, 1, ""},  // no project: its message
     {5102, 0, 372, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {5103, 0, 373, 0, -1, -1, 0, -1, 0, 1, ""},  // no project: its message
     {5200, 1, 352, 0, -1, -1, 0, -1, 0, 1, ""},  // no project: its message
-    {5300, 0, 353, 0, -1, -1, 0, -1, 0, 0, "copyroofprops_fn"},
+    {5300, 0, 353, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {5400, 0, 354, 0, -1, -1, 0, -1, 0, 1, "secsumm_fn"},
     {5600, 0, 356, 0, -1, -1, 0, -1, 0, 0, ""},  // no project: its message
     {6000, 0, 400, 0, -1, 0, 4, -1, 0, 0, ""},  // the dialog is cancelled
@@ -199,7 +199,7 @@ const Expect table[] = {
     {8153, 0, 583, 0, -1, -1, 0, -1, 0, 0, ""},  // the dialog is cancelled
     {8200, 0, 567, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
     {8201, 0, 559, 0, -1, -1, 0, -1, 0, 1, ""},  // the sheet is cancelled
-    {8300, 0, 553, 0, -1, -1, 0, -1, 0, 0, "templates_fn"},
+    {8300, 0, 553, 0, -1, -1, 0, -1, 0, 0, ""},  // its dialog is closed
     {8400, 0, 554, 0, -1, -1, 0, -1, 0, 1, ""},
     {8500, 0, 555, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
     {8600, 0, 556, 0, -1, -1, 0, -1, 0, 1, ""},  // the dialog is cancelled
@@ -379,7 +379,7 @@ const SetupDlg setup_dialogs[] = {{8400, "CmpnyDlg", 102},          {8500, "Comm
                                   {8150, "SetupItemsDlg", 110},     {8151, "SetupItemsDlg", 110},
                                   {8152, "SetupEdgeTypesDlg", 110}, {8153, "SetupEdgePropsDlg", 110}, {8000, "LetterDlg", 104},
                                   {8200, "Setup Default Header Layout", IDCANCEL},
-                                  {8201, "Setup Default Header Notes", IDCANCEL}};
+                                  {8201, "Setup Default Header Notes", IDCANCEL}, {8300, "TemplateDlg", 105}};
 int press_ctx(HWND dlg, int, void *ctx)
 {
     td_dlg_press(dlg, *(const int *)ctx);
@@ -411,7 +411,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         std::string was_progdir = prog_dir;
         bool materials = e.cmd == 8101 || e.cmd == 8102;
         // The default header and notes live in the program folder.
-        bool ownfolder = materials || e.cmd == 8200 || e.cmd == 8201;
+        bool ownfolder = materials || e.cmd == 8200 || e.cmd == 8201 || e.cmd == 8300;
         if (ownfolder) {
             ASSERT_TRUE(set_programdir_to(test_tempdir("cmd-progdir").c_str()));
         }
@@ -477,7 +477,7 @@ TEST_F(ShellWindow, EveryBodyCommandRunsItsBodyBetweenPressAndRelease)
         } else if (e.cmd == 1500) {  // from the menu its dialog greys the tool windows
             EXPECT_GE(index_of(log, "map disabled"), 0);
             EXPECT_GT(index_of(log, "map enabled"), index_of(log, "map disabled"));
-        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700 &&
+        } else if (e.cmd != 1000 && e.cmd != 1450 && e.cmd != 6000 && e.cmd != 6800 && e.cmd != 8700 && e.cmd != 8300 &&
                    e.cmd != 8000 && (e.cmd < 8150 || e.cmd > 8153)) {
             // their dialogs bracket themselves
             EXPECT_EQ(index_of(log, "map disabled"), -1);

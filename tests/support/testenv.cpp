@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/dialog_driver.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,6 +19,18 @@ struct TempDirs {
         for (auto &d : dirs) fs::remove_all(d, ec);
     }
 } temp_dirs;
+
+// A project being created asks for its title and scale; tests that create
+// one without caring take the proposed values.
+struct NewProjectTitle {
+    NewProjectTitle()
+    {
+        td_dialog_standing_answer("TitleDlg", [](HWND dlg, int, void *) -> int {
+            td_dlg_press(dlg, 104);
+            return 0;
+        });
+    }
+} new_project_title;
 }  // namespace
 
 std::string test_tempdir(const char *tag)
