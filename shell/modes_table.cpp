@@ -26,6 +26,7 @@
 #include "edit/removepoint.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"
+#include "import/dxfimage.h"
 #include "model/workanglecmd.h"
 #include "output/commands_standin.h"
 #include "shell/modes.h"
