@@ -130,23 +130,7 @@ int section_fits(const Turn &f)
     return ok;
 }
 
-// Depth first over the live sections inside the current one, each entered
-// with a push while visited.
-template <class V> int each_child(V visit)
-{
-    SECREC rec;
-    if (!find_sect(cur_section, &rec, 0)) return 1;
-    SECREC child = rec;
-    for (int found = s_first_child(&child); found > 0; found = s_next_sibling(&child)) {
-        char name[SEC_NAMELEN + 1];
-        snprintf(name, sizeof name, "%s", child.file);
-        if (!enter_sect(0, name)) continue;
-        int go = visit() && each_child(visit);
-        leave_sect(0);
-        if (!go) return 0;
-    }
-    return 1;
-}
+template <class V> int each_child(V visit) { return sect_eachchild(visit); }
 
 UNDO_MOVESECT *pending;  // the step being recorded, null when none
 
@@ -167,6 +151,22 @@ void record_slot(int before)
 }
 
 }  // namespace
+
+int sect_eachchild(const std::function<int()> &visit)
+{
+    SECREC rec;
+    if (!find_sect(cur_section, &rec, 0)) return 1;
+    SECREC child = rec;
+    for (int found = s_first_child(&child); found > 0; found = s_next_sibling(&child)) {
+        char name[SEC_NAMELEN + 1];
+        snprintf(name, sizeof name, "%s", child.file);
+        if (!enter_sect(0, name)) continue;
+        int go = visit() && sect_eachchild(visit);
+        leave_sect(0);
+        if (!go) return 0;
+    }
+    return 1;
+}
 
 void shp_drawoffset(const pnt *table, double dx, double dy, int pen)
 {

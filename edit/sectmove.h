@@ -1,6 +1,8 @@
 // Moving and turning a whole roof section with every section inside it,
 // and the ghost outlines the two commands and the undo handlers draw.
 #pragma once
+#include <functional>
+
 #include "model/geometry.h"
 #include "platform/types.h"
 
@@ -19,6 +21,10 @@ void shp_transform(double x, double y, double angle, int mode);
 // shp_transform on every live section inside the current one, depth first,
 // each recorded in the pending undo step.
 void shp_transform_children(double x, double y, double angle, int mode);
+
+// Depth first over the live sections inside the current one, each entered
+// with a push while visited; a visit returning 0 stops the walk (0).
+int sect_eachchild(const std::function<int()> &visit);
 
 // The current section's outline into table (end entry added); the number
 // of entries before the end entry.

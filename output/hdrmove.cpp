@@ -49,7 +49,7 @@ int pick_hdritem(int px, int py, HDRITEM *item)
         item->kind = kind;
         item->x = x;
         item->y = y;
-        snprintf(item->name, sizeof item->name, "%s", r.name);
+        snprintf(item->name, sizeof item->name, "%.*s", (int)sizeof item->name - 1, r.name);
         return true;
     };
     for (int st = h_first_rec(&r); st == 0 && !found; st = h_next_rec(&r)) {

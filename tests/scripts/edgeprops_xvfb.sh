@@ -48,8 +48,9 @@ step alt+F4
 plnr_ended "Alt+F4"
 INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work" || exit 1
-python3 - "$work/out" <<'PY'
-import struct, sys
+PYTHONPATH="$here/lib" python3 - "$work/out" <<'PY'
+import sys
+from plnr_r80 import outline as read_outline
 out = sys.argv[1]
 
 def fail(t):
@@ -57,14 +58,7 @@ def fail(t):
     sys.exit(1)
 
 def outline(name):
-    b = open(out + "/" + name, "rb").read()
-    count, head = struct.unpack_from("<hh", b, 0)
-    recs, at = [], head
-    while at >= 0 and len(recs) <= count:
-        off = 512 + 232 * at
-        recs.append(struct.unpack_from("<2d", b, off + 8))
-        at, = struct.unpack_from("<h", b, off + 224)
-    return recs
+    return read_outline(out + "/" + name)
 
 keyed, removed = outline("keyed.R80"), outline("removed.R80")
 if len(keyed) < 3 or len(removed) != len(keyed) - 1 or any(p not in keyed for p in removed):

@@ -35,8 +35,9 @@ step alt+F4
 plnr_ended "Alt+F4"
 INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work" || exit 1
-python3 - "$work/out" <<'PY'
-import struct, sys
+PYTHONPATH="$here/lib" python3 - "$work/out" <<'PY'
+import sys
+from plnr_r80 import outline as read_outline
 out = sys.argv[1]
 
 def fail(t):
@@ -44,16 +45,7 @@ def fail(t):
     sys.exit(1)
 
 def outline(name):
-    b = open(out + "/" + name, "rb").read()
-    count, head = struct.unpack_from("<hh", b, 0)
-    recs, at = [], head
-    while at >= 0 and len(recs) <= count:
-        off = 512 + 232 * at
-        x, y = struct.unpack_from("<2d", b, off + 8)
-        nxt, = struct.unpack_from("<h", b, off + 224)
-        recs.append((x, y))
-        at = nxt
-    return recs
+    return read_outline(out + "/" + name)
 
 keyed, adjusted, added = outline("keyed.R80"), outline("adjusted.R80"), outline("added.R80")
 if len(keyed) < 3:

@@ -5,7 +5,9 @@
 #   "PLNR.INI" as "SMITH ROOFING" while plnr still runs;
 # - Digitizer: the stored 24 x 30 tablet shows as "24 x 36"; Alt+U ticks the
 #   box, Alt+F and Down choose "GP-9", Alt+O and Down "COM2", Enter writes
-#   the keys at once with the plotter-port keys back at their defaults;
+#   the keys at once with the plotter-port keys back at their defaults and
+#   opens the tablet's port: COM2 names a missing device here, so its
+#   message box shows and Enter answers it;
 # - Colors: Alt+B and Down three times make the background Red (its list
 #   opened and closed with clicks); after Enter the drawing of the open
 #   project is red; a second visit's Default is left with Esc.
@@ -17,6 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 xvfb_need Xvfb xdotool crudini import convert
 xvfb_project cmpnyname=OLD digheight=24 digwidth=30 digformat=1 digport=1 usedig=0 \
   plotport=4 plotparity=2 plotwordlen=0 plotstopbits=1 singlepen=1 hpgl_size=3 screen=1
+export PLNR_COM2=/nonexistent/tablet
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
@@ -42,6 +45,9 @@ step alt+f; step Down
 step alt+o; step Down
 step Return
 [ -z "$(shown 'Setup Digitizer')" ] || fail "Enter did not close Setup Digitizer"
+[ -n "$(shown 'Planora')" ] || fail "no message box for the missing tablet port"
+step Return
+[ -z "$(shown 'Planora')" ] || fail "Enter did not close the message box"
 for kv in usedig=1 digformat=0 digheight=24 digwidth=36 digport=2 plotport=2 plotparity=0 \
   plotwordlen=1 plotstopbits=0 singlepen=0 hpgl_size=1; do
   [ "$(ini "${kv%%=*}")" = "${kv#*=}" ] || fail "${kv%%=*} is '$(ini "${kv%%=*}")', not ${kv#*=}"

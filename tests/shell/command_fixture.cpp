@@ -140,12 +140,13 @@ MP_STANDIN(mp_acfullsnub)
 MP_STANDIN(mp_aclongsnub)
 MP_STANDIN(mp_acwidesnub)
 MP_STANDIN(mp_acqtrsnub)
-// Point Adjust, Add Point, Remove Point and Edge Properties pick points
-// and edges of a real section; their tests are in tests/edit.
+// Point Adjust, Add Point, Remove Point, Edge Properties and Stretch pick
+// points and edges of a real section; their tests are in tests/edit.
 MP_STANDIN(mp_adjust)
 MP_STANDIN(mp_addpnt)
 MP_STANDIN(mp_erasepnt)
 MP_STANDIN(mp_edgeprops)
+MP_STANDIN(mp_stretch)
 // The area adjusting and fitting commands work on the areas of a real
 // section; their tests are in tests/edit.
 MP_STANDIN(mp_eaarea)
@@ -196,6 +197,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_ADDPNT, mp_addpnt);
     mode_override(MODE_ERASEPNT, mp_erasepnt);
     mode_override(MODE_EDGEPROPS, mp_edgeprops);
+    mode_override(MODE_STRETCH, mp_stretch);
     for (auto &m : AREAMODES) mode_override(m.mode, m.proc);
     td_init();
     register_classes();
@@ -271,6 +273,7 @@ void ShellWindow::TearDown()
     mode_override(MODE_ADDPNT, nullptr);
     mode_override(MODE_ERASEPNT, nullptr);
     mode_override(MODE_EDGEPROPS, nullptr);
+    mode_override(MODE_STRETCH, nullptr);
     for (auto &m : AREAMODES) mode_override(m.mode, nullptr);
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <tuple>
 
-#include "edit/commands_standin.h"
 #include "estimate/commands_standin.h"
 #include "model/lock.h"
 #include "model/project.h"

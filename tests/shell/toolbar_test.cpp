@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "edit/commands_standin.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "platform/controls.h"

@@ -1,4 +1,0 @@
-#include "output/commands_standin.h"
-
-#include "shell/standin_log.h"
-
