@@ -13,6 +13,8 @@
 
 #include "estimate/title.h"
 #include "import/digitizer.h"
+#include "import/dxf.h"
+#include "import/dxfimage.h"
 #include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/header.h"
@@ -145,6 +147,9 @@ void leave_project_state()
     cur_area = cur_cricket = -1;
     // Snapshots of the old project must never be restored over the new one.
     free_undolist();
+    // The DXF underlay belongs to the project it was laid under.
+    free_dxflist();
+    dxf_shown = 0;
 }
 
 // The folder spelled plainly: no "." or ".." steps, no doubled '/', one

@@ -17,7 +17,7 @@
 #include "view/helpgrid.h"
 #include "view/helplines.h"
 #include "view/redraw.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 
 namespace {
 

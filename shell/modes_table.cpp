@@ -26,6 +26,7 @@
 #include "edit/stretch.h"
 #include "edit/voidseq.h"
 #include "import/commands_standin.h"
+#include "import/dxfimage.h"
 #include "model/workanglecmd.h"
 #include "output/bordermodes.h"
 #include "output/hdredit.h"

@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "estimate/setuptables.h"
-#include "import/dxfsnap_standin.h"
+#include "import/dxfimage.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/outline.h"

@@ -16,7 +16,7 @@
 #include "view/annot.h"
 #include "view/clearview.h"
 #include "view/helpgrid.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/sectdraw.h"

@@ -14,7 +14,7 @@
 #include "shell/ini.h"
 #include "shell/settings.h"
 #include "view/redraw.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/transform.h"
 #include "view/worldmap.h"
 

@@ -10,7 +10,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

@@ -29,7 +29,7 @@
 #include "view/helpgrid.h"
 #include "view/redraw.h"
 #include "view/helplines.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/symbols.h"

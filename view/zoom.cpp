@@ -22,7 +22,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/clearview.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/scroll.h"
 #include "view/sectdraw.h"

@@ -21,7 +21,7 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "model/multisect.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/transform.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "shell/mainwnd.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 
 namespace {
 

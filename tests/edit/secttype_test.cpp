@@ -21,7 +21,7 @@
 #include "shell/giline.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/transform.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/helplines.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/transform.h"
 
 inline const std::vector<pnt> undo_square = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};

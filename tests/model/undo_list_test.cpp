@@ -18,7 +18,7 @@
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 
 namespace {
 

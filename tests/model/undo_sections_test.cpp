@@ -17,7 +17,7 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/helplines.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 
 namespace {
 

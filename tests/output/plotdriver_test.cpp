@@ -36,7 +36,7 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/annot.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/transform.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "import/dxf.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "platform/dialog_driver.h"
@@ -176,7 +177,7 @@ const Expect table[] = {
     {6700, 0, 407, 0, -1, 0, 8, 11, 0, 0, ""},
     {6800, 0, 408, 0, -1, -1, 0, -1, 0, 0, ""},
     {6900, 0, 1011, 0, -1, 0, 668, -1, 0, 0, ""},  // no project: its message
-    {6910, 0, 409, 0, -1, -1, 0, -1, 0, 0, "import_dxfimage"},
+    {6910, 0, 409, 0, -1, -1, 0, -1, 0, 0, ""},
     {6911, 0, 411, 0, -1, -1, 0, 64, 0, 0, ""},
     {6912, 0, 412, 0, -1, -1, 0, -1, 0, 0, "open_tiff"},
     {6913, 0, 413, 0, -1, -1, 0, 67, 0, 0, ""},
@@ -302,6 +303,11 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
                 td_dlg_press(dlg, 102);
                 return 0;
             });
+        // Move DXF Image needs an image to move.
+        if (e.mode == MODE_MOVEDXF) {
+            double xs[2] = {-10, -20}, ys[2] = {-10, -20}, b[2] = {0, 0};
+            addto_dxflist(DXF_LINE, xs, ys, 2, b, nullptr);
+        }
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
@@ -309,7 +315,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
             e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_DELNOTE &&
             e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW &&
-            e.mode != MODE_WORKINGANGLE && (e.mode < MODE_ADDBORDER || e.mode > MODE_MOVEHEADER)) {
+            e.mode != MODE_WORKINGANGLE && e.mode != MODE_MOVEDXF && (e.mode < MODE_ADDBORDER || e.mode > MODE_MOVEHEADER)) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }
@@ -323,6 +329,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         }
         EXPECT_TRUE(toolbar_busy);
         mode_end();
+        free_dxflist();
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
         EXPECT_FALSE(toolbar_busy);

@@ -18,7 +18,7 @@
 #include "tests/view/redraw_fixture.h"
 #include "tests/view/view_support.h"
 #include "view/redraw.h"
-#include "view/redraw_standins.h"
+#include "import/dxfimage.h"
 #include "view/scrolllist.h"
 
 namespace {

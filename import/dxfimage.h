@@ -1,0 +1,37 @@
+// The DXF underlay: its import command and placement, the sections made
+// from its outlines, its drawing and snap points, and Move DXF Image.
+#pragma once
+#include "model/geometry.h"
+#include "platform/types.h"
+
+// 1 while the underlay is shown (drawn and offering snap points).
+extern int dxf_shown;
+
+// Every node of dxf_list shifted by (dx, dy). mode -1 erases, 1 draws the
+// XOR rubber band (no texts), anything else draws in the underlay colour;
+// wide 1 uses the line-thickness pen.
+void draw_dxfimage(double dx, double dy, int mode, int wide);
+// A plus at a pixel, from x - 2 to x + 2 and y - 2 to y + 2.
+void draw_pointcross(int px, int py);
+
+struct DXFENT;
+// The middle of an arc node (counter-clockwise from its start), shifted.
+void dxf_arcmiddle(const DXFENT *e, double dx, double dy, pnt *out);
+
+// mode 0: the first DXF point in the box (out); mode 1: the first DXF line
+// touching the box (its ends in out and out2). 1 found.
+int find_dxfsnappoint(const pnt *min, const pnt *max, pnt *out, pnt *out2, int mode);
+// Where two DXF lines crossing the box meet inside it. 1 found.
+int find_dxfcrossing(const pnt *min, const pnt *max, pnt *out);
+
+int import_dxfimage(HWND hwnd);
+// preview 1 fits the image into a square of 10000 at offset; 0 moves it
+// into the tablet area, makes the sections and zooms to it.
+void position_dxfimage(HWND hwnd, int preview, double *o1, double *o2, double *o3, double *o4, double offset);
+void create_dxfsections();
+
+// Both ends of every line, the first point of every other node.
+void shift_dxfnodes(double dx, double dy);
+// Shifts every node by (dx, dy) and asks for a redraw.
+void move_dxfimage(HWND hwnd, double dx, double dy);
+int mp_movedxf(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,0 +1,115 @@
+#include <cstdio>
+#include <memory>
+
+#include "edit/addroof.h"
+#include "edit/pointcheck.h"
+#include "edit/sectguards.h"
+#include "import/dxf.h"
+#include "import/dxfimage.h"
+#include "model/folderlist.h"
+#include "model/helplines.h"
+#include "model/reclist.h"
+#include "model/records.h"
+#include "model/secinfo.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "model/undo.h"
+#include "platform/cursor.h"
+#include "shell/giline.h"
+#include "shell/msgbox.h"
+#include "shell/refpnt.h"
+#include "shell/runstate.h"
+
+namespace {
+
+int live_sections()
+{
+    SECREC walk;
+    int n = 0;
+    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
+    return n;
+}
+
+// One section from an outline; 1 when it was made and recorded in u.
+int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int recording)
+{
+    char name[SEC_NAMELEN + 1];
+    next_section_name(name);
+    if (!name[0]) return 0;
+    cur_area = cur_cricket = -1;
+    giline_setsection(name);
+    if (!create_section(name, 'R', 0)) return 0;
+    int placed = shp_create(0);
+    for (int i = 0; i < o->count; i++)
+        addto_shplist_full(SHP_OUTLINE, o->points[i].x, o->points[i].y, 0, props, shp_lastrec(SHP_OUTLINE), -1);
+    SECREC rec;
+    if (!placed || !find_sect(cur_section, &rec, 1)) return 0;
+    place_sect(&rec);
+    char file[SEC_NAMELEN + 1];
+    snprintf(file, sizeof file, "%s", cur_section);
+    if (!enter_sect(0, file)) return 0;
+    int n = u->n;
+    snprintf(u->files[n], sizeof u->files[n], "%s", file);
+    snprintf(u->names[n], sizeof u->names[n], "%s", name);
+    if (recording && snap_shpfile(u->shp[n])) u->n = n + 1;
+    leave_sect(0);
+    return 1;
+}
+
+}  // namespace
+
+void create_dxfsections()
+{
+    HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+    int n = live_sections();
+    SECREC root;
+    INFREC inf;
+    EDGEPROPS props;
+    edgeprops_default(&props);
+    if (s_first_rec(&root) == 1 && i_get_rec(root.infindex, &inf) == INFREC_SIZE) props = inf.defedge;
+    std::unique_ptr<UNDO_SECTS> u(new UNDO_SECTS());
+    int recording = undo_enabled && snap_secfile(u->sec_before);
+    int started = 0;
+    for (const DXFOUTLINE *o = dxf_sections.head; o; o = o->next) {
+        if (n + started >= SECT_MAXRECORDS) {
+            error_box("WARNING: Maximum Number of Sections has been Reached!");
+            break;
+        }
+        if (o->count > 200) {
+            error_box("WARNING: Can't add section with too many points!");
+            continue;
+        }
+        // No negative point is stored: it could read as an arc marker.
+        if (!store_pointsok(o->points, o->count)) continue;
+        started++;
+        make_section(o, props, u.get(), recording);
+    }
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[UNDO_SECTS_SIZE]);
+    if (recording) {
+        u->what = 2;
+        if (u->n > 0 && snap_secfile(u->sec_after)) {
+            undo_sects_encode(u.get(), bytes.get());
+            addto_undo(36, bytes.get(), UNDO_SECTS_SIZE);
+        } else {
+            undo_sects_encode(u.get(), bytes.get());
+            delete_undofiles(36, bytes.get(), UNDO_SECTS_SIZE);
+        }
+    }
+    if (s_first_rec(&root) == 1) {
+        enter_sect(1, root.file);
+        char rname[SEC_NAMELEN + 1];
+        snprintf(rname, sizeof rname, "%s", root.name);
+        trim_blanks(rname);
+        giline_setsection(rname);
+    }
+    cur_area = cur_cricket = -1;
+    giline_fillsections();
+    giline_fillitems();
+    giline_fillcrickets();
+    giline_selsection();
+    giline_selitem();
+    giline_selcricket();
+    reset_refpnt();
+    calc_helplinepnts(0);
+    pl_set_cursor(old);
+}

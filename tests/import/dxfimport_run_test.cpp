@@ -1,0 +1,253 @@
+// Import DXF Image and Move DXF Image in the running program: the open
+// dialog and the options dialog answered, the image placed in the tablet
+// area, sections made from one layer's outlines, their undo step, and the
+// move through the loop.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "import/digitizer.h"
+#include "import/dxf.h"
+#include "import/dxfimage.h"
+#include "model/project.h"
+#include "model/section.h"
+#include "model/undo.h"
+#include "platform/dialog_driver.h"
+#include "platform/menu.h"
+#include "platform/testdrv.h"
+#include "shell/gdiobjs.h"
+#include "shell/handles.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
+#include "shell/settings.h"
+#include "tests/support/plnrrun.h"
+#include "tests/support/viewrun.h"
+#include "view/transform.h"
+
+namespace {
+
+typedef std::vector<std::function<void()>> STEPS;
+
+std::string prog, dir;
+
+std::string lwpoly(const char *layer, double x0, double y0, double x1, double y1)
+{
+    char b[400];
+    snprintf(b, sizeof b,
+             "  0\nLWPOLYLINE\n  8\n%s\n 70\n1\n 10\n%g\n 20\n%g\n 10\n%g\n 20\n%g\n 10\n%g\n 20\n%g\n"
+             " 10\n%g\n 20\n%g\n",
+             layer, x0, y0, x1, y0, x1, y1, x0, y1);
+    return b;
+}
+
+std::string line(double x0, double y0, double x1, double y1)
+{
+    char b[200];
+    snprintf(b, sizeof b, "  0\nLINE\n  8\n0\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", x0, y0, x1, y1);
+    return b;
+}
+
+// A 20 x 15 inch frame with two closed outlines on SHAPE and one elsewhere.
+void write_plan(const std::string &name)
+{
+    std::string s = "  0\nSECTION\n  2\nENTITIES\n";
+    s += line(0, 0, 20, 0) + line(20, 0, 20, 15) + line(20, 15, 0, 15) + line(0, 15, 0, 0);
+    s += lwpoly("SHAPE", 2, 2, 6, 6) + lwpoly("OTHER", 8, 2, 10, 4) + lwpoly("shape", 12, 2, 18, 10);
+    s += "  0\nENDSEC\n  0\nEOF\n";
+    std::ofstream(dir + "/" + name, std::ios::binary) << s;
+}
+
+struct Answers {
+    std::string name = "PLAN";
+    int open_ok = 1, options_ok = 1, autoshape = 1;
+} answers;
+
+int answer_open(HWND dlg, int, void *)
+{
+    pl_set_dlg_item_text(dlg, 101, answers.name.c_str());
+    pl_set_dlg_item_text(dlg, 201, "1");
+    td_dlg_press(dlg, answers.open_ok ? 105 : 106);
+    return 0;
+}
+
+int answer_options(HWND dlg, int, void *)
+{
+    if (answers.autoshape != (pl_is_dlg_button_checked(dlg, 100) == BST_CHECKED)) td_dlg_press(dlg, 100);
+    if (pl_is_dlg_button_checked(dlg, 101) == BST_CHECKED) td_dlg_press(dlg, 101);
+    pl_set_dlg_item_text(dlg, 102, "shape");
+    td_dlg_press(dlg, answers.options_ok ? 103 : 104);
+    return 0;
+}
+
+void import_step()
+{
+    import_usepath = 1;
+    snprintf(import_path, sizeof import_path, "%s", dir.c_str());
+    td_dialog_queue_answer("OpenDlg", answer_open);
+    td_dialog_queue_answer("ImportDXFDlg", answer_options);
+    td_msgbox_clear();
+    ASSERT_EQ(td_menu_choose(hwnd_main, 6910), 1);
+}
+
+STEPS setup(const char *tag)
+{
+    dir = viewrun_progdir(tag, {}, &prog);
+    answers = Answers();
+    write_plan("plan.dxf");
+    return {open_project_step(dir, "ROOF1")};
+}
+
+int run(const STEPS &steps) { return run_plnr(prog + "/", steps); }
+
+std::vector<std::string> section_names()
+{
+    std::vector<std::string> out;
+    SECREC walk;
+    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) out.push_back(walk.name);
+    return out;
+}
+
+std::string file_bytes(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string project_file(const char *name) { return std::string(proj_dir) + proj_name + ".DIR/" + name; }
+
+}  // namespace
+
+TEST(DxfImportRun, CentresTheImageInTheTabletAndZoomsToIt)
+{
+    STEPS s = setup("dxfimport-place");
+    s.push_back([] {
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+        EXPECT_EQ(dxf_shown, 1);
+        double x0, y0, x1, y1;
+        ASSERT_EQ(calc_dxfextents(&x0, &y0, &x1, &y1), 1);
+        double sx = 20 * dpsqr, sy = 15 * dpsqr;
+        EXPECT_DOUBLE_EQ(x1 - x0, sx);
+        EXPECT_DOUBLE_EQ(y1 - y0, sy);
+        EXPECT_DOUBLE_EQ(x0, (tablet_width - sx) / 2);
+        EXPECT_DOUBLE_EQ(y0, (tablet_height - sy) / 2);
+        if (dpsqr == 12.5 && tablet_width == 3600 && tablet_height == 3000) {
+            EXPECT_DOUBLE_EQ(x0, 1675);
+            EXPECT_DOUBLE_EQ(y1, 1593.75);
+        }
+        // The view holds the box with its margin on the narrower axis.
+        double m = dpsqr * 3.2;
+        EXPECT_LE(view_xmin, x0 - m + 1e-6);
+        EXPECT_GE(view_xmax, x1 + m - 1e-6);
+        EXPECT_LE(view_ymin, y0 - m + 1e-6);
+        EXPECT_GE(view_ymax, y1 + m - 1e-6);
+        EXPECT_TRUE(std::abs(view_xmin - (x0 - m)) < 1e-6 || std::abs(view_ymin - (y0 - m)) < 1e-6);
+        // Drawn in the underlay colour: a pixel of the frame's left edge.
+        POINT p = world_pixel(pnt{x0, (y0 + y1) / 2});
+        COLORREF want = palette_rgb[importdxf] & 0xFFFFFF;
+        int found = 0;
+        for (int dx = -1; dx <= 1; dx++)
+            if ((td_pixel(hwnd_main, p.x + dx, p.y) & 0xFFFFFF) == want) found = 1;
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(section_names(), std::vector<std::string>{"PROJECT"}) << import_autoshape << import_ignoreshape;  // no sections asked for
+    });
+    // Cancel in either dialog keeps the image where it is.
+    s.push_back([] {
+        answers.open_ok = 0;
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_NE(dxf_list.head, nullptr);
+        answers.open_ok = 1;
+        answers.options_ok = 0;
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_NE(dxf_list.head, nullptr);
+        EXPECT_EQ(dxf_shown, 1);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, OutlinesOnTheLayerBecomeSectionsInOneUndoStep)
+{
+    STEPS s = setup("dxfimport-sects");
+    static std::string before;
+    s.push_back([] {
+        before = file_bytes(project_file("FILE00.S80"));
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+        std::vector<std::string> names = section_names();
+        ASSERT_EQ(names.size(), 3u) << names.size() << " " << (names.empty() ? "" : names.back());
+        EXPECT_STREQ(import_shapelayer, "shape");
+        EXPECT_EQ(import_autoshape, 1);
+        ASSERT_NE(undo_newest, nullptr);
+        char label[128];
+        undo_label(undo_newest->kind, undo_newest->rec, undo_newest->len, 1, label);
+        EXPECT_NE(std::string(label).find("Import DXF Add Sections"), std::string::npos) << label;
+        EXPECT_EQ(strcasecmp(cur_section, "FILE00"), 0);
+        ASSERT_EQ(td_menu_choose(hwnd_main, 3500), 1);
+    });
+    s.push_back([] {
+        EXPECT_EQ(section_names().size(), 1u);
+        EXPECT_EQ(file_bytes(project_file("FILE00.S80")), before);
+        ASSERT_EQ(td_menu_choose(hwnd_main, 3600), 1);
+    });
+    s.push_back([] { EXPECT_EQ(section_names().size(), 3u); });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, MoveFollowsTheCursorAndDropsOnAClick)
+{
+    STEPS s = setup("dxfimport-move");
+    static double x0, y0, x1, y1;
+    s.push_back([] {
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        ASSERT_EQ(calc_dxfextents(&x0, &y0, &x1, &y1), 1);
+        pointsnap_on = 0;
+        ortho_on = 0;
+        ASSERT_EQ(td_menu_choose(hwnd_main, 6911), 1);
+    });
+    s.push_back([] {
+        // Right button: nothing moved.
+        POINT p = world_pixel(pnt{(x0 + x1) / 2, (y0 + y1) / 2});
+        td_right_click(hwnd_main, p.x, p.y);
+    });
+    s.push_back([] {
+        double a, b, c, d;
+        ASSERT_EQ(calc_dxfextents(&a, &b, &c, &d), 1);
+        EXPECT_DOUBLE_EQ(a, x0);
+        EXPECT_DOUBLE_EQ(b, y0);
+        ASSERT_EQ(td_menu_choose(hwnd_main, 6911), 1);
+    });
+    s.push_back([] {
+        pnt target = {(x0 + x1) / 2, (y0 + y1) / 2};
+        POINT p = world_pixel(target);
+        td_mouse_move(hwnd_main, p.x, p.y);
+        td_click(hwnd_main, p.x, p.y);
+    });
+    s.push_back([] {
+        double a, b, c, d;
+        ASSERT_EQ(calc_dxfextents(&a, &b, &c, &d), 1);
+        // Moved as a whole: the spans stay, the box left its place.
+        EXPECT_DOUBLE_EQ(c - a, x1 - x0);
+        EXPECT_DOUBLE_EQ(d - b, y1 - y0);
+        EXPECT_NE(a, x0);
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    });
+    EXPECT_EQ(run(s), 0);
+}
