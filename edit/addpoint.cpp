@@ -405,12 +405,7 @@ int addpnt_store(ADDPSTATE *st)
     mark_sect_changed(1);
     if (list == SHP_OUTLINE) mark_parent_changed();
     calc_helplinepnts(0);
-    pointundo_end(&pu, 27, UNDO_ADDPNT_SIZE, [&](unsigned char *out) {
-        u.shp = pu.shp;
-        u.box_before = pu.before;
-        u.box_after = pu.after;
-        undo_addpnt_encode(&u, out);
-    });
+    pointundo_end_boxed(&pu, 27, UNDO_ADDPNT_SIZE, &u, undo_addpnt_encode);
     request_redraw(0, 0);
     return 1;
 }

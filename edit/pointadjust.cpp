@@ -468,12 +468,7 @@ int adjust_store(ADJSTATE *st)
     if (st->list == SHP_OUTLINE) mark_parent_changed();
     if (st->list == SHP_CRICKETS) crik_cache_valid = 0;
     if (st->list == SHP_OUTLINE || st->list == SHP_AREAS || st->list == SHP_HIGHAREAS) calc_helplinepnts(0);
-    pointundo_end(&pu, 26, UNDO_ADJPNT_SIZE, [&](unsigned char *out) {
-        u.shp = pu.shp;
-        u.box_before = pu.before;
-        u.box_after = pu.after;
-        undo_adjpnt_encode(&u, out);
-    });
+    pointundo_end_boxed(&pu, 26, UNDO_ADJPNT_SIZE, &u, undo_adjpnt_encode);
     st->old = np;
     request_redraw(0, 0);
     return 1;

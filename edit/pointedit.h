@@ -45,3 +45,15 @@ void pointundo_begin(POINTUNDO *u);
 // Snapshot and box after; the encoded record of that kind and size is
 // added, or its snapshots dropped when the last snapshot failed.
 void pointundo_end(POINTUNDO *u, int kind, int size, const std::function<void(unsigned char *)> &encode);
+// The same for records that carry the snapshots and both boxes: the
+// caller fills its own fields in rec, these three are set here.
+template <class R>
+void pointundo_end_boxed(POINTUNDO *pu, int kind, int size, R *rec, void (*encode)(const R *, unsigned char *))
+{
+    pointundo_end(pu, kind, size, [&](unsigned char *out) {
+        rec->shp = pu->shp;
+        rec->box_before = pu->before;
+        rec->box_after = pu->after;
+        encode(rec, out);
+    });
+}

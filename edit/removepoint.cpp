@@ -179,12 +179,7 @@ int erasepnt_doit(HWND hwnd, int list, SHPREC picked, SHPREC first, SHPREC last)
     mark_sect_changed(1);
     if (list == SHP_OUTLINE) mark_parent_changed();
     calc_helplinepnts(0);
-    pointundo_end(&pu, 25, UNDO_DELPNT_SIZE, [&](unsigned char *out) {
-        u.shp = pu.shp;
-        u.box_before = pu.before;
-        u.box_after = pu.after;
-        undo_delpnt_encode(&u, out);
-    });
+    pointundo_end_boxed(&pu, 25, UNDO_DELPNT_SIZE, &u, undo_delpnt_encode);
     request_redraw(0, 0);
     return 1;
 }

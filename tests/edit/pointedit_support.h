@@ -100,6 +100,20 @@ struct PtRun : ArRun {
         addto_shplist_full(0, c.x, c.y, 0, e, again.prev, er.index);
         return c;
     }
+    // An open Expansion Joint polyline (2,2)-(4,3)-(6,2) in the items
+    // list, no closing edge, then the command of that menu id.
+    void polyline_step(int menu)
+    {
+        step([this, menu] {
+            EDGEPROPS e;
+            edgeprops_default(&e);
+            for (pnt p : {at(2, 2), at(4, 3), at(6, 2)}) addto_shplist_full(2, p.x, p.y, 24, e, shp_lastrec(2), -1);
+            addto_shplist_full(2, -2.0, -3.0, 24, e, shp_lastrec(2), -1);
+            store_sync_changed();
+            cur_area = 0;
+            td_menu_choose(hwnd_main, menu);
+        });
+    }
     void step(std::function<void()> f) { r.steps.push_back(std::move(f)); }
     std::string file(const char *name) { return read_file_bytes(r.proj + name); }
     std::vector<SHPREC> outline() { return ar_outline(r.proj, "FILE01"); }

@@ -503,16 +503,7 @@ TEST(PointAdjust, PolylineItemsEndPointHasOneNeighbour)
     PtRun t("ptadj_polyline", false);
     std::vector<SHPREC> now;
     std::string label;
-    t.step([&] {
-        EDGEPROPS e;
-        edgeprops_default(&e);
-        // An Expansion Joint, a polyline: open, no closing edge.
-        for (pnt p : {t.at(2, 2), t.at(4, 3), t.at(6, 2)}) addto_shplist_full(2, p.x, p.y, 24, e, shp_lastrec(2), -1);
-        addto_shplist_full(2, -2.0, -3.0, 24, e, shp_lastrec(2), -1);
-        store_sync_changed();
-        cur_area = 0;
-        td_menu_choose(hwnd_main, 3100);
-    });
+    t.polyline_step(3100);
     t.step([&] { ar_click(t.at(6, 2)); });
     t.step([&] { type_two(7, 1); });
     UNDO_ADJPNT u{};

@@ -96,15 +96,7 @@ TEST(RemovePoint, PolylineEndTakesOneEdgeAndTheLastPointIsKept)
     {
         PtRun t("rmpnt_polyline", false);
         std::vector<SHPREC> items;
-        t.step([&] {
-            EDGEPROPS e;
-            edgeprops_default(&e);
-            for (pnt p : {t.at(2, 2), t.at(4, 3), t.at(6, 2)}) addto_shplist_full(2, p.x, p.y, 24, e, shp_lastrec(2), -1);
-            addto_shplist_full(2, -2.0, -3.0, 24, e, shp_lastrec(2), -1);
-            store_sync_changed();
-            cur_area = 0;
-            td_menu_choose(hwnd_main, 3108);
-        });
+        t.polyline_step(3108);
         t.step([&] { ar_click(t.at(2, 2)); });
         t.step([&] {
             items = ar_list(t.r.proj, "FILE01", 2);

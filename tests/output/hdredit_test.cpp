@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "shell/messages.h"
 #include "shell/spreadsheet.h"
+#include "tests/output/hdrfile_support.h"
 #include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
@@ -83,23 +84,9 @@ protected:
     // A project header of these records; the header word is the last index.
     void header(const std::vector<HDRREC> &recs)
     {
-        std::string bytes(2 + HDRREC_SIZE * recs.size(), '\0');
-        le_put16((unsigned char *)&bytes[0], (int16_t)(recs.size() - 1));
-        for (size_t i = 0; i < recs.size(); i++)
-            hdrrec_encode(&recs[i], (unsigned char *)&bytes[2 + HDRREC_SIZE * i]);
-        std::ofstream(mult, std::ios::binary | std::ios::trunc) << bytes;
+        write_hdrfile(mult, recs);
     }
-    std::vector<HDRREC> records()
-    {
-        std::string bytes = read_file_bytes(mult);
-        std::vector<HDRREC> v;
-        for (size_t at = 2; at + HDRREC_SIZE <= bytes.size(); at += HDRREC_SIZE) {
-            HDRREC r;
-            hdrrec_decode((const unsigned char *)&bytes[at], &r);
-            v.push_back(r);
-        }
-        return v;
-    }
+    std::vector<HDRREC> records() { return read_hdrfile(mult); }
     int word() { return le_get16((const unsigned char *)read_file_bytes(mult).data()); }
     std::string messages()
     {

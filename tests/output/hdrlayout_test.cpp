@@ -22,6 +22,7 @@
 #include "shell/settings.h"
 #include "shell/spreadsheet.h"
 #include "shell/ssgrid.h"
+#include "tests/output/hdrfile_support.h"
 #include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
@@ -85,23 +86,9 @@ protected:
             recs.push_back(r);
         }
         (void)deleted_tail;
-        std::string bytes(2 + HDRREC_SIZE * recs.size(), '\0');
-        le_put16((unsigned char *)&bytes[0], (int16_t)(recs.size() - 1));
-        for (size_t i = 0; i < recs.size(); i++)
-            hdrrec_encode(&recs[i], (unsigned char *)&bytes[2 + HDRREC_SIZE * i]);
-        std::ofstream(mult, std::ios::binary | std::ios::trunc) << bytes;
+        write_hdrfile(mult, recs);
     }
-    std::vector<HDRREC> records()
-    {
-        std::string bytes = read_file_bytes(mult);
-        std::vector<HDRREC> v;
-        for (size_t at = 2; at + HDRREC_SIZE <= bytes.size(); at += HDRREC_SIZE) {
-            HDRREC r;
-            hdrrec_decode((const unsigned char *)&bytes[at], &r);
-            v.push_back(r);
-        }
-        return v;
-    }
+    std::vector<HDRREC> records() { return read_hdrfile(mult); }
     int run(Answer fn)
     {
         answer = std::move(fn);

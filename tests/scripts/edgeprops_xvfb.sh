@@ -50,17 +50,10 @@ INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work" || exit 1
 PYTHONPATH="$here/lib" python3 - "$work/out" <<'PY'
 import sys
-from plnr_r80 import outline as read_outline
+from plnr_r80 import fail, outlines
 out = sys.argv[1]
 
-def fail(t):
-    print("FAIL:", t)
-    sys.exit(1)
-
-def outline(name):
-    return read_outline(out + "/" + name)
-
-keyed, removed = outline("keyed.R80"), outline("removed.R80")
+keyed, removed = outlines(out, "keyed.R80", "removed.R80")
 if len(keyed) < 3 or len(removed) != len(keyed) - 1 or any(p not in keyed for p in removed):
     fail("remove point: %d points after %d" % (len(removed), len(keyed)))
 read = lambda n: open(out + "/" + n, "rb").read()

@@ -10,12 +10,10 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool strace diff
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_work
 mkdir -p "$work/BACKUP" "$work/ROOF1.DIR"
 xvfb_progdir "$work/prog" "$build/bin/plnr" "kvbkup=$work/BACKUP"
 export LOG=$work/strace.log MARK=$work/mark
-session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

@@ -15,10 +15,8 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool import convert
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_work
 cp -r "$build/medium" "$work/medium"
-session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

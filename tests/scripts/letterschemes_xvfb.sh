@@ -13,10 +13,8 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_work
 [ -n "${PLNR_KEEP_SHOTS:-}" ] && trap 'cp "$work"/*.png "$PLNR_KEEP_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
-session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

@@ -10,10 +10,8 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_work
 mkdir "$work/prog"
-session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

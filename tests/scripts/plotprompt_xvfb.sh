@@ -7,11 +7,10 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cat >"$work/session.sh" <<'INNER'
+xvfb_work
+cat >"$session" <<'INNER'
 set -u
 PLNR_REAL_DISPLAY=1 QT_QPA_PLATFORM=xcb "$1/tests/test_output" --gtest_filter='PlotPromptReal.*' 2>&1 | tail -25
 exit "${PIPESTATUS[0]}"
 INNER
-xvfb_session "$work/session.sh" "$build"
+xvfb_session "$session" "$build"

@@ -37,17 +37,10 @@ INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work" || exit 1
 PYTHONPATH="$here/lib" python3 - "$work/out" <<'PY'
 import sys
-from plnr_r80 import outline as read_outline
+from plnr_r80 import fail, outlines
 out = sys.argv[1]
 
-def fail(t):
-    print("FAIL:", t)
-    sys.exit(1)
-
-def outline(name):
-    return read_outline(out + "/" + name)
-
-keyed, adjusted, added = outline("keyed.R80"), outline("adjusted.R80"), outline("added.R80")
+keyed, adjusted, added = outlines(out, "keyed.R80", "adjusted.R80", "added.R80")
 if len(keyed) < 3:
     fail("no section keyed: %d records" % len(keyed))
 if len(adjusted) != len(keyed):

@@ -9,9 +9,7 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-session=$work/session.sh
+xvfb_work
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

@@ -34,17 +34,10 @@ INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work" || exit 1
 PYTHONPATH="$here/lib" python3 - "$work/out" <<'PY'
 import sys
-from plnr_r80 import outline as read_outline
+from plnr_r80 import fail, outlines
 out = sys.argv[1]
 
-def fail(t):
-    print("FAIL:", t)
-    sys.exit(1)
-
-def outline(name):
-    return read_outline(out + "/" + name)
-
-keyed, stretched = outline("keyed.R80"), outline("stretched.R80")
+keyed, stretched = outlines(out, "keyed.R80", "stretched.R80")
 if len(keyed) < 3 or len(stretched) != len(keyed):
     fail("record counts %d %d" % (len(keyed), len(stretched)))
 moved = [i for i in range(len(keyed)) if keyed[i] != stretched[i]]

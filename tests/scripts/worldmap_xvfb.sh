@@ -10,12 +10,10 @@ build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need xvfb-run xdotool python3 import convert crudini
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_work
 xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=0 worldmap_show=1 worldmap_mode=0 \
   worldmap_x=700 worldmap_y=120 worldmap_width=200 worldmap_height=180
 mkdir -p "$work/ROOF1.DIR"
-session=$work/session.sh
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

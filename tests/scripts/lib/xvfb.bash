@@ -26,16 +26,22 @@ xvfb_progdir() {
   } >"$dir/PLNR.INI"
 }
 
+# A work folder $work removed at exit, and $session, the session script to
+# write in it.
+xvfb_work() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  session=$work/session.sh
+}
+
 # The usual set-up of a test: a work folder $work removed at exit, in it
 # the program folder "prog" (the arguments are settings lines), an empty
 # project folder "ROOF1.DIR" and a folder "out" for pictures; $session names
 # the session script to write. Needs $build, the build folder.
 xvfb_project() {
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  xvfb_work
   xvfb_progdir "$work/prog" "$build/bin/plnr" "$@"
   mkdir -p "$work/ROOF1.DIR" "$work/out"
-  session=$work/session.sh
 }
 
 # Runs session script $1 with the remaining arguments on a new display.
