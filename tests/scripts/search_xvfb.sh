@@ -28,6 +28,7 @@ xdotool mousemove --window "$d" 100 208; sleep 0.3
 xdotool click 1; sleep 0.5        # the first result
 xdotool search --onlyvisible --name '^Preview: Delta$' >/dev/null 2>&1 || fail "no preview of Delta"
 step alt+o                        # &Open
+answer_newtitle                   # Delta has no project files yet
 sleep 1
 xdotool search --onlyvisible --name '^Search For Project$' >/dev/null 2>&1 && fail "SearchDlg stayed open"
 xdotool search --name '^PLANORA' getwindowname 2>/dev/null | grep -qi delta || fail "Delta was not opened"

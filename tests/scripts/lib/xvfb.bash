@@ -82,6 +82,31 @@ xvfb_session() {
 
 # --- inside a session ---
 
+# A new project is made after its title dialog, whose proposed scale and
+# template Enter takes.
+answer_newtitle() {
+  local t=
+  for _ in $(seq 1 100); do
+    t=$(xdotool search --onlyvisible --name '^Project Title$' 2>/dev/null | head -1)
+    [ -n "$t" ] && break
+    sleep 0.1
+  done
+  [ -n "$t" ] || fail "no Project Title dialog for the new project"
+  # Under load the focus may come late: tried again until it closes.
+  local gone=
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus "$t" 2>/dev/null
+    sleep 0.5
+    xdotool key Return
+    for _ in $(seq 1 20); do
+      xdotool search --onlyvisible --name '^Project Title$' >/dev/null 2>&1 || { gone=1; break; }
+      sleep 0.1
+    done
+    [ -n "$gone" ] && break
+  done
+  [ -n "$gone" ] || fail "Enter did not close the new project's Project Title dialog"
+}
+
 # Starts plnr in program folder $1 with the remaining arguments and waits
 # for its main window: sets pid and w, and puts the pointer and focus on it.
 # $PLNR_WRAP, when set, is a command plnr runs under (strace and the like).
@@ -101,26 +126,7 @@ plnr_start() {
   # proposed scale and template Enter takes.
   local last=${!#}
   if [ $# -gt 0 ] && [ -d "$last.DIR" ] && [ ! -e "$last.DIR/FILE00.I80" ]; then
-    local t=
-    for _ in $(seq 1 100); do
-      t=$(xdotool search --onlyvisible --name '^Project Title$' 2>/dev/null | head -1)
-      [ -n "$t" ] && break
-      sleep 0.1
-    done
-    [ -n "$t" ] || fail "no Project Title dialog for the new project"
-    # Under load the focus may come late: tried again until it closes.
-    local gone=
-    for _ in 1 2 3 4 5; do
-      xdotool windowfocus "$t" 2>/dev/null
-      sleep 0.5
-      xdotool key Return
-      for _ in $(seq 1 20); do
-        xdotool search --onlyvisible --name '^Project Title$' >/dev/null 2>&1 || { gone=1; break; }
-        sleep 0.1
-      done
-      [ -n "$gone" ] && break
-    done
-    [ -n "$gone" ] || fail "Enter did not close the new project's Project Title dialog"
+    answer_newtitle
   fi
   xdotool mousemove 400 300
   xdotool windowfocus "$w" 2>/dev/null
