@@ -115,18 +115,21 @@ TEST(ExplodeCricket, PiecesCoverTheCricketAndOneUndoRestoresIt)
         {"explode_fullx", {{1, 2}, {2, 3}, {5, 2}, {4, 1}}, 6, {2, 7, 2, 7}, 2, -1},
         {"explode_widesnub", {{1, 1}, {2, 3}, {3, 3}, {4, 1}}, 61, {57, 2, 57}, 4, -1},
         {"explode_fullsnub", {{1, 2}, {2, 3}, {4, 3}, {5, 2}, {4, 1}, {2, 1}}, 10, {7, 2, 7, 7, 2, 7}, 8, 2},
+        {"explode_quartsnub0", {{1, 3}, {3, 3}, {3, 1}, {1, 1}}, 12, {2, 2}, 0, -1},
+        {"explode_quartsnub1", {{1, 3}, {4, 3}, {4, 1}, {1, 1}}, 62, {2, 57}, 0, -1},
         {"explode_fully", {{1, 2}, {4, 3}, {5, 2}, {2, 1}}, 56, {7, 2, 7, 2}, 2, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
         ExplodeRun t(c.tag, {{c.pts, c.code}});
-        std::string before, undone, label;
+        std::string before, undone, label, exploded, redone;
         std::vector<Crik> after;
         int current = 0, set1 = -9, set2 = -9;
         t.step([&] { before = read_file_bytes(t.r.proj + "FILE01.R80"); });
         t.explode(0, IDOK);
         t.step([&] {
             after = crickets(t);
+            exploded = read_file_bytes(t.r.proj + "FILE01.R80");
             label = newest_label();
             current = cur_cricket;
             if (undo_newest && undo_newest->kind == 17) {
@@ -138,6 +141,8 @@ TEST(ExplodeCricket, PiecesCoverTheCricketAndOneUndoRestoresIt)
             pl_post_message(hwnd_main, WM_COMMAND, 3500, 0);
         });
         t.step([&] { undone = read_file_bytes(t.r.proj + "FILE01.R80"); });
+        t.step([] { pl_post_message(hwnd_main, WM_COMMAND, 3600, 0); });
+        t.step([&] { redone = read_file_bytes(t.r.proj + "FILE01.R80"); });
         EXPECT_EQ(ar_run(t.r), 0);
         ASSERT_EQ(td_msgbox_log().size(), 1u);
         EXPECT_EQ(td_msgbox_log()[0].caption, "Explode Cricket");
@@ -157,6 +162,7 @@ TEST(ExplodeCricket, PiecesCoverTheCricketAndOneUndoRestoresIt)
         }
         EXPECT_NEAR(sum, area(orig), 1e-6 * area(orig));
         EXPECT_EQ(undone, before);
+        EXPECT_EQ(redone, exploded) << "Redo brings the pieces back";
     }
 }
 
@@ -193,4 +199,21 @@ TEST(ExplodeCricket, RefusalsChangeNothing)
     const auto &log = td_msgbox_log();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[2].text, "Cricket cannot be exploded any further!");
+}
+
+// At the cricket limit the explode is refused with the limit's message.
+TEST(ExplodeCricket, TheLimitCountsThePieces)
+{
+    std::vector<std::pair<Poly, double>> criks = {{{{1, 1}, {2, 3}, {3, 1}}, 4}};
+    for (int i = 0; i < 248; i++) criks.push_back({{{4, 1}, {5, 3}, {5, 1}}, 2});
+    ExplodeRun t("explode_limit", criks);
+    std::string before, after;
+    t.step([&] { before = read_file_bytes(t.r.proj + "FILE01.R80"); });
+    t.explode(0, IDOK);
+    t.step([&] { after = read_file_bytes(t.r.proj + "FILE01.R80"); });
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_EQ(after, before);
+    const auto &log = td_msgbox_log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].text, "Sorry, maximum number of crickets has been reached.");
 }
