@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "crickets/commands_standin.h"
+#include "crickets/explode.h"
 #include "crickets/multwacrik.h"
 #include "crickets/fullseq.h"
 #include "edit/copyroof.h"

@@ -1,6 +1,6 @@
 // The mouse procedure of every mode number; modes 2-9 and 32 have none.
 #include "crickets/addcrik.h"
-#include "crickets/commands_standin.h"
+#include "crickets/explode.h"
 #include "crickets/movecrik.h"
 #include "crickets/criktype.h"
 #include "crickets/ridge.h"

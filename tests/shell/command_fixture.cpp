@@ -117,12 +117,13 @@ MP_STANDIN(mp_orientarea)
 // tests/edit.
 MP_STANDIN(mp_moveroof)
 MP_STANDIN(mp_rotateroof)
-// The erase, mirror, split and cricket type commands work on a real section; tests/edit has
+// The erase, mirror, split, cricket type and explode commands work on a real section; tests/edit has
 // their tests.
 MP_STANDIN(mp_delarea)
 MP_STANDIN(mp_mirrorroof)
 MP_STANDIN(mp_splitroof)
 MP_STANDIN(mp_chngcriktype)
+MP_STANDIN(mp_explodecrik)
 // Add Cricket works in a real section; its tests are in tests/crickets.
 MP_STANDIN(mp_addcrik)
 // Width Adjust and Valley/Hip Adjust work on stored crickets; their tests
@@ -183,6 +184,7 @@ void ShellWindow::SetUp()
     mode_override(MODE_MIRRORROOF, mp_mirrorroof);
     mode_override(MODE_SPLITROOF, mp_splitroof);
     mode_override(MODE_CHNGCRIKTYPE, mp_chngcriktype);
+    mode_override(MODE_EXPLODECRIK, mp_explodecrik);
     mode_override(MODE_ADDCRIK, mp_addcrik);
     mode_override(MODE_MOVECRIK, mp_movecrik);
     mode_override(MODE_COPYCRIK, mp_copycrik);
