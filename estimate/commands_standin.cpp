@@ -8,12 +8,6 @@ int copyroofprops_fn(HWND)
     return 0;
 }
 
-int secsumm_fn(HWND)
-{
-    standin_called("secsumm_fn");
-    return 0;
-}
-
 int templates_fn(HWND)
 {
     standin_called("templates_fn");

@@ -7,5 +7,4 @@
 #include "estimate/ltrmanager.h"
 
 int copyroofprops_fn(HWND hwnd);
-int secsumm_fn(HWND hwnd);
 int templates_fn(HWND hwnd);

@@ -15,6 +15,7 @@
 #include "estimate/listroof.h"
 #include "estimate/materials.h"
 #include "estimate/reportsdlg.h"
+#include "estimate/secsummsheet.h"
 #include "import/commands_standin.h"
 #include "import/digitizer.h"
 #include "model/progdir.h"
