@@ -2,6 +2,8 @@
 // column shown and read back, the resets and their warnings, the write-back
 // and the print options.
 #include <cctype>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "platform/propsheet.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/ssdata.h"
 #include "tests/support/sectfixture.h"
@@ -429,4 +432,92 @@ TEST_F(SecSumm, PrintOptionsStartSetAndPersist)
     EXPECT_EQ(secsumm_fn(nullptr), 0);
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(secsumm_printopts[0], 1);  // Cancel kept them
+}
+
+namespace {
+
+std::string pdf_text(const std::string &home)
+{
+    std::string pdf = home + "/Planora Document.pdf";
+    if (access(pdf.c_str(), F_OK) != 0) return "";
+    FILE *p = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (p) pclose(p);
+    unlink(pdf.c_str());
+    return out;
+}
+
+}  // namespace
+
+// Print: the options chosen, the sheet applied like OK, then the report.
+TEST_F(SecSumm, PrintAppliesTheSheetAndPrintsTheChosenTables)
+{
+    if (std::system("command -v pdftotext >/dev/null") != 0) GTEST_SKIP() << "skipped: needs poppler-utils";
+    std::string oldhome = getenv("HOME") ? getenv("HOME") : "";
+    std::string home = test_tempdir("secsumm-print");
+    setenv("HOME", home.c_str(), 1);
+    char oldprinter[260];
+    snprintf(oldprinter, sizeof oldprinter, "%s", report_printer);
+    snprintf(report_printer, sizeof report_printer, "PDF file,PDF,FILE:");
+    SECREC root;
+    s_first_rec(&root);
+    auto answer_po = [](HWND dlg, int, void *) {
+        for (int id : {200, 201, 204, 202, 203, 205, 206}) pl_check_dlg_button(dlg, id, BST_UNCHECKED);
+        td_dlg_press(dlg, 102);
+        return 0;
+    };
+    td_dialog_queue_answer("SecSummPODlg", answer_po);
+    queue_sheet(0, [&](HWND sheet) {
+        set_cell(0, 0, col_of(0, "Tap Thick"), "3");
+        td_dlg_press(td_sheet_page(sheet), 100);
+    });
+    EXPECT_EQ(secsumm_fn(nullptr), 1);
+    EXPECT_EQ(record_of(root.infindex).tap_thick, 3.0f);
+    EXPECT_EQ(secsumm_printopts[8], 1);
+    EXPECT_EQ(secsumm_printopts[7], 0);
+    std::string text = pdf_text(home);
+    for (const char *title : {"SECTION TAPER", "SECTION FILL", "LOW/HIGH AREA", "CRICKET", "BASE LAYER",
+                              "OVERLAY LAYER"})
+        EXPECT_EQ(text.find(std::string("[") + title), std::string::npos) << title;
+    EXPECT_NE(text.find("[THERMAL LAYER]"), std::string::npos) << text;
+    // The options hold for the next Section Summary.
+    std::vector<int> seen;
+    td_dialog_queue_answer(
+        "SecSummPODlg",
+        [](HWND dlg, int, void *ctx) {
+            auto *out = (std::vector<int> *)ctx;
+            for (int id : {200, 206, 207}) out->push_back((int)pl_is_dlg_button_checked(dlg, id));
+            td_dlg_press(dlg, 103);
+            return 0;
+        },
+        &seen);
+    queue_sheet(IDCANCEL, [&](HWND sheet) { td_dlg_press(td_sheet_page(sheet), 100); });
+    secsumm_fn(nullptr);
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 1}));
+    snprintf(report_printer, sizeof report_printer, "%s", oldprinter);
+    setenv("HOME", oldhome.c_str(), 1);
+}
+
+// Enter in a grid is OK and Escape Cancel.
+TEST_F(SecSumm, EnterAndEscapeInTheGrid)
+{
+    SECREC root;
+    s_first_rec(&root);
+    std::string inf = read_file_bytes(proj + "FILE00.I80"), sec = read_file_bytes(proj + "FILE00.S80");
+    queue_sheet(0, [&](HWND sheet) {
+        set_cell(0, 0, col_of(0, "Slope"), "2");
+        pl_send_message(td_sheet_page(sheet), WM_SSESCAPE, 0, 0);
+    });
+    EXPECT_EQ(secsumm_fn(nullptr), 0);
+    EXPECT_EQ(read_file_bytes(proj + "FILE00.I80"), inf);
+    EXPECT_EQ(read_file_bytes(proj + "FILE00.S80"), sec);
+    queue_sheet(0, [&](HWND sheet) {
+        set_cell(0, 0, col_of(0, "Slope"), "2");
+        pl_send_message(td_sheet_page(sheet), WM_SSENTER, 0, 0);
+    });
+    EXPECT_EQ(secsumm_fn(nullptr), 1);
+    EXPECT_EQ(record_of(root.infindex).slope, 2.0f);
 }
