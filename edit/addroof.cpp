@@ -8,7 +8,12 @@
 
 #include "edit/rooflistdlg.h"
 #include "edit/sectguards.h"
-#include "estimate/commands_standin.h"
+#include "estimate/ltrmanager.h"
+#include "estimate/roofprops.h"
+#include "estimate/secsummsheet.h"
+#include "estimate/setuplists.h"
+#include "estimate/templates.h"
+#include "estimate/title.h"
 #include "estimate/roofprops.h"
 #include "estimate/setuptables.h"
 #include "import/commands_standin.h"

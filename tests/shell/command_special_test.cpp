@@ -6,7 +6,12 @@
 #include <string>
 #include <tuple>
 
-#include "estimate/commands_standin.h"
+#include "estimate/ltrmanager.h"
+#include "estimate/roofprops.h"
+#include "estimate/secsummsheet.h"
+#include "estimate/setuplists.h"
+#include "estimate/templates.h"
+#include "estimate/title.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projopen.h"
