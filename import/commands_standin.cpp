@@ -9,12 +9,6 @@ int import_dxfimage(HWND)
     return 0;
 }
 
-int open_tiff(HWND)
-{
-    standin_called("open_tiff");
-    return 0;
-}
-
 MP_STANDIN(mp_movedxf)
 MP_STANDIN(mp_moveplan)
 MP_STANDIN(mp_scaleplan)
