@@ -12,6 +12,7 @@
 #include "import/tiff.h"
 #include "model/opendlg.h"
 #include "model/project.h"
+#include "model/projsettings.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -22,6 +23,7 @@
 #include "view/worldmap.h"
 
 int plantrees_ok = 0;
+int plan_changed = 0;
 
 void init_planimage()
 {
@@ -95,6 +97,7 @@ int open_tiff(HWND hwnd)
     if (map_up) show_worldmap(1);
     if (!chosen) return 0;
     unload_planimage();
+    plan_changed = 1;
     int loaded = load_planfile(path);
     if (loaded) {
         plan_warnings();
@@ -107,4 +110,69 @@ int open_tiff(HWND hwnd)
     update_scrollbars(1, 1);
     if (loaded && plan_reminder == 1) error_box("REMINDER: Don't forget to verify plan image scale!");
     return 1;
+}
+
+int autoimportplan_fn(HWND hwnd, int remind)
+{
+    // A new project starts with its stored keys: they stay unless the plan
+    // changes while it is open.
+    plan_changed = 0;
+    char name[260];
+    if (!auto_importplan || !proj_open) return 0;
+    projset_getstr("plan_name", name, "", 259);
+    if (!name[0]) return 0;
+    if (!plantrees_ok) {
+        error_box("ERROR(autoimportplan_fn): Huffman tree could not be generated.");
+        return 0;
+    }
+    unload_planimage();
+    int loaded = load_planfile(name);
+    if (loaded) {
+        int rotation = 0;
+        double factor = 1.0;
+        projset_getint("plan_rotation", &rotation, 0);
+        projset_getreal("plan_scalefactor", &factor, 1.0);
+        plan_image.rotation = rotation;
+        plan_image.scalefactor = factor > 0.0 ? factor : 1.0;
+        plan_warnings();
+        if (rotation != 0) {
+            HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
+            int ok = rotate_tiffbmps(rotation);
+            pl_set_cursor(old);
+            if (!ok) {
+                error_box("WARNING: Because the rotation failed, you will have to import this plan image again.");
+                unload_planimage();
+                prepare_planredraw(1);
+                full_redraw(hwnd);
+                update_scrollbars(1, 1);
+                return 0;
+            }
+        }
+        projset_getreal("plan_offsetx", &plan_place.offx, 0.0);
+        projset_getreal("plan_offsety", &plan_place.offy, 0.0);
+        place_planimage();
+        show_placedplan(hwnd, 1);
+        plan_changed = 1;
+    }
+    prepare_planredraw(1);
+    full_redraw(hwnd);
+    update_scrollbars(1, 1);
+    if (loaded && remind == 1) error_box("REMINDER: Don't forget to verify plan image scale!");
+    return 1;
+}
+
+void save_plansettings()
+{
+    if (!plan_changed || !proj_open) return;
+    plan_changed = 0;
+    const PLANIMAGE &p = plan_image;
+    if (p.loaded && std::strlen(p.name) > 255) {
+        error_box("WARNING: The plan image's path is too long to remember; it will not be imported with the project.");
+        return;
+    }
+    projset_putstr("plan_name", p.loaded ? p.name : "");
+    projset_putint("plan_rotation", p.loaded ? p.rotation : 0);
+    projset_putreal("plan_scalefactor", p.loaded ? p.scalefactor : 1.0);
+    projset_putreal("plan_offsetx", p.loaded ? plan_place.offx : 0.0);
+    projset_putreal("plan_offsety", p.loaded ? plan_place.offy : 0.0);
 }

@@ -24,5 +24,14 @@ int open_tiff(HWND hwnd);
 // Loads path as CALS, or failing that as TIFF, under the wait cursor; 1
 // when loaded. The readers report their own errors.
 int load_planfile(const char *path);
+// Re-imports the image named in the open project's settings; remind 1
+// shows the scale reminder after a load. 1 when it tried to load a file.
+int autoimportplan_fn(HWND hwnd, int remind);
+// Writes the project's five plan keys when the plan changed while the
+// project was open; a closing project calls it.
+void save_plansettings();
+// 1 once the plan image was imported, unloaded by the user, moved,
+// re-scaled, turned or re-imported since the project opened.
+extern int plan_changed;
 // Hook before the view is redrawn after a plan change; nothing to prepare yet.
 void prepare_planredraw(int flag);

@@ -2,6 +2,8 @@
 // user would, the file read as CALS or TIFF, the image placed, drawn in the
 // view and shown in the viewer, and the readers' warnings and errors.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -179,4 +181,119 @@ TEST(PlanImportRun, CancelLeavesTheLoadedImage)
                [] { kept = plan_image.loaded && plan_image.extra_images == 0; }};
     EXPECT_EQ(run_plnr(prog + "/", s), 0);
     EXPECT_EQ(kept, 1);
+}
+
+namespace {
+
+// The plan keys of a project's settings file, read straight from its
+// 290-byte records.
+std::vector<std::pair<std::string, std::string>> plan_keys(const std::string &dir, const char *project)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string path = dir + "/" + project + ".DIR/SETTINGS.G80";
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    char rec[290];
+    while (std::fread(rec, 1, sizeof rec, f) == sizeof rec) {
+        std::string name(rec, strnlen(rec, 34)), value(rec + 34, strnlen(rec + 34, 256));
+        if (name.rfind("plan_", 0) == 0) out.push_back({name, value});
+    }
+    std::fclose(f);
+    return out;
+}
+
+struct Reopened {
+    int loaded = 0;
+    double factor = 0, offx = 0, offy = 0, xmin = 0, ymin = 0;
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST(PlanImportRun, ThePlacementIsKeptWithTheProject)
+{
+    std::string prog;
+    static std::string dir;
+    dir = prog_with_plans("planimp-keep", 1, 0, &prog);
+    static Choice c{"PLAN", "0.125", 105};
+    static Reopened r;
+    r = Reopened{};
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+               },
+               [] {
+                   // As a re-scale and a move leave it.
+                   plan_image.scalefactor = 0.0123456;
+                   plan_place.offx = 12.5;
+                   plan_place.offy = -3.25;
+                   place_planimage();
+               },
+               open_project_step(dir, "ROOF2"),
+               [] { EXPECT_EQ(plan_image.loaded, 0); },
+               open_project_step(dir, "ROOF1"),
+               [] {
+                   r.loaded = plan_image.loaded;
+                   r.factor = plan_image.scalefactor;
+                   r.offx = plan_place.offx;
+                   r.offy = plan_place.offy;
+                   r.xmin = plan_place.xmin;
+                   r.ymin = plan_place.ymin;
+               }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    auto keys = plan_keys(dir, "ROOF1");
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[0].first, "plan_name");
+    EXPECT_EQ(keys[0].second.substr(keys[0].second.size() - 9), "/PLAN.TIF");
+    EXPECT_EQ(keys[1], (std::pair<std::string, std::string>{"plan_rotation", "0"}));
+    EXPECT_EQ(keys[2].first, "plan_scalefactor");
+    EXPECT_EQ(std::strtod(keys[2].second.c_str(), nullptr), 0.0123456);
+    EXPECT_EQ(keys[3], (std::pair<std::string, std::string>{"plan_offsetx", "12.5000"}));
+    EXPECT_EQ(keys[4], (std::pair<std::string, std::string>{"plan_offsety", "-3.2500"}));
+    EXPECT_EQ(r.loaded, 1);
+    EXPECT_EQ(r.factor, 0.0123456);
+    EXPECT_EQ(r.offx, 12.5);
+    EXPECT_EQ(r.offy, -3.25);
+    EXPECT_DOUBLE_EQ(r.xmin, 112.5);
+    EXPECT_DOUBLE_EQ(r.ymin, 96.75);
+}
+
+TEST(PlanImportRun, KeysSurviveWhenNothingIsImportedOrTheFileIsGone)
+{
+    std::string prog;
+    static std::string dir;
+    dir = prog_with_plans("planimp-survive", 1, 0, &prog);
+    static Choice c{"PLAN", "0.125", 105};
+    static std::vector<std::pair<std::string, std::string>> stored, after_off, after_gone;
+    static std::vector<std::string> gone_messages;
+    static int gone_loaded = -1;
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+               },
+               open_project_step(dir, "ROOF2"), [] { stored = plan_keys(dir, "ROOF1"); },
+               // Re-import switched off: the project opens without its image.
+               [] { auto_importplan = 0; }, open_project_step(dir, "ROOF1"),
+               [] { EXPECT_EQ(plan_image.loaded, 0); }, open_project_step(dir, "ROOF2"),
+               [] {
+                   after_off = plan_keys(dir, "ROOF1");
+                   auto_importplan = 1;
+                   std::remove(stored[0].second.c_str());
+                   td_msgbox_clear();
+               },
+               open_project_step(dir, "ROOF1"),
+               [] {
+                   gone_loaded = plan_image.loaded;
+                   gone_messages = msgbox_texts();
+               },
+               open_project_step(dir, "ROOF2"), [] { after_gone = plan_keys(dir, "ROOF1"); }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(after_off, stored);
+    EXPECT_EQ(gone_loaded, 0);
+    ASSERT_EQ(gone_messages.size(), 1u);
+    EXPECT_EQ(gone_messages[0].rfind("ERROR(", 0), 0u) << gone_messages[0];
+    EXPECT_EQ(after_gone, stored);
 }
