@@ -8,7 +8,6 @@
 
 #include "crickets/snubgeom.h"
 #include "crickets/snubstate.h"
-#include "estimate/setuptables.h"
 #include "model/insection.h"
 #include "model/workangle.h"
 #include "platform/testdrv.h"
@@ -395,8 +394,6 @@ TEST_F(SnubGeom, StoredOrderAndLongEndExchange)
 
 TEST_F(SnubGeom, AreaBoundaries)
 {
-    // The polyline joint is known as one from the item table.
-    if (!stditem_list) init_stditems();
     // a tolerance small enough that the slanted edge's neighbour is not met
     pick_tol = 0.1;
     sectfix_newproject("snub-area");
