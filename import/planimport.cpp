@@ -70,6 +70,13 @@ int load_planfile(const char *path)
     return loaded;
 }
 
+static void redraw_afterplan(HWND hwnd)
+{
+    prepare_planredraw(1);
+    full_redraw(hwnd);
+    update_scrollbars(1, 1);
+}
+
 static void plan_warnings()
 {
     if (plan_image.extra_images == 1)
@@ -105,9 +112,7 @@ int open_tiff(HWND hwnd)
         place_planimage();
         show_placedplan(hwnd, 1);
     }
-    prepare_planredraw(1);
-    full_redraw(hwnd);
-    update_scrollbars(1, 1);
+    redraw_afterplan(hwnd);
     if (loaded && plan_reminder == 1) error_box("REMINDER: Don't forget to verify plan image scale!");
     return 1;
 }
@@ -142,9 +147,7 @@ int autoimportplan_fn(HWND hwnd, int remind)
             if (!ok) {
                 error_box("WARNING: Because the rotation failed, you will have to import this plan image again.");
                 unload_planimage();
-                prepare_planredraw(1);
-                full_redraw(hwnd);
-                update_scrollbars(1, 1);
+                redraw_afterplan(hwnd);
                 return 0;
             }
         }
@@ -154,9 +157,7 @@ int autoimportplan_fn(HWND hwnd, int remind)
         show_placedplan(hwnd, 1);
         plan_changed = 1;
     }
-    prepare_planredraw(1);
-    full_redraw(hwnd);
-    update_scrollbars(1, 1);
+    redraw_afterplan(hwnd);
     if (loaded && remind == 1) error_box("REMINDER: Don't forget to verify plan image scale!");
     return 1;
 }
