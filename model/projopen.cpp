@@ -15,6 +15,8 @@
 #include "import/digitizer.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "import/planimport.h"
+#include "import/planplace.h"
 #include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/header.h"
@@ -338,6 +340,7 @@ int open_selected(HWND owner)
         snprintf(lock_name, sizeof lock_name, "%s", name);
     }
     leave_project_state();
+    unload_planimage();
     snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
     snprintf(proj_name, PROJ_PATHLEN, "%s", sel_name);
     if (!openproj(owner)) {
@@ -346,6 +349,7 @@ int open_selected(HWND owner)
     }
     show_opened(owner);
     addto_recent();
+    autoimportplan_fn(owner, plan_reminder);
     return 1;
 }
 
@@ -519,6 +523,7 @@ int openproj(HWND owner)
 
 void close_project()
 {
+    save_plansettings();
     write_helplines(1);
     proj_open = 0;
     close_storefile(0);
@@ -589,12 +594,14 @@ int saveas_project(HWND owner, int ask)
     snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
     snprintf(proj_name, PROJ_PATHLEN, "%s", newname.c_str());
     leave_project_state();
+    unload_planimage();
     if (!openproj(owner)) {
         unlock_project(&lock_handle, lock_name);
         return 0;
     }
     show_opened(owner);
     addto_recent();
+    autoimportplan_fn(owner, 0);
     return 1;
 }
 
@@ -617,6 +624,7 @@ int delete_project(HWND owner, int ask)
         lock_name[0] = '\0';
         leave_project_state();
         close_project();
+        unload_planimage();
         proj_name[0] = '\0';
         if (owner) {
             begin_drawing(owner);

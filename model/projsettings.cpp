@@ -116,8 +116,15 @@ int projset_putreal(const char *name, double value)
 {
     char text[64];
     // C locale whatever the user's: the file is shared between machines.
+    // Four decimals when they read back the same value, otherwise as many
+    // digits as it takes: a stored real must come back unchanged.
     snprintf(text, sizeof text, "%.4f", value);
     for (char *c = text; *c; c++)
         if (*c == ',') *c = '.';
+    if (ini_textreal(text) != value) {
+        snprintf(text, sizeof text, "%.17g", value);
+        for (char *c = text; *c; c++)
+            if (*c == ',') *c = '.';
+    }
     return projset_putstr(name, text);
 }

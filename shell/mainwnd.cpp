@@ -9,7 +9,7 @@
 #include "import/dxf.h"
 #include "import/planplace.h"
 #include "import/planwindow.h"
-#include "import/planwindow_standin.h"
+#include "import/planimport.h"
 #include "model/progdir.h"
 #include "model/recfile.h"
 #include "model/project.h"

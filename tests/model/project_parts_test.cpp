@@ -246,6 +246,10 @@ TEST_F(ProjectSettings, NamesValuesAndFile)
     ASSERT_EQ(projset_putint("plan_rotation", -90), 1);
     EXPECT_EQ(projset_getint("plan_rotation", &iv, 0), 1);
     EXPECT_EQ(iv, -90);
+    // A real that four decimals would change is stored in full.
+    ASSERT_EQ(projset_putreal("plan_offsetx", 0.0123456), 1);
+    EXPECT_EQ(projset_getreal("plan_offsetx", &dv, 0), 1);
+    EXPECT_EQ(dv, 0.0123456);
 }
 
 TEST_F(FolderList, TextHelpers)

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "import/ccitt.h"
+#include "import/planimport.h"
 #include "crickets/crikhelp.h"
 #include <string>
 #include <sys/stat.h>
@@ -200,23 +202,23 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     mkdir((dir + "/KV.UND").c_str(), 0700);
     if (std::FILE *f = std::fopen((dir + "/KV.UND/SHP1A.TMP").c_str(), "wb")) std::fclose(f);
     std::vector<std::string> calls;
-    bool undo_folder_ready = false, quickmenu_built = false, diagram_hidden = false;
+    bool undo_folder_ready = false, quickmenu_built = false, diagram_hidden = false, trees_built = false;
     char border_item[64] = "";
     EXPECT_EQ(run_plnr(dir, {[&] {
                   pl_get_menu_string(pl_get_menu(hwnd_main), 8701, border_item, sizeof border_item, MF_BYCOMMAND);
                   undo_folder_ready = pl_folder_exists(dir + "/KV.UND") && !pl_file_exists(dir + "/KV.UND/SHP1A.TMP");
                   quickmenu_built = quick_menu != nullptr;
+                  trees_built = plantrees_ok == 1 && mode_tree && white_tree && black_tree;
                   diagram_hidden = hwnd_crikhelp && !pl_is_window_visible(hwnd_crikhelp);
               }}),
               0);
     calls = standin_calls();
     calls.erase(std::remove(calls.begin(), calls.end(), "update_scrollbars"), calls.end());
-    const std::vector<std::string> want = {
-        // WM_CREATE
-        "init_planimage",
-        // WM_DESTROY
-        "free_planimage"};
-    EXPECT_EQ(calls, want);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    // The plan decode trees exist while the window does and are gone after.
+    EXPECT_TRUE(trees_built);
+    EXPECT_EQ(mode_tree, nullptr);
+    EXPECT_EQ(white_tree, nullptr);
     // The tablet is not in use: no port was opened, none is left open.
     EXPECT_EQ(dig_handle, -1);
     // The cricket diagram is made hidden with the main window and gone

@@ -1,0 +1,112 @@
+// The plan image drawn into a view: thin ink survives a reduction and the
+// tiles meet without a seam.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "import/planimage.h"
+#include "import/planimage_standin.h"
+#include "import/planplace.h"
+#include "platform/gdi.h"
+#include "view/transform.h"
+
+namespace {
+
+class PlanDraw : public ::testing::Test {
+protected:
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    int size = 0;
+    int saved[4];
+
+    void SetUp() override
+    {
+        pl_ensure_app();
+        saved[0] = draw_left, saved[1] = draw_top, saved[2] = draw_right, saved[3] = draw_bottom;
+    }
+    void TearDown() override
+    {
+        free_plantiles(&plan_image);
+        if (dc) {
+            pl_select_object(dc, old);
+            pl_delete_dc(dc);
+        }
+        if (bmp) pl_delete_object(bmp);
+        draw_left = saved[0], draw_top = saved[1], draw_right = saved[2], draw_bottom = saved[3];
+    }
+
+    // A w x h image; black(x, y) says where the ink is.
+    template <class F> void make_image(int w, int h, F black)
+    {
+        PLANSTORE ps;
+        ASSERT_EQ(plan_store_begin(&ps, &plan_image, w, h, "test"), 1);
+        std::vector<uint8_t> row(plan_rowbytes(w));
+        for (int y = 0; y < h; y++) {
+            std::fill(row.begin(), row.end(), 0xFF);
+            for (int x = 0; x < w; x++)
+                if (black(x, y)) row[x / 8] &= (uint8_t) ~(0x80 >> (x % 8));
+            plan_store_putrow(&ps, y, row.data(), row.size());
+        }
+        ASSERT_EQ(plan_store_finish(&ps, "test.tif", "test"), 1);
+        plan_place = PLANPLACE{100.0 + w, 100.0 + h, 100.0, 100.0, 0.0, 0.0};
+    }
+
+    // The whole image into an n x n white view.
+    void draw_into(int n)
+    {
+        size = n;
+        dc = pl_create_compatible_dc(nullptr);
+        bmp = pl_create_bitmap(n, n, 1, 32, nullptr);
+        old = pl_select_object(dc, bmp);
+        RECT r{0, 0, n, n};
+        HBRUSH white = pl_create_solid_brush(RGB(255, 255, 255));
+        pl_fill_rect(dc, &r, white);
+        pl_delete_object(white);
+        draw_left = draw_top = 0;
+        draw_right = draw_bottom = n - 1;
+        set_worldwindow(&plan_place.xmax, &plan_place.ymax, &plan_place.xmin, &plan_place.ymin);
+        EXPECT_EQ(draw_planimage(dc), 1);
+    }
+    bool black(int x, int y) { return (pl_get_pixel(dc, x, y) & 0xFFFFFF) == 0; }
+};
+
+}  // namespace
+
+TEST_F(PlanDraw, NothingLoadedDrawsNothing)
+{
+    plan_image.loaded = 0;
+    EXPECT_EQ(draw_planimage(nullptr), 0);
+}
+
+TEST_F(PlanDraw, AOnePixelLineSurvivesAFourToOneReduction)
+{
+    make_image(1024, 1024, [](int x, int y) { return x == 601 || y == 701; });
+    draw_into(256);
+    int rows_missing = 0, cols_missing = 0;
+    for (int i = 0; i < 256; i++) {
+        bool row_has = false, col_has = false;
+        for (int d = 145; d <= 155; d++) row_has = row_has || black(d, i);
+        for (int d = 170; d <= 180; d++) col_has = col_has || black(i, d);
+        rows_missing += !row_has;
+        cols_missing += !col_has;
+    }
+    EXPECT_EQ(rows_missing, 0);
+    EXPECT_EQ(cols_missing, 0);
+    EXPECT_FALSE(black(20, 20));
+}
+
+TEST_F(PlanDraw, TilesMeetWithoutASeam)
+{
+    for (int n : {300, 1100}) {
+        make_image(1024, 1100, [](int, int) { return true; });
+        draw_into(n);
+        int white = 0;
+        for (int y = 0; y < n; y++)
+            for (int x = 0; x < n; x++) white += !black(x, y);
+        EXPECT_EQ(white, 0) << n;
+        TearDown();
+        dc = nullptr;
+        bmp = nullptr;
+    }
+}

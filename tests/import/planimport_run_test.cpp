@@ -1,0 +1,299 @@
+// Import Plan Image in the running program: the open dialog answered as a
+// user would, the file read as CALS or TIFF, the image placed, drawn in the
+// view and shown in the viewer, and the readers' warnings and errors.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "import/planbracket.h"
+#include "import/planimage.h"
+#include "import/planimport.h"
+#include "import/planplace.h"
+#include "import/planwindow.h"
+#include "model/secinfo.h"
+#include "model/opendlg.h"
+#include "platform/dialog_driver.h"
+#include "platform/testdrv.h"
+#include "platform/window.h"
+#include "shell/command.h"
+#include "shell/gdiobjs.h"
+#include "shell/handles.h"
+#include "shell/settings.h"
+#include "tests/import/tiff_pbm.h"
+#include "tests/support/plnrrun.h"
+#include "tests/support/viewrun.h"
+#include "view/scroll.h"
+#include "view/transform.h"
+
+namespace {
+
+typedef std::vector<std::function<void()>> STEPS;
+
+struct Choice {
+    std::string name, scale;
+    int press;  // 105 OK, 106 Cancel
+};
+
+int answer(HWND dlg, int step, void *ctx)
+{
+    if (step > 0) return 0;
+    Choice *c = (Choice *)ctx;
+    pl_set_dlg_item_text(dlg, 101, c->name.c_str());
+    pl_set_dlg_item_text(dlg, 204, c->scale.c_str());
+    td_dlg_press(dlg, c->press);
+    return 0;
+}
+
+std::string fx(const std::string &name) { return fixture_path(("planimage/" + name).c_str()); }
+
+void copy_file(const std::string &from, const std::string &to)
+{
+    FILE *in = std::fopen(from.c_str(), "rb");
+    FILE *out = std::fopen(to.c_str(), "wb");
+    ASSERT_TRUE(in && out);
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
+    std::fclose(in);
+    std::fclose(out);
+}
+
+// A program folder whose open dialog starts in a folder of plan files:
+// the fixtures under upper-case names and a TIFF that is not one.
+std::string prog_with_plans(const char *tag, int extension, int reminder, std::string *prog)
+{
+    std::string plans = test_tempdir((std::string(tag) + "-plans").c_str());
+    copy_file(fx("plan_g4.tif"), plans + "/PLAN.TIF");
+    copy_file(fx("multipage.tif"), plans + "/MULTI.TIF");
+    copy_file(fx("orient3.tif"), plans + "/TURNED.TIF");
+    copy_file(fx("plan.cal"), plans + "/SHEET.CAL");
+    FILE *f = std::fopen((plans + "/BROKEN.TIF").c_str(), "wb");
+    std::fputs("II*\0not a plan", f);
+    std::fclose(f);
+    std::string dir = viewrun_progdir(tag,
+                                      {"plan_usepath=1", "plan_path=" + plans, "plan_extension=" + std::to_string(extension),
+                                       "plan_reminder=" + std::to_string(reminder), "planwindow_show=1"},
+                                      prog);
+    return dir;
+}
+
+// Black pixels of the main window's back store (every other one).
+int ink_in_view()
+{
+    int w = 0, h = 0, n = 0;
+    td_backstore_size(hwnd_main, &w, &h);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) n += (td_pixel(hwnd_main, x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+struct Outcome {
+    int loaded = 0, ink = 0, ink_before = 0, viewer = 0, button_off = 1;
+    double factor = 0, want_factor = 0;
+    std::vector<std::string> messages;
+};
+
+Outcome import_one(const char *tag, const char *name, int extension, int reminder)
+{
+    std::string prog;
+    std::string dir = prog_with_plans(tag, extension, reminder, &prog);
+    static Choice c;
+    c = Choice{name, "0.125", 105};
+    static Outcome o;
+    o = Outcome{};
+    STEPS s = {open_project_step(dir, "ROOF1"), [] {
+                   td_msgbox_clear();
+                   o.ink_before = ink_in_view();
+                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   EXPECT_EQ(td_menu_choose(hwnd_main, CMD_IMPORTPLAN), 1);
+               },
+               [] {
+                   o.loaded = plan_image.loaded;
+                   o.factor = plan_image.scalefactor;
+                   INFREC info;
+                   if (i_get_rec(0, &info)) o.want_factor = 1.0 / (info.scale * 0.125);
+                   o.ink = ink_in_view();
+                   o.viewer = hwnd_plan && pl_is_window_visible(hwnd_plan);
+                   o.button_off = scroll_state.plan_disabled;
+                   o.messages = msgbox_texts();
+               }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    return o;
+}
+
+}  // namespace
+
+TEST(PlanImportRun, ATiffIsPlacedDrawnAndShownWithTheReminder)
+{
+    Outcome o = import_one("planimp-tiff", "plan", 1, 1);
+    EXPECT_EQ(o.loaded, 1);
+    EXPECT_DOUBLE_EQ(o.factor, o.want_factor);
+    EXPECT_GT(o.ink, o.ink_before + 100);
+    EXPECT_EQ(o.viewer, 1);
+    EXPECT_EQ(o.button_off, 0);
+    EXPECT_EQ(o.messages, std::vector<std::string>{"REMINDER: Don't forget to verify plan image scale!"});
+}
+
+TEST(PlanImportRun, WarningsCalsAndBrokenFiles)
+{
+    struct Case {
+        const char *name;
+        int extension, loaded;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"MULTI", 1, 1, {"WARNING: Plan consists of more than one image; only one was imported."}},
+        {"TURNED", 1, 1, {"WARNING: Plan may not be shown at proper orientation."}},
+        {"SHEET", 5, 1, {}},
+    };
+    for (const Case &k : cases) {
+        Outcome o = import_one(("planimp-" + std::string(k.name)).c_str(), k.name, k.extension, 0);
+        EXPECT_EQ(o.loaded, k.loaded) << k.name;
+        EXPECT_GT(o.ink, o.ink_before + 100) << k.name;
+        EXPECT_EQ(o.messages, k.messages) << k.name;
+    }
+    Outcome b = import_one("planimp-broken", "BROKEN", 1, 1);
+    EXPECT_EQ(b.loaded, 0);
+    EXPECT_EQ(b.ink, b.ink_before);
+    EXPECT_EQ(b.button_off, 1);
+    ASSERT_EQ(b.messages.size(), 1u);  // the reader's, and no reminder
+    EXPECT_EQ(b.messages[0].rfind("ERROR(", 0), 0u) << b.messages[0];
+}
+
+TEST(PlanImportRun, CancelLeavesTheLoadedImage)
+{
+    std::string prog;
+    std::string dir = prog_with_plans("planimp-cancel", 1, 0, &prog);
+    static Choice first{"PLAN", "0.125", 105}, cancel{"MULTI", "0.125", 106};
+    static int kept = 0;
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer, &first);
+                   td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+               },
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer, &cancel);
+                   td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+               },
+               [] { kept = plan_image.loaded && plan_image.extra_images == 0; }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    EXPECT_EQ(kept, 1);
+}
+
+namespace {
+
+// The plan keys of a project's settings file, read straight from its
+// 290-byte records.
+std::vector<std::pair<std::string, std::string>> plan_keys(const std::string &dir, const char *project)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string path = dir + "/" + project + ".DIR/SETTINGS.G80";
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    char rec[290];
+    while (std::fread(rec, 1, sizeof rec, f) == sizeof rec) {
+        std::string name(rec, strnlen(rec, 34)), value(rec + 34, strnlen(rec + 34, 256));
+        if (name.rfind("plan_", 0) == 0) out.push_back({name, value});
+    }
+    std::fclose(f);
+    return out;
+}
+
+struct Reopened {
+    int loaded = 0;
+    double factor = 0, offx = 0, offy = 0, xmin = 0, ymin = 0;
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST(PlanImportRun, ThePlacementIsKeptWithTheProject)
+{
+    std::string prog;
+    static std::string dir;
+    dir = prog_with_plans("planimp-keep", 1, 0, &prog);
+    static Choice c{"PLAN", "0.125", 105};
+    static Reopened r;
+    r = Reopened{};
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+               },
+               [] {
+                   // As a re-scale and a move leave it.
+                   plan_image.scalefactor = 0.0123456;
+                   plan_place.offx = 12.5;
+                   plan_place.offy = -3.25;
+                   place_planimage();
+               },
+               open_project_step(dir, "ROOF2"),
+               [] { EXPECT_EQ(plan_image.loaded, 0); },
+               open_project_step(dir, "ROOF1"),
+               [] {
+                   r.loaded = plan_image.loaded;
+                   r.factor = plan_image.scalefactor;
+                   r.offx = plan_place.offx;
+                   r.offy = plan_place.offy;
+                   r.xmin = plan_place.xmin;
+                   r.ymin = plan_place.ymin;
+               }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    auto keys = plan_keys(dir, "ROOF1");
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[0].first, "plan_name");
+    EXPECT_EQ(keys[0].second.substr(keys[0].second.size() - 9), "/PLAN.TIF");
+    EXPECT_EQ(keys[1], (std::pair<std::string, std::string>{"plan_rotation", "0"}));
+    EXPECT_EQ(keys[2].first, "plan_scalefactor");
+    EXPECT_EQ(std::strtod(keys[2].second.c_str(), nullptr), 0.0123456);
+    EXPECT_EQ(keys[3], (std::pair<std::string, std::string>{"plan_offsetx", "12.5000"}));
+    EXPECT_EQ(keys[4], (std::pair<std::string, std::string>{"plan_offsety", "-3.2500"}));
+    EXPECT_EQ(r.loaded, 1);
+    EXPECT_EQ(r.factor, 0.0123456);
+    EXPECT_EQ(r.offx, 12.5);
+    EXPECT_EQ(r.offy, -3.25);
+    EXPECT_DOUBLE_EQ(r.xmin, 112.5);
+    EXPECT_DOUBLE_EQ(r.ymin, 96.75);
+}
+
+TEST(PlanImportRun, KeysSurviveWhenNothingIsImportedOrTheFileIsGone)
+{
+    std::string prog;
+    static std::string dir;
+    dir = prog_with_plans("planimp-survive", 1, 0, &prog);
+    static Choice c{"PLAN", "0.125", 105};
+    static std::vector<std::pair<std::string, std::string>> stored, after_off, after_gone;
+    static std::vector<std::string> gone_messages;
+    static int gone_loaded = -1;
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+               },
+               open_project_step(dir, "ROOF2"), [] { stored = plan_keys(dir, "ROOF1"); },
+               // Re-import switched off: the project opens without its image.
+               [] { auto_importplan = 0; }, open_project_step(dir, "ROOF1"),
+               [] { EXPECT_EQ(plan_image.loaded, 0); }, open_project_step(dir, "ROOF2"),
+               [] {
+                   after_off = plan_keys(dir, "ROOF1");
+                   auto_importplan = 1;
+                   std::remove(stored[0].second.c_str());
+                   td_msgbox_clear();
+               },
+               open_project_step(dir, "ROOF1"),
+               [] {
+                   gone_loaded = plan_image.loaded;
+                   gone_messages = msgbox_texts();
+               },
+               open_project_step(dir, "ROOF2"), [] { after_gone = plan_keys(dir, "ROOF1"); }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(after_off, stored);
+    EXPECT_EQ(gone_loaded, 0);
+    ASSERT_EQ(gone_messages.size(), 1u);
+    EXPECT_EQ(gone_messages[0].rfind("ERROR(", 0), 0u) << gone_messages[0];
+    EXPECT_EQ(after_gone, stored);
+}
