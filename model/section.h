@@ -61,3 +61,6 @@ int create_section(const char *name, int kind, int quiet);
 int make_file(HWND owner, int given, const char *name);
 // The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
 int next_sectfile(char *out);
+// The max lowest free names, those that as many sections made one after
+// another would take; how many there are.
+int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max);
