@@ -3,6 +3,7 @@
 // area, sections made from one layer's outlines, their undo step, and the
 // move through the loop.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -18,14 +19,20 @@
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/menu.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
+#include "shell/modes.h"
+#include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "shell/strips.h"
+#include "shell/toolbar.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
 #include "view/transform.h"
@@ -248,6 +255,147 @@ TEST(DxfImportRun, MoveFollowsTheCursorAndDropsOnAClick)
         EXPECT_DOUBLE_EQ(d - b, y1 - y0);
         EXPECT_NE(a, x0);
         EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, ATruncatedPolylineIsSaidAndTheRestPlaced)
+{
+    STEPS s = setup("dxfimport-trunc");
+    s.push_back([] {
+        // An open polyline of 300 vertices: more than are kept.
+        std::string d = "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  8\n0\n 70\n0\n";
+        for (int i = 0; i < 300; i++) d += " 10\n" + std::to_string(i * 0.05) + "\n 20\n" + std::to_string(i % 2) + "\n";
+        d += "  0\nENDSEC\n  0\nEOF\n";
+        std::ofstream(dir + "/long.dxf", std::ios::binary) << d;
+        answers.name = "LONG";
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"WARNING: Not all points on large polylines were imported!"});
+        EXPECT_EQ(dxf_shown, 1);
+        EXPECT_NE(dxf_list.head, nullptr);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+namespace {
+
+double bx0, by0, bx1, by1;  // the image's box when the move began
+
+// Imports the plan without sections and starts Move DXF Image with no
+// snapping: its anchor is the frame's first corner, the box's (bx1, by1).
+STEPS move_setup(const char *tag)
+{
+    STEPS s = setup(tag);
+    s.push_back([] {
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        ASSERT_EQ(calc_dxfextents(&bx0, &by0, &bx1, &by1), 1);
+        pointsnap_on = 0;
+        ortho_on = 0;
+        ASSERT_EQ(td_menu_choose(hwnd_main, 6911), 1);
+    });
+    s.push_back([] {
+        ASSERT_EQ(cur_mode, MODE_MOVEDXF);
+        EXPECT_DOUBLE_EQ(refpnt.x, bx1);
+        EXPECT_DOUBLE_EQ(refpnt.y, by1);
+    });
+    return s;
+}
+
+pnt box_min()
+{
+    double a, b, c, d;
+    EXPECT_EQ(calc_dxfextents(&a, &b, &c, &d), 1);
+    return pnt{a, b};
+}
+
+std::string h_offered, v_offered;
+
+}  // namespace
+
+TEST(DxfImportRun, MoveAdjustPutsTheImageAtTheTypedLengthsFromTheReference)
+{
+    STEPS s = move_setup("dxfimport-adjust");
+    s.push_back([] {
+        // The image dragged 3 ft left and 2 ft down of the reference point.
+        POINT p = world_pixel(pnt{bx1 + 3 * dpsqr, by1 + 2 * dpsqr});
+        td_mouse_move(hwnd_main, p.x, p.y);
+        td_dialog_queue_answer("CMDLINEDLG", [](HWND dlg, int step, void *) {
+            if (step != 0) return 0;
+            h_offered = td_dlg_text(dlg, STRIP_EDIT);
+            v_offered = td_dlg_text(dlg, STRIP_EDIT2);
+            pl_set_dlg_item_text(dlg, STRIP_EDIT, "10");
+            pl_set_dlg_item_text(dlg, STRIP_EDIT2, "4.5");
+            td_key(VK_RETURN);
+            return 1;
+        });
+        td_key('A');
+    });
+    s.push_back([] {
+        EXPECT_NE(cur_mode, MODE_MOVEDXF);
+        EXPECT_NEAR(atof(h_offered.c_str()), 3, 0.2) << h_offered;
+        EXPECT_NEAR(atof(v_offered.c_str()), 2, 0.2) << v_offered;
+        // Exactly the typed lengths, on the side the image was dragged to.
+        pnt m = box_min();
+        EXPECT_NEAR(m.x - bx0, 10 * dpsqr, 1e-6);
+        EXPECT_NEAR(m.y - by0, 4.5 * dpsqr, 1e-6);
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, MoveLocatorMakesAnotherImagePointFollowTheCursor)
+{
+    STEPS s = move_setup("dxfimport-locator");
+    static pnt target;
+    s.push_back([] { td_key('L'); });
+    // The frame's opposite corner becomes the locator.
+    s.push_back([] {
+        EXPECT_STREQ(prompt_text, "SELECT LOCATOR POINT");
+        click_world(pnt{bx0, by0});
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_MOVEDXF);
+        EXPECT_STREQ(prompt_text, "POSITION DXF IMAGE    A (Adjust)    R (Reference)    L (Locator Point)");
+        target = pnt{bx0 - 4 * dpsqr, by0 - 3 * dpsqr};
+        click_world(target);
+    });
+    s.push_back([] {
+        EXPECT_NE(cur_mode, MODE_MOVEDXF);
+        // That corner lies under the click (within a pixel).
+        pnt m = box_min();
+        double pixel = std::abs(bx1 - bx0) / std::abs(world_pixel(pnt{bx1, by0}).x - world_pixel(pnt{bx0, by0}).x);
+        EXPECT_NEAR(m.x, target.x, 1.5 * pixel);
+        EXPECT_NEAR(m.y, target.y, 1.5 * pixel);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, MoveReferenceKeyPicksANewReferenceAndResumes)
+{
+    STEPS s = move_setup("dxfimport-reference");
+    s.push_back([] { td_key('R'); });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_REFPNT);
+        EXPECT_TRUE(toolbar_ispressed(0, 5));
+        click_world(pnt{bx0, by0});  // a corner of the image
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_MOVEDXF);
+        EXPECT_DOUBLE_EQ(refpnt.x, bx0);
+        EXPECT_DOUBLE_EQ(refpnt.y, by0);
+        td_key(VK_ESCAPE);
+    });
+    s.push_back([] {
+        EXPECT_NE(cur_mode, MODE_MOVEDXF);
+        pnt m = box_min();
+        EXPECT_DOUBLE_EQ(m.x, bx0);
+        EXPECT_DOUBLE_EQ(m.y, by0);
     });
     EXPECT_EQ(run(s), 0);
 }
