@@ -16,12 +16,16 @@
 #include "import/digitizer.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "model/opendlg.h"
+#include "model/preview.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/menu.h"
+#include "platform/message.h"
+#include "platform/controls.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
@@ -396,6 +400,72 @@ TEST(DxfImportRun, MoveReferenceKeyPicksANewReferenceAndResumes)
         pnt m = box_min();
         EXPECT_DOUBLE_EQ(m.x, bx0);
         EXPECT_DOUBLE_EQ(m.y, by0);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+namespace {
+
+struct PreviewSeen {
+    int window = 0, pixels = 0, own_list = 0;
+    double scale = 0;
+} seen;
+
+// Turns the preview on, shows the other drawing in it, then cancels.
+int answer_open_preview(HWND dlg, int, void *)
+{
+    if (pl_is_dlg_button_checked(dlg, 150) != BST_CHECKED) td_dlg_press(dlg, 150);
+    HWND names = pl_get_dlg_item(dlg, 101);
+    LRESULT i = pl_send_message(names, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "SMALL");
+    pl_send_message(names, CB_SETCURSEL, (WPARAM)i, 0);
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), (LPARAM)names);
+    HWND pw = previewwindow();
+    seen.window = pw != nullptr && i >= 0;
+    seen.own_list = dxf_list.head != nullptr && dxf_list.head->next == nullptr;  // the one line of SMALL
+    seen.scale = import_scale;
+    int w = 0, h = 0;
+    if (pw && td_backstore_size(pw, &w, &h))
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                seen.pixels += (td_pixel(pw, x, y) & 0xFFFFFF) == (palette_rgb[importdxf] & 0xFFFFFF);
+    td_dlg_press(dlg, 106);
+    return 0;
+}
+
+}  // namespace
+
+TEST(DxfImportRun, TheOpenDialogsPreviewLeavesTheProjectsUnderlayAlone)
+{
+    STEPS s = setup("dxfimport-preview");
+    static const DXFENT *head;
+    static double box[4], scale;
+    s.push_back([] {
+        std::ofstream(dir + "/small.dxf", std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n" + line(0, 0, 30, 30) +
+                                                                   "  0\nENDSEC\n  0\nEOF\n";
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        head = dxf_list.head;
+        ASSERT_EQ(calc_dxfextents(&box[0], &box[1], &box[2], &box[3]), 1);
+        scale = import_scale;
+        td_dialog_queue_answer("OpenDlg", answer_open_preview);
+        ASSERT_EQ(td_menu_choose(hwnd_main, 6910), 1);
+    });
+    s.push_back([] {
+        EXPECT_EQ(seen.window, 1);
+        EXPECT_EQ(seen.own_list, 1);
+        EXPECT_EQ(seen.scale, 12.0);
+        EXPECT_GT(seen.pixels, 50);  // the line across the preview
+        EXPECT_EQ(previewwindow(), nullptr);
+        // The project's underlay as it was, shown and drawn.
+        EXPECT_EQ(dxf_list.head, head);
+        double now[4];
+        ASSERT_EQ(calc_dxfextents(&now[0], &now[1], &now[2], &now[3]), 1);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(now[i], box[i]);
+        EXPECT_EQ(import_scale, scale);
+        EXPECT_EQ(dxf_shown, 1);
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
     });
     EXPECT_EQ(run(s), 0);
 }
