@@ -26,14 +26,6 @@
 
 namespace {
 
-int live_sections()
-{
-    SECREC walk;
-    int n = 0;
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
-    return n;
-}
-
 // One section from an outline; 1 when it was made and recorded in u.
 int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int recording)
 {
@@ -83,7 +75,7 @@ int begin_commit(int live)
 void create_dxfsections()
 {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    int n = live_sections();
+    int n = sec_livecount();
     SECREC root;
     INFREC inf;
     EDGEPROPS props;

@@ -170,6 +170,14 @@ int append_sibling(SECREC *anchor, SECREC *rec)
 
 int sec_count() { return sec_n; }
 
+int sec_livecount()
+{
+    SECREC walk;
+    int n = 0;
+    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
+    return n;
+}
+
 int s_append_child(SECREC *parent, SECREC *child) { return append_child(parent, child); }
 
 // ---- The current section and its stack ----

@@ -54,6 +54,8 @@ void mark_sect_changed(int on);
 void mark_parent_changed();
 // Number of records in the section list, deleted ones included.
 int sec_count();
+// Number of live sections, the root included.
+int sec_livecount();
 
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created.

@@ -19,14 +19,6 @@
 
 namespace {
 
-int live_sections()
-{
-    SECREC walk;
-    int n = 0;
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
-    return n;
-}
-
 // A closed square of side 40 at DXF (-x, -y): world (x, y) up.
 void square(double x, double y)
 {
@@ -77,11 +69,11 @@ TEST_F(DxfSections, StopAtTheSectionLimitWithOneWarning)
         ASSERT_NE(r.file[0], '\0') << i;
     }
     sectfix_enter("FILE00");
-    ASSERT_EQ(live_sections(), 495);
+    ASSERT_EQ(sec_livecount(), 495);
     for (int i = 0; i < 10; i++) square(100 + 50 * i, 100);
     td_msgbox_clear();
     create_dxfsections();
-    EXPECT_EQ(live_sections(), 500);
+    EXPECT_EQ(sec_livecount(), 500);
     std::string msgs = sectfix_messages();
     EXPECT_EQ(count_of(msgs, "WARNING: Maximum Number of Sections has been Reached!"), 1) << msgs;
     EXPECT_EQ(count_of(msgs, "WARNING"), 1) << msgs;
@@ -99,7 +91,7 @@ TEST_F(DxfSections, AnOutlineOfMoreThanTwoHundredEntriesIsSkipped)
     create_dxfsections();
     std::string msgs = sectfix_messages();
     EXPECT_EQ(msgs, "WARNING: Can't add section with too many points!\n");
-    EXPECT_EQ(live_sections(), 3);
+    EXPECT_EQ(sec_livecount(), 3);
     // The long outline that was kept is stored whole, markers and centres.
     SECREC walk;
     std::vector<std::string> files;
@@ -138,7 +130,7 @@ TEST_F(DxfSections, AFullDiskPartWayLeavesTheProjectAsItWas)
         create_dxfsections();
         wf_clear();
         std::string msgs = sectfix_messages();
-        int n = live_sections();
+        int n = sec_livecount();
         EXPECT_STREQ(cur_section, "FILE00");
         auto now = wf_folder(dir);
         EXPECT_EQ(now.count("COMMIT.MRK"), 0u);

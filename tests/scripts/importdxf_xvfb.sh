@@ -3,7 +3,10 @@
 # - View > Import DXF Image, the drawing's name typed in the open dialog
 #   and Enter, Enter in the options dialog: the underlay shows;
 # - View > Move DXF Image and Esc: the picture is as it was after the
-#   import (the image stays where it was, no rubber band left behind).
+#   import (the image stays where it was, no rubber band left behind);
+# - Move DXF Image, R and Esc (the reference point mode ended, the move
+#   resumed), Esc: still as it was;
+# - Move DXF Image, A, 10 and 5 typed, Enter: the image moved.
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,8 +44,22 @@ step Escape
 sleep 1
 shot moved "$draw"
 same imported moved || fail "Esc in Move DXF Image changed the picture"
+step alt+v v
+sleep 0.5
+step r
+step Escape
+step Escape
+sleep 1
+shot referenced "$draw"
+same imported referenced || fail "R, Esc, Esc in Move DXF Image changed the picture"
+step alt+v v
+sleep 0.5
+step a; step ctrl+a; typed 10; step Tab; step ctrl+a; typed 5; step Return
+sleep 1
+shot adjusted "$draw"
+same imported adjusted && fail "A with typed lengths did not move the image"
 step alt+f; step x
 plnr_ended "File > Exit"
 INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out" || exit 1
-echo "the DXF image showed and stayed after Esc"
+echo "the DXF image showed, stayed after Esc and after R, and moved by A"
