@@ -469,3 +469,24 @@ TEST(DxfImportRun, TheOpenDialogsPreviewLeavesTheProjectsUnderlayAlone)
     });
     EXPECT_EQ(run(s), 0);
 }
+
+TEST(DxfImportRun, WithPointSnapAClickAwayFromProjectPointsLeavesTheImageFloating)
+{
+    STEPS s = move_setup("dxfimport-float");
+    s.push_back([] {
+        pointsnap_on = 1;
+        // Inside the frame: nothing of the project there (the underlay's own
+        // points do not count for a drop).
+        click_world(pnt{(bx0 + bx1) / 2 + 1, (by0 + by1) / 2 + 1});
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_MOVEDXF);
+        pnt m = box_min();
+        EXPECT_DOUBLE_EQ(m.x, bx0);
+        EXPECT_DOUBLE_EQ(m.y, by0);
+        pointsnap_on = 0;
+        td_key(VK_ESCAPE);
+    });
+    s.push_back([] { EXPECT_NE(cur_mode, MODE_MOVEDXF); });
+    EXPECT_EQ(run(s), 0);
+}
