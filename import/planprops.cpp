@@ -53,6 +53,12 @@ struct SCALEPLANSTATE {
 };
 SCALEPLANSTATE *sp_state;
 
+// The scale text the dialog opened with and the factor it stands for: the
+// text is rounded, and an untouched field must give the factor back as it
+// was, or OK without a change would place the image afresh and drop a move.
+char shown_scale[16];
+double shown_factor;
+
 double project_scale()
 {
     INFREC info;
@@ -76,8 +82,9 @@ void init_dialog(HWND dlg, int sub)
     set_text(dlg, PP_HEIGHT, num);
     set_text(dlg, PP_EXTRA, p.extra_images == 0 ? "True" : "False");
     set_text(dlg, PP_ORIENT, p.orientation_ok == 1 ? "True" : "False");
-    double factor = sub == 1 ? planprops_scale : p.scalefactor;
-    set_dlgnum(dlg, PP_SCALE, planprops_dialogscale(factor), 8, 6, 1);
+    shown_factor = sub == 1 ? planprops_scale : p.scalefactor;
+    set_dlgnum(dlg, PP_SCALE, planprops_dialogscale(shown_factor), 8, 6, 1);
+    pl_get_dlg_item_text(dlg, PP_SCALE, shown_scale, sizeof shown_scale);
     for (const char *name : ROTATION_NAMES) pl_send_dlg_item_message(dlg, PP_ROTATION, CB_ADDSTRING, 0, (LPARAM)name);
     int rot = sub == 1 ? planprops_rotation : p.rotation;
     pl_send_dlg_item_message(dlg, PP_ROTATION, CB_SETCURSEL, (WPARAM)(rot >= 0 && rot <= 3 ? rot : 0), 0);
@@ -88,12 +95,18 @@ void init_dialog(HWND dlg, int sub)
 // of 0 or less would place the image with no size or turned inside out.
 void read_dialog(HWND dlg, int warn)
 {
-    double s = get_dlgnum(dlg, PP_SCALE, 8);
-    if (s <= 0.0) {
-        if (warn) error_box("WARNING: Bad Scale was reset.");
-        s = 0.125;
+    char text[16];
+    pl_get_dlg_item_text(dlg, PP_SCALE, text, sizeof text);
+    if (std::strcmp(text, shown_scale) == 0 && shown_factor > 0.0) {
+        planprops_scale = shown_factor;
+    } else {
+        double s = get_dlgnum(dlg, PP_SCALE, 8);
+        if (s <= 0.0) {
+            if (warn) error_box("WARNING: Bad Scale was reset.");
+            s = 0.125;
+        }
+        planprops_scale = planprops_factor(s);
     }
-    planprops_scale = planprops_factor(s);
     int sel = (int)pl_send_dlg_item_message(dlg, PP_ROTATION, CB_GETCURSEL, 0, 0);
     planprops_rotation = sel >= 0 && sel <= 3 ? sel : 0;
 }

@@ -255,7 +255,11 @@ TEST(PlanPropsRun, ATypedScaleReplacesTheImageAndBadOrUnchangedOnesDoNot)
         EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"WARNING: Bad Scale was reset."});
         EXPECT_DOUBLE_EQ(plan_image.scalefactor, f0);
         // Nothing changed: no new placement, the view and the world map's
-        // background stay as they are.
+        // background stay as they are, a move is kept, and a factor the
+        // field can show only rounded stays exact.
+        plan_image.scalefactor = 0.3793103448275862;
+        plan_place.offx = 12.0;
+        place_planimage();
         plan_bgcache.dirty = 0;
         get_worldwindow(&moved);
         props(&same);
@@ -264,6 +268,9 @@ TEST(PlanPropsRun, ATypedScaleReplacesTheImageAndBadOrUnchangedOnesDoNot)
         VIEWWIN now;
         get_worldwindow(&now);
         EXPECT_EQ(same.opened, 1);
+        EXPECT_EQ(same.shown_scale, "0.329545");
+        EXPECT_EQ(plan_image.scalefactor, 0.3793103448275862);
+        EXPECT_EQ(plan_place.offx, 12.0);
         EXPECT_EQ(plan_bgcache.dirty, 0);
         EXPECT_EQ(now.xmax, moved.xmax);
         EXPECT_EQ(now.ymin, moved.ymin);
@@ -502,22 +509,28 @@ TEST(PlanPropsRun, ANewProjectScaleRescalesTheImage)
 {
     std::string prog, dir;
     STEPS s = imported("planprops-rescale", &prog, &dir);
+    static int rebuilds;
     s.push_back([] {
-        INFREC info;
-        ASSERT_TRUE(i_get_rec(0, &info));
-        ASSERT_EQ(info.scale, 8.0);
-        double f0 = plan_image.scalefactor;
-        EXPECT_EQ(f0, 1.0);
+        EXPECT_EQ(project_scale(), 8.0);
+        EXPECT_EQ(plan_image.scalefactor, 1.0);
         plan_place.offx = plan_place.offy = 40.0;
         place_planimage();
         // Same scale: nothing to do.
         EXPECT_EQ(rescale_planimage(hwnd_main, 1.0 / 8.0), 0);
         EXPECT_EQ(plan_place.offx, 40.0);
-        info.scale = 4.0;
-        ASSERT_TRUE(i_put_rec(0, &info));
         plan_bgcache.dirty = 0;
-        int rebuilds = plan_bgrebuilds;
-        EXPECT_EQ(rescale_planimage(hwnd_main, 1.0 / 8.0), 1);
+        rebuilds = plan_bgrebuilds;
+        // Title: 0.25 in/ft, 4 ft a drawing inch.
+        td_dialog_queue_answer("TitleDlg", [](HWND dlg, int step, void *) {
+            if (step > 0) return 0;
+            pl_set_dlg_item_text(dlg, 100, "0.25");
+            td_dlg_press(dlg, 104);
+            return 0;
+        });
+        ASSERT_EQ(td_menu_choose(hwnd_main, 5000), 1);
+    });
+    s.push_back([] {
+        EXPECT_EQ(project_scale(), 4.0);
         EXPECT_DOUBLE_EQ(plan_image.scalefactor, 2.0);
         EXPECT_EQ(plan_place.offx, 0.0);
         EXPECT_EQ(plan_place.offy, 0.0);
