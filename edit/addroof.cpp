@@ -16,7 +16,7 @@
 #include "estimate/title.h"
 #include "estimate/roofprops.h"
 #include "estimate/setuptables.h"
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/folderlist.h"
 #include "model/secinfo.h"
 #include "model/section.h"

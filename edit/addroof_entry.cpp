@@ -3,7 +3,7 @@
 #include "edit/addroof.h"
 #include "edit/pointcheck.h"
 #include "edit/typedstep.h"
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/workangle.h"

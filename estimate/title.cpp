@@ -10,7 +10,7 @@
 #include "estimate/roofprops.h"
 #include "estimate/rpttext.h"
 #include "estimate/summrep.h"
-#include "import/planrescale_standin.h"
+#include "import/planimport.h"
 #include "model/header.h"
 #include "model/lengthtext.h"
 #include "model/progdir.h"

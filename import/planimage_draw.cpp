@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "import/planimage.h"
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "import/planplace.h"
 #include "view/transform.h"
 

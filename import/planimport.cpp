@@ -13,6 +13,7 @@
 #include "model/opendlg.h"
 #include "model/project.h"
 #include "model/projsettings.h"
+#include "model/secinfo.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -176,4 +177,19 @@ void save_plansettings()
     projset_putreal("plan_scalefactor", p.loaded ? p.scalefactor : 1.0);
     projset_putreal("plan_offsetx", p.loaded ? plan_place.offx : 0.0);
     projset_putreal("plan_offsety", p.loaded ? plan_place.offy : 0.0);
+}
+
+int rescale_planimage(HWND hwnd, double old_inverse)
+{
+    if (!plan_image.loaded) return 0;
+    INFREC info;
+    double scale = i_get_rec(0, &info) ? info.scale : 0.0;
+    double new_inverse = scale != 0.0 ? 1.0 / scale : 0.0;
+    if (new_inverse == old_inverse) return 0;
+    plan_image.scalefactor = old_inverse != 0.0 ? new_inverse * plan_image.scalefactor / old_inverse : 1.0;
+    plan_place.offx = plan_place.offy = 0.0;
+    place_planimage();
+    show_placedplan(hwnd, 0);
+    plan_changed = 1;
+    return 1;
 }

@@ -35,3 +35,7 @@ void save_plansettings();
 extern int plan_changed;
 // Hook before the view is redrawn after a plan change; nothing to prepare yet.
 void prepare_planredraw(int flag);
+// After the project scale changed (old_inverse: 1 / the old scale, 0 when
+// it was 0): the scale factor follows and the image is placed afresh at
+// (100, 100). 1 when it was re-placed (and the view redrawn), else 0.
+int rescale_planimage(HWND hwnd, double old_inverse);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/workangle.h"
 #include "model/workanglecmd.h"
 #include "platform/controls.h"

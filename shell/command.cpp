@@ -21,7 +21,7 @@
 #include "estimate/materials.h"
 #include "estimate/reportsdlg.h"
 #include "estimate/secsummsheet.h"
-#include "import/commands_standin.h"
+#include "import/planimport.h"
 #include "import/digitizer.h"
 #include "import/dxfimage.h"
 #include "model/progdir.h"

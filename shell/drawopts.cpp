@@ -5,7 +5,7 @@
 #include "estimate/dlgnum.h"
 #include "import/dxf.h"
 #include "import/planplace.h"
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

@@ -1,7 +1,7 @@
 // The procedures of modes 0 (no command) and 1 (any click ends).
 #include <strings.h>
 
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/workangle.h"

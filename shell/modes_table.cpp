@@ -25,7 +25,7 @@
 #include "edit/removepoint.h"
 #include "edit/stretch.h"
 #include "edit/voidseq.h"
-#include "import/commands_standin.h"
+#include "import/planprops.h"
 #include "import/dxfimage.h"
 #include "model/workanglecmd.h"
 #include "output/bordermodes.h"

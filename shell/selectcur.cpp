@@ -1,4 +1,4 @@
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "platform/message.h"
 #include "platform/window.h"

@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "edit/rooflistdlg.h"
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "model/project.h"
 #include "output/device.h"
 #include "shell/drawing.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/undo.h"
 #include "model/workangle.h"
 #include "model/workanglecmd.h"

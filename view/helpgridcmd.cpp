@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "estimate/dlgnum.h"
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/workangle.h"
 #include "model/workanglecmd.h"
 #include "platform/cursor.h"

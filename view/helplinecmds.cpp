@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/records.h"
 #include "model/workangle.h"
 #include "model/workanglecmd.h"

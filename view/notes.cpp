@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/geometry.h"
 #include "model/workangle.h"
 #include "model/workanglecmd.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "edit/sectguards.h"
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"

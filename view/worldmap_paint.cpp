@@ -1,7 +1,7 @@
 // Drawing the map and turning map pixels into views.
 #include <algorithm>
 
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "model/project.h"
 #include "output/device.h"
 #include "platform/cursor.h"

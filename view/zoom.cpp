@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "import/commands_standin.h"
+#include "import/planwindow.h"
 #include "import/dxf.h"
 #include "import/planplace.h"
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"

@@ -7,6 +7,12 @@
 // 1 = faster than libtiff). Both lines also carry peak_MB, the growth of the
 // resident set over one load measured apart from the timing, and
 // vs_picture, that peak over the 1-bit picture's bytes (W x H / 8).
+//
+// draw_planimage into a 1920 x 1080 view, the whole scan and one screen
+// pixel per image pixel, carries vs_stretch, its mean over that of a plain
+// nearest-neighbour stretch of the same tiles onto the same rectangles. The
+// world map's background from its kept picture carries vs_blit, its mean
+// over one copy of a bitmap of the map's size.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +27,7 @@
 
 #include "import/cals.h"
 #include "import/ccitt.h"
+#include "import/plandraw.h"
 #include "import/planbracket.h"
 #include "import/planplace.h"
 #include "import/planwindow.h"
@@ -28,6 +35,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
+#include "view/transform.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -336,8 +344,159 @@ void BM_track(benchmark::State &state, bool image)
     if (image && empty_mean > 0) state.counters["vs_empty"] = mean / empty_mean;
 }
 
+// A white 32-bit view of w x h pixels; draw_* set to it.
+struct VIEWDC {
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    VIEWDC(int w, int h)
+    {
+        dc = pl_create_compatible_dc(nullptr);
+        bmp = pl_create_bitmap(w, h, 1, 32, nullptr);
+        pl_select_object(dc, bmp);
+        RECT r{0, 0, w, h};
+        pl_fill_rect(dc, &r, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+        draw_left = draw_top = 0;
+        draw_right = w - 1;
+        draw_bottom = h - 1;
+    }
+};
+
+// The scan loaded once as the program's image, placed at factor 1.
+bool plan_ready()
+{
+    static bool ready = [] {
+        pl_ensure_app();
+        create_brushes();
+        create_thinpens();
+        PLANIMAGE plan{};
+        if (load_tiff(file_of("g4_one").c_str(), &plan) != 1) return false;
+        plan_image = plan;
+        plan_image.scalefactor = 1.0;
+        place_planimage();
+        plan_shown = 1;
+        return true;
+    }();
+    return ready;
+}
+
+// World window: the whole image fitted, or one view pixel per image pixel
+// around its middle.
+void set_window(bool whole, int w, int h)
+{
+    double xmax, ymax, xmin, ymin;
+    if (whole) {
+        xmax = plan_place.xmax, ymax = plan_place.ymax, xmin = plan_place.xmin, ymin = plan_place.ymin;
+        fixaspect(&xmax, &ymax, &xmin, &ymin);
+    } else {
+        double px = (plan_place.xmax - plan_place.xmin) / (W - 1);
+        double cx = (plan_place.xmax + plan_place.xmin) / 2, cy = (plan_place.ymax + plan_place.ymin) / 2;
+        xmax = cx + px * w / 2, xmin = cx - px * w / 2, ymax = cy + px * h / 2, ymin = cy - px * h / 2;
+    }
+    view_xmax = xmax, view_ymax = ymax, view_xmin = xmin, view_ymin = ymin;
+    set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+}
+
+// Each tile inside the window stretched whole, colour on colour, onto the
+// rectangle its corners map to.
+void plain_stretch(HDC dc)
+{
+    VIEWWIN w;
+    get_worldwindow(&w);
+    HDC mem = pl_create_compatible_dc(dc);
+    int old = pl_set_stretch_blt_mode(dc, COLORONCOLOR);
+    HGDIOBJ was = nullptr;
+    for (const PLANTILE *t = plan_image.tiles; t; t = t->next) {
+        pnt a = plan_pixelworld(t->x0, t->y0), b = plan_pixelworld(t->x1, t->y1);
+        if (a.x < w.xmin || b.y < w.ymin || b.x > w.xmax || a.y > w.ymax) continue;
+        int x1, y1, x2, y2;
+        worldtoscreen(a.x, a.y, &x1, &y1);
+        worldtoscreen(b.x, b.y, &x2, &y2);
+        HGDIOBJ o = pl_select_object(mem, t->bitmap);
+        if (!was) was = o;
+        pl_stretch_blt(dc, x1, y1, x2 - x1 + 1, y2 - y1 + 1, mem, 0, 0, t->x1 - t->x0 + 1, t->y1 - t->y0 + 1,
+                       SRCCOPY);
+    }
+    if (was) pl_select_object(mem, was);
+    pl_delete_dc(mem);
+    pl_set_stretch_blt_mode(dc, old);
+}
+
+std::map<std::string, double> stretch_mean;
+
+void BM_drawplan(benchmark::State &state, bool whole, bool reference)
+{
+    if (!plan_ready()) {
+        state.SkipWithError("no scan");
+        return;
+    }
+    VIEWDC v(1920, 1080);
+    set_window(whole, 1920, 1080);
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (reference)
+            plain_stretch(v.dc);
+        else
+            draw_planimage(v.dc);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    pl_delete_dc(v.dc);
+    pl_delete_object(v.bmp);
+    double mean = state.iterations() ? total / (double)state.iterations() : 0.0;
+    std::string key = whole ? "whole" : "1:1";
+    if (reference) stretch_mean[key] = mean;
+    if (!reference && stretch_mean[key] > 0) state.counters["vs_stretch"] = mean / stretch_mean[key];
+}
+
+// The world map's background, 240 x 180 pixels, the whole scan in it: from
+// the kept picture (nothing changed), against one plain copy.
+double blit_mean = 0.0;
+
+void BM_mapbackground(benchmark::State &state, bool reference)
+{
+    if (!plan_ready()) {
+        state.SkipWithError("no scan");
+        return;
+    }
+    VIEWDC v(240, 180);
+    set_window(true, 240, 180);
+    HDC mem = pl_create_compatible_dc(v.dc);
+    HBITMAP src = pl_create_compatible_bitmap(v.dc, 240, 180);
+    HGDIOBJ was = pl_select_object(mem, src);
+    draw_viewbackground(v.dc);  // the picture kept
+    int rebuilds = plan_bgrebuilds;
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (reference)
+            pl_bit_blt(v.dc, 0, 0, 240, 180, mem, 0, 0, SRCCOPY);
+        else
+            draw_viewbackground(v.dc);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (plan_bgrebuilds != rebuilds) state.SkipWithError("the kept picture was drawn again");
+    pl_select_object(mem, was);
+    pl_delete_object(src);
+    pl_delete_dc(mem);
+    pl_delete_dc(v.dc);
+    pl_delete_object(v.bmp);
+    double mean = state.iterations() ? total / (double)state.iterations() : 0.0;
+    if (reference) blit_mean = mean;
+    if (!reference && blit_mean > 0) state.counters["vs_blit"] = mean / blit_mean;
+    if (!reference) state.counters["mean_ms"] = mean * 1e3;
+}
+
 int register_all()
 {
+    for (bool whole : {true, false}) {
+        std::string key = whole ? "whole" : "1:1";
+        benchmark::RegisterBenchmark(("plain_stretch/" + key).c_str(), BM_drawplan, whole, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("draw_planimage/" + key).c_str(), BM_drawplan, whole, false)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("map_background/blit", BM_mapbackground, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("map_background/cached", BM_mapbackground, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("track_planwindow/empty", BM_track, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("track_planwindow/scan", BM_track, true)->Unit(benchmark::kMicrosecond);
     for (const char *k : {"g4_one", "g4_128", "mh", "packbits", "cals"}) {

@@ -2,12 +2,14 @@
 // tiles meet without a seam.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "import/planimage.h"
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "import/planplace.h"
 #include "platform/gdi.h"
+#include "shell/settings.h"
 #include "view/transform.h"
 
 namespace {
@@ -109,4 +111,60 @@ TEST_F(PlanDraw, TilesMeetWithoutASeam)
         dc = nullptr;
         bmp = nullptr;
     }
+}
+
+TEST_F(PlanDraw, TheWorldMapBackgroundIsDrawnAfreshOnlyWhenSomethingChanged)
+{
+    make_image(512, 512, [](int x, int y) { return x == y; });
+    draw_into(128);
+    if (plan_bgcache.bitmap) pl_delete_object(plan_bgcache.bitmap);
+    plan_bgcache = PLANBGCACHE{};
+    plan_bgcache.dirty = 1;
+    int kept_screen = screen;
+    screen = 15;  // white
+    int n = plan_bgrebuilds;
+    auto ink = [&] {
+        int k = 0;
+        for (int i = 0; i < 128; i++) k += black(i, i);
+        return k;
+    };
+    auto wipe = [&] {
+        RECT r{0, 0, 128, 128};
+        HBRUSH white = pl_create_solid_brush(RGB(255, 255, 255));
+        pl_fill_rect(dc, &r, white);
+        pl_delete_object(white);
+    };
+    draw_viewbackground(dc);
+    EXPECT_EQ(plan_bgrebuilds, n + 1);
+    EXPECT_EQ(plan_bgcache.dirty, 0);
+    // The same map again: copied from the cache, the image still there.
+    wipe();
+    ASSERT_EQ(ink(), 0);
+    draw_viewbackground(dc);
+    EXPECT_EQ(plan_bgrebuilds, n + 1);
+    EXPECT_GT(ink(), 100);
+    struct Change {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"placement", [] { plan_bgcache.dirty = 1; }},
+        {"colour", [] { screen = 7; }},
+        {"world window", [] {
+             VIEWWIN w;
+             get_worldwindow(&w);
+             w.xmax += 10.0;
+             set_worldwindow(&w.xmax, &w.ymax, &w.xmin, &w.ymin);
+         }},
+        {"rectangle", [] { draw_right = draw_bottom = 99; }},
+    };
+    for (const Change &c : changes) {
+        int before = plan_bgrebuilds;
+        c.make();
+        draw_viewbackground(dc);
+        EXPECT_EQ(plan_bgrebuilds, before + 1) << c.what;
+        draw_viewbackground(dc);
+        EXPECT_EQ(plan_bgrebuilds, before + 1) << c.what;
+    }
+    screen = kept_screen;
 }

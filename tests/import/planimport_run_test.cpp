@@ -23,6 +23,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/settings.h"
+#include "tests/import/planrun.h"
 #include "tests/import/tiff_pbm.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
@@ -32,54 +33,6 @@
 namespace {
 
 typedef std::vector<std::function<void()>> STEPS;
-
-struct Choice {
-    std::string name, scale;
-    int press;  // 105 OK, 106 Cancel
-};
-
-int answer(HWND dlg, int step, void *ctx)
-{
-    if (step > 0) return 0;
-    Choice *c = (Choice *)ctx;
-    pl_set_dlg_item_text(dlg, 101, c->name.c_str());
-    pl_set_dlg_item_text(dlg, 204, c->scale.c_str());
-    td_dlg_press(dlg, c->press);
-    return 0;
-}
-
-std::string fx(const std::string &name) { return fixture_path(("planimage/" + name).c_str()); }
-
-void copy_file(const std::string &from, const std::string &to)
-{
-    FILE *in = std::fopen(from.c_str(), "rb");
-    FILE *out = std::fopen(to.c_str(), "wb");
-    ASSERT_TRUE(in && out);
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
-    std::fclose(in);
-    std::fclose(out);
-}
-
-// A program folder whose open dialog starts in a folder of plan files:
-// the fixtures under upper-case names and a TIFF that is not one.
-std::string prog_with_plans(const char *tag, int extension, int reminder, std::string *prog)
-{
-    std::string plans = test_tempdir((std::string(tag) + "-plans").c_str());
-    copy_file(fx("plan_g4.tif"), plans + "/PLAN.TIF");
-    copy_file(fx("multipage.tif"), plans + "/MULTI.TIF");
-    copy_file(fx("orient3.tif"), plans + "/TURNED.TIF");
-    copy_file(fx("plan.cal"), plans + "/SHEET.CAL");
-    FILE *f = std::fopen((plans + "/BROKEN.TIF").c_str(), "wb");
-    std::fputs("II*\0not a plan", f);
-    std::fclose(f);
-    std::string dir = viewrun_progdir(tag,
-                                      {"plan_usepath=1", "plan_path=" + plans, "plan_extension=" + std::to_string(extension),
-                                       "plan_reminder=" + std::to_string(reminder), "planwindow_show=1"},
-                                      prog);
-    return dir;
-}
 
 // Black pixels of the main window's back store (every other one).
 int ink_in_view()
@@ -101,14 +54,14 @@ Outcome import_one(const char *tag, const char *name, int extension, int reminde
 {
     std::string prog;
     std::string dir = prog_with_plans(tag, extension, reminder, &prog);
-    static Choice c;
-    c = Choice{name, "0.125", 105};
+    static PlanChoice c;
+    c = PlanChoice{name, "0.125", 105};
     static Outcome o;
     o = Outcome{};
     STEPS s = {open_project_step(dir, "ROOF1"), [] {
                    td_msgbox_clear();
                    o.ink_before = ink_in_view();
-                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
                    EXPECT_EQ(td_menu_choose(hwnd_main, CMD_IMPORTPLAN), 1);
                },
                [] {
@@ -167,15 +120,15 @@ TEST(PlanImportRun, CancelLeavesTheLoadedImage)
 {
     std::string prog;
     std::string dir = prog_with_plans("planimp-cancel", 1, 0, &prog);
-    static Choice first{"PLAN", "0.125", 105}, cancel{"MULTI", "0.125", 106};
+    static PlanChoice first{"PLAN", "0.125", 105}, cancel{"MULTI", "0.125", 106};
     static int kept = 0;
     STEPS s = {open_project_step(dir, "ROOF1"),
                [] {
-                   td_dialog_queue_answer("OpenDlg", answer, &first);
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &first);
                    td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
                },
                [] {
-                   td_dialog_queue_answer("OpenDlg", answer, &cancel);
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &cancel);
                    td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
                },
                [] { kept = plan_image.loaded && plan_image.extra_images == 0; }};
@@ -184,23 +137,6 @@ TEST(PlanImportRun, CancelLeavesTheLoadedImage)
 }
 
 namespace {
-
-// The plan keys of a project's settings file, read straight from its
-// 290-byte records.
-std::vector<std::pair<std::string, std::string>> plan_keys(const std::string &dir, const char *project)
-{
-    std::vector<std::pair<std::string, std::string>> out;
-    std::string path = dir + "/" + project + ".DIR/SETTINGS.G80";
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    char rec[290];
-    while (std::fread(rec, 1, sizeof rec, f) == sizeof rec) {
-        std::string name(rec, strnlen(rec, 34)), value(rec + 34, strnlen(rec + 34, 256));
-        if (name.rfind("plan_", 0) == 0) out.push_back({name, value});
-    }
-    std::fclose(f);
-    return out;
-}
 
 struct Reopened {
     int loaded = 0;
@@ -215,12 +151,12 @@ TEST(PlanImportRun, ThePlacementIsKeptWithTheProject)
     std::string prog;
     static std::string dir;
     dir = prog_with_plans("planimp-keep", 1, 0, &prog);
-    static Choice c{"PLAN", "0.125", 105};
+    static PlanChoice c{"PLAN", "0.125", 105};
     static Reopened r;
     r = Reopened{};
     STEPS s = {open_project_step(dir, "ROOF1"),
                [] {
-                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
                    td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
                },
                [] {
@@ -264,13 +200,13 @@ TEST(PlanImportRun, KeysSurviveWhenNothingIsImportedOrTheFileIsGone)
     std::string prog;
     static std::string dir;
     dir = prog_with_plans("planimp-survive", 1, 0, &prog);
-    static Choice c{"PLAN", "0.125", 105};
+    static PlanChoice c{"PLAN", "0.125", 105};
     static std::vector<std::pair<std::string, std::string>> stored, after_off, after_gone;
     static std::vector<std::string> gone_messages;
     static int gone_loaded = -1;
     STEPS s = {open_project_step(dir, "ROOF1"),
                [] {
-                   td_dialog_queue_answer("OpenDlg", answer, &c);
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
                    td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
                },
                open_project_step(dir, "ROOF2"), [] { stored = plan_keys(dir, "ROOF1"); },

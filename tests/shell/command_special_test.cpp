@@ -12,6 +12,7 @@
 #include "estimate/setuplists.h"
 #include "estimate/templates.h"
 #include "estimate/title.h"
+#include "import/planimage.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projopen.h"
@@ -469,6 +470,14 @@ TEST_F(ShellWindow, ReferencePointKeyIsIgnoredWhereItCannotRun)
                           {"reference point running", 0, &refmode_on}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // Plan Image Properties runs while its two points are measured.
+        if (c.cmd == 6913) {
+            plan_image.loaded = 1;
+            td_dialog_queue_answer("PlanPropsDlg", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 109);
+                return 0;
+            });
+        }
         if (c.cmd) command(c.cmd);
         if (c.flag) *c.flag = 1;
         int mode = cur_mode;
@@ -479,6 +488,7 @@ TEST_F(ShellWindow, ReferencePointKeyIsIgnoredWhereItCannotRun)
         EXPECT_TRUE(toolbar_events.empty());
         if (c.flag) *c.flag = 0;
         if (cur_mode) mode_end();
+        plan_image.loaded = 0;
     }
 }
 

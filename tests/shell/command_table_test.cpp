@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "import/dxf.h"
+#include "import/planimage.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "platform/dialog_driver.h"
@@ -308,6 +309,14 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
             double xs[2] = {-10, -20}, ys[2] = {-10, -20}, b[2] = {0, 0};
             addto_dxflist(DXF_LINE, xs, ys, 2, b, nullptr);
         }
+        // The plan image's commands need an image; its properties stay
+        // running while two points are measured.
+        plan_image.loaded = e.mode == MODE_SCALEPLAN || e.mode == MODE_MOVEPLAN;
+        if (e.mode == MODE_SCALEPLAN)
+            td_dialog_queue_answer("PlanPropsDlg", [](HWND dlg, int, void *) {
+                td_dlg_press(dlg, 109);
+                return 0;
+            });
         command(e.cmd);
         EXPECT_EQ(cur_mode, e.mode);
         // The modes built so far run their own procedures.
@@ -315,7 +324,8 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
             e.mode != MODE_DELDIMEN && e.mode != MODE_CHNGDIMEN && e.mode != MODE_ADDHELPLINE &&
             e.mode != MODE_DELHELPLINE && e.mode != MODE_HELPGRIDPROPS && e.mode != MODE_DELNOTE &&
             e.mode != MODE_CHNGNOTE && e.mode != MODE_ADDARROW && e.mode != MODE_DELARROW &&
-            e.mode != MODE_WORKINGANGLE && e.mode != MODE_MOVEDXF && (e.mode < MODE_ADDBORDER || e.mode > MODE_MOVEHEADER)) {
+            e.mode != MODE_WORKINGANGLE && e.mode != MODE_MOVEDXF && e.mode != MODE_MOVEPLAN &&
+            e.mode != MODE_SCALEPLAN && (e.mode < MODE_ADDBORDER || e.mode > MODE_MOVEHEADER)) {
             EXPECT_EQ(standin_mode, e.mode);
             EXPECT_EQ(standin_sub, e.sub);
         }
@@ -330,6 +340,7 @@ TEST_F(ShellWindow, EveryModeCommandStartsItsModeAndReleasesItsButtonAtTheEnd)
         EXPECT_TRUE(toolbar_busy);
         mode_end();
         free_dxflist();
+        plan_image.loaded = 0;
         EXPECT_EQ(cur_mode, 0);
         EXPECT_EQ(help_context, 0);
         EXPECT_FALSE(toolbar_busy);

@@ -6,7 +6,7 @@
 
 #include "import/dxf.h"
 #include "import/planimage.h"
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "edit/sectmove.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "import/planimage_standin.h"
+#include "import/plandraw.h"
 #include "output/device.h"
 #include "view/clearview.h"
 #include "view_support.h"

@@ -1,3 +1,0 @@
-#include "import/planimage_standin.h"
-
-void draw_viewbackground(HDC hdc) { (void)hdc; }
