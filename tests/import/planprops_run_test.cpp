@@ -53,6 +53,15 @@ struct Props {
     double pending = 0;  // planprops_scale while it was open
 };
 
+Props answering(const std::string &scale, int rotation, int press)
+{
+    Props a;
+    a.scale = scale;
+    a.rotation = rotation;
+    a.press = press;
+    return a;
+}
+
 int answer_props(HWND dlg, int step, void *ctx)
 {
     if (step > 0) return 0;
@@ -78,6 +87,14 @@ int answer_props(HWND dlg, int step, void *ctx)
 struct Strip {
     std::string text, text2, label;
 };
+
+Strip typing(const std::string &text, const std::string &text2 = "")
+{
+    Strip s;
+    s.text = text;
+    s.text2 = text2;
+    return s;
+}
 int answer_strip(HWND dlg, int step, void *ctx)
 {
     if (step != 0) return 0;
@@ -231,9 +248,9 @@ TEST(PlanPropsRun, ATypedScaleReplacesTheImageAndBadOrUnchangedOnesDoNot)
     std::string prog, dir;
     STEPS s = imported("planprops-scale", &prog, &dir);
     static Props quarter, zero, same;
-    quarter = Props{"0.25", -1, 107};
-    zero = Props{"0", -1, 107};
-    same = Props{"", -1, 107};
+    quarter = answering("0.25", -1, 107);
+    zero = answering("0", -1, 107);
+    same = answering("", -1, 107);
     static double f0, span0;
     static VIEWWIN moved;
     s.push_back([] {
@@ -309,14 +326,14 @@ TEST(PlanPropsRun, SpecifyScaleMeasuresTwoPointsAndReturnsToTheDialog)
     std::string prog, dir;
     STEPS s = imported("planprops-measure", &prog, &dir);
     static Props measure, back, equal_back, zero_back, right_back, rotated;
-    static Strip two{"2"}, zero{"0"};
+    static Strip two = typing("2"), zero = typing("0");
     static POINT p, q;
     static pnt a, b;
-    measure = Props{"", 2, 109};  // "To the Right" chosen before measuring
-    back = Props{"", -1, 109};
-    equal_back = Props{"", -1, 109};
-    zero_back = Props{"", -1, 109};
-    right_back = Props{"", -1, 108};
+    measure = answering("", 2, 109);  // "To the Right" chosen before measuring
+    back = answering("", -1, 109);
+    equal_back = answering("", -1, 109);
+    zero_back = answering("", -1, 109);
+    right_back = answering("", -1, 108);
     s.push_back([] { props(&measure); });
     s.push_back([] {
         EXPECT_EQ(cur_mode, MODE_SCALEPLAN);
@@ -391,9 +408,9 @@ TEST(PlanPropsRun, TenUnitsMeasuredAsTwoFeetGiveAFactorOfTwoAndAHalf)
     std::string prog, dir;
     STEPS s = imported("planprops-ten", &prog, &dir);
     static Props measure, back;
-    static Strip two{"2"};
-    measure = Props{"", -1, 109};
-    back = Props{"", -1, 108};
+    static Strip two = typing("2");
+    measure = answering("", -1, 109);
+    back = answering("", -1, 108);
     static double dpsqr_seen;
     s.push_back([] {
         dpsqr_seen = dpsqr;
@@ -427,7 +444,7 @@ TEST(PlanPropsRun, MoveByMouseByTypedDistancesAndKeptWithTheProject)
     static PLANPLACE before;
     static POINT p, q;
     static pnt a;
-    static Strip typed{"3", "4"};
+    static Strip typed = typing("3", "4");
     s.push_back([] {
         before = plan_place;
         ASSERT_EQ(td_menu_choose(hwnd_main, CMD_MOVEPLAN), 1);
