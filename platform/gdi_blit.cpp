@@ -120,6 +120,28 @@ inline void source_range(const AXIS &a, int64_t i, int64_t s0, bool plain, int c
     hi += s0;
 }
 
+// Which values a one-bit source holds in a block, clipped to the source:
+// bit 0 set when some pixel is 0, bit 1 when some pixel is 1.
+int mono_block(const SURFACE &s, int64_t xlo, int64_t xhi, int64_t ylo, int64_t yhi)
+{
+    xlo = std::max<int64_t>(xlo, 0), xhi = std::min<int64_t>(xhi, s.w);
+    ylo = std::max<int64_t>(ylo, 0), yhi = std::min<int64_t>(yhi, s.h);
+    if (xlo >= xhi || ylo >= yhi) return 0;
+    int64_t first = xlo >> 3, last = (xhi - 1) >> 3;
+    unsigned head = 0xFFu >> (xlo & 7), tail = (0xFF00u >> (((xhi - 1) & 7) + 1)) & 0xFFu;
+    int seen = 0;
+    for (int64_t y = ylo; y < yhi && seen != 3; y++) {
+        const uchar *row = s.mono + y * s.mono_stride;
+        for (int64_t i = first; i <= last && seen != 3; i++) {
+            unsigned mask = (i == first ? head : 0xFFu) & (i == last ? tail : 0xFFu);
+            unsigned b = row[i];
+            if (~b & mask) seen |= 1;
+            if (b & mask) seen |= 2;
+        }
+    }
+    return seen;
+}
+
 // A destination without raw pixels (a printer, say): the source rectangle,
 // converted, handed to the painter to scale. Only the copying operations.
 int blit_through_painter(HDC dst, int x, int y, int w, int h, HDC src, const SURFACE &s, int sx, int sy, int sw,
@@ -207,6 +229,16 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
             int64_t xlo, xhi;
             source_range(ax, dx - x, sx, plain, combine, xlo, xhi);
             uint32_t v = or_mode ? 0xFF000000u : 0xFFFFFFFFu;
+            if (s.mono && !plain) {
+                // A shrunk scan reads every source pixel: a byte at a time,
+                // only which of the two values occur matters.
+                int seen = mono_block(s, xlo, xhi, ylo, yhi);
+                if (!seen) continue;
+                for (int b = 0; b < 2; b++)
+                    if (seen & (1 << b)) v = or_mode ? (v | s.table[b]) : (v & s.table[b]);
+                out[dx] = apply(rop, out[dx], convert(v), pat);
+                continue;
+            }
             bool any = false;
             for (int64_t sy2 = ylo; sy2 < yhi; sy2++) {
                 if (sy2 < 0 || sy2 >= s.h) continue;

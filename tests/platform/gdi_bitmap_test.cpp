@@ -1,5 +1,6 @@
 // Bitmaps from bits and from bitmap files, and blits between DCs.
 #include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "tests/platform/gdi_support.h"
@@ -91,6 +92,51 @@ TEST(GdiBitmap, StretchBlitEnlargesAndShrinks)
     pl_stretch_blt(c.dc, 29, 0, -10, 1, m.dc, 0, 1, 10, 1, SRCCOPY);
     for (int x = 20; x < 30; x++) EXPECT_EQ(pl_get_pixel(c.dc, x, 0), x <= 21 ? WHITE : BLACK) << x;
     canvas_free(c);
+    mem_free(m);
+    pl_delete_object(bmp);
+}
+
+// A one-bit scan shrinks to what the same pixels in colour shrink to, in
+// both combining modes, at uneven ratios, mirrored and partly off the source.
+TEST(GdiBitmap, ShrunkMonochromeMatchesTheSamePixelsInColour)
+{
+    ensure_gui_app();
+    const int W = 53, H = 29, ROW = 8;  // rows padded to 16 bits
+    std::vector<unsigned char> bits(ROW * H);
+    unsigned seed = 12345;
+    for (auto &b : bits) {
+        seed = seed * 1103515245u + 12345u;
+        b = (seed >> 16) & 0xFF;
+        if ((seed >> 8) % 3 == 0) b = 0xFF;  // long white runs, as on a drawing
+    }
+    HBITMAP bmp = pl_create_bitmap(W, H, 1, 1, bits.data());
+    MEM m = mem_with(bmp);
+    CANVAS colour = canvas_make(W, H);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) pl_set_pixel(colour.dc, x, y, pl_get_pixel(m.dc, x, y));
+    struct {
+        int w, h, sx, sy, sw, sh;
+    } cases[] = {
+        {7, 5, 0, 0, W, H}, {3, 2, 0, 0, W, H}, {20, 11, 2, 1, 41, 23}, {-9, 6, 0, 0, W, H},
+        {8, -4, 5, 3, 40, 20}, {6, 6, -10, -5, W, H}, {1, 1, 0, 0, W, H}, {13, 7, 9, 2, 17, 17},
+    };
+    for (int mode : {BLACKONWHITE, WHITEONBLACK}) {
+        for (const auto &k : cases) {
+            CANVAS a = canvas_make(30, 20, RGB(0, 128, 0)), b = canvas_make(30, 20, RGB(0, 128, 0));
+            pl_set_stretch_blt_mode(a.dc, mode);
+            pl_set_stretch_blt_mode(b.dc, mode);
+            int x = k.w < 0 ? 20 : 2, y = k.h < 0 ? 15 : 2;
+            pl_stretch_blt(a.dc, x, y, k.w, k.h, m.dc, k.sx, k.sy, k.sw, k.sh, SRCCOPY);
+            pl_stretch_blt(b.dc, x, y, k.w, k.h, colour.dc, k.sx, k.sy, k.sw, k.sh, SRCCOPY);
+            for (int py = 0; py < 20; py++)
+                for (int px = 0; px < 30; px++)
+                    ASSERT_EQ(pl_get_pixel(a.dc, px, py), pl_get_pixel(b.dc, px, py))
+                        << "mode " << mode << " case " << k.w << "x" << k.h << " at " << px << "," << py;
+            canvas_free(a);
+            canvas_free(b);
+        }
+    }
+    canvas_free(colour);
     mem_free(m);
     pl_delete_object(bmp);
 }
