@@ -1,6 +1,8 @@
 // The DXF underlay: its import command and placement, the sections made
 // from its outlines, its drawing and snap points, and Move DXF Image.
 #pragma once
+#include <string>
+
 #include "model/geometry.h"
 #include "platform/types.h"
 
@@ -25,6 +27,9 @@ int find_dxfsnappoint(const pnt *min, const pnt *max, pnt *out, pnt *out2, int m
 int find_dxfcrossing(const pnt *min, const pnt *max, pnt *out);
 
 int import_dxfimage(HWND hwnd);
+// The folder's file whose name is name.dxf in any case; the lower-case
+// form when there is none.
+std::string dxf_path(const char *dir, const char *name);
 // preview 1 fits the image into a square of 10000 at offset; 0 moves it
 // into the tablet area, makes the sections and zooms to it.
 void position_dxfimage(HWND hwnd, int preview, double *o1, double *o2, double *o3, double *o4, double offset);

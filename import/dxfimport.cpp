@@ -41,24 +41,6 @@ void enable_layers(HWND dlg)
     enable_item(dlg, ID_LAYER, autoshape && !is_checked(dlg, ID_ANYLAYER));
 }
 
-// The folder's file whose name is name.dxf in any case; the lower-case
-// form when there is none.
-std::string dxf_path(const char *dir, const char *name)
-{
-    std::string folder = dir;
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-    std::string want = std::string(name) + ".dxf";
-    if (DIR *d = opendir(folder.c_str())) {
-        while (dirent *e = readdir(d))
-            if (strcasecmp(e->d_name, want.c_str()) == 0) {
-                want = e->d_name;
-                break;
-            }
-        closedir(d);
-    }
-    return folder + "/" + want;
-}
-
 // New maximum of a span placed in an area: centred, or from 100 when it
 // does not fit.
 double placed_max(double area, double span)
@@ -96,6 +78,22 @@ void position_preview(double *o1, double *o2, double *o3, double *o4, double off
 }
 
 }  // namespace
+
+std::string dxf_path(const char *dir, const char *name)
+{
+    std::string folder = dir;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    std::string want = std::string(name) + ".dxf";
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *e = readdir(d))
+            if (strcasecmp(e->d_name, want.c_str()) == 0) {
+                want = e->d_name;
+                break;
+            }
+        closedir(d);
+    }
+    return folder + "/" + want;
+}
 
 intptr_t ImportDXFDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "edit/addroof.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/helplines.h"
 #include "model/reclist.h"
@@ -22,14 +26,6 @@
 
 namespace {
 
-int live_sections()
-{
-    SECREC walk;
-    int n = 0;
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
-    return n;
-}
-
 // One section from an outline; 1 when it was made and recorded in u.
 int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int recording)
 {
@@ -40,10 +36,11 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     giline_setsection(name);
     if (!create_section(name, 'R', 0)) return 0;
     int placed = shp_create(0);
-    for (int i = 0; i < o->count; i++)
+    // After a failed write the rest would only fail again.
+    for (int i = 0; i < o->count && commit_ok(); i++)
         addto_shplist_full(SHP_OUTLINE, o->points[i].x, o->points[i].y, 0, props, shp_lastrec(SHP_OUTLINE), -1);
     SECREC rec;
-    if (!placed || !find_sect(cur_section, &rec, 1)) return 0;
+    if (!placed || !commit_ok() || !find_sect(cur_section, &rec, 1)) return 0;
     place_sect(&rec);
     char file[SEC_NAMELEN + 1];
     snprintf(file, sizeof file, "%s", cur_section);
@@ -56,12 +53,29 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     return 1;
 }
 
+// The files the sections may touch: the section list, the information
+// list it appends to, and the shape file of every section that could be
+// made, under the names they will take.
+int begin_commit(int live)
+{
+    int outlines = 0;
+    for (const DXFOUTLINE *o = dxf_sections.head; o; o = o->next) outlines++;
+    int most = std::min(outlines, std::max(0, SECT_MAXRECORDS - live));
+    std::unique_ptr<char[][SEC_NAMELEN + 1]> names(new char[most + 1][SEC_NAMELEN + 1]);
+    int k = next_sectfiles(names.get(), most);
+    std::vector<std::string> shapes;
+    for (int i = 0; i < k; i++) shapes.push_back(std::string(names[i]) + ".R80");
+    std::vector<COMMITFILE> files = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}};
+    for (const std::string &f : shapes) files.push_back({f.c_str(), COMMIT_WHOLE});
+    return commit_begin("Import DXF Add Sections", files.data(), (int)files.size());
+}
+
 }  // namespace
 
 void create_dxfsections()
 {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    int n = live_sections();
+    int n = sec_livecount();
     SECREC root;
     INFREC inf;
     EDGEPROPS props;
@@ -69,8 +83,10 @@ void create_dxfsections()
     if (s_first_rec(&root) == 1 && i_get_rec(root.infindex, &inf) == INFREC_SIZE) props = inf.defedge;
     std::unique_ptr<UNDO_SECTS> u(new UNDO_SECTS());
     int recording = undo_enabled && snap_secfile(u->sec_before);
+    // Every section or none: a failed write puts the project back whole.
+    int committing = begin_commit(n);
     int started = 0;
-    for (const DXFOUTLINE *o = dxf_sections.head; o; o = o->next) {
+    for (const DXFOUTLINE *o = dxf_sections.head; o && committing && commit_ok(); o = o->next) {
         if (n + started >= SECT_MAXRECORDS) {
             error_box("WARNING: Maximum Number of Sections has been Reached!");
             break;
@@ -84,14 +100,15 @@ void create_dxfsections()
         started++;
         make_section(o, props, u.get(), recording);
     }
+    int stored = committing && commit_end();
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[UNDO_SECTS_SIZE]);
     if (recording) {
         u->what = 2;
-        if (u->n > 0 && snap_secfile(u->sec_after)) {
+        undo_sects_encode(u.get(), bytes.get());
+        if (stored && u->n > 0 && snap_secfile(u->sec_after)) {
             undo_sects_encode(u.get(), bytes.get());
             addto_undo(36, bytes.get(), UNDO_SECTS_SIZE);
         } else {
-            undo_sects_encode(u.get(), bytes.get());
             delete_undofiles(36, bytes.get(), UNDO_SECTS_SIZE);
         }
     }

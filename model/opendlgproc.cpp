@@ -124,8 +124,8 @@ void fill_plantypes(HWND dlg)
     pl_send_message(box, CB_SETCURSEL, plan_type_entry(plan_extension), 0);
 }
 
-// The project modes show a preview of the selected name.
-bool has_preview() { return open_mode == OPENDLG_OPEN || open_mode == OPENDLG_SAVEAS || open_mode == OPENDLG_DELETE; }
+// The project modes and the DXF import show a preview of the selected name.
+bool has_preview() { return open_mode != OPENDLG_PLAN; }
 
 void preview_name(HWND dlg)
 {
@@ -185,7 +185,7 @@ void init_opendlg(HWND dlg, int mode)
         pl_set_dlg_item_text(dlg, ID_DXFSCALE, text);
     }
     if (preview_show && has_preview()) {
-        create_previewwindow(dlg, ID_PREVIEW);
+        create_previewwindow(dlg, ID_PREVIEW, open_mode == OPENDLG_DXF);
         preview_name(dlg);
     }
 }
@@ -327,7 +327,7 @@ intptr_t OpenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             preview_show = pl_is_dlg_button_checked(dlg, ID_PREVIEW) == BST_CHECKED;
             if (!has_preview()) return TRUE;
             if (preview_show) {
-                create_previewwindow(dlg, ID_PREVIEW);
+                create_previewwindow(dlg, ID_PREVIEW, open_mode == OPENDLG_DXF);
                 preview_name(dlg);
             } else {
                 destroy_previewwindow();

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "import/dxf.h"
+#include "import/dxfimage.h"
 #include "model/arcs.h"
+#include "model/opendlg.h"
 #include "model/preview.h"
 #include "output/device.h"
 #include "output/drawclass.h"
@@ -31,6 +34,11 @@ HWND preview_owner;
 int preview_box;  // the owner's check box
 HBITMAP preview_bitmap;
 int bitmap_w, bitmap_h;
+// A DXF preview reads into the underlay's list: the project's underlay and
+// import scale are set aside while it is up.
+int preview_dxf;
+DXFLIST kept_list;
+double kept_scale;
 
 void new_bitmap(int w, int h)
 {
@@ -104,7 +112,8 @@ void preview_draw()
     RECT all{0, 0, bitmap_w, bitmap_h};
     pl_fill_rect(mem, &all, palette_brush[c]);
     int bottom = draw_band(mem, bitmap_w, bitmap_h);
-    if (bitmap_w > 0 && bottom > 0 && preview.have_extents && !preview.entries.empty()) {
+    int any = preview_dxf ? dxf_list.head != nullptr : !preview.entries.empty();
+    if (bitmap_w > 0 && bottom > 0 && preview.have_extents && any) {
         VIEWTARGET kept;
         borrow_viewtarget(&kept);
         int device = output_device, bbonly = backbuffer_only(0, 0);
@@ -120,7 +129,13 @@ void preview_draw()
         if (fixaspect(&xmax, &ymax, &xmin, &ymin)) {
             set_worldwindow(&xmax, &ymax, &xmin, &ymin);
             pl_select_object(mem, pl_get_stock_object(NULL_BRUSH));
-            draw_entries();
+            if (preview_dxf) {
+                // Text heights are taken from the view window.
+                view_xmax = xmax, view_ymax = ymax, view_xmin = xmin, view_ymin = ymin;
+                draw_dxfimage(0, 0, 0, 0);
+            } else {
+                draw_entries();
+            }
             pl_select_object(mem, pl_get_stock_object(BLACK_PEN));
         }
         return_viewtarget(&kept);
@@ -154,9 +169,27 @@ void register_previewwindow()
 
 HWND previewwindow() { return preview_hwnd; }
 
-HWND create_previewwindow(HWND owner, int box)
+// The project's underlay back, the preview's freed.
+void give_back_dxf()
+{
+    if (!preview_dxf) return;
+    free_dxflist();
+    dxf_list = kept_list;
+    kept_list = DXFLIST{nullptr, nullptr};
+    import_scale = kept_scale;
+    preview_dxf = 0;
+}
+
+HWND create_previewwindow(HWND owner, int box, int dxf)
 {
     if (preview_hwnd) destroy_previewwindow();
+    if (dxf) {
+        kept_list = dxf_list;
+        dxf_list = DXFLIST{nullptr, nullptr};
+        kept_scale = import_scale;
+        import_scale = 12.0;
+        preview_dxf = 1;
+    }
     preview_owner = owner;
     preview_box = box;
     free_previewlist();
@@ -166,7 +199,10 @@ HWND create_previewwindow(HWND owner, int box)
     clamp_toworkarea(&x, &y, preview_width, preview_height);
     preview_hwnd = pl_create_window(0, "PLNR:PREVIEW", "Preview:", WS_POPUP | WS_THICKFRAME | WS_DLGFRAME, x, y,
                                     preview_width, preview_height, owner, nullptr, nullptr);
-    if (!preview_hwnd) return nullptr;
+    if (!preview_hwnd) {
+        give_back_dxf();
+        return nullptr;
+    }
     // shown without taking the keys from the dialog beside it
     pl_show_window(preview_hwnd, SW_SHOWNOACTIVATE);
     redraw(preview_hwnd);
@@ -178,12 +214,39 @@ void destroy_previewwindow()
     if (preview_hwnd) pl_destroy_window(preview_hwnd);
 }
 
+// The drawing of folder/name".DXF", fitted into the square of side 10000.
+static void load_dxf(const char *folder, const char *name)
+{
+    free_dxflist();
+    preview.have_extents = false;
+    std::string path = name && name[0] ? dxf_path(folder ? folder : "", name) : std::string();
+    if (path.empty() || !pl_file_exists(path)) {
+        pl_set_window_text(preview_hwnd, "Preview:");
+        return;
+    }
+    char title[300];
+    snprintf(title, sizeof title, "Preview: %s", name);
+    pl_set_window_text(preview_hwnd, title);
+    int truncated = 0;
+    if (readin_dxffile(path.c_str(), 1, &truncated) != 1 || !dxf_list.head) return;
+    double o[4];
+    position_dxfimage(nullptr, 1, &o[0], &o[1], &o[2], &o[3], PREVIEW_SHIFT);
+    preview.xmin = o[0], preview.ymin = o[1], preview.xmax = o[2], preview.ymax = o[3];
+    preview.have_extents = true;
+}
+
 void preview_load(const char *folder, const char *name)
 {
     if (!preview_hwnd) return;
     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     memset(preview.header, 0, sizeof preview.header);
     free_previewlist();
+    if (preview_dxf) {
+        load_dxf(folder, name);
+        redraw(preview_hwnd);
+        pl_set_cursor(cursor);
+        return;
+    }
     std::string dir = std::string(folder ? folder : "") + (name ? name : "") + ".DIR";
     if (!name || !name[0] || !pl_folder_exists(dir)) {
         pl_set_window_text(preview_hwnd, "Preview:");
@@ -224,6 +287,7 @@ LRESULT PreviewWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (preview_bitmap) pl_delete_object(preview_bitmap);
         preview_bitmap = nullptr;
         free_previewlist();
+        give_back_dxf();
         if (hwnd == preview_hwnd) preview_hwnd = nullptr;
         return 0;
     }

@@ -170,6 +170,14 @@ int append_sibling(SECREC *anchor, SECREC *rec)
 
 int sec_count() { return sec_n; }
 
+int sec_livecount()
+{
+    SECREC walk;
+    int n = 0;
+    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
+    return n;
+}
+
 int s_append_child(SECREC *parent, SECREC *child) { return append_child(parent, child); }
 
 // ---- The current section and its stack ----
@@ -621,7 +629,7 @@ void sectfile_name(int n, char *out)
 }
 }  // namespace
 
-int next_sectfile(char *out)
+int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max)
 {
     enum { MAXSECT = 499 };
     bool taken[MAXSECT + 1] = {};
@@ -640,17 +648,25 @@ int next_sectfile(char *out)
             closedir(d);
         }
     }
-    for (int n = 1; n <= MAXSECT; n++) {
+    int found = 0;
+    for (int n = 1; n <= MAXSECT && found < max; n++) {
         if (taken[n]) continue;
         char name[SEC_NAMELEN + 1];
         sectfile_name(n, name);
         // A live or staged section keeps its name even while its file is missing.
         SECREC rec;
         if (find_sect(name, &rec, 0)) continue;
-        copy_name(out, name);
-        return 1;
+        copy_name(out[found++], name);
     }
-    return 0;
+    return found;
+}
+
+int next_sectfile(char *out)
+{
+    char name[1][SEC_NAMELEN + 1];
+    if (next_sectfiles(name, 1) != 1) return 0;
+    copy_name(out, name[0]);
+    return 1;
 }
 
 int create_section(const char *name, int kind, int quiet)

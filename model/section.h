@@ -54,6 +54,8 @@ void mark_sect_changed(int on);
 void mark_parent_changed();
 // Number of records in the section list, deleted ones included.
 int sec_count();
+// Number of live sections, the root included.
+int sec_livecount();
 
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created.
@@ -61,3 +63,6 @@ int create_section(const char *name, int kind, int quiet);
 int make_file(HWND owner, int given, const char *name);
 // The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
 int next_sectfile(char *out);
+// The max lowest free names, those that as many sections made one after
+// another would take; how many there are.
+int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max);

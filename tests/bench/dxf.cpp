@@ -1,12 +1,10 @@
 // Reading speed of the DXF reader, against a bare fgets + strtod pass over
 // the same file. Run: build/bench/bench_dxf [--benchmark_repetitions=N]
-// The file is made by make_dxf_bench.py (python3-ezdxf) into the temporary
-// folder on the first run and reused; PLNR_DXF_BENCH_FILE names another.
+// The file: tests/bench/dxfbenchfile.h.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "import/dxf.h"
@@ -14,31 +12,13 @@
 #include "platform/testdrv.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "tests/bench/dxfbenchfile.h"
 
 namespace {
 
-const int kEntities = 100000;
+const int kEntities = kDxfBenchEntities;
 
-std::string bench_file()
-{
-    static std::string path;
-    if (!path.empty()) return path;
-    if (const char *env = getenv("PLNR_DXF_BENCH_FILE")) return path = env;
-    namespace fs = std::filesystem;
-    fs::path p = fs::temp_directory_path() / "plnr-bench-dxf-100000.dxf";
-    std::error_code ec;
-    if (!fs::exists(p) || fs::file_size(p, ec) == 0) {
-        std::string cmd = std::string("/usr/bin/python3 ") + PLNR_SOURCE_DIR + "/tests/bench/make_dxf_bench.py " +
-                          p.string() + ".tmp " + std::to_string(kEntities);
-        fprintf(stderr, "making %s (about a minute)\n", p.string().c_str());
-        if (std::system(cmd.c_str()) != 0) {
-            fprintf(stderr, "could not make the benchmark file: %s\n", cmd.c_str());
-            exit(1);
-        }
-        fs::rename(p.string() + ".tmp", p);
-    }
-    return path = p.string();
-}
+std::string bench_file() { return dxf_bench_file(); }
 
 // What any reader of the file must at least do: every line read and converted.
 double bare_pass(const std::string &path)

@@ -3,6 +3,7 @@
 // area, sections made from one layer's outlines, their undo step, and the
 // move through the loop.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -15,17 +16,27 @@
 #include "import/digitizer.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "model/opendlg.h"
+#include "model/preview.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"
+#include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/menu.h"
+#include "platform/message.h"
+#include "platform/controls.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
+#include "shell/modes.h"
+#include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "shell/strips.h"
+#include "shell/toolbar.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
 #include "view/transform.h"
@@ -249,5 +260,233 @@ TEST(DxfImportRun, MoveFollowsTheCursorAndDropsOnAClick)
         EXPECT_NE(a, x0);
         EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
     });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, ATruncatedPolylineIsSaidAndTheRestPlaced)
+{
+    STEPS s = setup("dxfimport-trunc");
+    s.push_back([] {
+        // An open polyline of 300 vertices: more than are kept.
+        std::string d = "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  8\n0\n 70\n0\n";
+        for (int i = 0; i < 300; i++) d += " 10\n" + std::to_string(i * 0.05) + "\n 20\n" + std::to_string(i % 2) + "\n";
+        d += "  0\nENDSEC\n  0\nEOF\n";
+        std::ofstream(dir + "/long.dxf", std::ios::binary) << d;
+        answers.name = "LONG";
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"WARNING: Not all points on large polylines were imported!"});
+        EXPECT_EQ(dxf_shown, 1);
+        EXPECT_NE(dxf_list.head, nullptr);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+namespace {
+
+double bx0, by0, bx1, by1;  // the image's box when the move began
+
+// Imports the plan without sections and starts Move DXF Image with no
+// snapping: its anchor is the frame's first corner, the box's (bx1, by1).
+STEPS move_setup(const char *tag)
+{
+    STEPS s = setup(tag);
+    s.push_back([] {
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        ASSERT_EQ(calc_dxfextents(&bx0, &by0, &bx1, &by1), 1);
+        pointsnap_on = 0;
+        ortho_on = 0;
+        ASSERT_EQ(td_menu_choose(hwnd_main, 6911), 1);
+    });
+    s.push_back([] {
+        ASSERT_EQ(cur_mode, MODE_MOVEDXF);
+        EXPECT_DOUBLE_EQ(refpnt.x, bx1);
+        EXPECT_DOUBLE_EQ(refpnt.y, by1);
+    });
+    return s;
+}
+
+pnt box_min()
+{
+    double a, b, c, d;
+    EXPECT_EQ(calc_dxfextents(&a, &b, &c, &d), 1);
+    return pnt{a, b};
+}
+
+std::string h_offered, v_offered;
+
+}  // namespace
+
+TEST(DxfImportRun, MoveAdjustPutsTheImageAtTheTypedLengthsFromTheReference)
+{
+    STEPS s = move_setup("dxfimport-adjust");
+    s.push_back([] {
+        // The image dragged 3 ft left and 2 ft down of the reference point.
+        POINT p = world_pixel(pnt{bx1 + 3 * dpsqr, by1 + 2 * dpsqr});
+        td_mouse_move(hwnd_main, p.x, p.y);
+        td_dialog_queue_answer("CMDLINEDLG", [](HWND dlg, int step, void *) {
+            if (step != 0) return 0;
+            h_offered = td_dlg_text(dlg, STRIP_EDIT);
+            v_offered = td_dlg_text(dlg, STRIP_EDIT2);
+            pl_set_dlg_item_text(dlg, STRIP_EDIT, "10");
+            pl_set_dlg_item_text(dlg, STRIP_EDIT2, "4.5");
+            td_key(VK_RETURN);
+            return 1;
+        });
+        td_key('A');
+    });
+    s.push_back([] {
+        EXPECT_NE(cur_mode, MODE_MOVEDXF);
+        EXPECT_NEAR(atof(h_offered.c_str()), 3, 0.2) << h_offered;
+        EXPECT_NEAR(atof(v_offered.c_str()), 2, 0.2) << v_offered;
+        // Exactly the typed lengths, on the side the image was dragged to.
+        pnt m = box_min();
+        EXPECT_NEAR(m.x - bx0, 10 * dpsqr, 1e-6);
+        EXPECT_NEAR(m.y - by0, 4.5 * dpsqr, 1e-6);
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, MoveLocatorMakesAnotherImagePointFollowTheCursor)
+{
+    STEPS s = move_setup("dxfimport-locator");
+    static pnt target;
+    s.push_back([] { td_key('L'); });
+    // The frame's opposite corner becomes the locator.
+    s.push_back([] {
+        EXPECT_STREQ(prompt_text, "SELECT LOCATOR POINT");
+        click_world(pnt{bx0, by0});
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_MOVEDXF);
+        EXPECT_STREQ(prompt_text, "POSITION DXF IMAGE    A (Adjust)    R (Reference)    L (Locator Point)");
+        target = pnt{bx0 - 4 * dpsqr, by0 - 3 * dpsqr};
+        click_world(target);
+    });
+    s.push_back([] {
+        EXPECT_NE(cur_mode, MODE_MOVEDXF);
+        // That corner lies under the click (within a pixel).
+        pnt m = box_min();
+        double pixel = std::abs(bx1 - bx0) / std::abs(world_pixel(pnt{bx1, by0}).x - world_pixel(pnt{bx0, by0}).x);
+        EXPECT_NEAR(m.x, target.x, 1.5 * pixel);
+        EXPECT_NEAR(m.y, target.y, 1.5 * pixel);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, MoveReferenceKeyPicksANewReferenceAndResumes)
+{
+    STEPS s = move_setup("dxfimport-reference");
+    s.push_back([] { td_key('R'); });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_REFPNT);
+        EXPECT_TRUE(toolbar_ispressed(0, 5));
+        click_world(pnt{bx0, by0});  // a corner of the image
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_MOVEDXF);
+        EXPECT_DOUBLE_EQ(refpnt.x, bx0);
+        EXPECT_DOUBLE_EQ(refpnt.y, by0);
+        td_key(VK_ESCAPE);
+    });
+    s.push_back([] {
+        EXPECT_NE(cur_mode, MODE_MOVEDXF);
+        pnt m = box_min();
+        EXPECT_DOUBLE_EQ(m.x, bx0);
+        EXPECT_DOUBLE_EQ(m.y, by0);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+namespace {
+
+struct PreviewSeen {
+    int window = 0, pixels = 0, own_list = 0;
+    double scale = 0;
+} seen;
+
+// Turns the preview on, shows the other drawing in it, then cancels.
+int answer_open_preview(HWND dlg, int, void *)
+{
+    if (pl_is_dlg_button_checked(dlg, 150) != BST_CHECKED) td_dlg_press(dlg, 150);
+    HWND names = pl_get_dlg_item(dlg, 101);
+    LRESULT i = pl_send_message(names, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "SMALL");
+    pl_send_message(names, CB_SETCURSEL, (WPARAM)i, 0);
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), (LPARAM)names);
+    HWND pw = previewwindow();
+    seen.window = pw != nullptr && i >= 0;
+    seen.own_list = dxf_list.head != nullptr && dxf_list.head->next == nullptr;  // the one line of SMALL
+    seen.scale = import_scale;
+    int w = 0, h = 0;
+    if (pw && td_backstore_size(pw, &w, &h))
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                seen.pixels += (td_pixel(pw, x, y) & 0xFFFFFF) == (palette_rgb[importdxf] & 0xFFFFFF);
+    td_dlg_press(dlg, 106);
+    return 0;
+}
+
+}  // namespace
+
+TEST(DxfImportRun, TheOpenDialogsPreviewLeavesTheProjectsUnderlayAlone)
+{
+    STEPS s = setup("dxfimport-preview");
+    static const DXFENT *head;
+    static double box[4], scale;
+    s.push_back([] {
+        std::ofstream(dir + "/small.dxf", std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n" + line(0, 0, 30, 30) +
+                                                                   "  0\nENDSEC\n  0\nEOF\n";
+        answers.autoshape = 0;
+        import_step();
+    });
+    s.push_back([] {
+        head = dxf_list.head;
+        ASSERT_EQ(calc_dxfextents(&box[0], &box[1], &box[2], &box[3]), 1);
+        scale = import_scale;
+        td_dialog_queue_answer("OpenDlg", answer_open_preview);
+        ASSERT_EQ(td_menu_choose(hwnd_main, 6910), 1);
+    });
+    s.push_back([] {
+        EXPECT_EQ(seen.window, 1);
+        EXPECT_EQ(seen.own_list, 1);
+        EXPECT_EQ(seen.scale, 12.0);
+        EXPECT_GT(seen.pixels, 50);  // the line across the preview
+        EXPECT_EQ(previewwindow(), nullptr);
+        // The project's underlay as it was, shown and drawn.
+        EXPECT_EQ(dxf_list.head, head);
+        double now[4];
+        ASSERT_EQ(calc_dxfextents(&now[0], &now[1], &now[2], &now[3]), 1);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(now[i], box[i]);
+        EXPECT_EQ(import_scale, scale);
+        EXPECT_EQ(dxf_shown, 1);
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, WithPointSnapAClickAwayFromProjectPointsLeavesTheImageFloating)
+{
+    STEPS s = move_setup("dxfimport-float");
+    s.push_back([] {
+        pointsnap_on = 1;
+        // Inside the frame: nothing of the project there (the underlay's own
+        // points do not count for a drop).
+        click_world(pnt{(bx0 + bx1) / 2 + 1, (by0 + by1) / 2 + 1});
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_MOVEDXF);
+        pnt m = box_min();
+        EXPECT_DOUBLE_EQ(m.x, bx0);
+        EXPECT_DOUBLE_EQ(m.y, by0);
+        pointsnap_on = 0;
+        td_key(VK_ESCAPE);
+    });
+    s.push_back([] { EXPECT_NE(cur_mode, MODE_MOVEDXF); });
     EXPECT_EQ(run(s), 0);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "import/dxf.h"
 #include "model/header.h"
+#include "model/opendlg.h"
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
@@ -515,4 +518,43 @@ TEST_F(PlotCmd, FocusLossAutoCenterAndResize)
     plot_fn();
     EXPECT_NE(centred, 0);
     EXPECT_EQ(after_resize, 0);
+}
+
+// A model-space export read back by Import DXF Image's reader at 12 inches
+// to the foot is the project at its real size: the section's four edges
+// come back with their lengths and the section's box.
+TEST_F(PlotCmd, ModelSpaceDxfReadsBackAtRealWorldSize)
+{
+    plot_plottype = 1;
+    plot_exporttype = 1;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dialog_queue_answer("PlotPromptDlg", prompt_yes);
+        td_dlg_press(dlg, 120);
+        return 0;
+    });
+    plot_fn();
+    ASSERT_TRUE(exists(path(".DXF")));
+    double saved_scale = import_scale;
+    import_scale = 12.0;
+    free_dxflist();
+    free_dxfsections();
+    int truncated = 0;
+    ASSERT_EQ(readin_dxffile(path(".DXF").c_str(), 0, &truncated), 1);
+    // The section is 400 x 450 world units; the sheet's lines are longer.
+    int edges = 0;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) {
+        double len = std::hypot(e->x2 - e->x1, e->y2 - e->y1);
+        if (e->type != DXF_LINE || (std::abs(len - 400) > 0.01 && std::abs(len - 450) > 0.01)) continue;
+        edges++;
+        x0 = std::min({x0, e->x1, e->x2}), x1 = std::max({x1, e->x1, e->x2});
+        y0 = std::min({y0, e->y1, e->y2}), y1 = std::max({y1, e->y1, e->y2});
+    }
+    EXPECT_EQ(edges, 4);
+    EXPECT_NEAR(x1 - x0, 400, 0.01);
+    EXPECT_NEAR(y1 - y0, 450, 0.01);
+    free_dxflist();
+    free_dxfsections();
+    import_scale = saved_scale;
+    EXPECT_EQ(messages(), "");
 }

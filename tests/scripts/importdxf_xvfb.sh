@@ -3,7 +3,8 @@
 # - View > Import DXF Image, the drawing's name typed in the open dialog
 #   and Enter, Enter in the options dialog: the underlay shows;
 # - View > Move DXF Image and Esc: the picture is as it was after the
-#   import (the image stays where it was, no rubber band left behind).
+#   import (the image stays where it was, no rubber band left behind);
+# - Move DXF Image, A, 10 and 5 typed, Enter: the image moved.
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,12 +27,27 @@ out=$3
 plnr_start "$1" "$2"
 draw=600x400+100+150
 shot before "$draw"
+# Waits up to 10 s for a window captioned $1 to show ($2 1) or to go ($2 0).
+shown() {
+  for _ in $(seq 1 100); do
+    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then [ "$2" = 1 ] && return 0
+    else [ "$2" = 0 ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
 step alt+v x
+shown "Import DXF Image" 1 || fail "no open dialog"
 sleep 0.5
 typed PLAN
 step Return
+shown "Import DXF Image Options" 1 || fail "no options dialog"
+# Without a window manager the dialog that follows a closing one may wait
+# for the focus, as the main window does at start.
+xdotool windowfocus "$(xdotool search --onlyvisible --name '^Import DXF Image Options$' | head -1)" 2>/dev/null
 sleep 0.5
 step Return
+shown "Import DXF Image Options" 0 || fail "Enter did not close the options dialog"
 sleep 1
 shot imported "$draw"
 same before imported && fail "the DXF image did not show"
@@ -41,8 +57,14 @@ step Escape
 sleep 1
 shot moved "$draw"
 same imported moved || fail "Esc in Move DXF Image changed the picture"
+step alt+v v
+sleep 0.5
+step a; step ctrl+a; typed 10; step Tab; step ctrl+a; typed 5; step Return
+sleep 1
+shot adjusted "$draw"
+same imported adjusted && fail "A with typed lengths did not move the image"
 step alt+f; step x
 plnr_ended "File > Exit"
 INNER
 xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out" || exit 1
-echo "the DXF image showed and stayed after Esc"
+echo "the DXF image showed, stayed after Esc and moved by A"

@@ -1,0 +1,154 @@
+// Sections made from a drawing's closed outlines, on a project built with
+// the store's own functions: the section limit, the outline too long to be
+// stored, and all or nothing when the disk fills part-way.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "import/dxf.h"
+#include "import/dxfimage.h"
+#include "model/project.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "model/undo.h"
+#include "platform/testdrv.h"
+#include "tests/import/dxf_testutil.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/writefault.h"
+
+namespace {
+
+// A closed square of side 40 at DXF (-x, -y): world (x, y) up.
+void square(double x, double y)
+{
+    double xs[5] = {-x, -x - 40, -x - 40, -x, -x}, ys[5] = {-y, -y, -y - 40, -y - 40, -y}, b[5] = {};
+    ASSERT_EQ(addto_dxf_sections(xs, ys, 5, b), 1);
+}
+
+// A closed outline of n vertices on a circle, every step-th segment bulged.
+void polygon(double x, double y, int n, int step)
+{
+    std::vector<double> xs, ys, b;
+    for (int i = 0; i <= n; i++) {
+        double a = 2 * M_PI * (i % n) / n;
+        xs.push_back(-(x + 100 * std::cos(a)));
+        ys.push_back(-(y + 100 * std::sin(a)));
+        b.push_back(i < n && i % step == 0 ? 0.1 : 0.0);
+    }
+    ASSERT_EQ(addto_dxf_sections(xs.data(), ys.data(), n + 1, b.data()), 1);
+}
+
+struct DxfSections : ::testing::Test {
+    std::string proj;
+    void SetUp() override
+    {
+        proj = sectfix_newproject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        init_undodir();  // in the fixture's program folder
+        dxf_setup(DXFTESTSET());  // world = DXF negated
+        free_dxfsections();
+    }
+    void TearDown() override
+    {
+        free_dxfsections();
+        sectfix_closeproject();
+    }
+};
+
+int count_of(const std::string &all, const std::string &text)
+{
+    int n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) n++;
+    return n;
+}
+
+TEST_F(DxfSections, StopAtTheSectionLimitWithOneWarning)
+{
+    for (int i = 0; i < 494; i++) {
+        SECREC r = sectfix_addsection(("S" + std::to_string(i)).c_str(), 'R', {{10, 10}, {20, 10}, {20, 20}});
+        ASSERT_NE(r.file[0], '\0') << i;
+    }
+    sectfix_enter("FILE00");
+    ASSERT_EQ(sec_livecount(), 495);
+    for (int i = 0; i < 10; i++) square(100 + 50 * i, 100);
+    td_msgbox_clear();
+    create_dxfsections();
+    EXPECT_EQ(sec_livecount(), 500);
+    std::string msgs = sectfix_messages();
+    EXPECT_EQ(count_of(msgs, "WARNING: Maximum Number of Sections has been Reached!"), 1) << msgs;
+    EXPECT_EQ(count_of(msgs, "WARNING"), 1) << msgs;
+    EXPECT_STREQ(cur_section, "FILE00");
+}
+
+TEST_F(DxfSections, AnOutlineOfMoreThanTwoHundredEntriesIsSkipped)
+{
+    square(100, 100);
+    polygon(400, 400, 150, 5);  // 150 vertices, 30 bulges: 210 entries
+    polygon(700, 400, 140, 5);  // 140 vertices, 28 bulges: 196 entries
+    ASSERT_EQ(dxf_sections.head->next->count, 210);
+    ASSERT_EQ(dxf_sections.tail->count, 196);
+    td_msgbox_clear();
+    create_dxfsections();
+    std::string msgs = sectfix_messages();
+    EXPECT_EQ(msgs, "WARNING: Can't add section with too many points!\n");
+    EXPECT_EQ(sec_livecount(), 3);
+    // The long outline that was kept is stored whole, markers and centres.
+    SECREC walk;
+    std::vector<std::string> files;
+    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) files.push_back(walk.file);
+    ASSERT_EQ(files.size(), 3u);
+    sectfix_enter(files[2].c_str());
+    int entries = 0, markers = 0;
+    SHPREC s;
+    ASSERT_NE(f_get_rec(SHP_OUTLINE, f_ret_head(SHP_OUTLINE), &s), -1);
+    do {
+        entries++;
+        if (s.x == -2.0) markers++;
+    } while (f_next_rec(SHP_OUTLINE, &s) != -1);
+    EXPECT_EQ(entries, 196);
+    EXPECT_EQ(markers, 28);
+}
+
+// Each disk budget either stores every section or leaves every project file
+// as it was, with the cause said.
+TEST_F(DxfSections, AFullDiskPartWayLeavesTheProjectAsItWas)
+{
+    sectfix_closeproject();
+    int stored = 0, refused = 0;
+    for (long budget : {0L, 300L, 1500L, 4000L, 8000L, 16000L, 400000L}) {
+        SCOPED_TRACE(budget);
+        std::string dir = sectfix_newproject(("dxffull" + std::to_string(budget)).c_str());
+        init_undodir();
+        UNDOENTRY *newest = undo_newest;
+        dxf_setup(DXFTESTSET());
+        free_dxfsections();
+        for (int i = 0; i < 4; i++) square(100 + 50 * i, 100);
+        // The store writes through: the folder is current while open.
+        auto pristine = wf_folder(dir);
+        td_msgbox_clear();
+        wf_disk_full_after(budget);
+        create_dxfsections();
+        wf_clear();
+        std::string msgs = sectfix_messages();
+        int n = sec_livecount();
+        EXPECT_STREQ(cur_section, "FILE00");
+        auto now = wf_folder(dir);
+        EXPECT_EQ(now.count("COMMIT.MRK"), 0u);
+        if (n == 5) {
+            stored++;
+            EXPECT_EQ(now.count("FILE04.R80"), 1u);
+        } else {
+            refused++;
+            EXPECT_EQ(n, 1);
+            EXPECT_NE(msgs.find("disk full"), std::string::npos) << msgs;
+            EXPECT_TRUE(now == pristine) << msgs;
+            EXPECT_EQ(undo_newest, newest);  // no step for what is not there
+        }
+        sectfix_closeproject();
+    }
+    sectfix_newproject("dxffull-end");
+    EXPECT_GE(refused, 2);
+    EXPECT_GE(stored, 1);
+}
+
+}  // namespace
