@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "crickets/crikstate.h"
+#include "edit/sectguards.h"
 #include "model/reclist.h"
 #include "model/records.h"
+#include "model/shapefile.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/repeatcmds.h"
@@ -91,4 +93,13 @@ int addcrik_repeat(const ADDCRIKREC *state)
     int r = is_repeatcmd(MODE_ADDCRIK, sub);
     if (r == 1 && crik_maxreached(state->kind, 0)) return 0;
     return r;
+}
+
+int crik_start_needcrickets(HWND, void *)
+{
+    if (!need_current_section() || f_ret_head(SHP_CRICKETS) == -1) {
+        mode_end();
+        return 0;
+    }
+    return 1;
 }

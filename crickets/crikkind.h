@@ -1,6 +1,7 @@
 // Cricket kinds: their letters, names, stored codes and points, the limit
 // on crickets in a section and the repeat rule of Add Cricket.
 #pragma once
+#include "platform/types.h"
 
 // The most objects list 4 of a section may hold (the list limit).
 enum { CRIK_MAXIMUM = 250 };
@@ -22,6 +23,11 @@ int crik_kindsub(char kind);
 // 1 when storing (explode 0) or exploding into (explode 1) crickets of
 // kind would pass the section's maximum, after the message; 0 when they fit.
 int crik_maxreached(char kind, int explode);
+
+// Start check of the commands that work on a stored cricket: 1 with a
+// current section that has crickets; else 0 after the message, the mode
+// ended.
+int crik_start_needcrickets(HWND hwnd, void *state);
 
 struct ADDCRIKREC;
 // 1 when Add Cricket starts again for the next cricket, 0 when it ends.

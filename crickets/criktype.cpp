@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "crickets/crikgeom.h"
+#include "crickets/crikkind.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
@@ -32,23 +33,6 @@
 namespace {
 
 int criktype_running;
-
-int start_checks(HWND, void *)
-{
-    if (!need_current_section() || f_ret_head(SHP_CRICKETS) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
-}
-
-bool is_tandem_code(int code)
-{
-    switch (code) {
-    case 52: case 54: case 55: case 56: case 57: case 60: case 61: case 62: case 63: return true;
-    default: return false;
-    }
-}
 
 pnt mid(pnt a, pnt b) { return pnt{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
@@ -156,7 +140,7 @@ void chngcriktype_doit(HWND hwnd)
     }
     if (sep.x != SEP_X || k != count) return;
     int code = (int)std::lround(-sep.y);
-    bool tandem = is_tandem_code(code);
+    bool tandem = is_tandemcode(code);
     char text[120];
     snprintf(text, sizeof text,
              tandem ? "About to change Tandem Pre-Cut cricket %d to a normal cricket."
@@ -203,7 +187,7 @@ int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_STARTMODE: {
-        MODESTART ms = {"mp_chngcriktype", 0, 0, 7, nullptr, start_checks, 0, nullptr};
+        MODESTART ms = {"mp_chngcriktype", 0, 0, 7, nullptr, crik_start_needcrickets, 0, nullptr};
         // Set first: a check that fails ends the mode through WM_ENDMODE.
         criktype_running = 1;
         if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;

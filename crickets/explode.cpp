@@ -71,8 +71,6 @@ double line_dist(pnt p, pnt a, pnt b)
     return std::fabs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / len;
 }
 
-bool is_tandem_code(int code) { return code >= 50; }
-
 struct Piece {
     char kind;
     pnt p[4];
@@ -160,7 +158,7 @@ bool full_snub_half(Builder &b, int first, pnt a, pnt bb, pnt c, pnt d)
 // and false when it is refused.
 bool plan_explode(const pnt *P, int count, int code, Plan *plan)
 {
-    Builder b{plan, is_tandem_code(code) ? 1 : 0};
+    Builder b{plan, is_tandemcode(code)};
     int base = code % 50;
     auto limit = [](char letter) { return crik_maxreached(letter, 1) == 0; };
     auto fail = [] {
@@ -272,15 +270,6 @@ void draw_lines(HWND hwnd, const std::vector<pnt> &lines)
     end_drawing(hwnd);
 }
 
-int start_checks(HWND, void *)
-{
-    if (!need_current_section() || f_ret_head(SHP_CRICKETS) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
-}
-
 void explode_and_end(HWND hwnd)
 {
     explode(hwnd);
@@ -378,7 +367,7 @@ int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_STARTMODE: {
-        MODESTART ms = {"mp_explodecrik", 0, 0, 3, nullptr, start_checks, 0, nullptr};
+        MODESTART ms = {"mp_explodecrik", 0, 0, 3, nullptr, crik_start_needcrickets, 0, nullptr};
         // Set first: a check that fails ends the mode through WM_ENDMODE.
         explode_running = 1;
         if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "crickets/crikgeom.h"
+#include "crickets/crikkind.h"
 #include "crickets/crikmath.h"
 #include "crickets/crikundo.h"
 #include "edit/pointcheck.h"
@@ -140,15 +141,6 @@ void draw_chain(const pnt *P, const char *chain, int variant, int cls)
 WACRIKREC *wa_state;
 
 void init_state(void *p) { wa_state = (WACRIKREC *)p; }
-
-int start_checks(HWND, void *)
-{
-    if (!need_current_section() || f_ret_head(SHP_CRICKETS) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
-}
 
 void adjust_current(HWND hwnd, WACRIKREC *st)
 {
@@ -365,7 +357,7 @@ int mp_wacricket(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_STARTMODE: {
-        static const MODESTART ms = {"mp_wacricket", sizeof(WACRIKREC), 0, 2, init_state, start_checks, 0, nullptr};
+        static const MODESTART ms = {"mp_wacricket", sizeof(WACRIKREC), 0, 2, init_state, crik_start_needcrickets, 0, nullptr};
         void *state = nullptr;
         int r = mode_prologue(hwnd, &ms, &state);
         if (r != MODE_RUNNING) return r == MODE_ENDED ? 1 : 0;

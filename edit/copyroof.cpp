@@ -309,12 +309,7 @@ int copy_roof(HWND hwnd, int mirror, const pnt *p1, const pnt *p2)
         giline_setsection(top.name);
     }
     cur_area = cur_cricket = -1;
-    giline_fillsections();
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selsection();
-    giline_selitem();
-    giline_selcricket();
+    giline_refill();
     calc_helplinepnts(0);
     if (recording) {
         u->what = mirror ? 1 : 0;

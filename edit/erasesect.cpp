@@ -133,16 +133,6 @@ int del_section_bounded(const char *name, int *budget)
     return 1;
 }
 
-void refill_selector()
-{
-    giline_fillsections();
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selsection();
-    giline_selitem();
-    giline_selcricket();
-}
-
 // The gathered step handed to the undo list; its snapshots are dropped
 // when nothing was erased or the last one failed.
 void record_step(int what, int recording, int erased)
@@ -195,7 +185,7 @@ int erase_currentroof(HWND hwnd)
     int erased = del_section(cur.name);
     end_drawing(hwnd);
     reopen_cursect(0);
-    refill_selector();
+    giline_refill();
     marker_back(hwnd);
     calc_helplinepnts(0);
     record_step(0, recording, erased);
@@ -270,7 +260,7 @@ int erase_marked(HWND dlg)
         reopen_cursect(0);
     }
     marker_back(hwnd_main);
-    refill_selector();
+    giline_refill();
     if (erased) calc_helplinepnts(0);
     if (erase_rec) record_step(1, recording, erased);
     erase_rec = nullptr;

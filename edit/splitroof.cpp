@@ -156,12 +156,7 @@ void split_roof(HWND hwnd, const SPLITREC &rec, int piece)
     int made = split_section(hwnd, s, e, u.get());
     SECREC cur;
     if (find_sect(cur_section, &cur, 0)) giline_setsection(cur.name);
-    giline_fillsections();
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selsection();
-    giline_selitem();
-    giline_selcricket();
+    giline_refill();
     begin_drawing(hwnd);
     draw_refpnt();
     reset_refpnt();

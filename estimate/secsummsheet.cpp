@@ -124,7 +124,9 @@ intptr_t SecSummPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
     case WM_COMMAND:
         if (LOWORD(wp) != PRINT_BUTTON || HIWORD(wp) != BN_CLICKED) return FALSE;
         commit_cell(k);
-        if (modal_dialog("SecSummPODlg", page, SecSummPODlgProc, 0) == IDOK) {
+        // The command keeps the tool windows greyed around the whole sheet:
+        // the options dialog must not give them back when it closes.
+        if (pl_dialog_box("SecSummPODlg", page, SecSummPODlgProc, 0) == IDOK) {
             pl_update_window(page);
             printing = true;
             pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, PSBTN_OK, 0);

@@ -427,10 +427,17 @@ int is_tandemcrik(int n)
     if (start == -1 || f_get_rec(SHP_CRICKETS, start, &r) == -1) return 0;
     while (r.x != SEP_X)
         if (f_next_rec(SHP_CRICKETS, &r) == -1) return 0;
-    static const double codes[] = {-52, -54, -55, -56, -57, -60, -61, -62, -63};
-    for (double c : codes)
-        if (r.y == c) return 1;
-    return 0;
+    // a whole code only: -52.5 is no cricket's code
+    double code = -r.y;
+    return code >= 0.0 && code <= 100.0 && code == (int)code && is_tandemcode((int)code);
+}
+
+int is_tandemcode(int code)
+{
+    switch (code) {
+    case 52: case 54: case 55: case 56: case 57: case 60: case 61: case 62: case 63: return 1;
+    default: return 0;
+    }
 }
 
 void update_sect_extents()

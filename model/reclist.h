@@ -43,5 +43,7 @@ int shp_toggleclosed(int list, int n, int value);
 int find_objsep(int list, int n, SHPREC *sep);
 int ret_itemlist();
 int is_tandemcrik(int n);
+// 1 when a cricket code (a separator's y negated) is a Tandem pre-cut code.
+int is_tandemcode(int code);
 void update_sect_extents();
 double dmod(double a, double b);

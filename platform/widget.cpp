@@ -21,6 +21,28 @@ std::vector<HWND> close_requests;
 HWND hover_wnd = nullptr;
 bool real_display = false;
 bool applying = false;
+// The window we last asked the display to activate, until the display says
+// so. Activations the display reports meanwhile for other windows are the
+// late answers to requests this one overtook (a click activates a tool
+// window, whose procedure hands the activation straight back): taking them
+// as the user's would leave the tool window active. A request the display
+// never answers stops counting after a while.
+HWND qt_pending = nullptr;
+QElapsedTimer qt_pending_since;
+const int QT_PENDING_MS = 3000;
+
+void note_activation_request(HWND w)
+{
+    qt_pending = w;
+    qt_pending_since.start();
+}
+
+bool overtaken_activation(HWND w)
+{
+    HWND active = pl_get_active_window();
+    return qt_pending && qt_pending != w && qt_pending == active && qt_pending_since.isValid() &&
+           qt_pending_since.elapsed() < QT_PENDING_MS;
+}
 
 int vk_from_qt(int key, const QString &text)
 {
@@ -140,6 +162,7 @@ protected:
             if (pl_alive(w) && isWindow() && !applying) w->qt_geometry_changed = true;
             break;
         case QEvent::WindowActivate:
+            if (w == qt_pending) qt_pending = nullptr;
             if (pl_alive(w) && pl_get_active_window() != w && w->visible) {
                 // the display activated us (a click on the frame, the window manager)
                 w->qt_geometry_changed = true;
@@ -273,7 +296,8 @@ void sync_from_qt(HWND w)
         POINT o = pl_client_origin(w);
         pl_send_message(w, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
-    if (pl_alive(w) && w->outer && w->outer->isActiveWindow() && pl_get_active_window() != w)
+    if (pl_alive(w) && w->outer && w->outer->isActiveWindow() && pl_get_active_window() != w &&
+        !overtaken_activation(w))
         pl_set_active_window(w);
 }
 }  // namespace
@@ -351,6 +375,7 @@ void pl_qt_create(HWND w)
 void pl_qt_destroy(HWND w)
 {
     if (hover_wnd == w) hover_wnd = nullptr;
+    if (qt_pending == w) qt_pending = nullptr;
     if (!w->outer) return;
     QWidget *o = w->outer;
     w->outer = nullptr;
@@ -414,6 +439,7 @@ void pl_qt_sync_visible(HWND w, bool activate)
             w->outer->raise();
             raise_owned(w);
             w->outer->activateWindow();
+            note_activation_request(w);
         }
         w->qt_geometry_changed = true;
     }
@@ -451,6 +477,7 @@ void pl_qt_activate(HWND w)
         w->outer->raise();
         raise_owned(w);
         w->outer->activateWindow();
+        note_activation_request(w);
     }
 }
 

@@ -412,6 +412,16 @@ void giline_showcurrent()
     end_drawing(hwnd_main);
 }
 
+void giline_refill()
+{
+    giline_fillsections();
+    giline_fillitems();
+    giline_fillcrickets();
+    giline_selsection();
+    giline_selitem();
+    giline_selcricket();
+}
+
 void giline_releasebutton(int label)
 {
     if (hwnd_giline)

@@ -25,6 +25,9 @@ void giline_gotosection(const char *name);
 void giline_showsection(const char *name);
 // The same for the section already current.
 void giline_showcurrent();
+// The three lists filled again after sections were added or removed, the
+// current section, item and cricket selected in them.
+void giline_refill();
 void giline_releasebutton(int label);
 void giline_endedit(int rbutton);
 void giline_setfocus(int box);

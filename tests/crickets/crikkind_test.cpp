@@ -67,6 +67,18 @@ TEST(CrikKind, NamesCodesAndPoints)
     EXPECT_EQ(crik_subkind(8), 'F');
 }
 
+// The commands that read a stored code (type change, explode) and the
+// list walk agree: the Tandem codes are exactly the kinds' codes plus 50.
+TEST(CrikKind, TandemCodesAreTheKindsCodesPlusFifty)
+{
+    for (int code = -5; code <= 130; code++) {
+        int want = 0;
+        for (const char *k = "FLWVTQC4SXYZ"; *k; k++)
+            if (crik_code(*k, 1) != 0 && crik_code(*k, 1) == code) want = 1;
+        EXPECT_EQ(is_tandemcode(code), want) << code;
+    }
+}
+
 TEST(CrikKind, MaximumCountsTheObjectsEachOperationStores)
 {
     // kind, explode, objects it stores

@@ -228,6 +228,9 @@ protected:
         CrikWidth::SetUp();
         view_objects_once();
         td_init();
+        // An unanswered dialog of an earlier test ends with a posted quit,
+        // which would end the side question at once.
+        td_reset_queue();
         backbuffer_only(1, 0);
         screen = 1;
         back_bitmap = pl_create_compatible_bitmap(nullptr, W, H);

@@ -102,6 +102,10 @@ struct SnubRun {
     double d = 10;
     Dlg dlg, again;
     std::vector<Strip> strips;
+    // The dialog's last answers outlive the run: later tests in this process
+    // find them as the program starts.
+    int was_orient = snubdlg_orient;
+    double was_offset = snubdlg_offset;
     explicit SnubRun(const char *tag, double gap_ft = 40) : dir(test_tempdir(tag))
     {
         strips.reserve(8);
@@ -140,6 +144,11 @@ struct SnubRun {
         key(VK_F2);
         key(VK_TAB);
         key(VK_RETURN);
+    }
+    ~SnubRun()
+    {
+        snubdlg_orient = was_orient;
+        snubdlg_offset = was_offset;
     }
 };
 

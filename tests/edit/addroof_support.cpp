@@ -17,6 +17,7 @@
 #include "shell/mainwnd.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
+#include "shell/toolbar.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
@@ -147,6 +148,9 @@ ARRUN ar_setup(const char *tag, const std::vector<std::string> &extra_ini)
                                     "window_width=800", "window_height=600", "snapval=12"};
     ini.insert(ini.end(), extra_ini.begin(), extra_ini.end());
     write_ini(r.prog, ini);
+    // The toolbar's pressed buttons outlive a run in this process (an
+    // earlier run may leave point snap pressed): a new program has none.
+    tb_pressed.clear();
     dlg_answers.clear();
     strip_actions.clear();
     ar_strips_seen.clear();

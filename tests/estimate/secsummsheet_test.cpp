@@ -22,11 +22,13 @@
 #include "platform/propsheet.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/ssdata.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "view/worldmap.h"
 
 namespace {
 
@@ -432,6 +434,33 @@ TEST_F(SecSumm, PrintOptionsStartSetAndPersist)
     EXPECT_EQ(secsumm_fn(nullptr), 0);
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(secsumm_printopts[0], 1);  // Cancel kept them
+}
+
+// The command greys the tool windows around the sheet; the print options
+// dialog on top of it leaves them greyed when it closes.
+TEST_F(SecSumm, PrintOptionsLeaveTheToolWindowsGreyed)
+{
+    HWND was = hwnd_worldmap;
+    hwnd_worldmap = pl_create_window(0, "STATIC", "Map", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd_worldmap);
+    td_dialog_queue_answer("SecSummPODlg", [](HWND dlg, int, void *) {
+        td_dlg_press(dlg, 103);
+        return 0;
+    });
+    int during = -1, after = -1;
+    queue_sheet(IDCANCEL, [&](HWND sheet) {
+        during = pl_is_window_enabled(hwnd_worldmap);
+        td_dlg_press(td_sheet_page(sheet), 100);
+        after = pl_is_window_enabled(hwnd_worldmap);
+    });
+    enable_toolwindows(0);
+    EXPECT_EQ(secsumm_fn(nullptr), 0);
+    enable_toolwindows(1);
+    EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"Section Summary", "SecSummPODlg"}));
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(after, 0);
+    pl_destroy_window(hwnd_worldmap);
+    hwnd_worldmap = was;
 }
 
 namespace {

@@ -33,6 +33,8 @@ protected:
         std::strcpy(tdformat_report, "yyyy/MM/dd HH:mm.ss");
         std::strcpy(tdformat_plot_time, "HH:mm.ss");
         std::strcpy(tdformat_plot_date, "yyyy/MM/dd");
+        // The real clock: a report test earlier in this process may have fixed it.
+        timedate_testclock = 0;
     }
     std::string expand(const char *pattern, int maxlen = 80)
     {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/project.h"
+#include "model/projopen.h"
 #include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
@@ -209,6 +210,8 @@ void ShellWindow::SetUp()
     reset_runstate();
     saved_mode = selectcur_on = 0;
     proj_open = 0;
+    // A project an earlier test opened would come back through File > 1..5.
+    memset(recent_projects, 0, sizeof recent_projects);
     border_mode = 0;
     refpnt = {-1.0, -1.0};
     prompt_text[0] = '\0';

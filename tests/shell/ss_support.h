@@ -1,4 +1,5 @@
-// The spreadsheet control's window class for tests, as start-up registers it.
+// The spreadsheet control's window class for tests, as start-up registers it
+// (again after a whole program run, whose exit unregisters it).
 #pragma once
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -6,14 +7,11 @@
 
 inline void register_spreadsheet_class()
 {
-    static bool done = false;
-    if (done) return;
     WNDCLASS wc{};
     wc.lpfnWndProc = SpreadsheetWndProc;
     wc.cbWndExtra = SSWW_BYTES;
     wc.hCursor = pl_load_system_cursor(IDC_ARROW);
     wc.hbrBackground = pl_get_stock_object(WHITE_BRUSH);
     wc.lpszClassName = "PLNR:SPREADSHEET";
-    pl_register_class(&wc);
-    done = true;
+    pl_register_class(&wc);  // 0 when it is registered already
 }

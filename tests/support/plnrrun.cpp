@@ -80,6 +80,9 @@ int run_plnr(const std::string &folder, const std::vector<std::function<void()>>
     td_msgbox_autoanswer(1);
     set_programdir_to(folder.c_str());
     standin_clear();
+    // A test may have registered the spreadsheet control's class on its own:
+    // start-up registers it and fails when it is there already.
+    pl_unregister_class("PLNR:SPREADSHEET");
     cur_steps = &steps;
     next_step = 0;
     closed = false;

@@ -61,6 +61,8 @@ STEPS setup(const char *tag)
                                       {"window_show=1", "snapval=0", "worldmap_show=1", "worldmap_x=600",
                                        "worldmap_y=100", "worldmap_width=160", "worldmap_height=150"},
                                       &prog);
+    // Menus an earlier test of this process opened are not this run's.
+    td_popup_clear();
     STEPS s;
     s.push_back([dir] {
         open_project_step(dir, "ROOF1")();
