@@ -52,13 +52,7 @@ void enable_ok(HWND dlg)
     pl_enable_window(pl_get_dlg_item(dlg, ID_OK), text[0] != '\0');
 }
 
-int sections_besides_root()
-{
-    SECREC walk;
-    int n = 0;
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
-    return n - 1;
-}
+int sections_besides_root() { return sec_livecount() - 1; }
 
 // No stored coordinate may be negative; markers are not points.
 int outline_ok(const ADDROOFSTATE *st) { return store_pointsok(st->pts, st->count); }

@@ -45,10 +45,7 @@ int need_current_section()
 
 int sect_maxreached()
 {
-    SECREC walk;
-    int n = 0;
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
-    if (n < SECT_MAXRECORDS) return 0;
+    if (sec_livecount() < SECT_MAXRECORDS) return 0;
     error_box("WARNING: Maximum Number of Sections Already Exist!");
     return 1;
 }

@@ -120,12 +120,7 @@ void create_dxfsections()
         giline_setsection(rname);
     }
     cur_area = cur_cricket = -1;
-    giline_fillsections();
-    giline_fillitems();
-    giline_fillcrickets();
-    giline_selsection();
-    giline_selitem();
-    giline_selcricket();
+    giline_refill();
     reset_refpnt();
     calc_helplinepnts(0);
     pl_set_cursor(old);
