@@ -110,6 +110,9 @@ STEPS setup(const char *tag)
 {
     dir = viewrun_progdir(tag, {}, &prog);
     answers = Answers();
+    // The open dialog's scale outlives a run in this process (the reader's
+    // tests set their own): a new program starts at 1.
+    import_scale = 1.0;
     write_plan("plan.dxf");
     return {open_project_step(dir, "ROOF1")};
 }

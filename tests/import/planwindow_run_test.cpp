@@ -42,8 +42,10 @@ std::string fx(const std::string &name) { return fixture_path(("planimage/" + na
 
 void load_plan()
 {
-    static int trees = generate_huffmantree();
-    ASSERT_EQ(trees, 1);
+    // A program run in this process frees the trees as it ends.
+    if (!mode_tree) {
+        ASSERT_EQ(generate_huffmantree(), 1);
+    }
     ASSERT_EQ(load_tiff(fx("plan_g4.tif").c_str(), &plan_image), 1);
     place_planimage();
 }

@@ -200,8 +200,10 @@ protected:
     PLANIMAGE plan{};
     void SetUp() override
     {
-        static int trees = generate_huffmantree();
-        ASSERT_EQ(trees, 1);
+        // A program run in this process frees the trees as it ends.
+        if (!mode_tree) {
+            ASSERT_EQ(generate_huffmantree(), 1);
+        }
         td_msgbox_autoanswer(1);
         td_msgbox_clear();
     }
