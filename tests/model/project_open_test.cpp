@@ -23,7 +23,7 @@
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "view/worldmap.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/testenv.h"

@@ -24,7 +24,7 @@
 #include "shell/modes.h"
 #include "shell/quickmenu.h"
 #include "shell/runstate.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "shell/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"

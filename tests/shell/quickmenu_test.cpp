@@ -23,7 +23,7 @@
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"

@@ -26,7 +26,7 @@
 #include "shell/giline.h"
 #include "shell/handles.h"
 #include "shell/modes.h"
-#include "shell/modes_standin.h"
+#include "tests/support/modes_standin.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/settingsdlg.h"

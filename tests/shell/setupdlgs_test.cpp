@@ -21,7 +21,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"
 #include "shell/setupdlgs.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"

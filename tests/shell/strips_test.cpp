@@ -16,7 +16,7 @@
 #include "shell/prompt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "shell/strips.h"
 #include "tests/shell/command_fixture.h"
 

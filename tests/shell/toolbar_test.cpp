@@ -17,7 +17,7 @@
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
-#include "shell/modes_standin.h"
+#include "tests/support/modes_standin.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/toolbar.h"

@@ -10,7 +10,7 @@
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"

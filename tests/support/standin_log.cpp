@@ -1,4 +1,4 @@
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 
 namespace {
 // Enough for one start-up and shut-down; older calls fall off the front.

@@ -1,10 +1,10 @@
-#include "shell/modes_standin.h"
+#include "tests/support/modes_standin.h"
 
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "shell/command.h"
 #include "shell/runstate.h"
-#include "shell/standin_log.h"
+#include "tests/support/standin_log.h"
 #include "shell/toolbar.h"
 
 int standin_mode = -1, standin_sub = -1;

@@ -1,5 +1,5 @@
-// Stand-in: what the mouse procedures of commands not built yet do, the
-// bare protocol of a mode: without a project the message and the end;
+// A mode reduced to its bare protocol, for tests that exercise the shell's
+// mode machinery without a real command's work: without a project the message and the end;
 // otherwise menus greyed, selector bar off, toolbar busy, the cursor and a
 // prompt (the command's status text); a right click or Esc ends, R takes
 // the reference point; at the end mode_finish with the button the command

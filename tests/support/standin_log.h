@@ -1,5 +1,5 @@
-// Record of the calls that reached the stand-ins of parts not built yet, so
-// that tests can check the order in which start-up and shut-down use them.
+// Record of the calls that reached the tests' reduced modes, so that tests
+// can check which ran and in what order.
 #pragma once
 
 void standin_called(const char *name);
