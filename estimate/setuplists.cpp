@@ -80,63 +80,44 @@ void build_work()
     }
 }
 
-template <class REC> void free_list(REC *&list)
+// The working list made into table records by fill; it replaces *table
+// (the old records freed). 0 when memory ran short: the table stays.
+template <class REC, class FILL> int replace_table(REC **table, FILL fill)
 {
-    while (list) {
-        REC *n = list->next;
-        delete list;
-        list = n;
+    REC *head = nullptr, **tail = &head;
+    for (const WORKREC &w : work) {
+        REC *r = table_newrec<REC>();
+        if (!r) {
+            table_freelist(&head);
+            return 0;
+        }
+        r->id = w.id;
+        copy_text(r->name, sizeof r->name, w.name);
+        fill(r, w);
+        *tail = r;
+        tail = &r->next;
     }
+    table_freelist(table);
+    *table = head;
+    return 1;
 }
 
-template <class REC> void append(REC *&head, REC *&tail, REC *r)
+// The working list becomes the table; 0 when it could not (kept as it was).
+int put_in_place()
 {
-    r->next = nullptr;
-    if (tail) tail->next = r;
-    else head = r;
-    tail = r;
-}
-
-// The working list becomes the table; the old records are freed.
-void put_in_place()
-{
-    if (kind == KIND_STDITEMS || kind == KIND_USERITEMS) {
-        ITEMDEF *head = nullptr, *tail = nullptr;
-        for (const WORKREC &w : work) {
-            ITEMDEF *r = new ITEMDEF{};
-            r->id = w.id;
-            copy_text(r->name, sizeof r->name, w.name);
-            copy_text(r->abbrev, sizeof r->abbrev, w.abbrev);
-            r->geom = w.geom;
-            r->color = w.color;
-            append(head, tail, r);
-        }
-        ITEMDEF *&table = kind == KIND_STDITEMS ? stditem_list : userdefitem_list;
-        free_list(table);
-        table = head;
-    } else if (kind == KIND_EDGETYPES) {
-        EDGETYPEDEF *head = nullptr, *tail = nullptr;
-        for (const WORKREC &w : work) {
-            EDGETYPEDEF *r = new EDGETYPEDEF{};
-            r->id = w.id;
-            copy_text(r->name, sizeof r->name, w.name);
+    if (kind == KIND_STDITEMS || kind == KIND_USERITEMS)
+        return replace_table(kind == KIND_STDITEMS ? &stditem_list : &userdefitem_list,
+                             [](ITEMDEF *r, const WORKREC &w) {
+                                 copy_text(r->abbrev, sizeof r->abbrev, w.abbrev);
+                                 r->geom = w.geom;
+                                 r->color = w.color;
+                             });
+    if (kind == KIND_EDGETYPES)
+        return replace_table(&edgetype_list, [](EDGETYPEDEF *r, const WORKREC &w) {
             copy_text(r->abbrev, sizeof r->abbrev, w.abbrev);
             r->color = w.color;
-            append(head, tail, r);
-        }
-        free_list(edgetype_list);
-        edgetype_list = head;
-    } else {
-        EDGEPROPDEF *head = nullptr, *tail = nullptr;
-        for (const WORKREC &w : work) {
-            EDGEPROPDEF *r = new EDGEPROPDEF{};
-            r->id = w.id;
-            copy_text(r->name, sizeof r->name, w.name);
-            append(head, tail, r);
-        }
-        free_list(edgeprop_list);
-        edgeprop_list = head;
-    }
+        });
+    return replace_table(&edgeprop_list, [](EDGEPROPDEF *, const WORKREC &) {});
 }
 
 LRESULT item_msg(HWND dlg, int id, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
@@ -319,8 +300,9 @@ int run_editor(HWND parent, KIND k, const char *dlgname, DLGPROC proc)
         work.clear();
         return 1;
     }
-    put_in_place();
+    int placed = put_in_place();
     work.clear();
+    if (!placed) return 1;
     if (kind == KIND_STDITEMS) save_stditems();
     else write_plnrmat();
     if (kind == KIND_USERITEMS) {

@@ -168,24 +168,30 @@ template <int K> intptr_t MatPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     return MatPageHandler(page, msg, wp, lp, K);
 }
 
-void put_in_place()
+// The edited lists become the tables; 0 when memory ran short (every
+// table kept as it was).
+int put_in_place()
 {
+    MATDEF *heads[MATLIST_COUNT] = {};
     for (int k = 0; k < MATLIST_COUNT; k++) {
-        MATDEF *head = nullptr, *tail = nullptr;
+        MATDEF **tail = &heads[k];
         for (const MATREC &r : work[k]) {
-            MATDEF *m = new MATDEF{};
+            MATDEF *m = table_newrec<MATDEF>();
+            if (!m) {
+                for (MATDEF *&h : heads) table_freelist(&h);
+                return 0;
+            }
             m->id = r.id;
             memcpy(m->name, r.name, sizeof m->name);
-            if (tail) tail->next = m;
-            else head = m;
-            tail = m;
+            *tail = m;
+            tail = &m->next;
         }
-        while (MATDEF *old = matdef_lists[k]) {
-            matdef_lists[k] = old->next;
-            delete old;
-        }
-        matdef_lists[k] = head;
     }
+    for (int k = 0; k < MATLIST_COUNT; k++) {
+        table_freelist(&matdef_lists[k]);
+        matdef_lists[k] = heads[k];
+    }
+    return 1;
 }
 
 }  // namespace
@@ -235,10 +241,7 @@ int setupmaterials_fn(HWND parent)
     pl_property_sheet(&h);
     for (int k = 0; k < MATLIST_COUNT; k++) close_page(k);
     if (parent) pl_update_window(parent);
-    if (applied) {
-        put_in_place();
-        write_plnrmat();
-    }
+    if (applied && put_in_place()) write_plnrmat();
     for (std::vector<MATREC> &w : work) w.clear();
     return 0;
 }

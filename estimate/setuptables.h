@@ -4,6 +4,7 @@
 // the four material lists live in "PLNR.MAT" in the program folder.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 
 // Geometry kind of an item.
 enum ITEMGEOM {
@@ -76,6 +77,19 @@ int readin_plnrmat();
 // create file." with the old file and the tables unchanged.
 int write_plnrmat();
 int free_plnrmat();
+
+// The table records are C allocations (the file reader, the defaults, the
+// setup editors): one zeroed record, null when memory is short, and a whole
+// list freed and emptied.
+template <class T> T *table_newrec() { return (T *)std::calloc(1, sizeof(T)); }
+template <class T> void table_freelist(T **list)
+{
+    while (*list) {
+        T *next = (*list)->next;
+        std::free(*list);
+        *list = next;
+    }
+}
 
 // Lookups by id: 1 when found (or the "none" id -1), 0 with "Unknown".
 int find_itemdef(int16_t id, ITEMDEF *out);

@@ -42,7 +42,7 @@ bool add_named(T **list, const char *const *names, int count)
     while (*tail) tail = &(*tail)->next;
     bool ok = true;
     for (int i = 0; i < count; i++) {
-        T *rec = (T *)std::calloc(1, sizeof(T));
+        T *rec = table_newrec<T>();
         if (!rec) {
             ok = false;
             continue;
@@ -61,7 +61,7 @@ bool add_edgetypes()
     while (*tail) tail = &(*tail)->next;
     bool ok = true;
     for (int i = 0; i < 6; i++) {
-        EDGETYPEDEF *rec = (EDGETYPEDEF *)std::calloc(1, sizeof(EDGETYPEDEF));
+        EDGETYPEDEF *rec = table_newrec<EDGETYPEDEF>();
         if (!rec) {
             ok = false;
             continue;

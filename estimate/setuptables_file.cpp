@@ -24,16 +24,6 @@ namespace {
 
 const char MATFILE[] = "PLNR.MAT";
 
-template <typename T>
-void free_list(T **list)
-{
-    while (*list) {
-        T *next = (*list)->next;
-        std::free(*list);
-        *list = next;
-    }
-}
-
 // The path of name in the program folder whatever its case; prog_dir +
 // name when there is none.
 std::string progdir_file(const char *name)
@@ -100,10 +90,10 @@ int read_whole(const std::string &path, std::vector<unsigned char> *out)
 
 int free_plnrmat()
 {
-    free_list(&userdefitem_list);
-    free_list(&edgetype_list);
-    free_list(&edgeprop_list);
-    for (int k = 0; k < MATLIST_COUNT; k++) free_list(&matdef_lists[k]);
+    table_freelist(&userdefitem_list);
+    table_freelist(&edgetype_list);
+    table_freelist(&edgeprop_list);
+    for (int k = 0; k < MATLIST_COUNT; k++) table_freelist(&matdef_lists[k]);
     return 1;
 }
 

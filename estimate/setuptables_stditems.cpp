@@ -66,11 +66,7 @@ const char *stditem_stem(int id)
 
 int free_stditems()
 {
-    while (stditem_list) {
-        ITEMDEF *next = stditem_list->next;
-        std::free(stditem_list);
-        stditem_list = next;
-    }
+    table_freelist(&stditem_list);
     return 1;
 }
 
@@ -80,7 +76,7 @@ int init_stditems()
     ITEMDEF **tail = &stditem_list;
     char key[64];
     for (const STDITEM &s : STDITEMS) {
-        ITEMDEF *rec = (ITEMDEF *)std::calloc(1, sizeof(ITEMDEF));
+        ITEMDEF *rec = table_newrec<ITEMDEF>();
         if (!rec) continue;
         rec->id = s.id;
         std::strncpy(rec->name, s.name, sizeof rec->name - 1);

@@ -31,8 +31,9 @@ void reference_dots(int32_t w, int32_t h)
     int x0, y0, x1, y1;
     worldtoscreen(0, 0, &x0, &y0);
     worldtoscreen(border_dots, border_dots, &x1, &y1);
-    // Dots closer than this would only grey the view.
-    if (abs(x1 - x0) <= 7 || abs(y1 - y0) <= 7) return;
+    // Dots closer than this would only grey the view. The pixels of a far
+    // zoom lie near the ends of int: their distance is taken wider.
+    if (std::llabs((long long)x1 - x0) <= 7 || std::llabs((long long)y1 - y0) <= 7) return;
     COLORREF c = contrast_colour();
     for (int32_t x = 0; x < w; x += border_dots)
         for (int32_t y = 0; y < h; y += border_dots) {
