@@ -10,6 +10,7 @@
 #include "shell/drawopts.h"
 #include "shell/handles.h"
 #include "shell/messages.h"
+#include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"
@@ -114,8 +115,9 @@ void show_view(void (*draw)(), int post)
         draw_refpnt();
         end_drawing(hwnd_main);
     }
-    // The mode in progress draws its rubber band into the back buffer again.
-    if (post == 1 && hwnd_main) pl_send_message(hwnd_main, WM_REDRAWMODE, 0, 0);
+    // The mode in progress draws its rubber band into the back buffer again;
+    // under the reference-point selection that is the interrupted command.
+    if (post == 1 && hwnd_main) mode_redrawband(hwnd_main);
     repaint_worldmap();
     if (hwnd_main) {
         pl_invalidate_rect(hwnd_main, nullptr, 0);

@@ -35,8 +35,11 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/viewrun.h"
+#include "platform/gdi.h"
+#include "shell/drawing.h"
 #include "view/measure.h"
 #include "view/pickmodes.h"
+#include "view/scroll.h"
 #include "view/transform.h"
 
 namespace {
@@ -299,6 +302,64 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
     EXPECT_EQ(run(s), 0);
     mode_override(MODE_ADDROOF, nullptr);
     EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+}
+
+namespace {
+
+// Of 20 pixels along Add Roof Section's rubber band in the back buffer, how
+// many differ from the pixel 5 below them: the band shows where most do.
+int band_pixels()
+{
+    const ADDROOFSTATE *st = addroof_state;
+    POINT a = world_pixel(st->pts[st->count - 1]), b = world_pixel(st->pts[st->count]);
+    int differ = 0;
+    for (int i = 2; i < 22; i++) {
+        int x = a.x + (b.x - a.x) * i / 24, y = a.y + (b.y - a.y) * i / 24;
+        if (pl_get_pixel(back_hdc, x, y) != pl_get_pixel(back_hdc, x, y + 5)) differ++;
+    }
+    return differ;
+}
+
+}  // namespace
+
+TEST(PickModesRun, AScrollUnderTheReferencePointRedrawsTheInterruptedBand)
+{
+    STEPS s = setup("refpnt-scroll");
+    int before = -1, after = -1;
+    double xmin = 0;
+    s.push_back([] {
+        td_dialog_queue_answer("AddRoofDlg", press_ok);
+        pl_post_message(hwnd_main, WM_COMMAND, 2000, 0);
+    });
+    s.push_back([] { click_world(f(0.7, 0.75)); });
+    s.push_back([] {
+        POINT p = world_pixel(f(0.9, 0.9));
+        td_mouse_move(hwnd_main, p.x, p.y);
+    });
+    s.push_back([&] {
+        ASSERT_EQ(cur_mode, MODE_ADDROOF);
+        ASSERT_EQ(addroof_state->count, 1);
+        before = band_pixels();
+        td_key('R', TD_CTRL);
+    });
+    s.push_back([&] {
+        ASSERT_EQ(cur_mode, MODE_REFPNT);
+        xmin = view_xmin;
+        pl_send_message(hwnd_hscrollback, WM_HSCROLL, SB_LINERIGHT, (LPARAM)hwnd_hscrollbar);
+    });
+    s.push_back([&] {
+        EXPECT_NE(view_xmin, xmin) << "the view scrolled";
+        EXPECT_EQ(cur_mode, MODE_REFPNT);
+        after = band_pixels();
+        td_key(VK_ESCAPE);
+    });
+    s.push_back([] {
+        EXPECT_EQ(cur_mode, MODE_ADDROOF);
+        td_key(VK_ESCAPE);
+    });
+    EXPECT_EQ(run(s), 0);
+    EXPECT_GE(before, 16) << "the band shows before the scroll";
+    EXPECT_GE(after, 16) << "and again after it";
 }
 
 TEST(PickModesRun, IdleDoubleClickSelectsSectionThenItem)
