@@ -152,7 +152,9 @@ int start(HWND hwnd, WPARAM wp)
 // After a stored cricket: the next of the same kind, or the end.
 void repeat(ADDCRIKREC *st)
 {
-    if (addcrik_repeat(st) != 1) {
+    int again = addcrik_repeat(st);
+    if (!mode_alive(st)) return;
+    if (again != 1) {
         mode_end();
         return;
     }
@@ -165,7 +167,9 @@ void repeat(ADDCRIKREC *st)
 
 void store(HWND hwnd, ADDCRIKREC *st, int tandem)
 {
-    if (!addcrik_commit(hwnd, st, tandem)) {
+    int stored = addcrik_commit(hwnd, st, tandem);
+    if (!mode_alive(st)) return;
+    if (!stored) {
         // a refused point keeps the tip step going
         set_drawcursor(4);
         prompt_set(PROMPTS[STEP_TIP]);
@@ -316,7 +320,9 @@ void adjust(HWND hwnd, ADDCRIKREC *st)
     set_drawcursor(1);
     hide(hwnd, st);
     pnt p = *m;
-    if (!ask_refoffset(hwnd, &p)) {
+    int offset_ok = ask_refoffset(hwnd, &p);
+    if (!mode_alive(st)) return;
+    if (!offset_ok) {
         mode_end();
         return;
     }
@@ -344,6 +350,7 @@ void typed_width(HWND hwnd, ADDCRIKREC *st)
     width_marks(hwnd, st);
     double feet = scl_num(w);
     int ok = cmdline_getnum(hwnd, "CRICKET WIDTH:", &feet, "ft");
+    if (!mode_alive(st)) return;
     width_marks(hwnd, st);
     if (!ok) {
         mode_end();
@@ -351,7 +358,7 @@ void typed_width(HWND hwnd, ADDCRIKREC *st)
     }
     st->width = unscl_num(feet);
     if (!calc_crikwidth(hwnd, st)) {
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     store(hwnd, st, 0);
@@ -365,6 +372,7 @@ void tandem(HWND hwnd, ADDCRIKREC *st)
     bool twosides = st->kind == 'L' || st->kind == 'Q' || (st->kind == 'V' && ma_ptonseg(&st->p1, &st->p4, &st->p2));
     if (twosides) {
         int r = crik_sidequestion(hwnd, st);
+        if (!mode_alive(st)) return;
         if (r < 0) {
             mode_end();
             return;
@@ -376,7 +384,7 @@ void tandem(HWND hwnd, ADDCRIKREC *st)
 
 void walk(HWND hwnd, ADDCRIKREC *st)
 {
-    if (!walk_chosenlist(hwnd, &st->listkind, st->step == STEP_WALL)) {
+    if (!walk_chosenlist(hwnd, st, &st->listkind, st->step == STEP_WALL)) {
         hide(hwnd, st);
         mode_end();
     }
@@ -427,7 +435,7 @@ void endmode(HWND hwnd, ADDCRIKREC *st)
     show_crikhelp_window(0);
     crik_setattach(st->savedsnap);
     int sub = st->corner ? crik_kindsub('C') : crik_kindsub(st->kind);
-    free(st);
+    mode_free(st);
     ac = nullptr;
     band_shown = 0;
     mode_finish(0, sub);

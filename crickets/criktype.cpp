@@ -196,12 +196,12 @@ int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 1;
         }
         chngcriktype_doit(hwnd);
-        mode_end();
+        if (criktype_running) mode_end();
         return 1;
     }
     case WM_SELECTCURDONE:
         if (wp == 1) chngcriktype_doit(hwnd);
-        mode_end();
+        if (criktype_running) mode_end();
         return 1;
     case WM_MOUSEMOVE: {
         pnt w = mouse_world(lp);

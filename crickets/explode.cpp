@@ -275,7 +275,8 @@ void explode_and_end(HWND hwnd)
     explode(hwnd);
     giline_fillcrickets();
     giline_selcricket();
-    mode_end();
+    // The question may have ended the mode already.
+    if (explode_running) mode_end();
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ void begin(MIRRORREC *st)
 void mirror(HWND hwnd, MIRRORREC *st, pnt a1, pnt a2)
 {
     int done = mirrorcrik_doit(hwnd, a1, a2, &st->last);
+    // Ended under one of the mirror's messages: no move follows.
+    if (!mode_alive(st)) return;
     mode_end();
     if (!done) return;
     help_context = 264;
@@ -97,7 +99,9 @@ void arrow(HWND hwnd, MIRRORREC *st, int key)
 void typed_angle(HWND hwnd, MIRRORREC *st)
 {
     double a = 0.0;
-    if (cmdline_getnum(hwnd, "MIRROR ANGLE:", &a, "degrees") != 1) {
+    int answer = cmdline_getnum(hwnd, "MIRROR ANGLE:", &a, "degrees");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         prompt_set(AXIS);
         return;
     }
@@ -177,7 +181,7 @@ int mp_mirrorcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         mir = nullptr;
         mode_finish(0, 6);
         break;

@@ -174,7 +174,10 @@ void copycrik_doit(HWND hwnd, CRIKPOSREC *st)
     pl_set_cursor(was);
     if (st->dx == 0.0 && st->dy == 0.0) error_box("WARNING: Copy of cricket now exists in same place as original.");
     request_redraw(0, 0);
-    if (is_repeatcmd(MODE_COPYCRIK, -1) == 1 && !crik_maxreached('F', 0))
+    if (!mode_alive(st)) return;
+    int again = is_repeatcmd(MODE_COPYCRIK, -1) == 1 && !crik_maxreached('F', 0);
+    if (!mode_alive(st)) return;
+    if (again)
         begin(hwnd, st);
     else
         mode_end();
@@ -228,7 +231,9 @@ void adjust(HWND hwnd, CRIKPOSREC *st)
     set_drawcursor(1);
     pnt target{st->locator.x + st->dx, st->locator.y + st->dy};
     hide(hwnd, st);
-    if (!ask_refoffset(hwnd, &target)) {
+    int offset_ok = ask_refoffset(hwnd, &target);
+    if (!mode_alive(st)) return;
+    if (!offset_ok) {
         at_place(hwnd, st, 0);
         mode_end();
         return;
@@ -295,7 +300,7 @@ int posproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ENDMODE: {
         hide(hwnd, st);
         int button = moving() ? 4 : 5;
-        free(st);
+        mode_free(st);
         pos = nullptr;
         pos_mode = 0;
         band_shown = 0;

@@ -123,6 +123,7 @@ void take_edge(HWND hwnd, RIDGEREC *st, const SHPREC &a, const SHPREC &b, int cr
     }
     st->edge2[0] = a, st->edge2[1] = b, st->crik2 = crik;
     ridge_adjust(hwnd, st->edge1[0], st->edge1[1], st->edge2[0], st->edge2[1], st->crik1, st->crik2);
+    if (!mode_alive(st)) return;
     if (is_repeatcmd(MODE_RIDGE, -1) == 1) first_prompt(st);
     else mode_end();
 }
@@ -252,7 +253,7 @@ int mp_ridge(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     case WM_ENDMODE:
-        std::free(st);
+        mode_free(st);
         ridge_state = nullptr;
         mode_finish(0, 1);
         break;

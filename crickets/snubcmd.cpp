@@ -132,7 +132,7 @@ const SNUBKIND kinds[] = {
     {'Z', MODE_ACQTRSNUB, 11, 12, "mp_acqtrsnub", sizeof(SNUB1REC), qtr_start, qtr_calc, DRAIN, BOTTOM_X},
 };
 
-void *state;          // the running command's own record
+void *state;          // the running command's own record, what mode_alive is asked about
 SNUB2REC shadow;      // Wide and Quarter while a message is handled
 const SNUBKIND *kind = &kinds[0];
 int band_on;  // the step's rubber band is drawn
@@ -240,7 +240,7 @@ void to_tip(HWND hwnd, SNUB2REC *st)
 {
     if (!kind->calc(st)) {
         error_box("Sorry, the drains are too close together for this offset.");
-        first_step(st);
+        if (mode_alive(state)) first_step(st);
         return;
     }
     st->step = 2;
@@ -317,7 +317,9 @@ void corner_walk(HWND hwnd, SNUB2REC *st)
     static const int LISTS[] = {0, 1, 2, 4, 6};
     SNUB1REC *o = (SNUB1REC *)state;
     int lk = 0;
-    if (!select_listtype(hwnd, LISTS, 5, &lk)) {
+    int chosen = select_listtype(hwnd, LISTS, 5, &lk);
+    if (!mode_alive(state)) return;
+    if (!chosen) {
         mode_end();
         return;
     }
@@ -344,7 +346,11 @@ void take_angle(SNUB2REC *st, double a)
 // After a store: SnubDlg again while the command repeats, else the end.
 void repeat(HWND hwnd, SNUB2REC *st)
 {
-    if (is_repeatcmd(kind->mode, -1) == 1 && !crik_maxreached(kind->letter, 0)) {
+    // The store's or the limit's message may have ended the mode.
+    if (!mode_alive(state)) return;
+    int again = is_repeatcmd(kind->mode, -1) == 1 && !crik_maxreached(kind->letter, 0);
+    if (!mode_alive(state)) return;
+    if (again) {
         band_on = 0;
         if (kind->start(hwnd, st)) return;
     }
@@ -410,7 +416,9 @@ int store(HWND hwnd, SNUB2REC *st, int tandem)
 // A store of the tip step, then the repeat rule; a refused store stays.
 void store_tip(HWND hwnd, SNUB2REC *st, int tandem)
 {
-    if (store(hwnd, st, tandem)) {
+    int stored = store(hwnd, st, tandem);
+    if (!mode_alive(state)) return;
+    if (stored) {
         repeat(hwnd, st);
     } else {
         set_drawcursor(4);
@@ -433,12 +441,14 @@ int width(HWND hwnd, SNUB2REC *st)
     marked_outline(hwnd, st, m1, m2, true);
     double feet = w / dpsqr;
     int ok = cmdline_getnum(hwnd, "WIDTH:", &feet, "ft");
+    if (!mode_alive(state)) return 2;
     marked_outline(hwnd, st, m1, m2, true);
     if (ok != 1) return 0;
     const double wd = feet * dpsqr;
     if (!snub_widthtip(kind->letter, p, wd, 0)) {
         // The tip would fall inside the cricket or the cricket be flat.
         error_box("Sorry, width is too small!");
+        if (!mode_alive(state)) return 2;
         set_drawcursor(4);
         show(hwnd, st);
         prompt_set(TIP);
@@ -447,6 +457,7 @@ int width(HWND hwnd, SNUB2REC *st)
     put(st, p);
     if (kind->letter == 'X') {
         int side = ask_side(hwnd, st);
+        if (!mode_alive(state)) return 2;
         if (side < 0) return 1;
         if (side == 1) {
             snub_widthtip(kind->letter, p, wd, 1);
@@ -454,6 +465,7 @@ int width(HWND hwnd, SNUB2REC *st)
         }
     }
     if (store(hwnd, st, 0)) return 1;
+    if (!mode_alive(state)) return 2;
     set_drawcursor(4);
     show(hwnd, st);
     prompt_set(TIP);
@@ -470,6 +482,7 @@ void tandem(HWND hwnd, SNUB2REC *st)
     put(st, p);
     if (kind->letter == 'X') {
         int side = ask_side(hwnd, st);
+        if (!mode_alive(state)) return;
         if (side < 0) {
             mode_end();
             return;
@@ -490,6 +503,7 @@ void typed_tip(HWND hwnd, SNUB2REC *st)
     h = std::fabs(h) / dpsqr;
     v = std::fabs(v) / dpsqr;
     int ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(state)) return;
     hide(hwnd, st);
     if (ok != 1) {
         mode_end();
@@ -506,6 +520,7 @@ void typed_boundary(HWND hwnd, SNUB2REC *st)
     pnt &b = st->step == 3 ? st->p1 : st->p2;
     double d = ma_dist(&st->drain1, &b) / dpsqr;
     int ok = cmdline_getnum(hwnd, st->step == 3 ? "TOP FROM DRAIN:" : "BOTTOM FROM DRAIN:", &d, "ft");
+    if (!mode_alive(state)) return;
     hide(hwnd, st);
     if (ok != 1) {
         mode_end();
@@ -521,6 +536,7 @@ void typed_extent(HWND hwnd, SNUB2REC *st)
     set_drawcursor(1);
     double d = ma_dist(&st->drain1, &st->p5) / dpsqr;
     int ok = cmdline_getnum(hwnd, "EXTENT FROM DRAIN:", &d, "ft");
+    if (!mode_alive(state)) return;
     hide(hwnd, st);
     if (ok != 1) {
         mode_end();
@@ -542,7 +558,9 @@ void typed_angle(HWND hwnd, SNUB2REC *st)
         a = ma_mod360(a);
     }
     set_drawcursor(1);
-    if (cmdline_getnum(hwnd, "ANGLE:", &a, "degrees") != 1) {
+    int answer = cmdline_getnum(hwnd, "ANGLE:", &a, "degrees");
+    if (!mode_alive(state)) return;
+    if (answer != 1) {
         mode_end();
         return;
     }
@@ -793,13 +811,13 @@ int snub_proc(const SNUBKIND *k, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         SNUB2REC *st = work();
         int ok = k->start(hwnd, st);
         done(st);
-        if (!ok) mode_end();
+        if (!ok && mode_alive(state)) mode_end();
         return 1;
     }
     if (!state) return 1;
     if (msg == WM_ENDMODE) {
         show_crikhelp_window(0);
-        std::free(state);
+        mode_free(state);
         state = nullptr;
         mode_finish(0, k->button);
         return 1;

@@ -148,7 +148,7 @@ void adjust_current(HWND hwnd, WACRIKREC *st)
         error_box("Can't Width Adjust a Tandem Pre-Cut Cricket.");
     else
         wacricket_doit(hwnd, st);
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 }  // namespace
@@ -335,7 +335,7 @@ int width_adjust_apply(WACRIKREC *st, double w, int batch)
 
 void wacricket_doit(HWND hwnd, WACRIKREC *st)
 {
-    if (!width_adjust_start(st, 0)) return;
+    if (!width_adjust_start(st, 0) || !mode_alive(st)) return;
     double width = scl_num(ma_dist(&st->wpnt1, &st->wpnt2));
     auto marks = [&] {
         draw_band(hwnd, [&] {
@@ -345,6 +345,7 @@ void wacricket_doit(HWND hwnd, WACRIKREC *st)
     };
     marks();
     int ok = cmdline_getnum(hwnd, "ENTER WIDTH OF CRICKET:", &width, "ft");
+    if (!mode_alive(st)) return;
     marks();
     if (ok != 1) return;
     begin_drawing(hwnd);
@@ -385,7 +386,7 @@ int mp_wacricket(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     case WM_ENDMODE:
-        std::free(wa_state);
+        mode_free(wa_state);
         wa_state = nullptr;
         mode_finish(0, 2);
         return 1;

@@ -103,6 +103,8 @@ int start_checks(HWND, void *p)
 // After a stored area: the next one, the limit or the end.
 void repeat_check(ADDAREAREC *st, int kind)
 {
+    // The store's messages may have ended the mode.
+    if (!mode_alive(st)) return;
     if (!is_repeatcmd(MODE_ADDAREA, kind)) {
         mode_end();
         return;
@@ -148,7 +150,7 @@ void store_between(HWND hwnd, ADDAREAREC *st)
 {
     hide_band(hwnd, st);
     if (addarea_store(hwnd, st, st->first, st->second)) repeat_check(st, 4);
-    else addarea_prompt(st);
+    else if (mode_alive(st)) addarea_prompt(st);
 }
 
 // A drain, corner or edge taken by a click or a walk.
@@ -161,6 +163,7 @@ void take(HWND hwnd, ADDAREAREC *st, const SHPREC &r1, const SHPREC &r2, int isa
         set_drawcursor(1);
         store_refused = 0;
         if (!addarea_sump(hwnd, st, a)) {
+            if (!mode_alive(st)) return;
             // A refused sump leaves the command waiting; Cancel ends it.
             if (store_refused) addarea_prompt(st);
             else mode_end();
@@ -177,7 +180,7 @@ void take(HWND hwnd, ADDAREAREC *st, const SHPREC &r1, const SHPREC &r2, int isa
     }
     if (base == 3 && isarc) {
         if (!addarea_lowarc(hwnd, st, a, pnt{centre.x, centre.y}, b, pnt{marker.x, marker.y})) {
-            mode_end();
+            if (mode_alive(st)) mode_end();
             return;
         }
         repeat_check(st, 3);
@@ -231,7 +234,9 @@ void adjust(HWND hwnd, ADDAREAREC *st)
     double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     if (st->step == 0) set_drawcursor(1);
     else hide_band(hwnd, st);
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    int ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1;
+    if (!mode_alive(st)) return;
+    if (!ok) {
         mode_end();
         return;
     }
@@ -371,7 +376,8 @@ int addarea_auto(HWND hwnd, ADDAREAREC *st)
                  want == 1 ? "on Drain" : "Between Drains");
         snprintf(text, sizeof text, "WARNING: %s Area already exists %s.  Still want to add?", high ? "High" : "Low",
                  want == 1 ? "on drain" : "between drains");
-        if (pl_message_box(nullptr, text, caption, MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL) != IDYES) return 1;
+        int answer = pl_message_box(nullptr, text, caption, MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL);
+        if (answer != IDYES || !mode_alive(st)) return 1;
     }
     st->first = drains[0];
     addarea_store(hwnd, st, want == 1 ? drains[0] : drains[1], NOPNT);
@@ -470,7 +476,7 @@ int addarea_sump(HWND hwnd, ADDAREAREC *st, pnt drain)
         draw_band(hwnd, [&] { xor_quad(c1, c2, c3, c4); });
         int ok = cmdline_get2nums(hwnd, "WIDTH:", "HEIGHT:", &w, &h, "ft", "ft") == 1;
         draw_band(hwnd, [&] { xor_quad(c1, c2, c3, c4); });
-        if (!ok) return 0;
+        if (!ok || !mode_alive(st)) return 0;
     }
     wa_rectcorners(drain, w * dpsqr, h * dpsqr, &c1, &c2, &c3, &c4);
     pnt pts[4];
@@ -509,7 +515,7 @@ int mp_addarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ENDMODE: {
         int button = button_of(st->sub);
         hide_band(hwnd, st);
-        free(st);
+        mode_free(st);
         addarea_state = nullptr;
         mode_finish(0, button);
         break;

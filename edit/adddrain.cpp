@@ -159,7 +159,9 @@ int start(HWND hwnd, WPARAM wp)
 // After a placement: the next one, the limit or the end.
 void placed(HWND hwnd, ADDDRAINREC *st)
 {
-    if (!adddrain_store(hwnd, st)) {
+    int stored = adddrain_store(hwnd, st);
+    if (!mode_alive(st)) return;
+    if (!stored) {
         show(hwnd, st);
         return;
     }
@@ -192,7 +194,8 @@ void leftbutton(HWND hwnd, ADDDRAINREC *st, LPARAM lp)
         st->pos = q;
     }
     placed(hwnd, st);
-    panes(st, w);
+    // The last object or the repeat switch may have ended the mode.
+    if (mode_alive(st)) panes(st, w);
 }
 
 void adjust(HWND hwnd, ADDDRAINREC *st)
@@ -215,8 +218,9 @@ void adjust(HWND hwnd, ADDDRAINREC *st)
         double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
         hide(hwnd, st);
         ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1;
-        if (ok) wa_offsetpnt(st->pos.x, st->pos.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
+        if (ok && mode_alive(st)) wa_offsetpnt(st->pos.x, st->pos.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     }
+    if (!mode_alive(st)) return;
     if (!ok) {
         mode_end();
         return;
@@ -293,7 +297,7 @@ int mp_adddrain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         button_of(st->type, &page, &button);
         // Esc and the end of placing leave no symbol behind.
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         adddrain_state = nullptr;
         mode_finish(page, button);
         break;

@@ -131,7 +131,11 @@ void enter_picking(ADDPSTATE *st)
 
 void repeat_or_end(ADDPSTATE *st)
 {
-    if (is_repeatcmd(MODE_ADDPNT, st->list) && !addpnt_maxreached(st->list)) enter_picking(st);
+    // The store's messages may have ended the mode.
+    if (!mode_alive(st)) return;
+    int again = is_repeatcmd(MODE_ADDPNT, st->list) && !addpnt_maxreached(st->list);
+    if (!mode_alive(st)) return;
+    if (again) enter_picking(st);
     else mode_end();
 }
 
@@ -207,6 +211,7 @@ void place_done(HWND hwnd, ADDPSTATE *st)
         repeat_or_end(st);
         return;
     }
+    if (!mode_alive(st)) return;
     edge(hwnd, st, 1);
     if (st->phase == 2) mode_end();
     else repeat_or_end(st);
@@ -218,7 +223,7 @@ void leftbutton(HWND hwnd, ADDPSTATE *st, LPARAM lp)
         POINT p = split_lparam(lp);
         SHPREC r1{}, r2{};
         if (!hit_objectoutline(p.x, p.y, st->list, &r1, &r2, 0, &st->first, &st->last)) return;
-        if (!addpnt_start(hwnd, st, r1)) mode_end();
+        if (!addpnt_start(hwnd, st, r1) && mode_alive(st)) mode_end();
         return;
     }
     pnt q;
@@ -242,6 +247,7 @@ void typed(HWND hwnd, ADDPSTATE *st)
         wa_components(st->np.x, st->np.y, refpnt.x, refpnt.y, &along, &across);
         double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
         int ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1;
+        if (!mode_alive(st)) return;
         hide(hwnd, st);
         if (!ok) {
             edge(hwnd, st, 1);
@@ -260,6 +266,7 @@ void typed(HWND hwnd, ADDPSTATE *st)
     };
     draw_band(hwnd, marks);
     int ok = cmdline_getnum(hwnd, "DISTANCE:", &h, "ft") == 1;
+    if (!mode_alive(st)) return;
     draw_band(hwnd, marks);
     hide(hwnd, st);
     if (!ok) {
@@ -323,7 +330,7 @@ int start_checks(HWND, void *)
 void object_ready(ADDPSTATE *st)
 {
     if ((st->list == SHP_AREAS && refuse_pointitem("Add Point")) || addpnt_maxreached(st->list)) {
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     enter_picking(st);
@@ -418,7 +425,7 @@ int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ENDMODE:
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         addp = nullptr;
         mode_finish(0, 1);
         break;
@@ -430,7 +437,7 @@ int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (LOWORD(wp) == 1) {
             SHPREC r;
             selectmode_getfirst(&r);
-            if (!addpnt_start(hwnd, st, r)) mode_end();
+            if (!addpnt_start(hwnd, st, r) && mode_alive(st)) mode_end();
         } else {
             mode_end();
         }

@@ -118,7 +118,7 @@ pnt next_point(ADDROOFSTATE *st, pnt w) { return wa_placepnt(w, st->pts[st->coun
 
 void free_state()
 {
-    free(addroof_state);
+    mode_free(addroof_state);
     addroof_state = nullptr;
 }
 
@@ -145,6 +145,7 @@ int start_checks(HWND hwnd, void *p)
     }
     intptr_t r = modal_dialog("AddRoofDlg", hwnd, AddRoofDlgProc, 0);
     pl_update_window(hwnd);
+    if (!mode_alive(st)) return 0;
     if (r != 1) {
         mode_end();
         return 0;
@@ -158,7 +159,7 @@ int start_checks(HWND hwnd, void *p)
         char text[80];
         snprintf(text, sizeof text, "Roof section %s already exists!", name);
         error_box(text);
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return 0;
     }
 
@@ -175,6 +176,7 @@ int start_checks(HWND hwnd, void *p)
     int ok = roofprops_fn(hwnd, 2);
     enable_toolwindows(1);
     help_context = 100;
+    if (!mode_alive(st)) return 0;
     if (!ok) {
         mode_end();
         return 0;
@@ -302,7 +304,7 @@ void leftbutton(HWND hwnd, ADDROOFSTATE *st, WPARAM wp, LPARAM lp)
         addroof_panes(st);
         if (st->count >= ADDROOF_MAXPOINTS) {
             error_box("Maximum number of points has been reached.");
-            addroof_close(hwnd, st);
+            if (mode_alive(st)) addroof_close(hwnd, st);
         }
         return;
     case AR_ARCMID: {
@@ -349,7 +351,9 @@ void state1key(HWND hwnd, ADDROOFSTATE *st, int key)
     double along, across;
     wa_components(st->pts[0].x, st->pts[0].y, refpnt.x, refpnt.y, &along, &across);
     double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         mode_end();
         return;
     }

@@ -85,6 +85,7 @@ void addroof_close(HWND hwnd, ADDROOFSTATE *st)
     st->preset = CLOSE_ASK;
     if (choice == -1 && nc > 0) {
         int i = cmdline_choice(hwnd, "CLOSE:", caps, nc);
+        if (!mode_alive(st)) return;
         if (i >= 0 && i < nc) choice = kinds[i];
     }
     if (choice == -1) {
@@ -145,5 +146,5 @@ void addroof_close(HWND hwnd, ADDROOFSTATE *st)
     }
     }
     addroof_commit(hwnd, st);
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }

@@ -140,7 +140,7 @@ void store_arc(HWND hwnd, ADDROOFSTATE *st, pnt mid)
     if (st->closing) {
         set_drawcursor(1);
         addroof_commit(hwnd, st);
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     pnt e = st->arcend;
@@ -154,7 +154,7 @@ void store_arc(HWND hwnd, ADDROOFSTATE *st, pnt mid)
     addroof_nextprompt();
     if (st->count >= ADDROOF_MAXPOINTS) {
         error_box("Maximum number of points has been reached.");
-        addroof_close(hwnd, st);
+        if (mode_alive(st)) addroof_close(hwnd, st);
     }
 }
 
@@ -181,7 +181,7 @@ void full_circle(HWND hwnd, ADDROOFSTATE *st)
     t[5] = c;
     st->count = 6;
     addroof_commit(hwnd, st);
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 // The arc base of state 2; 1 after OK. A base of length 0 would make an
@@ -329,7 +329,7 @@ void addroof_keyedpoint(HWND hwnd, int key, ADDROOFSTATE *st, double v, double w
     addroof_nextprompt();
     if (st->count >= ADDROOF_MAXPOINTS) {
         error_box("Maximum number of points has been reached.");
-        addroof_close(hwnd, st);
+        if (mode_alive(st)) addroof_close(hwnd, st);
     }
 }
 
@@ -339,6 +339,7 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
     double v = 0.0, w = 0.0;
     // A step of length 0 would make an edge of length 0: the strips refuse it.
     int ok = typedstep_ask(hwnd, &key, last, cur, 1, &v, &w);
+    if (!mode_alive(st)) return;
     if (ok == -1) switch (key) {
     case 'C': {
         if (st->count > ADDROOF_ARCLIMIT) {
@@ -349,7 +350,9 @@ void addroof_state2key(HWND hwnd, ADDROOFSTATE *st, int key)
         wa_components(cur.x, cur.y, last.x, last.y, &along, &across);
         v = fabs(along) / dpsqr;
         w = fabs(across) / dpsqr;
-        if (!ask_base(hwnd, &v, &w)) {
+        int based = ask_base(hwnd, &v, &w);
+        if (!mode_alive(st)) return;
+        if (!based) {
             abandon(hwnd, st);
             return;
         }
@@ -451,6 +454,7 @@ void addroof_state3key(HWND hwnd, ADDROOFSTATE *st, int key)
         end_drawing(hwnd);
         double v = st->archeight / dpsqr;
         int ok = cmdline_getnum(hwnd, "DISTANCE:", &v, "ft") == 1;
+        if (!mode_alive(st)) return;
         begin_drawing(hwnd);
         mark_pnt(st->chordmid.x, st->chordmid.y);
         mark_pnt(cur.x, cur.y);

@@ -76,7 +76,7 @@ int mp_autoarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_MOUSEMOVE: adjust_commonmsg(msg, lp); break;
     case WM_ENDMODE:
-        free(auto_state);
+        mode_free(auto_state);
         auto_state = nullptr;
         mode_finish(0, 9);
         break;

@@ -43,7 +43,9 @@ void take(HWND hwnd, DUALADJREC *st, const SHPREC &r1, const SHPREC &r2, int are
     }
     st->b1 = r1, st->b2 = r2, st->area2 = area;
     set_drawcursor(1);
-    if (dualadjustareas(hwnd, st) == 1 && is_repeatcmd(MODE_DUALAREA, -1) == 1) {
+    int done = dualadjustareas(hwnd, st) == 1;
+    if (!mode_alive(st)) return;
+    if (done && is_repeatcmd(MODE_DUALAREA, -1) == 1) {
         cur_area = -1;
         giline_selitem();
         first_prompt(st);
@@ -91,7 +93,7 @@ int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st || adjust_commonmsg(msg, lp)) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         dual_state = nullptr;
         mode_finish(0, 11);
         giline_selitem();
@@ -135,7 +137,7 @@ int dualadjustareas(HWND hwnd, DUALADJREC *st)
     mark_sides(hwnd, a, b);
     int ok = cmdline_getnum(hwnd, "DISTANCE BETWEEN LOW/HIGH AREAS:", &feet, "ft");
     mark_sides(hwnd, a, b);
-    if (ok != 1) return 0;
+    if (ok != 1 || !mode_alive(st)) return 0;
     double half = (u - unscl_num(feet)) / 2.0;
     if (half == 0.0) return 0;
     // The first side towards the second when the distance shrinks, the

@@ -44,7 +44,9 @@ void reference_prompt(EDGEADJREC *st)
 void adjust(HWND hwnd, EDGEADJREC *st)
 {
     set_drawcursor(1);
-    if (edgeadjustarea(hwnd, st) == 1 && is_repeatcmd(MODE_EAAREA, 0) == 1) first_prompt(st);
+    int done = edgeadjustarea(hwnd, st) == 1;
+    if (!mode_alive(st)) return;
+    if (done && is_repeatcmd(MODE_EAAREA, 0) == 1) first_prompt(st);
     else mode_end();
 }
 
@@ -75,7 +77,7 @@ void keydown(HWND hwnd, EDGEADJREC *st, int key)
         return;
     }
     if (st->stage == 1) {
-        if (!walk_chosenlist(hwnd, &st->reflist, 1)) mode_end();
+        if (!walk_chosenlist(hwnd, st, &st->reflist, 1)) mode_end();
         return;
     }
     if (cur_area == -1) selectcur_start(st->list, 1);
@@ -116,7 +118,7 @@ int mp_eaarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st || adjust_commonmsg(msg, lp)) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         ea_state = nullptr;
         mode_finish(0, 6);
         break;
@@ -150,7 +152,7 @@ int edgeadjustarea(HWND hwnd, EDGEADJREC *st)
     mark_sides(hwnd, a, r);
     int ok = cmdline_getnum(hwnd, "DISTANCE BETWEEN EDGES:", &feet, "ft");
     mark_sides(hwnd, a, r);
-    if (ok != 1) return 0;
+    if (ok != 1 || !mode_alive(st)) return 0;
     double d = unscl_num(feet);
     if (d == u || feet == scl_num(u)) return 0;
     // The point grows from the foot; an edge is shifted from the foot to

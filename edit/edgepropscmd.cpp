@@ -69,7 +69,10 @@ void toggle_viewer(HWND hwnd, EDGESELSTATE *st)
 
 void finish(HWND hwnd, EDGESELSTATE *st)
 {
-    if (edgeprops_apply(hwnd, st) && is_repeatcmd(MODE_EDGEPROPS, 0)) {
+    int applied = edgeprops_apply(hwnd, st);
+    // The property sheet may have ended the mode.
+    if (!mode_alive(st)) return;
+    if (applied && is_repeatcmd(MODE_EDGEPROPS, 0)) {
         st->count = 0;
         picking(st);
     } else {
@@ -235,7 +238,7 @@ int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         esel = nullptr;
         destroy_propertyviewer();
         mode_finish(0, 3);

@@ -98,6 +98,8 @@ void choose_next(DELAREAREC *st)
 
 void after_erase(DELAREAREC *st, int erased)
 {
+    // The question or the store's message may have ended the mode.
+    if (!mode_alive(st)) return;
     if (!erased || !is_repeatcmd(MODE_DELAREA, st->kind) || f_ret_head(st->list) == -1) {
         mode_end();
         return;
@@ -142,6 +144,7 @@ void pick_drain(HWND hwnd, DELAREAREC *st, LPARAM lp)
     int index = -1;
     if (!find_pickobject(p.x, p.y, KINDS, 1, &r1, &r2, 0, &index, 0, 0, 0, 0, nullptr, nullptr)) return;
     erase_drain(hwnd, r1);
+    if (!mode_alive(st)) return;
     if (!is_repeatcmd(MODE_DELAREA, ERASE_DRAIN) || f_ret_head(st->list) == -1) {
         set_drawcursor(1);
         mode_end();
@@ -272,7 +275,7 @@ int mp_delarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ENDMODE: {
         int button = button_of(st->kind);
-        free(st);
+        mode_free(st);
         delarea_state = nullptr;
         mode_finish(0, button);
         break;

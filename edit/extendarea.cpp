@@ -112,8 +112,10 @@ void draw_chain(HWND hwnd, const pnt *pts, int n, int drawclass)
 
 void run(HWND hwnd, EXTENDAREAREC *st)
 {
-    if (extendarea_start(hwnd, st)) extendarea_end(hwnd, st);
-    mode_end();
+    int chosen = extendarea_start(hwnd, st);
+    if (!mode_alive(st)) return;
+    if (chosen) extendarea_end(hwnd, st);
+    if (mode_alive(st)) mode_end();
 }
 
 }  // namespace
@@ -241,7 +243,7 @@ int extendarea_start(HWND hwnd, EXTENDAREAREC *st)
     prompt_set("");
     static const char *const caps[2] = {"&Horizontal", "&Vertical"};
     int choice = cmdline_choice(hwnd, "EXTEND DIRECTION:", caps, 2);
-    if (choice != 0 && choice != 1) return 0;
+    if (!mode_alive(st) || (choice != 0 && choice != 1)) return 0;
     st->horizontal = choice == 0 ? 1 : 0;
     return 1;
 }
@@ -296,7 +298,7 @@ int mp_extendarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         extend_state = nullptr;
         mode_finish(0, 12);
         break;

@@ -100,7 +100,7 @@ int key_dirs(int key)
 
 void accept(HWND hwnd, MANUALAREAREC *st)
 {
-    if (manualarea_end(hwnd, st)) mode_end();
+    if (manualarea_end(hwnd, st) && mode_alive(st)) mode_end();
 }
 
 void quit(HWND hwnd, MANUALAREAREC *st)
@@ -150,7 +150,7 @@ int mp_manualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ENDMODE: {
         int button = button_of(st);
-        free(st);
+        mode_free(st);
         ma_state = nullptr;
         mode_finish(0, button);
         set_upcoord(0, 0.0, 0.0);

@@ -47,7 +47,10 @@ int start_checks(HWND, void *)
 
 void do_mirror(HWND hwnd, pnt p1, pnt p2)
 {
+    MIRRORREC *st = mirror_state;
     int r = copy_roof(hwnd, 1, &p1, &p2);
+    // Ended under one of the copy's messages: no move follows.
+    if (!mode_alive(st)) return;
     if (r == 1) {
         begin_drawing(hwnd);
         draw_refpnt();
@@ -90,7 +93,9 @@ void keydown(HWND hwnd, int key)
     case VK_F2: selectmode_start(WALK_OUTLINE, 1, 0); return;
     case 'A': {
         double angle = 0.0;
-        if (cmdline_getnum(hwnd, "MIRROR ANGLE:", &angle, "degrees") != 1) {
+        int answer = cmdline_getnum(hwnd, "MIRROR ANGLE:", &angle, "degrees");
+        if (!mode_alive(mirror_state)) return;
+        if (answer != 1) {
             mode_end();
             return;
         }
@@ -151,7 +156,7 @@ int mp_mirrorroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!mirror_state) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(mirror_state);
+        mode_free(mirror_state);
         mirror_state = nullptr;
         mode_finish(0, 8);
         break;

@@ -91,7 +91,7 @@ int begin(HWND hwnd, MOVEAREAREC *st, int fromselect)
         char text[80];
         snprintf(text, sizeof text, "ERROR(%s): Item not found%s", proc_of(st), fromselect ? "" : ".");
         error_box(text);
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return 0;
     }
     st->count = n;
@@ -174,7 +174,9 @@ void drop(HWND hwnd, MOVEAREAREC *st)
 {
     set_drawcursor(1);
     if (!st->copy) prompt_set("");
-    if (!(st->copy ? copyarea_end(hwnd, st) : movearea_end(hwnd, st))) {
+    int done = st->copy ? copyarea_end(hwnd, st) : movearea_end(hwnd, st);
+    if (!mode_alive(st)) return;
+    if (!done) {
         set_drawcursor(4);
         prompt_set(POSITION_PROMPT);
         show(hwnd, st);
@@ -213,7 +215,9 @@ void adjust(HWND hwnd, MOVEAREAREC *st)
     double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     hide(hwnd, st);
     cmdline_nonzero(STRIP_ANYVALUE);
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         if (!st->copy) draw_itemorig(hwnd, st, 0);
         mode_end();
         return;
@@ -270,7 +274,7 @@ int run(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int copy)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         movearea_state = nullptr;
         mode_finish(0, copy ? 4 : 3);
         break;

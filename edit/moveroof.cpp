@@ -191,7 +191,7 @@ int start(HWND hwnd, WPARAM wp, int rotate)
 void commit(SECTMOVESTATE *st)
 {
     sectmove_apply(st->table, st->count, st->rotate, st->dx, st->dy, st->centre, st->angle, !st->frommenu);
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 void back_to_positioning(HWND hwnd, SECTMOVESTATE *st)
@@ -252,20 +252,24 @@ void adjust(HWND hwnd, SECTMOVESTATE *st)
     hide(hwnd, st);
     if (st->rotate) {
         double a = st->angle;
-        if (cmdline_getnum(hwnd, "ROTATION ANGLE:", &a, "degrees") == 1) {
+        int answer = cmdline_getnum(hwnd, "ROTATION ANGLE:", &a, "degrees");
+        if (!mode_alive(st)) return;
+        if (answer == 1) {
             ma_normangle(&a);
             st->angle = a;
             st->centre = refpnt;
             sectmove_apply(st->table, st->count, 1, 0, 0, st->centre, st->angle, 0);
         }
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     pnt at{st->locator.x + st->dx, st->locator.y + st->dy};
     double along, across;
     wa_components(at.x, at.y, refpnt.x, refpnt.y, &along, &across);
     double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer == 1) {
         pnt p;
         wa_offsetpnt(at.x, at.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
         st->dx = p.x - st->locator.x;
@@ -274,7 +278,7 @@ void adjust(HWND hwnd, SECTMOVESTATE *st)
     } else if (!st->frommenu) {
         error_box(COPY_WARNING);
     }
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 void keydown(HWND hwnd, SECTMOVESTATE *st, int key)
@@ -305,7 +309,7 @@ int proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int rotate)
     switch (msg) {
     case WM_ENDMODE:
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         cur_state = nullptr;
         mode_finish(0, rotate ? 5 : 4);
         break;
@@ -328,7 +332,7 @@ int proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int rotate)
         }
         hide(hwnd, st);
         if (!st->frommenu) error_box(COPY_WARNING);
-        mode_end();
+        if (mode_alive(st)) mode_end();
         break;
     case WM_KEYDOWN:
         keydown(hwnd, st, (int)wp);

@@ -88,24 +88,27 @@ int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_STARTMODE: {
         MODESTART ms = {"mp_openclosearea", sizeof(int), 0, 13, init_state, areacmd_checks, 0, nullptr};
         return areacmd_start(hwnd, &ms, [](HWND h) {
-            openclosearea_doit(h, *openclose_state);
-            mode_end();
+            int *st = openclose_state;
+            openclosearea_doit(h, *st);
+            if (mode_alive(st)) mode_end();
         });
     }
-    case WM_SELECTCURDONE:
-        if (wp == 1 && openclose_state) {
+    case WM_SELECTCURDONE: {
+        int *st = openclose_state;
+        if (wp == 1 && st) {
             set_drawcursor(1);
-            openclosearea_doit(hwnd, *openclose_state);
+            openclosearea_doit(hwnd, *st);
         }
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return 1;
+    }
     case WM_MOUSEMOVE: {
         pnt p = mouse_world(lp);
         track_planwindow(p.x, p.y);
         return 1;
     }
     case WM_ENDMODE:
-        free(openclose_state);
+        mode_free(openclose_state);
         openclose_state = nullptr;
         mode_finish(0, 13);
         return 1;

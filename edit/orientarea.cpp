@@ -58,7 +58,7 @@ void init_state(void *p)
 void begin(ORIENTAREAREC *st)
 {
     if (!orientarea_start(st->list, &st->angle)) {
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     st->stage = 0;
@@ -72,11 +72,13 @@ void typed(HWND hwnd, ORIENTAREAREC *st, double a)
     set_drawcursor(1);
     wa_fromworldangle(&a);
     cmdline_nonzero(STRIP_ANYVALUE);
-    if (cmdline_getnum(hwnd, "ANGLE:", &a, "degrees") == 1) {
+    int ok = cmdline_getnum(hwnd, "ANGLE:", &a, "degrees") == 1;
+    if (!mode_alive(st)) return;
+    if (ok) {
         wa_toworldangle(&a);
         orientarea_end(hwnd, a, st->list);
     }
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 pnt polar_from_first(ORIENTAREAREC *st, pnt p)
@@ -99,7 +101,7 @@ void click(HWND hwnd, ORIENTAREAREC *st, LPARAM lp)
         double a = ma_angle(&st->first, &p);
         hide(hwnd, st);
         orientarea_end(hwnd, a, st->list);
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     st->first = st->second = p;
@@ -233,7 +235,7 @@ int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
         break;
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         orient_state = nullptr;
         mode_finish(0, 14);
         break;

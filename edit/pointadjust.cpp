@@ -189,6 +189,7 @@ void enter_picking(ADJSTATE *st)
 // After a store or a refusal: pick again or end.
 void repeat_or_end(ADJSTATE *st)
 {
+    if (!mode_alive(st)) return;
     if (is_repeatcmd(MODE_ADJUST, st->list)) enter_picking(st);
     else mode_end();
 }
@@ -216,7 +217,9 @@ void finish(HWND hwnd, ADJSTATE *st, pnt p)
 {
     hide(hwnd, st);
     st->cur = p;
-    if (!adjust_store(st)) restore_edges(hwnd, st);
+    int stored = adjust_store(st);
+    if (!mode_alive(st)) return;
+    if (!stored) restore_edges(hwnd, st);
     repeat_or_end(st);
 }
 
@@ -257,6 +260,7 @@ void typed(HWND hwnd, ADJSTATE *st)
             mark_pnt(mid.x, mid.y);
         });
         ok = cmdline_getnum(hwnd, "DISTANCE:", &h, "ft") == 1;
+        if (!mode_alive(st)) return;
         draw_band(hwnd, [&] {
             mark_pnt(m.x, m.y);
             mark_pnt(mid.x, mid.y);
@@ -272,6 +276,7 @@ void typed(HWND hwnd, ADJSTATE *st)
         wa_components(st->cur.x, st->cur.y, refpnt.x, refpnt.y, &along, &across);
         double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
         ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1;
+        if (!mode_alive(st)) return;
         hide(hwnd, st);
         if (ok) wa_offsetpnt(st->cur.x, st->cur.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     }
@@ -320,12 +325,12 @@ int start_checks(HWND, void *p)
 void object_ready(ADJSTATE *st)
 {
     if (st->list == SHP_AREAS && refuse_pointitem("Point Adjust")) {
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     if (st->list == SHP_CRICKETS && is_tandemcrik(cur_cricket)) {
         error_box("Can't Point Adjust a Tandem Pre-Cut Cricket.");
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     enter_picking(st);
@@ -484,7 +489,7 @@ int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         int page, button;
         button_of(st->sub, &page, &button);
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         adj = nullptr;
         mode_finish(page, button);
         break;

@@ -154,6 +154,8 @@ int start(HWND hwnd, WPARAM wp)
     }
     intptr_t r = modal_dialog("AddObjectDlg", hwnd, AddObjectDlgProc, (LPARAM)st);
     pl_update_window(hwnd);
+    // Ended while the dialog was open: nothing more to set up.
+    if (!mode_alive(st)) return 1;
     if (r == 1) {
         begin_points(hwnd, st);
         return 1;
@@ -238,7 +240,7 @@ void click_next(HWND hwnd, POLYAREAREC *st, LPARAM lp)
     pnt p;
     if (!clicked_point(st, lp, &p)) return;
     if (!add_point(hwnd, st, p)) {
-        show(hwnd, st);
+        if (mode_alive(st)) show(hwnd, st);
         return;
     }
     // The band goes on from where the mouse is unless the cursor sits on
@@ -273,6 +275,7 @@ void adjust_fromref(HWND hwnd, POLYAREAREC *st)
     hide(hwnd, st);
     cmdline_nonzero(STRIP_ANYVALUE);
     int ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1;
+    if (!mode_alive(st)) return;
     if (st->step == PA_RECT) prompt_set(RECT_PROMPT);
     if (!ok) {
         mode_end();
@@ -286,7 +289,7 @@ void adjust_fromref(HWND hwnd, POLYAREAREC *st)
         return;
     }
     set_drawcursor(4);
-    if (!add_point(hwnd, st, p)) return;
+    if (!add_point(hwnd, st, p) || !mode_alive(st)) return;
     draw_band(hwnd, [p] { set_refpnt(p.x, p.y); });
     place_cursor(hwnd, p.x, p.y);
     after_point(hwnd, st);
@@ -301,6 +304,7 @@ void typed_step(HWND hwnd, POLYAREAREC *st, int key)
     pnt last = last_of(st), cur = rubber_of(st);
     double v, w;
     int ok = typedstep_ask(hwnd, &key, last, cur, 0, &v, &w);
+    if (!mode_alive(st)) return;
     if (!ok) {
         hide(hwnd, st);
         polyarea_erase(hwnd, st);
@@ -484,8 +488,10 @@ intptr_t AddObjectDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case 103:
             sumpwidth = get_dlgnum(dlg, 100, 6);
             sumpheight = get_dlgnum(dlg, 101, 6);
-            st->width = sumpwidth * dpsqr;
-            st->height = sumpheight * dpsqr;
+            if (mode_alive(st)) {
+                st->width = sumpwidth * dpsqr;
+                st->height = sumpheight * dpsqr;
+            }
             pl_end_dialog(dlg, 0);
             return TRUE;
         case 104:
@@ -505,7 +511,7 @@ int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ENDMODE: {
         int button = polyarea_button(st->type);
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         polyarea_state = nullptr;
         mode_finish(0, button);
         break;

@@ -135,7 +135,7 @@ void polyarea_close(HWND hwnd, POLYAREAREC *st)
         polyarea_corners(st, st->pts[st->count], obj);
         n = 4;
         if (!store_pointsok(obj, n)) {
-            mode_end();
+            if (mode_alive(st)) mode_end();
             return;
         }
         draw_band(hwnd, [st] { polyarea_drawrect(st, 0); });
@@ -144,6 +144,7 @@ void polyarea_close(HWND hwnd, POLYAREAREC *st)
         prompt_set("");
         pnt corner{0.0, 0.0};
         int choice = closing_choice(hwnd, st, &corner);
+        if (!mode_alive(st)) return;
         if (choice == -1) {
             polyarea_erase(hwnd, st);
             mode_end();
@@ -152,6 +153,7 @@ void polyarea_close(HWND hwnd, POLYAREAREC *st)
         if (choice == CLOSE_OPEN) {
             code = -3;
         } else if (!apply_choice(hwnd, st, choice, corner)) {
+            if (!mode_alive(st)) return;
             // Back to entering points with the polygon as it was.
             set_drawcursor(4);
             polyarea_band(hwnd, st);
@@ -161,14 +163,15 @@ void polyarea_close(HWND hwnd, POLYAREAREC *st)
         n = st->count;
         memcpy(obj, st->pts, sizeof(pnt) * n);
     }
-    store(st, obj, n, code);
     int16_t type = st->type;
+    store(st, obj, n, code);
+    if (!mode_alive(st)) return;
     if (is_repeatcmd(MODE_ADDDRAIN, -1) != 1) {
         mode_end();
         return;
     }
     // Afresh for the next item: the limit and the dialog once more.
-    free(st);
+    mode_free(st);
     polyarea_state = nullptr;
     mode_start(MODE_POLYAREA, type);
 }

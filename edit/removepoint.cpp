@@ -47,7 +47,10 @@ void enter_picking(DELPSTATE *st)
 
 void removed(HWND hwnd, DELPSTATE *st, const SHPREC &picked)
 {
-    if (erasepnt_doit(hwnd, st->list, picked, st->first, st->last) && is_repeatcmd(MODE_ERASEPNT, st->list))
+    int list = st->list;
+    int done = erasepnt_doit(hwnd, list, picked, st->first, st->last);
+    if (!mode_alive(st)) return;
+    if (done && is_repeatcmd(MODE_ERASEPNT, list))
         enter_picking(st);
     else
         mode_end();
@@ -72,8 +75,11 @@ int start_checks(HWND, void *p)
 
 void object_ready(DELPSTATE *st)
 {
-    if (st->list == SHP_AREAS && refuse_pointitem("Remove Point")) mode_end();
-    else enter_picking(st);
+    if (st->list == SHP_AREAS && refuse_pointitem("Remove Point")) {
+        if (mode_alive(st)) mode_end();
+    } else {
+        enter_picking(st);
+    }
 }
 
 int start(HWND hwnd, WPARAM wp)
@@ -191,7 +197,7 @@ int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         delp = nullptr;
         mode_finish(0, 2);
         break;

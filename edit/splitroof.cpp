@@ -186,8 +186,11 @@ void finish(HWND hwnd, SPLITSTATE *st)
     rec.line[0] = st->ends[0];
     rec.line[1] = st->ends[1];
     int piece = 0;
-    if (askuseline(hwnd, &rec, &piece)) split_roof(hwnd, rec, piece);
-    mode_end();
+    int chosen = askuseline(hwnd, &rec, &piece);
+    // Ended under the questions: nothing is split.
+    if (!mode_alive(st)) return;
+    if (chosen) split_roof(hwnd, rec, piece);
+    if (mode_alive(st)) mode_end();
 }
 
 void second_point(HWND hwnd, SPLITSTATE *st, pnt p2)
@@ -200,6 +203,7 @@ void second_point(HWND hwnd, SPLITSTATE *st, pnt p2)
     set_drawcursor(1);
     toggle_line(hwnd, st);
     int answer = ask(hwnd, "WANT TO BISECT WITH ANOTHER POINT?");
+    if (!mode_alive(st)) return;
     if (answer < 0) {
         hide(hwnd, st);
         mode_end();
@@ -272,7 +276,9 @@ void adjust(HWND hwnd, SPLITSTATE *st)
     double along, across;
     wa_components(st->cursor.x, st->cursor.y, refpnt.x, refpnt.y, &along, &across);
     double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         hide(hwnd, st);
         mode_end();
         return;
@@ -315,7 +321,7 @@ int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ENDMODE:
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         split_state = nullptr;
         mode_finish(0, 6);
         break;

@@ -165,7 +165,7 @@ void box_closed(HWND hwnd, STRETCHSTATE *st, pnt w)
     pl_set_cursor(old);
     if (caught_pts.empty()) {
         error_box("No Points could be found in Stretch Box!");
-        mode_end();
+        if (mode_alive(st)) mode_end();
         return;
     }
     st->locator = st->cur = caught_pts[0].point;
@@ -179,6 +179,7 @@ void commit(HWND hwnd, STRETCHSTATE *st)
     hide(hwnd, st);
     int done = stretch_apply(caught_pts, st->cur.x - st->locator.x, st->cur.y - st->locator.y);
     caught_pts.clear();
+    if (!mode_alive(st)) return;
     if (done && is_repeatcmd(MODE_STRETCH, 0)) first_corner(st);
     else mode_end();
 }
@@ -251,7 +252,9 @@ void typed(HWND hwnd, STRETCHSTATE *st)
     wa_components(st->cur.x, st->cur.y, refpnt.x, refpnt.y, &along, &across);
     double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     hide(hwnd, st);
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         caught_pts.clear();
         mode_end();
         return;
@@ -463,7 +466,7 @@ int mp_stretch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ENDMODE:
         hide(hwnd, st);
-        free(st);
+        mode_free(st);
         sst = nullptr;
         caught_pts.clear();
         caught_pts.shrink_to_fit();

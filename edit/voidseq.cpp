@@ -138,7 +138,9 @@ int start(HWND hwnd)
 // rubber rectangle back and the cursor on the locator point.
 void place_at(HWND hwnd, VOIDSEQSTATE *st, int store)
 {
-    if (store && !voidsequence_store(hwnd, st)) {
+    int stored = !store || voidsequence_store(hwnd, st);
+    if (!mode_alive(st)) return;
+    if (!stored) {
         mode_end();
         return;
     }
@@ -165,7 +167,9 @@ void adjust_key(HWND hwnd, VOIDSEQSTATE *st)
     double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     set_prompt(st);
     draw_rubber(hwnd, st, 0);
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") != 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         mode_end();
         return;
     }
@@ -179,7 +183,9 @@ void size_key(HWND hwnd, VOIDSEQSTATE *st)
 {
     double w = st->width, h = st->height;
     draw_rubber(hwnd, st, 0);
-    if (cmdline_get2nums(hwnd, "WIDTH:", "HEIGHT:", &w, &h, "ft", "ft") != 1) {
+    int answer = cmdline_get2nums(hwnd, "WIDTH:", "HEIGHT:", &w, &h, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         mode_end();
         return;
     }
@@ -188,10 +194,12 @@ void size_key(HWND hwnd, VOIDSEQSTATE *st)
     if (!(st->width > 0.0)) {
         st->width = voidseq_width;
         error_box("WARNING: Bad Width was reset.");
+        if (!mode_alive(st)) return;
     }
     if (!(st->height > 0.0)) {
         st->height = voidseq_height;
         error_box("WARNING: Bad Height was reset.");
+        if (!mode_alive(st)) return;
     }
     draw_rubber(hwnd, st, 1);
     set_prompt(st);
@@ -396,7 +404,7 @@ int mp_voidsequence(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ENDMODE:
         end_run();
-        free(st);
+        mode_free(st);
         voidseq_state = nullptr;
         rubber_shown = 0;
         mode_finish(0, 12);

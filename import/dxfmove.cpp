@@ -158,12 +158,14 @@ void adjust(HWND hwnd, MOVEDXFSTATE *st)
     wa_components(at.x, at.y, refpnt.x, refpnt.y, &along, &across);
     double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
     draw_rubber(hwnd, st, 0);
-    if (cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft") == 1) {
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(st)) return;
+    if (answer == 1) {
         pnt t;
         wa_offsetpnt(at.x, at.y, refpnt.x, refpnt.y, h, v, &t.x, &t.y);
         move_dxfimage(hwnd, t.x - st->anchor.x, t.y - st->anchor.y);
     }
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 void keydown(HWND hwnd, MOVEDXFSTATE *st, int key)
@@ -206,7 +208,7 @@ int mp_movedxf(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         movedxf_state = nullptr;
         band_shown = 0;
         mode_finish(-1, -1);

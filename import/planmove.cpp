@@ -99,8 +99,11 @@ void adjust(HWND hwnd, MOVEPLANSTATE *st)
     pnt at = {st->anchor.x + st->dx, st->anchor.y + st->dy};
     band(hwnd, st);
     st->step = 0;
-    if (ask_refoffset(hwnd, &at)) move_planimage(hwnd, at.x - st->anchor.x, at.y - st->anchor.y);
-    mode_end();
+    pnt anchor = st->anchor;
+    int ok = ask_refoffset(hwnd, &at);
+    if (!mode_alive(st)) return;
+    if (ok) move_planimage(hwnd, at.x - anchor.x, at.y - anchor.y);
+    if (mode_alive(st)) mode_end();
 }
 
 void keydown(HWND hwnd, MOVEPLANSTATE *st, int key)
@@ -145,7 +148,7 @@ int mp_moveplan(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         mvp_state = nullptr;
         mode_finish(-1, -1);
         break;

@@ -155,6 +155,7 @@ void measure(HWND hwnd, SCALEPLANSTATE *st)
     double feet = scl_num(e);
     mark_both(hwnd, st->first, st->second);
     int ok = cmdline_getnum(hwnd, "DISTANCE:", &feet, "ft");
+    if (!mode_alive(st)) return;
     mark_both(hwnd, st->first, st->second);
     if (ok != 1) return;
     double factor = plan_image.scalefactor * dpsqr * feet / e;
@@ -179,7 +180,7 @@ void click(HWND hwnd, SCALEPLANSTATE *st, LPARAM lp)
     band(hwnd, st);
     st->second = p;
     measure(hwnd, st);
-    back_to_dialog(hwnd, st);
+    if (mode_alive(st)) back_to_dialog(hwnd, st);
 }
 
 void run_dialog(HWND hwnd, SCALEPLANSTATE *st, int sub)
@@ -188,6 +189,7 @@ void run_dialog(HWND hwnd, SCALEPLANSTATE *st, int sub)
     prompt_set("");
     intptr_t r = modal_dialog("PlanPropsDlg", hwnd, PlanPropsDlgProc, sub);
     pl_update_window(hwnd);
+    if (!mode_alive(st)) return;
     if (r == PP_MEASURE) {
         toolbar_setbusy(0, 0, 0, 1);
         set_drawcursor(4);
@@ -195,7 +197,7 @@ void run_dialog(HWND hwnd, SCALEPLANSTATE *st, int sub)
         return;
     }
     if (r == IDOK) apply_planprops(hwnd);
-    mode_end();
+    if (mode_alive(st)) mode_end();
 }
 
 int start(HWND hwnd, WPARAM wp)
@@ -286,7 +288,7 @@ int mp_scaleplan(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!st) return 1;
     switch (msg) {
     case WM_ENDMODE:
-        free(st);
+        mode_free(st);
         sp_state = nullptr;
         mode_finish(-1, -1);
         break;

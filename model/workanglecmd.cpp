@@ -149,6 +149,7 @@ int run_dialog(HWND hwnd, int sub)
         wa_dlgrotate = 0;
     }
     intptr_t r = modal_dialog("WORKINGANGLEDLG", hwnd_main, WorkingAngleDlgProc, 0);
+    if (!mode_alive(was)) return 1;
     if (r == 2) {
         start_picking(hwnd, was);
         return 1;
@@ -207,7 +208,9 @@ void keydown(HWND hwnd, WASTATE *st, int key)
         double angle = st->state == WA_SECOND ? picked_angle(st, st->second, 0) : 0.0;
         draw_picking(st);
         set_drawcursor(1);
-        if (cmdline_getnum(hwnd, "ANGLE:", &angle, "degrees") == 1) wa_dlgangle = angle;
+        int ok = cmdline_getnum(hwnd, "ANGLE:", &angle, "degrees") == 1;
+        if (!mode_alive(st)) return;
+        if (ok) wa_dlgangle = angle;
         finish(st);
         return;
     }
@@ -244,7 +247,7 @@ int mp_workingangle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_ENDMODE) {
         // Ended from outside while picking: the frame comes back.
         if (was && was->state != WA_DIALOG) working_angle = was->saved_angle;
-        free(was);
+        mode_free(was);
         was = nullptr;
         mode_finish(0, 7);
         return 1;

@@ -96,7 +96,7 @@ int border_start(HWND hwnd, const MODESTART *ms, void **state, int keep)
 
 void border_end(void **state, int save, int button)
 {
-    free(*state);
+    mode_free(*state);
     *state = nullptr;
     // A list that stopped loading part-way is never written (end_borderview).
     end_borderview(save);
@@ -117,12 +117,14 @@ bool again(int mode)
     return false;
 }
 
-// Key A: the typed point, initial (x, y). 1 after OK.
-int typed_point(HWND hwnd, int32_t *x, int32_t *y)
+// Key A: the typed point, initial (x, y). 1 after OK, 0 after Cancel, -1
+// when the mode (its state record state) ended under the strip.
+int typed_point(HWND hwnd, const void *state, int32_t *x, int32_t *y)
 {
     double h = *x, v = *y;
     set_drawcursor(1);
     int ok = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "in/1000", "in/1000") == 1;
+    if (!mode_alive(state)) return -1;
     if (ok) {
         *x = trunc32(h);
         *y = trunc32(v);
@@ -510,11 +512,14 @@ int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             do_cmdkey(hwnd, (int)wp, st->step ? st->x1 : 0, st->step ? st->y1 : 0);
         } else if (st->step == 0) {
             x = st->x1, y = st->y1;
-            if (typed_point(hwnd, &x, &y)) add_first(hwnd, x, y);
-            else mode_end();
+            int typed = typed_point(hwnd, st, &x, &y);
+            if (typed > 0) add_first(hwnd, x, y);
+            else if (typed == 0) mode_end();
         } else {
             x = st->x2, y = st->y2;
-            if (typed_point(hwnd, &x, &y)) {
+            int typed = typed_point(hwnd, st, &x, &y);
+            if (typed < 0) break;
+            if (typed) {
                 add_store(hwnd, x, y);
             } else {
                 line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
@@ -556,7 +561,7 @@ int mp_delborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         BORDERLINE *gone = *at;
         line(hwnd, gone->x1, gone->y1, gone->x2, gone->y2, -1);
         *at = gone->next;
-        free(gone);
+        delete gone;
         if (again(MODE_DELBORDER)) set_drawcursor(3);
         break;
     }
@@ -581,6 +586,7 @@ int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     PASTATE *st = pa_st;
     if (!st) return 1;
     int32_t x, y;
+    int typed;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (st->step != 1) break;
@@ -608,7 +614,9 @@ int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             break;
         }
         x = st->mx, y = st->my;
-        if (typed_point(hwnd, &x, &y)) {
+        typed = typed_point(hwnd, st, &x, &y);
+        if (typed < 0) break;
+        if (typed) {
             pa_store(hwnd, x, y);
         } else {
             pa_restore(hwnd);
@@ -638,6 +646,7 @@ int mp_moveborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     MOVESTATE *st = mv_st;
     if (!st) return 1;
     int32_t x, y;
+    int typed;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (st->step != 1) break;
@@ -665,7 +674,9 @@ int mp_moveborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             break;
         }
         x = st->x1 + st->dx, y = st->y1 + st->dy;
-        if (typed_point(hwnd, &x, &y)) {
+        typed = typed_point(hwnd, st, &x, &y);
+        if (typed < 0) break;
+        if (typed) {
             mv_store(hwnd, x, y);
         } else {
             mv_restore(hwnd);
@@ -695,6 +706,7 @@ int mp_moveheader(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     HDRSTATE *st = hd_st;
     if (!st) return 1;
     int32_t x, y;
+    int typed;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (st->step != 1) break;
@@ -726,7 +738,9 @@ int mp_moveheader(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             break;
         }
         x = st->item.x + st->dx, y = st->item.y + st->dy;
-        if (typed_point(hwnd, &x, &y)) {
+        typed = typed_point(hwnd, st, &x, &y);
+        if (typed < 0) break;
+        if (typed) {
             hd_store(hwnd, x - st->item.x, y - st->item.y);
         } else {
             hd_restore(hwnd);

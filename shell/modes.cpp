@@ -1,7 +1,9 @@
 #include "shell/modes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "model/project.h"
 #include "model/recfile.h"
@@ -28,6 +30,43 @@ int mode_allocs_left = -1;
 
 static HCURSOR saved_cursor;
 static int saved_help;
+
+// How many mode procedures are on the stack, and the state records ended
+// meanwhile: a procedure that ended its own mode (through a dialog, a strip,
+// a message box or mode_end) still holds its record until it returns.
+static int proc_depth;
+static std::vector<void *> ended_states;
+
+void mode_free(void *state)
+{
+    if (!state) return;
+    if (proc_depth > 0)
+        ended_states.push_back(state);
+    else
+        free(state);
+}
+
+int mode_alive(const void *state)
+{
+    return state && std::find(ended_states.begin(), ended_states.end(), state) == ended_states.end();
+}
+
+namespace {
+
+// Every call of a mode procedure: the records ended during the outermost one
+// are freed when it returns.
+int call_proc(MOUSEPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    proc_depth++;
+    int r = proc(hwnd, msg, wp, lp);
+    if (--proc_depth == 0) {
+        for (void *st : ended_states) free(st);
+        ended_states.clear();
+    }
+    return r;
+}
+
+}  // namespace
 
 POINT split_lparam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
@@ -106,10 +145,10 @@ void mode_finish(int page, int button)
 
 int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (selectcur_on == 1) return mp_selectcur(hwnd, msg, wp, lp);
-    if (selectmode_on == 1) return mp_selectmode(hwnd, msg, wp, lp);
+    if (selectcur_on == 1) return call_proc(mp_selectcur, hwnd, msg, wp, lp);
+    if (selectmode_on == 1) return call_proc(mp_selectmode, hwnd, msg, wp, lp);
     MOUSEPROC proc = mode_proc(cur_mode);
-    return proc ? proc(hwnd, msg, wp, lp) : 0;
+    return proc ? call_proc(proc, hwnd, msg, wp, lp) : 0;
 }
 
 void refpnt_key()
@@ -235,7 +274,7 @@ void abort_mode(HWND hwnd)
     }
     if (cur_mode == MODE_REFPNT) {
         MOUSEPROC ref = mode_proc(MODE_REFPNT);
-        if (ref) ref(hwnd, WM_ENDMODE, 0, 0);
+        if (ref) call_proc(ref, hwnd, WM_ENDMODE, 0, 0);
         refmode_on = 0;
         cur_mode = saved_mode;
     }

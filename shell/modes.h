@@ -68,6 +68,15 @@ int mode_prologue(HWND hwnd, const MODESTART *ms, void **state);
 // Test hook: state records mode_prologue may still allocate before the
 // next one fails; -1 no limit.
 extern int mode_allocs_left;
+// A mouse procedure gives its state record back at WM_ENDMODE with this,
+// never with free: when the end came from inside one of its own calls (a
+// modal dialog, a strip, a message box, mode_end), the record stays readable
+// until the outermost procedure call returns.
+void mode_free(void *state);
+// 1 while state is the record of a mode that still runs, 0 once mode_free
+// took it: what a procedure asks after a call that can end its mode, before
+// it touches its state again.
+int mode_alive(const void *state);
 // Clean-up of a mouse procedure at WM_ENDMODE, after its state is freed.
 // page 0: release group button; -2: fixed button; -3: selector-bar label.
 void mode_finish(int page, int button);

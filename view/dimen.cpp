@@ -106,7 +106,7 @@ void ad_tofirst()
 }
 
 // The length, the dialog and the start of positioning: 0 when the dialog
-// was not answered with OK.
+// was not answered with OK (1 when the mode ended under it).
 int adddimen_asktext(HWND hwnd)
 {
     ADDDIMEN_STATE *st = ad;
@@ -122,7 +122,10 @@ int adddimen_asktext(HWND hwnd)
     double feet = scl_num(units);
     dimension_text(feet, dimen_textbuf, DIM_TEXTMAX);
     dimen_length = metric() ? feet / 3.28084 : feet;
-    if (!dimen_askdlg(hwnd)) return 0;
+    int ok = dimen_askdlg(hwnd);
+    // Ended under the dialog: nothing more, and no second end.
+    if (!mode_alive(st)) return 1;
+    if (!ok) return 0;
     copy_dimentext(st->text, dimen_textbuf, ANNOT_DIMENSION);
     st->angle = ma_angle(&st->first, &st->second);
     // The ray ends want directions in [0, 360).
@@ -157,8 +160,10 @@ void adddimen_store(HWND hwnd, LPARAM lp)
     double x = 0.0, y = 0.0;
     screentoworld(p.x, p.y, &x, &y);
     ad_follow(x, y);
-    if (annot_add(ANNOT_DIMENSION, ad->enda, ad->endb, ad->text, ad->orientation) &&
-        is_repeatcmd(MODE_ADDDIMEN, ad->orientation))
+    ADDDIMEN_STATE *st = ad;
+    int stored = annot_add(ANNOT_DIMENSION, st->enda, st->endb, st->text, st->orientation);
+    if (!mode_alive(st)) return;
+    if (stored && is_repeatcmd(MODE_ADDDIMEN, st->orientation))
         ad_tofirst();
     else
         mode_end();
@@ -256,7 +261,7 @@ int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *a
     ANNOTPICK_STATE *st = (ANNOTPICK_STATE *)*state;
     if (msg == WM_ENDMODE) {
         if (st && st->walking) d_cls();
-        free(st);
+        mode_free(st);
         *state = nullptr;
         mode_finish(0, ap->button);
         return 1;
@@ -300,6 +305,8 @@ int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *a
     }
     if (!picked) return 1;
     int next = ap->act(hwnd, &rec);
+    // The act's dialog or message may have ended the mode.
+    if (!mode_alive(st)) return 1;
     if (next == 1) {
         set_drawcursor(3);
         prompt_set(ap->prompt);
@@ -373,14 +380,14 @@ int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_STARTMODE) return ad_start(hwnd, wp);
     if (msg == WM_ENDMODE) {
         int button = ad ? ad->orientation : ad_sub;
-        free(ad);
+        mode_free(ad);
         ad = nullptr;
         mode_finish(0, button);
         return 1;
     }
     if (!ad) return 1;
     if (ad->step < 2) {
-        existingpoint_input(hwnd, msg, wp, lp, &ad->listkind, ad_take);
+        existingpoint_input(hwnd, msg, wp, lp, ad, &ad->listkind, ad_take);
         return 1;
     }
     switch (msg) {

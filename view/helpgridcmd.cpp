@@ -124,6 +124,7 @@ void dialog(HWND hwnd, HGSTATE *st)
     prompt_set("");
     intptr_t r = modal_dialog("HELPGRIDPROPSDLG", hwnd, HelpGridPropsDlgProc, 0);
     pl_update_window(hwnd);
+    if (!mode_alive(st)) return;
     switch (r) {
     case 1:
         helpgrid_origin = hg_dlgorigin;
@@ -225,7 +226,9 @@ void key_adjust(HWND hwnd, HGSTATE *st)
 {
     band_off(hwnd, st);
     pnt p = st->p1;
-    if (ask_refoffset(hwnd, &p)) hg_dlgorigin = p;
+    int ok = ask_refoffset(hwnd, &p);
+    if (!mode_alive(st)) return;
+    if (ok) hg_dlgorigin = p;
     restart(hwnd, st);
 }
 
@@ -288,7 +291,7 @@ int mp_helpgridprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) return hg_start(hwnd, wp);
     if (msg == WM_ENDMODE) {
-        free(hg);
+        mode_free(hg);
         hg = nullptr;
         mode_finish(0, 6);
         return 1;

@@ -88,6 +88,8 @@ void set_state(AHSTATE *st, int state)
 // After a line was added: again from the first point, or the end.
 void added(AHSTATE *st)
 {
+    // The store's message may have ended the mode.
+    if (!mode_alive(st)) return;
     if (is_repeatcmd(MODE_ADDHELPLINE, 0)) {
         st->angled = 0;
         set_state(st, AH_POINT);
@@ -256,7 +258,9 @@ void mousemove(HWND hwnd, AHSTATE *st, LPARAM lp)
 void key_adjust(HWND hwnd, AHSTATE *st)
 {
     pnt p = st->p1;
-    if (!ask_refoffset(hwnd, &p)) {
+    int ok = ask_refoffset(hwnd, &p);
+    if (!mode_alive(st)) return;
+    if (!ok) {
         mode_end();
         return;
     }
@@ -267,10 +271,12 @@ void key_adjust(HWND hwnd, AHSTATE *st)
 }
 
 // An angle typed relative to the working angle, as a world angle; 0 after
-// Cancel (the command then ends).
-int ask_angle(HWND hwnd, double *angle)
+// Cancel (the command then ends) or when the mode ended under the strip.
+int ask_angle(HWND hwnd, const AHSTATE *st, double *angle)
 {
-    if (cmdline_getnum(hwnd, "ANGLE:", angle, "degrees") != 1) {
+    int answer = cmdline_getnum(hwnd, "ANGLE:", angle, "degrees");
+    if (!mode_alive(st)) return 0;
+    if (answer != 1) {
         mode_end();
         return 0;
     }
@@ -288,7 +294,7 @@ void key_point(HWND hwnd, AHSTATE *st, int key)
     case 'B': set_state(st, AH_FIRSTEDGE); return;
     case 'G': {
         double angle = 0.0;
-        if (!ask_angle(hwnd, &angle)) return;
+        if (!ask_angle(hwnd, st, &angle)) return;
         st->angled = 1;
         start_placing(hwnd, st, AH_PARLINE, angle, refpnt);
         return;
@@ -307,7 +313,7 @@ void key_angle(HWND hwnd, AHSTATE *st, int key)
     double angle = ma_angle(&st->p1, &st->p2);
     wa_fromworldangle(&angle);
     band_off(hwnd, st);
-    if (!ask_angle(hwnd, &angle)) return;
+    if (!ask_angle(hwnd, st, &angle)) return;
     add_helpline(st->p1, angle);
     added(st);
 }
@@ -324,7 +330,9 @@ void key_placing(HWND hwnd, AHSTATE *st, int key)
     }
     double toward;
     double d = across_of(st, st->p1, &toward) / dpsqr;
-    if (cmdline_getnum(hwnd, "DISTANCE:", &d, "ft") != 1) {
+    int answer = cmdline_getnum(hwnd, "DISTANCE:", &d, "ft");
+    if (!mode_alive(st)) return;
+    if (answer != 1) {
         band_off(hwnd, st);
         mode_end();
         return;
@@ -338,7 +346,7 @@ void key_placing(HWND hwnd, AHSTATE *st, int key)
 void key_edge(HWND hwnd, AHSTATE *st, int key)
 {
     if (key == VK_F2) {
-        if (!walk_chosenlist(hwnd, &st->listkind, 1)) mode_end();
+        if (!walk_chosenlist(hwnd, st, &st->listkind, 1)) mode_end();
         return;
     }
     do_cmdkey(hwnd, key, 0.0, 0.0);
@@ -392,7 +400,7 @@ int mp_addhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) return ah_start(hwnd);
     if (msg == WM_ENDMODE) {
-        free(ah);
+        mode_free(ah);
         ah = nullptr;
         mode_finish(0, 4);
         return 1;
@@ -439,7 +447,7 @@ int mp_delhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return mode_prologue(hwnd, &ms, (void **)&dh_state) == MODE_RUNNING;
     }
     if (msg == WM_ENDMODE) {
-        free(dh_state);
+        mode_free(dh_state);
         dh_state = nullptr;
         mode_finish(0, 5);
         return 1;

@@ -248,7 +248,7 @@ int mp_inspect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) return ins_start(hwnd, wp);
     if (msg == WM_ENDMODE) {
-        free(ins);
+        mode_free(ins);
         ins = nullptr;
         mode_finish(0, BUTTONS[ins_sub]);
         return 1;

@@ -33,7 +33,7 @@ int mp_inspectedgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return mode_prologue(hwnd, &ms, (void **)&eds) != MODE_NOSTATE;
     }
     if (msg == WM_ENDMODE) {
-        free(eds);
+        mode_free(eds);
         eds = nullptr;
         destroy_propertyviewer();
         mode_finish(0, 2);

@@ -67,7 +67,9 @@ void take_point(HWND hwnd, MEASURESTATE *st, pnt p)
         return;
     }
     st->second = p;
-    if (measure_show(hwnd, st->first, st->second))
+    int again = measure_show(hwnd, st->first, st->second);
+    if (!mode_alive(st)) return;
+    if (again)
         to_first(st);
     else
         mode_end();
@@ -153,12 +155,12 @@ int mp_measuredist(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) return start(hwnd);
     if (msg == WM_ENDMODE) {
-        free(ms_state);
+        mode_free(ms_state);
         ms_state = nullptr;
         mode_finish(0, 3);
         return 1;
     }
     if (ms_state)
-        existingpoint_input(hwnd, msg, wp, lp, &ms_state->listkind, [](HWND h, pnt p) { take_point(h, ms_state, p); });
+        existingpoint_input(hwnd, msg, wp, lp, ms_state, &ms_state->listkind, [](HWND h, pnt p) { take_point(h, ms_state, p); });
     return 1;
 }

@@ -194,7 +194,10 @@ void aa_store(HWND hwnd, pnt tail)
 {
     aa_arrowoff(hwnd);
     aa->tail = tail;
-    if (addarrow_store(hwnd, aa) && is_repeatcmd(MODE_ADDARROW, -1))
+    ADDARROW_STATE *st = aa;
+    int stored = addarrow_store(hwnd, st);
+    if (!mode_alive(st)) return;
+    if (stored && is_repeatcmd(MODE_ADDARROW, -1))
         aa_tohead();
     else
         mode_end();
@@ -205,7 +208,9 @@ void aa_adjust(HWND hwnd)
     set_drawcursor(1);
     if (aa->step == 0) {
         pnt p = aa->head;
-        if (!ask_refoffset(hwnd, &p)) {
+        int offset_ok = ask_refoffset(hwnd, &p);
+        if (!mode_alive(aa)) return;
+        if (!offset_ok) {
             mode_end();
             return;
         }
@@ -214,7 +219,9 @@ void aa_adjust(HWND hwnd)
     }
     pnt p = aa->tail;
     aa_arrowoff(hwnd);
-    if (!ask_refoffset(hwnd, &p)) {
+    int offset_ok = ask_refoffset(hwnd, &p);
+    if (!mode_alive(aa)) return;
+    if (!offset_ok) {
         mode_end();
         return;
     }
@@ -272,7 +279,10 @@ int addnote_ask(HWND hwnd, DIMREC *note)
 {
     note_textbuf[0] = '\0';
     note_angle = 0.0;
-    if (!note_dialog(hwnd)) return 0;
+    int ok = note_dialog(hwnd);
+    // Ended under the dialog: the note belonged to the ended mode.
+    if (!mode_alive(an)) return 1;
+    if (!ok) return 0;
     memset(note->text, 0, sizeof note->text);
     copy_dimentext(note->text, note_textbuf, ANNOT_NOTE);
     double angle = note_angle;
@@ -295,7 +305,10 @@ void addnote_store(HWND hwnd, DIMREC *note, int px, int py)
     move_note(note, p);
     note->kind = ANNOT_NOTE;
     note->state = DIM_LIVE;
-    if (annot_store(note, -1, 5, nullptr) && is_repeatcmd(MODE_ADDNOTE, -1)) {
+    ADDNOTE_STATE *st = an;
+    int stored = annot_store(note, -1, 5, nullptr);
+    if (!mode_alive(st)) return;
+    if (stored && is_repeatcmd(MODE_ADDNOTE, -1)) {
         if (!addnote_ask(hwnd, note)) mode_end();
     } else {
         mode_end();
@@ -313,7 +326,7 @@ int chngnote_ask(HWND hwnd, CHNGNOTE_STATE *st)
     double angle = note_direction(&st->note);
     wa_fromworldangle(&angle);
     note_angle = angle;
-    if (!note_dialog(hwnd)) return 0;
+    if (!note_dialog(hwnd) || !mode_alive(st)) return 0;
     memset(st->note.text, 0, sizeof st->note.text);
     copy_dimentext(st->note.text, note_textbuf, ANNOT_NOTE);
     angle = note_angle;
@@ -338,7 +351,9 @@ void chngnote_store(HWND hwnd, CHNGNOTE_STATE *st, int px, int py, int useclick)
     pnt p = {st->prev.x1, st->prev.y1};
     if (useclick) screentoworld(px, py, &p.x, &p.y);
     move_note(&st->note, p);
-    if (annot_store(&st->note, st->note.index, 7, &st->prev) && is_repeatcmd(MODE_CHNGNOTE, -1)) {
+    int stored = annot_store(&st->note, st->note.index, 7, &st->prev);
+    if (!mode_alive(st)) return;
+    if (stored && is_repeatcmd(MODE_CHNGNOTE, -1)) {
         st->step = 0;
         set_drawcursor(3);
         prompt_set(NOTE_PROMPT);
@@ -353,7 +368,7 @@ int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) return an_start(hwnd);
     if (msg == WM_ENDMODE) {
-        free(an);
+        mode_free(an);
         an = nullptr;
         mode_finish(0, 6);
         return 1;
@@ -434,7 +449,7 @@ int mp_addarrow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return mode_prologue(hwnd, &ms, (void **)&aa) != MODE_NOSTATE;
     }
     if (msg == WM_ENDMODE) {
-        free(aa);
+        mode_free(aa);
         aa = nullptr;
         mode_finish(0, 9);
         return 1;

@@ -34,7 +34,7 @@ struct ADDARROW_STATE {
 };
 
 // The dialog for a new note and the start of its positioning: 1, or 0
-// when it was not answered with OK.
+// when it was not answered with OK; 1 too when the mode ended under it.
 int addnote_ask(HWND hwnd, DIMREC *note);
 // Writes the new note at the pixel, then asks for the next or ends.
 void addnote_store(HWND hwnd, DIMREC *note, int px, int py);

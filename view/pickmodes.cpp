@@ -45,11 +45,14 @@ int pick_existingpoint(LPARAM lp, pnt *out)
     return 1;
 }
 
-int walk_chosenlist(HWND hwnd, int *kind, int edges)
+int walk_chosenlist(HWND hwnd, const void *state, int *kind, int edges)
 {
     static const int KINDS[] = {WALK_OUTLINE, WALK_DRAINS, WALK_AREA, WALK_CRICKET, WALK_OTHERSECT};
     int k = 0;
-    if (!select_listtype(hwnd, KINDS, (int)(sizeof KINDS / sizeof KINDS[0]), &k)) return 0;
+    int chosen = select_listtype(hwnd, KINDS, (int)(sizeof KINDS / sizeof KINDS[0]), &k);
+    // Ended under the choice: nothing is left to walk for.
+    if (!mode_alive(state)) return 1;
+    if (!chosen) return 0;
     if (k == WALK_AREA) k = ret_itemlist();
     // Stored first: a lone item is taken at once and answered at once.
     *kind = k;
@@ -69,7 +72,8 @@ void track_planmouse(LPARAM lp)
     track_planwindow(x, y);
 }
 
-void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p))
+void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const void *state, int *listkind,
+                         void (*take)(HWND hwnd, pnt p))
 {
     switch (msg) {
     case WM_MOUSEMOVE:
@@ -85,7 +89,7 @@ void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkin
         break;
     case WM_KEYDOWN:
         if (wp == VK_F2) {
-            if (!walk_chosenlist(hwnd, listkind, 0)) mode_end();
+            if (!walk_chosenlist(hwnd, state, listkind, 0)) mode_end();
         } else {
             do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
         }
@@ -160,7 +164,7 @@ int mp_giselect(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) return gis_start(hwnd, wp);
     if (msg == WM_ENDMODE) {
-        free(gis);
+        mode_free(gis);
         gis = nullptr;
         mode_finish(-3, gis_sub);
         return 1;
@@ -212,7 +216,7 @@ void take_refpnt(HWND hwnd, pnt p)
 
 void ref_end()
 {
-    free(refst);
+    mode_free(refst);
     refst = nullptr;
     // An interrupted command keeps its menus, bar and toolbar greyed.
     if (!(refmode_on && saved_mode != 0)) {
@@ -238,7 +242,7 @@ int mp_selectrefpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         ref_end();
         return 0;
     }
-    if (refst) existingpoint_input(hwnd, msg, wp, lp, &refst->listkind, take_refpnt);
+    if (refst) existingpoint_input(hwnd, msg, wp, lp, refst, &refst->listkind, take_refpnt);
     return 0;
 }
 

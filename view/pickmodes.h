@@ -25,14 +25,17 @@ int pick_existingpoint(LPARAM lp, pnt *out);
 // F2 in a mode that takes an existing point (edges 0) or edge (1): the
 // list chooser, then the walk, or first the select-current sub-mode for
 // items and crickets without a current one; 0 after Cancel. The list
-// chosen is kept in *kind.
-int walk_chosenlist(HWND hwnd, int *kind, int edges);
+// chosen is kept in *kind, a field of the mode's state record state, and
+// only while that mode still runs.
+int walk_chosenlist(HWND hwnd, const void *state, int *kind, int edges);
 // The input of a mode that takes an existing point: a click on one, or
 // F2 and an accepted walk of the chosen list (*listkind), hands it to
 // take; a right click, Esc, a cancelled chooser or a walk without a point
 // end the mode; the other keys step the cursor. Items or crickets without
-// a current one are chosen first by the select-current sub-mode.
-void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int *listkind, void (*take)(HWND hwnd, pnt p));
+// a current one are chosen first by the select-current sub-mode. state is
+// the mode's state record holding *listkind.
+void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const void *state, int *listkind,
+                         void (*take)(HWND hwnd, pnt p));
 
 // A: the offsets of *p from the reference point typed in feet along and
 // across the working angle, prefilled with its present ones; 1 with *p

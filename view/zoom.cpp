@@ -269,7 +269,7 @@ int mp_zoom(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     ZOOMSTATE *st = zoom_state;
     if (msg == WM_ENDMODE) {
-        free(st);
+        mode_free(st);
         zoom_state = nullptr;
         mode_finish(-2, 6);
         update_scrollbars(1, 1);
@@ -306,7 +306,7 @@ int mp_winadj(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     WINADJSTATE *st = winadj_state;
     if (msg == WM_ENDMODE) {
         int pushed = st && st->pushed;
-        free(st);
+        mode_free(st);
         winadj_state = nullptr;
         if (pushed && proj_open) leave_sect(0);
         mode_finish(-2, 8);

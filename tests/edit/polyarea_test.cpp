@@ -363,6 +363,42 @@ TEST(AreaItem, LocatorBackAndModeKeys)
     EXPECT_EQ(t.list(2).size(), 3u + 5u);
 }
 
+TEST(AreaItem, TheModeEndedUnderTheRepeatedDialogIsLeftAlone)
+{
+    // The repeated command's dialog: the mode is ended under it (as the
+    // program's end does), then OK is pressed with new sizes.
+    static int ended_mode = -1;
+    auto end_then_ok = [](HWND dlg, int step, void *) {
+        if (step != 0) return 0;
+        pl_send_message(hwnd_main, WM_ENDMODE, 0, 0);
+        ended_mode = cur_mode;
+        pl_set_dlg_item_text(dlg, 100, "3");
+        pl_set_dlg_item_text(dlg, 101, "3");
+        td_dlg_press(dlg, 103);
+        return 0;
+    };
+    PolyRun t("polyarea_endunder");
+    t.repeat(1);
+    int mode_after = -1;
+    const void *state_after = &mode_after;
+    t.step([&] {
+        queue_addobject("2", "2");
+        td_dialog_queue_answer("AddObjectDlg", end_then_ok, nullptr);
+        pl_post_message(hwnd_main, WM_COMMAND, 2814, 0);
+    });
+    t.step([&] { ar_click(t.at(3, 3)); });
+    t.step([&] {
+        mode_after = cur_mode;
+        state_after = polyarea_state;
+    });
+    EXPECT_EQ(ar_run(t.r), 0);
+    EXPECT_EQ(ended_mode, 0);
+    EXPECT_EQ(mode_after, 0);
+    EXPECT_EQ(state_after, nullptr);
+    EXPECT_TRUE(ar_messages().empty());
+    EXPECT_EQ(t.list(2).size(), 5u) << "the first item alone";
+}
+
 TEST(AreaItem, LocatorFourCentresTheRectangle)
 {
     PolyRun t("polyarea_centre");

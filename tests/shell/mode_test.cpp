@@ -269,6 +269,58 @@ TEST_F(ShellWindow, MessagesForModesWithoutAProcedureAreDropped)
     EXPECT_EQ(cur_mode, 0);
 }
 
+namespace {
+
+// A mode whose click ends it from inside its own procedure, then asks
+// about its state and reads it.
+struct PROBE {
+    int magic;
+};
+PROBE *probe;
+int alive_before = -1, alive_after = -1, magic_after = 0;
+
+int mp_probe(HWND hwnd, UINT msg, WPARAM, LPARAM)
+{
+    switch (msg) {
+    case WM_STARTMODE: {
+        static const MODESTART ms = {"mp_probe", sizeof(PROBE), -1, 0, nullptr, nullptr, 0, nullptr};
+        if (mode_prologue(hwnd, &ms, (void **)&probe) == MODE_RUNNING) probe->magic = 42;
+        return 1;
+    }
+    case WM_LBUTTONDOWN: {
+        PROBE *st = probe;
+        alive_before = mode_alive(st);
+        mode_end();
+        alive_after = mode_alive(st);
+        magic_after = st->magic;
+        return 1;
+    }
+    case WM_ENDMODE:
+        mode_free(probe);
+        probe = nullptr;
+        mode_finish(-1, 0);
+        return 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(ShellWindow, AModeEndedInsideItsProcedureKeepsItsStateUntilTheProcedureReturns)
+{
+    proj_open = 1;
+    mode_override(MODE_ZOOM, mp_probe);
+    mode_start(MODE_ZOOM, 0);
+    ASSERT_EQ(cur_mode, MODE_ZOOM);
+    pl_send_message(main, WM_LBUTTONDOWN, 0, 0);
+    mode_override(MODE_ZOOM, nullptr);
+    EXPECT_EQ(cur_mode, 0);
+    EXPECT_EQ(alive_before, 1);
+    EXPECT_EQ(alive_after, 0) << "the procedure can tell its mode ended";
+    EXPECT_EQ(magic_after, 42) << "and its record was still its own";
+    EXPECT_EQ(probe, nullptr);
+}
+
 TEST_F(ShellWindow, ModeFinishReleasesByPage)
 {
     struct Case {
