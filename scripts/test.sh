@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Fresh Debian machine: install what is needed, build, run the whole suite headless.
+# Fresh Debian machine: install what is needed, then run the whole suite
+# headless twice: built with ASan/UBSan and leak detection
+# (scripts/sanitize.sh), then the plain build, whose ctest summary closes
+# the output. The exit status is non-zero when either run failed.
+# PLNR_SANITIZE=0 leaves the sanitizer run out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PLNR_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh" --tests
+status=0
+if [ "${PLNR_SANITIZE:-1}" != 0 ]; then
+  bash "$root/scripts/sanitize.sh" || status=$?
+  if [ $status -ne 0 ]; then echo "The sanitizer run failed (status $status); the plain run follows."; fi
+fi
 bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+plain=0
+ctest --output-on-failure -j "$(nproc)" --timeout 600 || plain=$?
+[ $plain -eq 0 ] || status=$plain
 # The set-up above installs every tool the tests use: a test that still
 # reports a missing tool ("skipped: needs ...") did not run where it must.
 log=$build/Testing/Temporary/LastTest.log
