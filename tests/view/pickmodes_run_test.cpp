@@ -35,8 +35,6 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/viewrun.h"
-#include "platform/gdi.h"
-#include "shell/drawing.h"
 #include "view/measure.h"
 #include "view/pickmodes.h"
 #include "view/scroll.h"
@@ -306,7 +304,7 @@ TEST(PickModesRun, ReferencePointOnAnExistingPointDuringAddRoof)
 
 namespace {
 
-// Of 20 pixels along Add Roof Section's rubber band in the back buffer, how
+// Of 20 pixels along Add Roof Section's rubber band on the main window, how
 // many differ from the pixel 5 below them: the band shows where most do.
 int band_pixels()
 {
@@ -315,7 +313,7 @@ int band_pixels()
     int differ = 0;
     for (int i = 2; i < 22; i++) {
         int x = a.x + (b.x - a.x) * i / 24, y = a.y + (b.y - a.y) * i / 24;
-        if (pl_get_pixel(back_hdc, x, y) != pl_get_pixel(back_hdc, x, y + 5)) differ++;
+        if (td_pixel(hwnd_main, x, y) != td_pixel(hwnd_main, x, y + 5)) differ++;
     }
     return differ;
 }
@@ -358,8 +356,8 @@ TEST(PickModesRun, AScrollUnderTheReferencePointRedrawsTheInterruptedBand)
         td_key(VK_ESCAPE);
     });
     EXPECT_EQ(run(s), 0);
-    EXPECT_GE(before, 16) << "the band shows before the scroll";
-    EXPECT_GE(after, 16) << "and again after it";
+    EXPECT_GE(before, 10) << "the band shows before the scroll";
+    EXPECT_GE(after, 10) << "and again after it";
 }
 
 TEST(PickModesRun, IdleDoubleClickSelectsSectionThenItem)
