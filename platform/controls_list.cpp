@@ -161,31 +161,6 @@ int pl_items_find(const std::vector<std::string> &items, int start, const std::s
     return -1;
 }
 
-// A list box shows whole lines unless it says otherwise: its height drops
-// to the frame and a whole number of lines, as list boxes do on the
-// desktop the dialogs were laid out for.
-void integral_height(pl_ctl *c, HWND h)
-{
-    QListWidget *l = list(c);
-    if (!l || (style_of(h) & LBS_NOINTEGRALHEIGHT)) return;
-    int rowh = c->item_height;
-    if (rowh <= 0) {
-        ++c->quiet;
-        l->addItem(QStringLiteral("X"));
-        rowh = l->sizeHintForRow(0);
-        delete l->takeItem(l->count() - 1);
-        --c->quiet;
-    }
-    int frame = h->ch - l->viewport()->height();
-    int lines = (h->ch - frame) / std::max(rowh, 1);
-    int want = frame + std::max(lines, 1) * rowh;
-    if (rowh <= 0 || want >= h->ch) return;
-    RECT r;
-    pl_get_window_rect(h, &r);
-    pl_set_window_pos(h, nullptr, 0, 0, r.right - r.left, (r.bottom - r.top) - (h->ch - want),
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     LRESULT def;
@@ -333,13 +308,6 @@ LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (style_of(h) & LBS_NOTIFY) pl_ctl_notify(h, LBN_KILLFOCUS);
         return 0;
     case WM_SETTEXT: return pl_def_window_proc(h, msg, wp, lp);
-    case WM_SIZE:
-    case WM_SETFONT: {
-        LRESULT r;
-        pl_ctl_common(c, msg, wp, lp, &r);
-        integral_height(c, h);
-        return r;
-    }
     default: break;
     }
     LRESULT r;

@@ -238,11 +238,6 @@ int td_control_text_fits(HWND ctl)
                 if (l->fontMetrics().horizontalAdvance(t) > room) return 0;
             }
         }
-        // a list that does not hold all its lines shows whole lines only
-        int rowh = l->count() ? l->sizeHintForRow(0) : 0;
-        if (rowh > 0 && !(pl_get_window_long(ctl, GWL_STYLE) & LBS_NOINTEGRALHEIGHT) &&
-            rowh * l->count() > l->viewport()->height() && l->viewport()->height() % rowh > 1)
-            return 0;
         return 1;
     }
     if (auto *tw = qobject_cast<QTabWidget *>(w)) {
