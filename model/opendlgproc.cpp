@@ -282,8 +282,14 @@ void widen_plandlg(HWND dlg)
     POINT p = {r.left, r.top};
     pl_screen_to_client(dlg, &p);
     pl_move_window(box, p.x, p.y, r.right - r.left + dx, r.bottom - r.top, TRUE);
+    // the file types keep their place under the name and show their longest entry
+    HWND types = pl_get_dlg_item(dlg, ID_TYPEBOX);
+    pl_get_window_rect(types, &r);
+    p = {r.left, r.top};
+    pl_screen_to_client(dlg, &p);
+    pl_move_window(types, p.x, p.y, r.right - r.left + dx / 2, r.bottom - r.top, TRUE);
     const int moved[] = {ID_DIRLABEL,   ID_PATH,           ID_DIRLIST,   ID_DRIVELABEL, ID_DRIVEBOX, ID_SCALELABEL,
-                         ID_TYPEBOX,    ID_PLANSCALELABEL, ID_PLANSCALE, ID_ONE2,       ID_PLANUNIT};
+                         ID_PLANSCALELABEL, ID_PLANSCALE, ID_ONE2,       ID_PLANUNIT};
     for (int id : moved) {
         HWND c = pl_get_dlg_item(dlg, id);
         if (!c) continue;

@@ -15,6 +15,7 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "view/worldmap.h"
 
 namespace {
@@ -126,6 +127,8 @@ intptr_t HdrvalDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_get_client_rect(dlg, &rc);
         SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, 11};
         pl_send_message(ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+        const int buttons[] = {VAL_OK, VAL_CANCEL};
+        ss_fit_dialog(dlg, ctl, buttons, 2);
         pl_set_focus(pl_get_dlg_item(dlg, VAL_OK));
         return FALSE;
     }

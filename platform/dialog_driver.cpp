@@ -4,6 +4,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QMenuBar>
 #include <QFontMetrics>
 #include <QPixmap>
@@ -79,13 +83,15 @@ int td_dialog_answer_step(HWND dlg, const char *name, int *step)
                 break;
             }
         std::vector<Answer> &standing = standing_answers();
-        for (auto it = standing.begin(); !a && it != standing.end(); ++it)
-            if (same(it->name, name ? name : "")) {
-                // Answered in the background: not a dialog the test opened.
-                log_names.pop_back();
-                running.push_back({dlg, *it});
-                a = &running.back().second;
-            }
+        // A standing answer for "*" takes every dialog no other answer names.
+        for (const char *want : {name ? name : "", "*"})
+            for (auto it = standing.begin(); !a && it != standing.end(); ++it)
+                if (same(it->name, want)) {
+                    // Answered in the background: not a dialog the test opened.
+                    log_names.pop_back();
+                    running.push_back({dlg, *it});
+                    a = &running.back().second;
+                }
         if (!a) {
             *step = -1;  // logged, no answer
             return 0;
@@ -212,5 +218,32 @@ int td_control_text_fits(HWND ctl)
         return p->fontMetrics().horizontalAdvance(t) + 6 <= p->width() ? 1 : 0;
     }
     if (auto *b = qobject_cast<QAbstractButton *>(w)) return b->sizeHint().width() <= b->width() ? 1 : 0;
+    if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        // every entry, in the box beside the arrow
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.editable = cb->isEditable();
+        int room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+        for (int i = 0; i < cb->count(); ++i)
+            if (cb->fontMetrics().horizontalAdvance(cb->itemText(i)) > room) return 0;
+        return 1;
+    }
+    if (auto *l = qobject_cast<QListWidget *>(w)) {
+        // every line whole across, unless the list scrolls sideways
+        if (l->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            int room = l->viewport()->width() - 2 * l->spacing() - 4;
+            for (int i = 0; i < l->count(); ++i) {
+                QString t = l->item(i)->text();
+                if (t.contains(QLatin1Char('\t'))) continue;  // columns at tab stops
+                if (l->fontMetrics().horizontalAdvance(t) > room) return 0;
+            }
+        }
+        return 1;
+    }
+    if (auto *tw = qobject_cast<QTabWidget *>(w)) {
+        // every tab title shown whole, without scroll arrows
+        QTabBar *bar = tw->tabBar();
+        return bar->sizeHint().width() <= tw->width() ? 1 : 0;
+    }
     return 1;
 }

@@ -18,7 +18,8 @@ typedef int (*TD_DIALOG_FN)(HWND dlg, int step, void *ctx);
 void td_dialog_queue_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
 // Answers every dialog of that name that finds no queued answer (until
 // removed with a null fn), and leaves it out of td_dialog_log;
-// td_dialog_clear leaves it.
+// td_dialog_clear leaves it. The name "*" answers every dialog that no
+// other answer names.
 void td_dialog_standing_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
 // Names of the modal dialogs and sheets opened so far, in order.
 const std::vector<std::string> &td_dialog_log();
@@ -48,7 +49,9 @@ int td_display_enabled(HWND hwnd);
 int td_display_menu_title_enabled(HWND hwnd, int pos);
 // 0 when the control's text needs more room than the control has (a label
 // wrapped past its height, a check box, radio button, push button or group
-// box title wider than the control), else 1.
+// box title wider than the control, a combo box entry wider than its box,
+// a list line wider than a list that cannot scroll sideways, tab titles
+// that need scroll arrows), else 1.
 int td_control_text_fits(HWND ctl);
 // A picture of a top-level window as shown (the controls' widgets included).
 int td_save_window_png(HWND hwnd, const char *path);

@@ -1,7 +1,10 @@
 // Property sheets: a dialog holding a tab control, one child dialog per page
 // (made at its first activation) and the OK / Cancel / Apply buttons.
 #include <QTabBar>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
+#include <vector>
 #include <cstdio>
 #include <map>
 
@@ -57,6 +60,11 @@ LRESULT tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_USER + 3: return tw->currentIndex();
     case WM_USER + 4: return tw->tabBar()->sizeHint().height();
+    case WM_USER + 5: {  // the width every title needs, frame included
+        QStyleOptionTabWidgetFrame opt;
+        opt.initFrom(tw);
+        return tw->tabBar()->sizeHint().width() + tw->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, tw);
+    }
     case WM_GETDLGCODE: return 0;
     default: break;
     }
@@ -168,6 +176,31 @@ void set_apply(Sheet *s, bool on)
     if (HWND b = pl_get_dlg_item(s->hwnd, ID_APPLY_NOW)) pl_enable_window(b, on);
 }
 
+// Tab titles wider than the pages would need scroll arrows: the sheet
+// grows about its centre until every title shows, its buttons staying at
+// the right.
+void widen_for_titles(HWND sheet, HWND tabs)
+{
+    // a child's place in the sheet's client area, taken before the sheet moves
+    auto place = [sheet](HWND w) {
+        RECT r;
+        pl_get_window_rect(w, &r);
+        POINT o{r.left, r.top};
+        pl_screen_to_client(sheet, &o);
+        return RECT{o.x, o.y, o.x + (r.right - r.left), o.y + (r.bottom - r.top)};
+    };
+    RECT tr = place(tabs), sr;
+    int extra = (int)pl_send_message(tabs, WM_USER + 5, 0, 0) - (tr.right - tr.left);
+    if (extra <= 0) return;
+    std::vector<std::pair<HWND, RECT>> buttons;
+    for (int id : {(int)IDOK, (int)IDCANCEL, (int)ID_APPLY_NOW})
+        if (HWND b = pl_get_dlg_item(sheet, id)) buttons.push_back({b, place(b)});
+    pl_get_window_rect(sheet, &sr);
+    pl_move_window(sheet, sr.left - extra / 2, sr.top, sr.right - sr.left + extra, sr.bottom - sr.top, FALSE);
+    pl_move_window(tabs, tr.left, tr.top, tr.right - tr.left + extra, tr.bottom - tr.top, FALSE);
+    for (auto &[b, r] : buttons) pl_move_window(b, r.left + extra, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+}
+
 intptr_t sheet_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     Sheet *s = sheet_of(h);
@@ -178,6 +211,7 @@ intptr_t sheet_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         sheets()[h] = s;
         s->tabs = pl_get_dlg_item(h, ID_PAGE_TABS);
         for (auto &t : s->titles) pl_send_message(s->tabs, WM_USER + 1, 0, (LPARAM)t.c_str());
+        widen_for_titles(h, s->tabs);
         RECT tr;
         pl_get_window_rect(s->tabs, &tr);
         POINT o{tr.left, tr.top};

@@ -1,5 +1,7 @@
 #include "shell/spreadsheet.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "platform/controls.h"
@@ -7,6 +9,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/sschoice.h"
 #include "shell/ssgrid.h"
@@ -180,8 +183,17 @@ LRESULT SpreadsheetWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         HDC dc = pl_get_dc(hwnd);
         TEXTMETRIC tm{};
         pl_get_text_metrics(dc, &tm);
-        pl_release_dc(hwnd, dc);
         ss_attach(d, tm.tmHeight, tm.tmAveCharWidth);
+        // A title longer than its column's width in characters widens the
+        // column, measured in the font the header is painted in.
+        HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
+        for (int c = 0; c < d->ncols && c < SS_MAXCOLS; c++) {
+            SIZE sz{};
+            pl_get_text_extent(dc, d->cols[c].title, -1, &sz);
+            d->cols[c].pixwidth = std::max(d->cols[c].pixwidth, (int)sz.cx + 6);
+        }
+        if (old) pl_select_object(dc, old);
+        pl_release_dc(hwnd, dc);
         place_edit(hwnd, d, 0);
         return 0;
     }
@@ -269,4 +281,36 @@ LRESULT SSEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp)
     default: break;
     }
     return pl_call_window_proc(ss_editproc, edit, msg, wp, lp);
+}
+
+void ss_fit_dialog(HWND dlg, HWND grid, const int *buttons, int nbuttons)
+{
+    auto place = [dlg](HWND w) {
+        RECT r;
+        pl_get_window_rect(w, &r);
+        POINT o{r.left, r.top};
+        pl_screen_to_client(dlg, &o);
+        return RECT{o.x, o.y, o.x + (r.right - r.left), o.y + (r.bottom - r.top)};
+    };
+    const int margin = 20;
+    RECT client, g = place(grid);
+    pl_get_client_rect(dlg, &client);
+    int top = client.bottom;  // the buttons' row
+    for (int i = 0; i < nbuttons; i++)
+        if (HWND b = pl_get_dlg_item(dlg, buttons[i])) top = std::min(top, (int)place(b).top);
+    if (g.left >= margin && g.right <= client.right - margin && g.bottom <= top - margin / 2) return;
+    int width = std::max((int)client.right, (int)(g.right - g.left) + 2 * margin);
+    int dy = g.bottom + margin / 2 - top;
+    pl_move_window(grid, margin, g.top, g.right - g.left, g.bottom - g.top, FALSE);
+    for (int i = 0; i < nbuttons; i++)
+        if (HWND b = pl_get_dlg_item(dlg, buttons[i])) {
+            RECT r = place(b);
+            pl_move_window(b, r.left + (width - client.right) / 2, r.top + std::max(dy, 0), r.right - r.left,
+                           r.bottom - r.top, FALSE);
+        }
+    RECT outer;
+    pl_get_window_rect(dlg, &outer);
+    pl_move_window(dlg, outer.left, outer.top, (outer.right - outer.left) + width - client.right,
+                   (outer.bottom - outer.top) + std::max(dy, 0), FALSE);
+    center_dialog(dlg);
 }

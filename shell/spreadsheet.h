@@ -16,3 +16,8 @@ LRESULT SSEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
 
 // The whole picture of the control, width x height pixels, into dc.
 void ss_paint(HDC dc, const SSDATA *d, int width, int height);
+// After the grid's layout: a dialog too small for its fitted grid grows to
+// hold it with a margin of 20 pixels, the grid at the left margin and the
+// buttons (control ids) moved below it, keeping their spacing; the dialog
+// is centred again.
+void ss_fit_dialog(HWND dlg, HWND grid, const int *buttons, int nbuttons);

@@ -2,6 +2,7 @@
 // radio button, push button or group title needs more room than its
 // control has with the font the dialogs are drawn in.
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -12,11 +13,18 @@
 #include "platform/dialog_driver.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
+#include "platform/message.h"
+#include "platform/propsheet.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
+#include "shell/command.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
+#include "shell/runstate.h"
+#include "shell/spreadsheet.h"
 #include "shell/panes.h"
 #include "shell/toolbar.h"
 #include "tests/support/plnrrun.h"
@@ -124,4 +132,116 @@ TEST(DialogTexts, BarsShowTheirLongestTextsWhole)
     }});
     ASSERT_EQ(cases.size(), 3u + 5u + 2u + TB_GROUPS + 5u);
     for (const Case &c : cases) EXPECT_LE(c.need, c.room) << c.where << ": \"" << c.text << "\"";
+}
+
+namespace {
+
+struct Tour {
+    std::vector<std::string> faults;
+    std::vector<std::string> seen;
+};
+Tour *tour;
+
+std::string window_text(HWND w)
+{
+    char text[256] = "";
+    pl_get_window_text(w, text, sizeof text);
+    return text;
+}
+
+// Every shown control of one dialog or sheet page, as filled by its own
+// procedure: texts whole, and the control inside the dialog.
+void check_controls(HWND dlg, const std::string &where)
+{
+    RECT inside{};
+    pl_get_client_rect(dlg, &inside);
+    HWND kids[256];
+    int n = pl_get_children(dlg, kids, 256);
+    for (int i = 0; i < n && i < 256; i++) {
+        if (!pl_is_window_visible(kids[i]) || pl_get_parent(kids[i]) != dlg) continue;
+        char cls[64] = "";
+        pl_get_class_name(kids[i], cls, sizeof cls);
+        std::string text = window_text(kids[i]);
+        if (text.empty()) text = std::string(cls) + " " + std::to_string(pl_get_dlg_ctrl_id(kids[i]));
+        if (!td_control_text_fits(kids[i])) tour->faults.push_back(where + ": \"" + text + "\" does not fit");
+        RECT r{};
+        pl_get_window_rect(kids[i], &r);
+        POINT tl{r.left, r.top}, br{r.right, r.bottom};
+        pl_screen_to_client(dlg, &tl);
+        pl_screen_to_client(dlg, &br);
+        if (tl.x < inside.left || tl.y < inside.top || br.x > inside.right || br.y > inside.bottom)
+            tour->faults.push_back(where + ": control \"" + text + "\" lies outside the dialog " + std::to_string(tl.x) + "," + std::to_string(tl.y) + "-" + std::to_string(br.x) + "," + std::to_string(br.y) + " in " + std::to_string(inside.right) + "x" + std::to_string(inside.bottom));
+        if (std::string(cls) != "PLNR:SPREADSHEET") continue;
+        const SSDATA *d = (const SSDATA *)pl_get_window_long(kids[i], SSWW_DATA);
+        if (!d) continue;
+        HDC dc = pl_get_dc(kids[i]);
+        HGDIOBJ old = pl_select_object(dc, ui_font);  // the header's font
+        for (int c = 0; c < d->ncols; c++) {
+            SIZE sz{};
+            pl_get_text_extent(dc, d->cols[c].title, -1, &sz);
+            if (d->cols[c].pixwidth > 0 && sz.cx + 4 > d->cols[c].pixwidth)
+                tour->faults.push_back(where + ": column title \"" + d->cols[c].title + "\" does not fit");
+        }
+        pl_select_object(dc, old);
+        pl_release_dc(kids[i], dc);
+    }
+}
+
+int check_and_cancel(HWND dlg, int step, void *)
+{
+    if (step > 0) return 0;
+    std::string name = window_text(dlg);
+    tour->seen.push_back(name);
+    std::vector<std::string> tabs = td_sheet_titles(dlg);
+    if (tabs.empty()) {
+        check_controls(dlg, name);
+        // The settings hub: each of its dialogs in turn.
+        if (HWND first = pl_get_dlg_item(dlg, 101); first && name == "Settings")
+            for (int id = 101; id <= 119; id++) td_dlg_press(dlg, id);
+        pl_send_message(dlg, WM_COMMAND, IDCANCEL, 0);
+    } else {
+        check_controls(dlg, name);
+        for (size_t i = 0; i < tabs.size(); i++) {
+            td_sheet_select(dlg, (int)i);
+            if (HWND page = td_sheet_page(dlg)) check_controls(page, name + " / " + tabs[i]);
+        }
+        pl_send_message(dlg, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The dialogs as their own procedures fill them: combo entries, list lines,
+// grid column titles and tab titles whole, every control inside its dialog.
+TEST(DialogTexts, EveryDialogOfTheMenusShowsItsFilledTextsWhole)
+{
+    std::string dir = test_tempdir("dt");
+    Tour t;
+    tour = &t;
+    td_dialog_standing_answer("*", check_and_cancel);
+    HMENU menu = pl_load_menu("MainMenu");
+    std::vector<int> cmds;
+    std::function<void(HMENU)> walk = [&](HMENU m) {
+        for (int i = 0, n = pl_get_menu_item_count(m); i < n; i++) {
+            if (HMENU sub = pl_get_sub_menu(m, i)) walk(sub);
+            else if (int id = pl_get_menu_item_id(m, i); id > 0) cmds.push_back(id);
+        }
+    };
+    walk(menu);
+    pl_destroy_menu(menu);
+    std::vector<std::function<void()>> steps{open_project_step(dir, "TOUR")};
+    for (int cmd : cmds) {
+        if (cmd == CMD_EXIT || cmd == CMD_DELETEPROJECT) continue;
+        steps.push_back([cmd] {
+            pl_send_message(hwnd_main, WM_COMMAND, (WPARAM)cmd, 0);
+            if (cur_mode) mode_end();
+        });
+    }
+    td_msgbox_autoanswer(1);
+    run_plnr(dir, steps);
+    td_dialog_standing_answer("*", nullptr);
+    tour = nullptr;
+    EXPECT_GT(t.seen.size(), 30u);
+    for (const std::string &f : t.faults) ADD_FAILURE() << f;
 }
