@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QFontMetrics>
 #include <QPixmap>
@@ -212,5 +214,16 @@ int td_control_text_fits(HWND ctl)
         return p->fontMetrics().horizontalAdvance(t) + 6 <= p->width() ? 1 : 0;
     }
     if (auto *b = qobject_cast<QAbstractButton *>(w)) return b->sizeHint().width() <= b->width() ? 1 : 0;
+    if (auto *l = qobject_cast<QListWidget *>(w)) {
+        // Every line whole in view, or within reach of the horizontal bar;
+        // a line is drawn 2 pixels in.
+        QFontMetrics fm(l->font());
+        int widest = 0;
+        for (int i = 0; i < l->count(); ++i) widest = std::max(widest, 2 + fm.horizontalAdvance(l->item(i)->text()));
+        int shown = l->viewport()->width();
+        if (widest <= shown) return 1;
+        QScrollBar *h = l->horizontalScrollBar();
+        return h && h->isVisibleTo(l) && h->maximum() + shown >= widest ? 1 : 0;
+    }
     return 1;
 }
