@@ -99,12 +99,7 @@ int mirror_areas(std::vector<SRCREC> *recs, const MIRAXIS &ax)
         }
         if (i == recs->size()) break;
         SRCREC sep = (*recs)[i];
-        if (obj.size() == 1 && sep.p.y != SEP_CLOSED && sep.p.y != SEP_OPEN) {
-            pnt p = obj[0].p, q;
-            ma_polarpnt(&q, &p, 100.0, sep.p.y);
-            if (!mir_pnt(&p, ax.m, ax.c, ax.a) || !mir_pnt(&q, ax.m, ax.c, ax.a)) return 0;
-            sep.p.y = ma_angle(&p, &q);
-        }
+        if (obj.size() == 1 && sep.p.y != SEP_CLOSED && sep.p.y != SEP_OPEN) sep.p.y = mir_angle(sep.p.y, ax.a);
         out.push_back(sep);
         start = i + 1;
     }
@@ -226,6 +221,15 @@ int mir_pnt(pnt *p, double m, double c, double a)
     ma_polarpnt(&out, &f, d, ma_angle(p, &f));
     *p = out;
     return 1;
+}
+
+double mir_angle(double angle, double a)
+{
+    // The axis runs at a + 90: a direction at angle turns to twice that
+    // minus angle. Reflecting the angle itself needs no helper point, which
+    // could fall below zero where the item itself does not.
+    double r = std::fmod(2.0 * a + 180.0 - angle, 360.0);
+    return r < 0.0 ? r + 360.0 : r;
 }
 
 int unique_sectname(const char *parent, const char *source, const char *base, char *out)

@@ -22,6 +22,9 @@ int copy_roof(HWND hwnd, int mirror, const pnt *p1, const pnt *p2);
 int unique_sectname(const char *parent, const char *source, const char *base, char *out);
 // Reflects p in place across the axis; 0 after the message when refused.
 int mir_pnt(pnt *p, double m, double c, double a);
+// A direction (an item's orientation) reflected across the axis whose
+// perpendicular is a; in 0 to below 360.
+double mir_angle(double angle, double a);
 // The point of the current outline farthest in the direction angle; 0
 // when the outline is empty.
 int find_extremepnt(pnt *out, double angle);

@@ -1,6 +1,7 @@
 // The split itself: both outlines computed from the section's outline,
 // every drain, object and cricket collected in full, the new section built
-// and hung, the section cut, objects and sub-sections shared out.
+// and hung, the section cut, objects and sub-sections shared out. High
+// areas stay with the section being split.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -228,7 +229,8 @@ int split_section(HWND hwnd, pnt s, pnt e, UNDO_SPLITROOF *u)
         for (const ENTRY &x : *line) pts.push_back(x.p);
     if (!store_pointsok(pts.data(), (int)pts.size())) return 0;
     std::vector<ENTRY> drains = read_entries(SHP_DRAINS);
-    int arealist = shp_listempty(SHP_AREAS) && !shp_listempty(SHP_HIGHAREAS) ? SHP_HIGHAREAS : ret_itemlist();
+    // High areas are not shared out: they all stay with the section.
+    int arealist = ret_itemlist();
     std::vector<OBJECT> areas = read_objects(arealist), crickets = read_objects(SHP_CRICKETS);
     snap_into(u->shp_before);
 
@@ -252,8 +254,7 @@ int split_section(HWND hwnd, pnt s, pnt e, UNDO_SPLITROOF *u)
     made.kind = sec.kind;
     s_put_rec(made.index, &made);
     place_sect(&made);
-    find_sect(cur_section, &made, 1);
-    i_put_rec(made.infindex, &inf);
+    // The new section keeps the project's roof properties it was made with.
     std::vector<ENTRY> taken;
     for (const ENTRY &d : drains)
         if (d.p.x >= 0.0 && c_in_section_nochild(&d.p, 1)) taken.push_back(d);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model/lebytes.h"
 
@@ -29,8 +30,25 @@ size_t count_list(const T *p)
     return n;
 }
 
-// Reads a table: its count, then as many whole records as the count says
-// and the bytes allow. Returns false when the file is damaged there.
+bool colour_ok(int32_t c) { return c >= 0 && c <= 15; }
+
+// What a record must be to be kept: its id in its table's range and its
+// kind and colour in theirs. Uniqueness is checked by the reader.
+bool record_ok(const ITEMDEF *r)
+{
+    return r->id >= USERITEM_FIRST && r->geom >= ITEMGEOM_POINT && r->geom <= ITEMGEOM_POLYGON_KEEP &&
+           colour_ok(r->color);
+}
+bool record_ok(const EDGETYPEDEF *r) { return r->id >= 0 && colour_ok(r->color); }
+bool record_ok(const EDGEPROPDEF *r) { return r->id >= 0; }
+bool record_ok(const MATDEF *r) { return r->id >= 0; }
+
+// Reads a table: its count, then that many whole records, keeping those
+// that are valid and whose id is not yet in the table. A count that is
+// negative or larger than the bytes left cannot be trusted to frame the
+// records after it: the table is not read and false is returned. The
+// records not kept are counted in res->dropped (for an untrusted count,
+// the whole records left in the file).
 template <typename T>
 bool decode_table(const unsigned char *data, size_t size, size_t *pos, size_t recsize,
                   void (*decode)(const unsigned char *, T *), T **list, PLNRMAT_READ *res)
@@ -41,23 +59,33 @@ bool decode_table(const unsigned char *data, size_t size, size_t *pos, size_t re
     }
     int32_t count = le_get32(data + *pos);
     *pos += 4;
-    if (count < 0) return false;
     size_t fit = (size - *pos) / recsize;
-    size_t n = (size_t)count < fit ? (size_t)count : fit;
-    // Appending at the tail, kept in hand so a long table costs no walks.
+    if (count < 0 || (size_t)count > fit) {
+        res->dropped += count < 0 ? 0 : (int)fit;
+        *pos = size;
+        return false;
+    }
+    std::vector<bool> taken(65536);
     T **tail = list;
-    while (*tail) tail = &(*tail)->next;
-    for (size_t i = 0; i < n; i++, *pos += recsize) {
+    for (; *tail; tail = &(*tail)->next) taken[(uint16_t)(*tail)->id] = true;
+    for (int32_t i = 0; i < count; i++, *pos += recsize) {
+        T probe;
+        decode(data + *pos, &probe);
+        if (!record_ok(&probe) || taken[(uint16_t)probe.id]) {
+            res->dropped++;
+            continue;
+        }
         T *rec = (T *)std::malloc(sizeof(T));
         if (!rec) {
             res->nomemory = 1;
             continue;
         }
-        decode(data + *pos, rec);
+        *rec = probe;
+        taken[(uint16_t)rec->id] = true;
         *tail = rec;
         tail = &rec->next;
     }
-    return (size_t)count <= fit;
+    return true;
 }
 
 template <typename T>
@@ -139,6 +167,7 @@ void plnrmat_decode(const unsigned char *data, size_t size, PLNRMAT_READ *res)
 {
     res->damaged = 0;
     res->nomemory = 0;
+    res->dropped = 0;
     // The version word is read and ignored, but a file too short for it
     // is cut.
     if (size < 4) {
@@ -151,7 +180,7 @@ void plnrmat_decode(const unsigned char *data, size_t size, PLNRMAT_READ *res)
               decode_table(data, size, &pos, EDGEPROPDEF_SIZE, decode_edgepropdef, &edgeprop_list, res);
     for (int k = 0; ok && k < MATLIST_COUNT; k++)
         ok = decode_table(data, size, &pos, MATDEF_SIZE, decode_matdef, &matdef_lists[k], res);
-    if (!ok) res->damaged = 1;
+    if (!ok || res->dropped > 0) res->damaged = 1;
 }
 
 size_t plnrmat_size()

@@ -27,13 +27,16 @@ void encode_matdef(const MATDEF *in, unsigned char *p);
 
 // What decoding a file image found.
 struct PLNRMAT_READ {
-    int damaged;    // cut short, or a count that is negative or larger than the bytes left
+    int damaged;    // cut short, a count that is negative or larger than the bytes left, or records dropped
     int nomemory;   // a record could not be allocated and was left out
+    int dropped;    // records not kept: invalid, a repeated id, or framed by an untrusted count
 };
 
 // Appends the records of a file image to the tables (which the caller has
-// emptied). Every record read whole is kept; reading stops at the first
-// damage.
+// emptied). Every valid record read whole under a trusted count is kept
+// (ids unique per table, user-defined item ids from 1000, geometry kinds
+// 0-3, colours 0-15); reading stops at the first count that is negative or
+// larger than the bytes left.
 void plnrmat_decode(const unsigned char *data, size_t size, PLNRMAT_READ *res);
 // Bytes the tables take in the file, and the file image itself.
 size_t plnrmat_size();

@@ -103,7 +103,7 @@ int readin_plnrmat()
     std::string path = progdir_file(MATFILE);
     std::vector<unsigned char> bytes;
     int got = read_whole(path, &bytes);
-    PLNRMAT_READ res = {0, 0};
+    PLNRMAT_READ res = {0, 0, 0};
     if (got == 1) plnrmat_decode(bytes.data(), bytes.size(), &res);
     int nomemory = res.nomemory;
     int added = plnrmat_add_defaults(&nomemory);
@@ -125,16 +125,16 @@ int readin_plnrmat()
         std::string kept = backup_damaged(bytes);
         if (kept.empty()) {
             std::snprintf(msg, sizeof msg,
-                          "WARNING: %s is damaged. The entries read whole are kept and missing tables "
-                          "get their defaults; the file is left as it is.",
-                          path.c_str());
+                          "WARNING: %s is damaged. The valid entries read whole are kept (%d dropped) and "
+                          "missing tables get their defaults; the file is left as it is.",
+                          path.c_str(), res.dropped);
             error_box(msg);
             return 1;
         }
         std::snprintf(msg, sizeof msg,
-                      "WARNING: %s is damaged. The entries read whole are kept and missing tables get "
-                      "their defaults; the damaged file is kept as %s.",
-                      path.c_str(), kept.c_str());
+                      "WARNING: %s is damaged. The valid entries read whole are kept (%d dropped) and "
+                      "missing tables get their defaults; the damaged file is kept as %s.",
+                      path.c_str(), res.dropped, kept.c_str());
         error_box(msg);
         write_plnrmat();
         return 1;

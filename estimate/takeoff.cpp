@@ -114,8 +114,8 @@ void itemize_object(const std::vector<pnt> &pts, int16_t type)
     addto_ri_object_list(type, width, height, linft, sqft);
 }
 
-// The items of list 2 of the current section; the low and high areas kept
-// in the same list are areas, not items.
+// The items of list 2 of the current section; a type without a definition
+// (the low areas' types among them) counts under the lookup's fallback.
 void itemize_items()
 {
     std::vector<pnt> pts;
@@ -124,7 +124,7 @@ void itemize_items()
             pts.push_back({r.x, r.y});
             continue;
         }
-        if (!pts.empty() && r.attr != 0 && r.attr != 1) itemize_object(pts, r.attr);
+        if (!pts.empty()) itemize_object(pts, r.attr);
         pts.clear();
     }
 }

@@ -21,9 +21,9 @@ int search_count;
 static std::set<std::pair<dev_t, ino_t>> visited;
 static dev_t search_dev;
 static int search_dev_set;
-static const std::vector<std::string> *given_roots;
+static const std::vector<PL_VOLUME> *given_volumes;
 
-void search_set_roots(const std::vector<std::string> *roots) { given_roots = roots; }
+void search_set_volumes(const std::vector<PL_VOLUME> *vols) { given_volumes = vols; }
 
 static void add_found(const std::string &folder, const PL_DIRENT &e)
 {
@@ -81,14 +81,14 @@ void search_drives(const char *file)
     free_foundlist();
     search_count = 0;
     visited.clear();
+    std::vector<PL_VOLUME> vols;
+    if (given_volumes) vols = *given_volumes;
+    else pl_list_volumes(&vols);
+    // Fixed volumes only: a share may be slow or hang, and a copy on a
+    // removable stick or on the installation disc is no earlier installation.
     std::vector<std::string> roots;
-    if (given_roots) {
-        roots = *given_roots;
-    } else {
-        std::vector<PL_VOLUME> vols;
-        pl_list_volumes(&vols);
-        for (const PL_VOLUME &v : vols) roots.push_back(v.root);
-    }
+    for (const PL_VOLUME &v : vols)
+        if (v.kind == PL_VOL_FIXED) roots.push_back(v.root);
     for (const std::string &root : roots) {
         struct stat st;
         if (lstat(root.c_str(), &st) != 0) continue;

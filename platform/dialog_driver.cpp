@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -229,16 +230,19 @@ int td_control_text_fits(HWND ctl)
         return 1;
     }
     if (auto *l = qobject_cast<QListWidget *>(w)) {
-        // every line whole across, unless the list scrolls sideways
-        if (l->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
-            int room = l->viewport()->width() - 2 * l->spacing() - 4;
-            for (int i = 0; i < l->count(); ++i) {
-                QString t = l->item(i)->text();
-                if (t.contains(QLatin1Char('\t'))) continue;  // columns at tab stops
-                if (l->fontMetrics().horizontalAdvance(t) > room) return 0;
-            }
+        // Every line whole in view, or within reach of the horizontal bar;
+        // a line is drawn 2 pixels in. Lines in columns at tab stops are
+        // laid out by their owner.
+        QFontMetrics fm(l->font());
+        int widest = 0;
+        for (int i = 0; i < l->count(); ++i) {
+            QString t = l->item(i)->text();
+            if (!t.contains(QLatin1Char('\t'))) widest = std::max(widest, 2 + fm.horizontalAdvance(t));
         }
-        return 1;
+        int shown = l->viewport()->width();
+        if (widest <= shown) return 1;
+        QScrollBar *h = l->horizontalScrollBar();
+        return h && h->isVisibleTo(l) && h->maximum() + shown >= widest ? 1 : 0;
     }
     if (auto *tw = qobject_cast<QTabWidget *>(w)) {
         // every tab title shown whole, without scroll arrows

@@ -50,8 +50,8 @@ int td_display_menu_title_enabled(HWND hwnd, int pos);
 // 0 when the control's text needs more room than the control has (a label
 // wrapped past its height, a check box, radio button, push button or group
 // box title wider than the control, a combo box entry wider than its box,
-// a list line wider than a list that cannot scroll sideways, tab titles
-// that need scroll arrows), else 1.
+// a list box line wider than the list shows and out of its horizontal
+// scroll bar's reach, tab titles that need scroll arrows), else 1.
 int td_control_text_fits(HWND ctl);
 // A picture of a top-level window as shown (the controls' widgets included).
 int td_save_window_png(HWND hwnd, const char *path);

@@ -377,3 +377,60 @@ TEST(CopyRoofRun, MirrorWithTheLeftArrowTouchesTheLeftMostPointThenMoves)
     for (const SHPREC &r : img) img_min = std::min(img_min, r.x);
     EXPECT_NEAR(img_min, src_left, 1e-6) << "the image touches the section on the left";
 }
+
+TEST_F(CopyRoof, AnOrientedPointNearZeroIsMirroredWithItsAngleReflected)
+{
+    // The section (20, 100)-(300, 300) with a one-point item at (40, 200).
+    // An angle t points along (-cos t, -sin t); across an axis running at
+    // angle u it turns to 2u - t.
+    SECREC b = sectfix_addsection("B", '0', {{20, 100}, {300, 100}, {300, 300}, {20, 300}});
+    struct Case {
+        pnt p1, p2;
+        double angle, want;
+        pnt item;  // the item's image, shift included
+    } cases[] = {
+        // The edge x = 20 (axis at 90): x -> 40 - x, shifted by 260 + 100.
+        {{20, 100}, {20, 300}, 0.0, 180.0, {360, 200}},
+        {{20, 100}, {20, 300}, 30.0, 150.0, {360, 200}},
+        {{20, 100}, {20, 300}, 90.0, 90.0, {360, 200}},
+        {{20, 100}, {20, 300}, 300.0, 240.0, {360, 200}},
+        {{20, 300}, {20, 100}, 0.0, 180.0, {360, 200}},
+        // The edge x = 300: x -> 600 - x, nothing negative.
+        {{300, 100}, {300, 300}, 0.0, 180.0, {560, 200}},
+        {{300, 100}, {300, 300}, 45.0, 135.0, {560, 200}},
+        // The edge y = 100 (axis at 180): y -> 200 - y, shifted by 100 + 100.
+        {{20, 100}, {300, 100}, 0.0, 0.0, {40, 200}},
+        {{20, 100}, {300, 100}, 30.0, 330.0, {40, 200}},
+        {{20, 100}, {300, 100}, 90.0, 270.0, {40, 200}},
+        // The line y = x + 80 (axis at 225): (x, y) -> (y - 80, x + 80);
+        // (300, 100) goes to (20, 380) and (20, 300) to (220, 100), nothing
+        // negative, no shift.
+        {{20, 100}, {220, 300}, 0.0, 90.0, {120, 120}},
+        {{20, 100}, {220, 300}, 30.0, 60.0, {120, 120}},
+        {{20, 100}, {220, 300}, 90.0, 0.0, {120, 120}},
+        {{20, 100}, {220, 300}, 200.0, 250.0, {120, 120}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis (" << c.p1.x << ", " << c.p1.y << ")-(" << c.p2.x << ", "
+                                        << c.p2.y << ") angle " << c.angle);
+        sectfix_enter(b.file);
+        shp_clearlist(SHP_AREAS);
+        sectfix_addobject(SHP_AREAS, {{40, 200}}, 5, c.angle);
+        td_msgbox_clear();
+        char name[8];
+        snprintf(name, sizeof name, "M%d", ++n);
+        ASSERT_EQ(copy(name, 1, c.p1, c.p2), 1);
+        EXPECT_EQ(sectfix_messages(), "");
+        std::vector<Rec> img = list_of(shp(cur_section), SHP_AREAS);
+        ASSERT_EQ(img.size(), 2u);
+        EXPECT_NEAR(img[0].x, c.item.x, 0.01);  // the reflection of a point goes through slopes
+        EXPECT_NEAR(img[0].y, c.item.y, 0.01);
+        // The axis angle itself comes from atan2 in degrees.
+        double off = std::fmod(std::fabs(img[1].y - c.want), 360.0);
+        EXPECT_LT(std::min(off, 360.0 - off), 1e-6) << img[1].y;
+        EXPECT_GE(img[1].y, 0.0);
+        EXPECT_LT(img[1].y, 360.0);
+        EXPECT_EQ(img[1].attr, 5);
+    }
+}

@@ -315,3 +315,62 @@ TEST(SplitRoof, AConcaveSectionOffersBothPiecesInTurn)
     expect_shared(t, t.at(6, 3));
     expect_shared(t, t.at(8, 3));
 }
+
+namespace {
+
+std::string infrec_bytes(const INFREC &r)
+{
+    unsigned char b[INFREC_SIZE];
+    infrec_encode(&r, b);
+    return std::string((const char *)b, sizeof b);
+}
+
+}  // namespace
+
+TEST(SplitRoof, TheNewSectionHasTheProjectsRoofPropertiesAndHighAreasStayWhole)
+{
+    SplitRun t("split_props_high");
+    t.step([&] {
+        // A's own roof properties differ from the project's.
+        SECREC a;
+        ASSERT_TRUE(find_sect("FILE01", &a, 1));
+        INFREC inf;
+        ASSERT_EQ(i_get_rec(a.infindex, &inf), INFREC_SIZE);
+        inf.tap_thick = 3.5f;
+        inf.area_depth = 1.25f;
+        ASSERT_EQ(i_put_rec(a.infindex, &inf), INFREC_SIZE);
+        // High areas only: one right of the cut, one left, one across.
+        EDGEPROPS e;
+        edgeprops_default(&e);
+        for (std::vector<pnt> pts : {std::vector<pnt>{t.at(5, 1), t.at(7, 1), t.at(7, 3)},
+                                     std::vector<pnt>{t.at(1, 1), t.at(2, 1), t.at(2, 2)},
+                                     std::vector<pnt>{t.at(3, 3), t.at(5, 3)}}) {
+            for (pnt p : pts) addto_shplist_full(SHP_HIGHAREAS, p.x, p.y, 0, e, shp_lastrec(SHP_HIGHAREAS), -1);
+            addto_shplist_full(SHP_HIGHAREAS, -2.0, -2.0, 0, e, shp_lastrec(SHP_HIGHAREAS), -1);
+        }
+    });
+    std::vector<SHPREC> high_before;
+    t.step([&] { high_before = ar_list(t.r.proj, "FILE01", SHP_HIGHAREAS); });
+    t.split("B");
+    EXPECT_EQ(ar_run(t.r), 0);
+    for (const std::string &m : ar_messages()) ADD_FAILURE() << m;
+    std::vector<SECREC> secs = ar_secrecs(t.r.proj);
+    ASSERT_EQ(secs.size(), 3u);
+    ASSERT_STREQ(secs[2].name, "B");
+    INFREC project = ar_infrec(t.r.proj, 0), a = ar_infrec(t.r.proj, secs[1].infindex),
+           b = ar_infrec(t.r.proj, secs[2].infindex);
+    EXPECT_NE(secs[2].infindex, secs[1].infindex);
+    EXPECT_EQ(infrec_bytes(b), infrec_bytes(project)) << "B starts with the project's roof properties";
+    EXPECT_EQ(a.tap_thick, 3.5f) << "A keeps its own";
+    EXPECT_EQ(a.area_depth, 1.25f);
+    EXPECT_NE(b.tap_thick, 3.5f);
+    // All three high areas, points and separators, stay with A as they were.
+    std::vector<SHPREC> ha = ar_list(t.r.proj, "FILE01", SHP_HIGHAREAS);
+    ASSERT_EQ(high_before.size(), 11u);
+    ASSERT_EQ(ha.size(), high_before.size());
+    for (size_t i = 0; i < ha.size(); i++) {
+        EXPECT_EQ(ha[i].x, high_before[i].x) << i;
+        EXPECT_EQ(ha[i].y, high_before[i].y) << i;
+    }
+    EXPECT_TRUE(ar_list(t.r.proj, "FILE02", SHP_HIGHAREAS).empty());
+}

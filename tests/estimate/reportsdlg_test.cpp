@@ -25,9 +25,11 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
+#include "shell/handles.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/view/view_support.h"
@@ -437,4 +439,37 @@ TEST_F(Reports, ListKeepsTheFirstFiveHundred)
     ASSERT_EQ(multisect_count, 500);
     EXPECT_STREQ(multisect_list[0], "S000");
     EXPECT_STREQ(multisect_list[499], "S499");
+}
+
+// The whole program: Output > Reports, All Sections; every column of the
+// report's 79 is inside what the list shows.
+TEST(ReportsProgram, TheListShowsEveryColumnOfTheReport)
+{
+    std::string dir = test_tempdir("reports-width");
+    int fits = -1, columns = 0;
+    std::string first;
+    bool chosen = false;
+    run_plnr(dir, {open_project_step(dir, "ROOF1"), [&] {
+                       sectfix_addsection("A", '0', {{300, 100}, {100, 100}, {100, 300}, {300, 300}});
+                       sectfix_enter("FILE00");
+                       td_dialog_clear();
+                       static std::function<int(HWND, int)> answer;
+                       answer = [&](HWND dlg, int step) {
+                           if (step == 0) {
+                               td_dlg_press(dlg, 131);  // All Sections
+                               return 1;
+                           }
+                           fits = td_control_text_fits(pl_get_dlg_item(dlg, 120));
+                           std::vector<std::string> l = lines(dlg, 120);
+                           if (!l.empty()) first = l[0];
+                           for (const std::string &s : l) columns = std::max(columns, (int)s.size());
+                           td_dlg_press(dlg, 100);
+                           return 0;
+                       };
+                       td_dialog_queue_answer("ViewReportsDlg", call_answer, &answer);
+                       chosen = td_menu_choose(hwnd_main, 7000);
+                   }});
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(columns, 79) << first;
+    EXPECT_EQ(fits, 1) << "a report line is wider than the list shows";
 }

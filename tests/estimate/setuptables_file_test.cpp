@@ -138,7 +138,7 @@ TEST(PlnrMat, LinkIsWrittenThrough)
     EXPECT_EQ(read_file_bytes(shared).size(), FX_SIZE + 7 * 54);
 }
 
-TEST(PlnrMat, DamagedFilesKeepWholeRecordsWarnOnceAndAreBackedUp)
+TEST(PlnrMat, DamagedFilesKeepValidWholeRecordsWarnOnceAndAreBackedUp)
 {
     std::string orig = fixture();
     std::string negative = orig;
@@ -147,21 +147,33 @@ TEST(PlnrMat, DamagedFilesKeepWholeRecordsWarnOnceAndAreBackedUp)
                        named_record(9, "Flashing") + named_record(2, "Term Bar");
     std::string huge_system = orig;
     st_put32(huge_system, FX_SYSTEM, 2000000);
+    // A good file whose user-defined item count is the largest there is:
+    // the records after it are the other tables', not items.
+    std::string huge_items = orig;
+    st_put32(huge_items, 4, 0x7fffffff);
+    // Random bytes: the first count is far beyond the file.
+    std::string noise(2000, '\0');
+    unsigned seed = 12345;
+    for (char &c : noise) c = (char)((seed = seed * 1103515245u + 12345u) >> 16);
+    st_put32(noise, 4, 0x5a3c1f07);
     struct Case {
         const char *what;
         std::string bytes;
         Sizes sizes;
+        int dropped;
     } cases[] = {
-        {"empty file", "", DEFAULT_SIZES},
-        {"cut in the version word", orig.substr(0, 3), DEFAULT_SIZES},
-        {"cut inside the user item", orig.substr(0, 60), DEFAULT_SIZES},
-        {"cut inside the second edge type", orig.substr(0, FX_NT + 4 + 108 + 50), {1, 1, 7, 1, 6, 5, 10}},
-        {"cut inside a count", orig.substr(0, FX_NP + 2), {1, 2, 7, 1, 6, 5, 10}},
-        {"negative edge-type count", negative, {1, 6, 7, 1, 6, 5, 10}},
-        {"two million edge properties", huge, {1, 2, 3, 1, 6, 5, 10}},
-        {"two million system materials", huge_system, {1, 2, 7, 5, 6, 5, 10}},
-        {"cut after the first deck record", orig.substr(0, FX_DECK + 4 + 54), {1, 2, 7, 1, 1, 5, 10}},
-        {"cut inside the last record", orig.substr(0, FX_INSULATION + 30), {1, 2, 7, 1, 2, 1, 10}},
+        {"empty file", "", DEFAULT_SIZES, 0},
+        {"cut in the version word", orig.substr(0, 3), DEFAULT_SIZES, 0},
+        {"cut inside the user item", orig.substr(0, 60), DEFAULT_SIZES, 0},
+        {"cut inside the second edge type", orig.substr(0, FX_NT + 4 + 108 + 50), {1, 6, 7, 1, 6, 5, 10}, 1},
+        {"cut inside a count", orig.substr(0, FX_NP + 2), {1, 2, 7, 1, 6, 5, 10}, 0},
+        {"negative edge-type count", negative, {1, 6, 7, 1, 6, 5, 10}, 0},
+        {"two million edge properties", huge, {1, 2, 7, 1, 6, 5, 10}, 3},
+        {"two million system materials", huge_system, {1, 2, 7, 1, 6, 5, 10}, 5},
+        {"0x7fffffff user-defined items", huge_items, DEFAULT_SIZES, (int)(FX_SIZE - 8) / 112},
+        {"2,000 random bytes", noise, DEFAULT_SIZES, (2000 - 8) / 112},
+        {"cut after the first deck record", orig.substr(0, FX_DECK + 4 + 54), {1, 2, 7, 1, 6, 5, 10}, 1},
+        {"cut inside the last record", orig.substr(0, FX_INSULATION + 30), {1, 2, 7, 1, 2, 1, 10}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,9 +183,10 @@ TEST(PlnrMat, DamagedFilesKeepWholeRecordsWarnOnceAndAreBackedUp)
         ASSERT_EQ(readin_plnrmat(), 1);
         EXPECT_EQ(st_table_sizes(), c.sizes);
         ASSERT_EQ(st_messages().size(), 1u);
-        EXPECT_EQ(st_messages()[0], "WARNING: " + path +
-                                        " is damaged. The entries read whole are kept and missing tables get "
-                                        "their defaults; the damaged file is kept as " +
+        EXPECT_EQ(st_messages()[0], "WARNING: " + path + " is damaged. The valid entries read whole are kept (" +
+                                        std::to_string(c.dropped) +
+                                        " dropped) and missing tables get their defaults; the damaged file is "
+                                        "kept as " +
                                         dir + "/PLNR.BAK.");
         EXPECT_EQ(read_file_bytes(dir + "/PLNR.BAK"), c.bytes);
         EXPECT_EQ(st_listdir(dir), (std::vector<std::string>{"PLNR.BAK", "PLNR.MAT"}));
@@ -185,6 +198,79 @@ TEST(PlnrMat, DamagedFilesKeepWholeRecordsWarnOnceAndAreBackedUp)
         EXPECT_EQ(st_table_sizes(), c.sizes);
         EXPECT_EQ(read_file_bytes(path).size(), plnrmat_size());
     }
+}
+
+namespace {
+
+std::string item_record(int16_t id, const char *name, int16_t geom, int32_t color)
+{
+    std::string rec(112, '\0');
+    st_put32(rec, 108, color);
+    rec[0] = (char)(id & 0xff);
+    rec[1] = (char)((id >> 8) & 0xff);
+    rec[104] = (char)(geom & 0xff);
+    rec[105] = (char)((geom >> 8) & 0xff);
+    std::memcpy(&rec[2], name, std::strlen(name));
+    return rec;
+}
+
+std::string edgetype_record(int16_t id, const char *name, int32_t color)
+{
+    std::string rec(108, '\0');
+    st_put32(rec, 104, color);
+    rec[0] = (char)(id & 0xff);
+    rec[1] = (char)((id >> 8) & 0xff);
+    std::memcpy(&rec[2], name, std::strlen(name));
+    return rec;
+}
+
+template <typename T>
+std::vector<int> ids_of(const T *p)
+{
+    std::vector<int> out;
+    for (; p; p = p->next) out.push_back(p->id);
+    return out;
+}
+
+}  // namespace
+
+TEST(PlnrMat, RecordsBreakingTheTablesRulesAreDroppedAndNotWrittenBack)
+{
+    // Every count is right; some records are not valid entries of their table.
+    std::string items = st_le32(7) + item_record(1000, "Hatch", 2, 4) + item_record(999, "Low id", 0, 1) +
+                        item_record(1000, "Same id", 0, 1) + item_record(1001, "Kind 4", 4, 1) +
+                        item_record(1002, "Colour 16", 0, 16) + item_record(1003, "Colour -1", 0, -1) +
+                        item_record(1004, "Sign", 3, 15);
+    std::string types = st_le32(4) + edgetype_record(0, "Parapet", 0) + edgetype_record(-1, "Negative", 1) +
+                        edgetype_record(0, "Again", 1) + edgetype_record(5, "Bad colour", 99);
+    std::string props = st_le32(3) + named_record(2, "Reglet") + named_record(2, "Reglet again") +
+                        named_record(-7, "Negative");
+    std::string mats = st_le32(2) + named_record(0, "Default") + named_record(0, "Twin") + st_le32(1) +
+                       named_record(3, "Wood") + st_le32(1) + named_record(-1, "None") + st_le32(2) +
+                       named_record(0, "Iso") + named_record(1, "Iso");
+    std::string bytes = st_le32(1) + items + types + props + mats;
+    std::string dir = st_fresh_progdir("mat-invalid");
+    std::string path = dir + "/PLNR.MAT";
+    st_write_bytes(path, bytes);
+    ASSERT_EQ(readin_plnrmat(), 1);
+    EXPECT_EQ(ids_of(userdefitem_list), (std::vector<int>{1000, 1004}));
+    EXPECT_EQ(ids_of(edgetype_list), (std::vector<int>{0}));
+    EXPECT_EQ(ids_of(edgeprop_list), (std::vector<int>{2}));
+    EXPECT_EQ(ids_of(matdef_lists[MATLIST_SYSTEM]), (std::vector<int>{0}));
+    EXPECT_EQ(ids_of(matdef_lists[MATLIST_DECK]), (std::vector<int>{3}));
+    EXPECT_EQ(st_table_sizes(), (Sizes{2, 1, 1, 1, 1, 5, 2})) << "the substrate list, left empty, gets its defaults";
+    EXPECT_EQ(st_names(edgeprop_list), std::vector<std::string>{"Reglet"});
+    ASSERT_EQ(st_messages().size(), 1u);
+    EXPECT_EQ(st_messages()[0], "WARNING: " + path +
+                                    " is damaged. The valid entries read whole are kept (12 dropped) and missing "
+                                    "tables get their defaults; the damaged file is kept as " +
+                                    dir + "/PLNR.BAK.");
+    // What was written back is the valid entries only, and reads back clean.
+    td_msgbox_clear();
+    ASSERT_EQ(readin_plnrmat(), 1);
+    EXPECT_TRUE(st_messages().empty());
+    EXPECT_EQ(ids_of(userdefitem_list), (std::vector<int>{1000, 1004}));
+    EXPECT_EQ(st_table_sizes(), (Sizes{2, 1, 1, 1, 1, 5, 2}));
 }
 
 TEST(PlnrMat, EarlierBackupIsNeverOverwritten)

@@ -127,7 +127,8 @@ struct FIXTURE {
 };
 
 // Root; A (40 x 20 ft) holding an interior child with a half-circle edge
-// and a void; B (10 x 10 ft); items and a low area in A.
+// and a void; B (10 x 10 ft); items, a low area (type 0) and an object of
+// type 1 in A.
 FIXTURE build(const char *tag)
 {
     FIXTURE fx;
@@ -146,6 +147,7 @@ FIXTURE build(const char *tag)
     sectfix_addobject(SHP_AREAS, {{100, 1800}, {1100, 1800}}, JOINT, -3.0);
     sectfix_addobject(SHP_AREAS, {{3500, 1700}}, DRAIN, -2.0);
     sectfix_addobject(SHP_AREAS, box(3200, 100, 3800, 600), 0, -2.0);
+    sectfix_addobject(SHP_AREAS, {{200, 1500}, {600, 1500}}, 1, -3.0);
     // Half disc of radius 5 ft below the chord y = 700.
     fx.inner = sectfix_addsection("Inner", '2', {{1200, 700}, {-2.0, 3.0}, {700, 700}, {200, 700}});
     // The arc takes its first point's edge, the closing chord its end's.
@@ -305,6 +307,15 @@ TEST(TakeOff, PerSectionQuantities)
     std::string text = lf(raw);
     EXPECT_EQ(text.find('\r'), std::string::npos) << "every line end is CR LF";
     check_golden("persection.txt", raw);
+    // Types 0 and 1 have no definition: each is one "Unknown" point object,
+    // a quantity only, listed before the defined types.
+    size_t u0 = text.find("\nUnknown:"), u1 = text.find("\nUnknown:", u0 + 1), drain = text.find("\nNew Drain:");
+    ASSERT_NE(u1, std::string::npos);
+    EXPECT_LT(u1, drain);
+    EXPECT_EQ(text.find("\nUnknown:", u1 + 1), std::string::npos);
+    std::string quantity_only = "\nUnknown:" + std::string(37, ' ') + "1" + std::string(30, ' ') + "\n";
+    EXPECT_EQ(text.compare(u0, quantity_only.size(), quantity_only), 0) << text.substr(u0, 80);
+    EXPECT_EQ(text.compare(u1, quantity_only.size(), quantity_only), 0) << text.substr(u1, 80);
     EXPECT_EQ(sectfix_messages(), "");
     EXPECT_STREQ(cur_section, "FILE00");
     (void)fx;

@@ -65,7 +65,7 @@ void queue(std::vector<Answer> &answers)
 // and a stand-in opener on the PATH that records what it was asked to open.
 struct Env {
     std::string dir, medium, home, opened, roots_dir;
-    std::vector<std::string> roots;
+    std::vector<PL_VOLUME> roots;
     std::vector<std::pair<std::string, std::string>> saved;
     explicit Env(const char *tag)
     {
@@ -93,15 +93,15 @@ struct Env {
         // The search walks a small tree of its own, not the machine.
         roots_dir = dir + "/disk";
         inst_write(roots_dir + "/old/plnr", "old");
-        roots = {roots_dir + "/"};
-        search_set_roots(&roots);
+        roots = {{roots_dir + "/", "", PL_VOL_FIXED}};
+        search_set_volumes(&roots);
         version_text[0] = '\0';
         install_type = 0;
         search_count = 0;
     }
     ~Env()
     {
-        search_set_roots(nullptr);
+        search_set_volumes(nullptr);
         for (auto &s : saved) {
             if (s.second == "\x01")
                 unsetenv(s.first.c_str());

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Reads a screenshot of the main window (binary PPM) for scrollzoom_xvfb.sh.
+"""Reads a screenshot (binary PPM) for scrollzoom_xvfb.sh and reportwidth_xvfb.sh.
 
   scrollbars_shot.py thumb FILE   -> "start end groove_start groove_end y"
       the horizontal scroll bar's thumb and groove, y its middle row
   scrollbars_shot.py box FILE L T R B -> "left top right bottom"
       the box of the pixels that are not white inside the given region
   scrollbars_shot.py busy FILE L T R B -> number of colours in the region
+  scrollbars_shot.py dashes FILE -> the longest chain, in any row, of dark
+      runs of one length at one pitch: the dashes of a dashed text line
 """
 import sys
 
@@ -73,7 +75,33 @@ def busy(path, l, t, r, b):
     return str(len({at(x, y) for y in range(t, b) for x in range(l, r)}))
 
 
+def dashes(path):
+    w, h, at = load(path)
+    best = 0
+    for y in range(h):
+        dark = [sum(at(x, y)) < 300 for x in range(w)]
+        runs, x = [], 0
+        while x < w:
+            if dark[x]:
+                s = x
+                while x < w and dark[x]:
+                    x += 1
+                runs.append((s, x - s))
+            else:
+                x += 1
+        chain = 1
+        for i in range(1, len(runs)):
+            same = runs[i][1] == runs[i - 1][1] and runs[i][1] <= 12
+            if same and i >= 2 and chain >= 2 and \
+                    abs((runs[i][0] - runs[i - 1][0]) - (runs[i - 1][0] - runs[i - 2][0])) <= 1:
+                chain += 1
+            else:
+                chain = 2 if same else 1
+            best = max(best, chain)
+    return str(best)
+
+
 if __name__ == '__main__':
     what, path = sys.argv[1], sys.argv[2]
     nums = [int(a) for a in sys.argv[3:]]
-    print({'thumb': thumb, 'box': box, 'busy': busy}[what](path, *nums))
+    print({'thumb': thumb, 'box': box, 'busy': busy, 'dashes': dashes}[what](path, *nums))
