@@ -1,6 +1,7 @@
 // Import Plan Image in the running program: the open dialog answered as a
 // user would, the file read as CALS or TIFF, the image placed, drawn in the
 // view and shown in the viewer, and the readers' warnings and errors.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "import/plandraw.h"
 #include "import/planbracket.h"
 #include "import/planimage.h"
 #include "import/planimport.h"
@@ -305,4 +307,54 @@ TEST(PlanImportRun, AMovedImageIsFramedWhenTheProjectIsOpenedAgain)
                        expect_view_frames_plan("after the open");
                    }};
     EXPECT_EQ(run_plnr(prog + "/", again), 0);
+}
+
+// Import Plan Image of a file of a few hundred bytes declaring 32766 x
+// 131064 pixels without data: loaded, placed and drawn (view, world map,
+// viewer) at the cost of its tiles, one pixel of each.
+TEST(PlanImportRun, AHugeDeclaredPictureWithoutDataIsImportedAtTheCostOfItsTiles)
+{
+    std::string prog;
+    std::string dir = prog_with_plans("planimp-huge", 1, 0, &prog);
+    TIFFBUILD t = basic_tiff();
+    for (int tag : {256, 257, 278}) t.remove((uint16_t)tag);
+    t.add(256, 4, {32766});
+    t.add(257, 4, {131064});
+    t.add(278, 4, {131064});
+    t.set(259, {4});
+    t.set(262, {0});
+    t.set(279, {0});
+    t.data.clear();
+    std::sort(t.entries.begin(), t.entries.end(), [](auto &a, auto &b) { return a.tag < b.tag; });
+    std::string plans = ini_value(prog, "plan_path");
+    std::vector<uint8_t> bytes = t.bytes();
+    FILE *f = std::fopen((plans + "/EMPTY.TIF").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    static PlanChoice c{"EMPTY", "0.125", 105};
+    static uint64_t drawn;
+    static int tiles;
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_msgbox_clear();
+                   drawn = plan_drawn_pixels;
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
+                   ASSERT_EQ(td_menu_choose(hwnd_main, CMD_IMPORTPLAN), 1);
+               },
+               [] {
+                   EXPECT_EQ(plan_image.loaded, 1);
+                   EXPECT_EQ(plan_image.width, 32766);
+                   EXPECT_EQ(plan_image.height, 131064);
+                   EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+                   tiles = 0;
+                   for (const PLANTILE *p = plan_image.tiles; p; p = p->next) tiles++;
+                   drawn = plan_drawn_pixels - drawn;
+               }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    EXPECT_EQ(tiles, 64 * 256);
+    // every draw of the whole image (view, back buffer, world map) reads a
+    // pixel of each tile: a few draws' worth, not the declared rows
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LE(drawn, 8u * (uint64_t)tiles);
 }
