@@ -193,19 +193,7 @@ int distinct_bitmaps()
 // one bitmap per size however they are turned.
 TEST_F(PlanDraw, AHugeDeclaredPictureWithoutDataCostsItsTilesNotItsRows)
 {
-    TIFFBUILD t = basic_tiff();
-    t.remove(256);
-    t.remove(257);
-    t.remove(278);
-    t.add(256, 4, {32766});
-    t.add(257, 4, {131064});
-    t.add(278, 4, {131064});
-    t.set(259, {4});
-    t.set(262, {0});
-    t.set(279, {0});
-    t.data.clear();
-    std::sort(t.entries.begin(), t.entries.end(), [](auto &a, auto &b) { return a.tag < b.tag; });
-    std::vector<uint8_t> bytes = t.bytes();
+    std::vector<uint8_t> bytes = declared_huge_tiff();
     EXPECT_LT(bytes.size(), 200u);
     if (!mode_tree) ASSERT_EQ(generate_huffmantree(), 1);
     td_msgbox_autoanswer(1);

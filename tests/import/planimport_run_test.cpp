@@ -316,18 +316,8 @@ TEST(PlanImportRun, AHugeDeclaredPictureWithoutDataIsImportedAtTheCostOfItsTiles
 {
     std::string prog;
     std::string dir = prog_with_plans("planimp-huge", 1, 0, &prog);
-    TIFFBUILD t = basic_tiff();
-    for (int tag : {256, 257, 278}) t.remove((uint16_t)tag);
-    t.add(256, 4, {32766});
-    t.add(257, 4, {131064});
-    t.add(278, 4, {131064});
-    t.set(259, {4});
-    t.set(262, {0});
-    t.set(279, {0});
-    t.data.clear();
-    std::sort(t.entries.begin(), t.entries.end(), [](auto &a, auto &b) { return a.tag < b.tag; });
     std::string plans = ini_value(prog, "plan_path");
-    std::vector<uint8_t> bytes = t.bytes();
+    std::vector<uint8_t> bytes = declared_huge_tiff();
     FILE *f = std::fopen((plans + "/EMPTY.TIF").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
