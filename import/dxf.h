@@ -44,9 +44,20 @@ extern DXFOUTLINES dxf_sections;
 enum { DXF_MAXVERTS = 199 };
 
 // Reads the ENTITIES section of a DXF file, appending to dxf_list and, unless
-// preview, to dxf_sections. *truncated is 1 when a polyline lost vertices.
+// preview, to dxf_sections. *truncated is 1 when a polyline lost vertices;
+// *skipped counts the entities left out for a value that is not a finite
+// number or lies beyond DXF_WORLDLIMIT once scaled, and the closed outlines
+// that made no section because they have no area or an arc centre beyond it.
 // 0 only when the file cannot be opened.
-int readin_dxffile(const char *path, int preview, int *truncated);
+int readin_dxffile(const char *path, int preview, int *truncated, int *skipped = nullptr);
+
+// Farthest a drawing's value may lie from its origin, in world units once
+// scaled: the placement shifts the drawing by about this much, and beyond it
+// the shift (and the store's areas and sums) would swamp the drawing's detail.
+const double DXF_WORLDLIMIT = 1e9;
+// 1 when the raw value, scaled to world units at the import scale, is a
+// finite number within DXF_WORLDLIMIT.
+int dxf_fits(double raw);
 
 // Appends nodes from raw DXF values (see the node types): type 0 one line or
 // arc per segment of n vertices with their bulges; 1 point xs[0], ys[0];
@@ -55,6 +66,8 @@ int readin_dxffile(const char *path, int preview, int *truncated);
 int addto_dxflist(int type, const double *xs, const double *ys, int n, const double *bulges, const char *text);
 
 // Appends one outline from a closed vertex list (last vertex equals the first).
+// 1, 0 after the allocation message, -1 with nothing added when an arc's
+// centre lies beyond DXF_WORLDLIMIT.
 int addto_dxf_sections(const double *xs, const double *ys, int n, const double *bulges);
 
 void free_dxflist();
@@ -90,5 +103,8 @@ const int DXF_NOCODE = INT_MIN;
 int dxf_toint(const char *s);
 // A number in the C locale; 0 when there is none or it is not finite.
 double dxf_toreal(const char *s);
+// The same into *out; 0 when the text is a number that is not finite (nan,
+// inf or beyond a double's range), 1 otherwise.
+int dxf_readreal(const char *s, double *out);
 // Whole, case-blind comparison of ASCII keywords and layer names.
 int dxf_sameword(const char *a, int alen, const char *b);

@@ -29,6 +29,8 @@ inline pnt to_world(const WORLD &w, double x, double y) { return pnt{finite_or0(
 
 inline int finite_pnt(const pnt &p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+inline int pnt_fits(const pnt &p) { return std::fabs(p.x) <= DXF_WORLDLIMIT && std::fabs(p.y) <= DXF_WORLDLIMIT; }
+
 enum { ARC_OK = 1, ARC_DIVZERO = 0, ARC_HUGE = -1 };
 
 // Centre of the arc of bulge b (not 0) from p1 to p2. ARC_DIVZERO leaves the
@@ -170,6 +172,12 @@ int addto_dxflist(int type, const double *xs, const double *ys, int n, const dou
     return 1;
 }
 
+int dxf_fits(double raw)
+{
+    double v = raw * world_factor().k;
+    return std::isfinite(v) && std::fabs(v) <= DXF_WORLDLIMIT;
+}
+
 int addto_dxf_sections(const double *xs, const double *ys, int n, const double *bulges)
 {
     if (n < 2) return 1;
@@ -192,8 +200,13 @@ int addto_dxf_sections(const double *xs, const double *ys, int n, const double *
         double b = finite_or0(bulges[i]);
         if (b == 0.0) continue;
         pnt c;
-        if (bulge_centre(p1, to_world(w, xs[i + 1], ys[i + 1]), b, &c) == ARC_DIVZERO)
-            error_box("ERROR(addto_dxf_sections): Divide By Zero.");
+        int got = bulge_centre(p1, to_world(w, xs[i + 1], ys[i + 1]), b, &c);
+        if (got == ARC_HUGE || !pnt_fits(c)) {
+            free(o);
+            free(pts);
+            return -1;
+        }
+        if (got == ARC_DIVZERO) error_box("ERROR(addto_dxf_sections): Divide By Zero.");
         pts[k++] = pnt{-2.0, b > 0.0 ? 2.0 : 3.0};
         pts[k++] = c;
     }

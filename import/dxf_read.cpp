@@ -1,4 +1,5 @@
 // The ENTITIES section of a DXF file turned into entity nodes and outlines.
+#include <cmath>
 #include <cstring>
 
 #include "import/dxf.h"
@@ -19,6 +20,8 @@ struct READSTATE {
     int vertexflag;      // a VERTEX of the pending POLYLINE has begun
     int nx, ny;          // polyline x and y values kept
     int lastx_kept;      // the latest vertex x was kept (its bulge may follow)
+    int bad;             // a value of the pending entity is not a finite number
+    int skipped;         // entities and outlines left out
     double xs[DXF_MAXVERTS + 1], ys[DXF_MAXVERTS + 1], bulges[DXF_MAXVERTS + 1];
     char text[DXF_LINEMAX + 1];
     char layer[DXF_LINEMAX + 1];
@@ -31,13 +34,76 @@ int on_shapelayer(const READSTATE *s)
     return dxf_sameword(s->layer, static_cast<int>(strlen(s->layer)), import_shapelayer);
 }
 
-// A closed outline of two vertices is a section only when an arc gives it area.
-int outline_qualifies(const READSTATE *s, int n)
+// Signed area of a closed vertex list with its bulged segments, in drawing
+// units; a positive bulge turns counter-clockwise, adding to a
+// counter-clockwise outline.
+double outline_area(const double *xs, const double *ys, const double *bulges, int n)
 {
-    int verts = n - 1;
-    if (verts >= 3) return 1;
-    if (verts != 2) return 0;
-    return s->bulges[0] != 0.0 || s->bulges[1] != 0.0;
+    double a = 0.0;
+    for (int i = 0; i + 1 < n; i++) {
+        a += (xs[i] * ys[i + 1] - xs[i + 1] * ys[i]) / 2.0;
+        double b = bulges[i];
+        if (b == 0.0) continue;
+        double chord = std::hypot(xs[i + 1] - xs[i], ys[i + 1] - ys[i]);
+        double theta = 4.0 * std::atan(std::fabs(b));  // the arc's included angle
+        double r = chord / (2.0 * std::sin(theta / 2.0));
+        double seg = r * r * (theta - std::sin(theta)) / 2.0;
+        a += b > 0.0 ? seg : -seg;
+    }
+    return a;
+}
+
+// An outline is a section only when it encloses an area: not a point, not
+// a line walked there and back (within rounding of its size).
+int outline_hasarea(const double *xs, const double *ys, const double *bulges, int n)
+{
+    if (n < 3) return 0;
+    double x0 = xs[0], x1 = xs[0], y0 = ys[0], y1 = ys[0];
+    for (int i = 1; i < n; i++) {
+        x0 = std::fmin(x0, xs[i]), x1 = std::fmax(x1, xs[i]);
+        y0 = std::fmin(y0, ys[i]), y1 = std::fmax(y1, ys[i]);
+    }
+    double span = std::fmax(x1 - x0, y1 - y0);
+    double a = outline_area(xs, ys, bulges, n);
+    return span > 0.0 && std::isfinite(a) && std::fabs(a) > 1e-9 * span * span;
+}
+
+// Every value the entity places, scaled, lies in the world the store holds.
+int values_fit(const double *v, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (!dxf_fits(v[i])) return 0;
+    return 1;
+}
+
+// A circle, arc or text with its reach around its first point.
+int reach_fits(const READSTATE *s, double reach)
+{
+    double r = std::fabs(reach);
+    return dxf_fits(s->xs[0]) && dxf_fits(s->ys[0]) && dxf_fits(std::fabs(s->xs[0]) + r) &&
+           dxf_fits(std::fabs(s->ys[0]) + r);
+}
+
+int entity_fits(const READSTATE *s)
+{
+    switch (s->pending) {
+    case P_LINE: return values_fit(s->xs, 2) && values_fit(s->ys, 2);
+    case P_POINT: return dxf_fits(s->xs[0]) && dxf_fits(s->ys[0]);
+    case P_CIRCLE:
+    case P_ARC: return reach_fits(s, s->xs[1]);
+    case P_TEXT: {
+        if (!s->text[strspn(s->text, " \t")]) return 1;  // makes no node anyway
+        // each character a square of the text's height
+        double n = (double)strlen(s->text);
+        return reach_fits(s, s->xs[1] * (n > 1.0 ? n : 1.0));
+    }
+    case P_LWPOLY:
+    case P_POLY: {
+        int n = s->nx < s->ny ? s->nx : s->ny;
+        return values_fit(s->xs, n) && values_fit(s->ys, n);
+    }
+    }
+    return 1;
 }
 
 void complete_polyline(READSTATE *s)
@@ -57,7 +123,9 @@ void complete_polyline(READSTATE *s)
         s->stop = 1;
         return;
     }
-    if (closed && on_shapelayer(s) && outline_qualifies(s, n)) addto_dxf_sections(s->xs, s->ys, n, s->bulges);
+    if (!closed || !on_shapelayer(s)) return;
+    if (!outline_hasarea(s->xs, s->ys, s->bulges, n) || addto_dxf_sections(s->xs, s->ys, n, s->bulges) == -1)
+        s->skipped++;
 }
 
 void complete_circle(READSTATE *s)
@@ -72,11 +140,16 @@ void complete_circle(READSTATE *s)
     const double xs[3] = {cx - r, cx + r, cx - r};
     const double ys[3] = {cy, cy, cy};
     const double bulges[3] = {-1.0, -1.0, 0.0};
-    addto_dxf_sections(xs, ys, 3, bulges);
+    if (addto_dxf_sections(xs, ys, 3, bulges) == -1) s->skipped++;
 }
 
 void complete_pending(READSTATE *s)
 {
+    if (s->pending != P_NONE && (s->bad || !entity_fits(s))) {
+        s->skipped++;
+        s->pending = P_NONE;
+        return;
+    }
     int ok = 1;
     switch (s->pending) {
     case P_LINE: ok = addto_dxflist(DXF_LINE, s->xs, s->ys, 2, s->bulges, nullptr); break;
@@ -103,6 +176,15 @@ void start_entity(READSTATE *s, int type)
     s->closed = 0;
     s->vertexflag = 0;
     s->lastx_kept = 0;
+    s->bad = 0;
+}
+
+// A value of the pending entity; one that is not a finite number spoils it.
+double number(READSTATE *s, const char *v)
+{
+    double d;
+    if (!dxf_readreal(v, &d)) s->bad = 1;
+    return d;
 }
 
 int entity_type(const READSTATE *s, const char *v, int len)
@@ -184,9 +266,9 @@ void set_bulge(READSTATE *s, double v)
 void polyline_value(READSTATE *s, int code, const char *v)
 {
     switch (code) {
-    case 10: add_vertex_x(s, dxf_toreal(v)); break;
-    case 20: add_vertex_y(s, dxf_toreal(v)); break;
-    case 42: set_bulge(s, dxf_toreal(v)); break;
+    case 10: add_vertex_x(s, number(s, v)); break;
+    case 20: add_vertex_y(s, number(s, v)); break;
+    case 42: set_bulge(s, number(s, v)); break;
     }
 }
 
@@ -195,10 +277,10 @@ void entity_value(READSTATE *s, int code, const char *v, int len)
     switch (s->pending) {
     case P_LINE:
         switch (code) {
-        case 10: s->xs[0] = dxf_toreal(v); s->bulges[0] = 0.0; break;
-        case 20: s->ys[0] = dxf_toreal(v); break;
-        case 11: s->xs[1] = dxf_toreal(v); break;
-        case 21: s->ys[1] = dxf_toreal(v); break;
+        case 10: s->xs[0] = number(s, v); s->bulges[0] = 0.0; break;
+        case 20: s->ys[0] = number(s, v); break;
+        case 11: s->xs[1] = number(s, v); break;
+        case 21: s->ys[1] = number(s, v); break;
         }
         break;
     case P_POINT:
@@ -206,17 +288,17 @@ void entity_value(READSTATE *s, int code, const char *v, int len)
     case P_ARC:
     case P_TEXT:
         switch (code) {
-        case 10: s->xs[0] = dxf_toreal(v); break;
-        case 20: s->ys[0] = dxf_toreal(v); break;
+        case 10: s->xs[0] = number(s, v); break;
+        case 20: s->ys[0] = number(s, v); break;
         case 40:
-            if (s->pending != P_POINT) s->xs[1] = dxf_toreal(v);
+            if (s->pending != P_POINT) s->xs[1] = number(s, v);
             break;
         case 50:
-            if (s->pending == P_ARC) s->xs[2] = dxf_toreal(v);
-            else if (s->pending == P_TEXT) s->ys[1] = dxf_toreal(v);
+            if (s->pending == P_ARC) s->xs[2] = number(s, v);
+            else if (s->pending == P_TEXT) s->ys[1] = number(s, v);
             break;
         case 51:
-            if (s->pending == P_ARC) s->ys[2] = dxf_toreal(v);
+            if (s->pending == P_ARC) s->ys[2] = number(s, v);
             break;
         case 1:
             if (s->pending == P_TEXT) memcpy(s->text, v, static_cast<size_t>(len) + 1);
@@ -236,9 +318,10 @@ void entity_value(READSTATE *s, int code, const char *v, int len)
 
 }  // namespace
 
-int readin_dxffile(const char *path, int preview, int *truncated)
+int readin_dxffile(const char *path, int preview, int *truncated, int *skipped)
 {
     if (truncated) *truncated = 0;
+    if (skipped) *skipped = 0;
     DXFTAGS tags;
     READSTATE st;
     DXFTAGS *t = &tags;
@@ -286,5 +369,6 @@ int readin_dxffile(const char *path, int preview, int *truncated)
     }
     dxf_closetags(t);
     if (truncated) *truncated = s->truncated;
+    if (skipped) *skipped = s->skipped;
     return 1;
 }

@@ -105,14 +105,33 @@ int dxf_toint(const char *s)
     return static_cast<int>(v);
 }
 
-double dxf_toreal(const char *s)
+int dxf_readreal(const char *s, double *out)
 {
     // from_chars ignores the locale, which a GUI program may have changed.
+    *out = 0.0;
     s = skip_blanks(s);
     if (*s == '+' && s[1] != '-' && s[1] != '+') s++;
     double v = 0.0;
     auto r = std::from_chars(s, s + strlen(s), v, std::chars_format::general);
-    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small is 0; too large is no number a drawing can hold.
+        const char *e = s;
+        while (e < r.ptr && *e != 'e' && *e != 'E') e++;
+        if (e < r.ptr) return e[1] == '-';
+        int digits = 0;
+        for (const char *d = s; d < r.ptr && *d != '.'; d++) digits += *d >= '0' && *d <= '9';
+        return digits < 300;
+    }
+    if (r.ec != std::errc()) return 1;
+    if (!std::isfinite(v)) return 0;
+    *out = v;
+    return 1;
+}
+
+double dxf_toreal(const char *s)
+{
+    double v;
+    dxf_readreal(s, &v);
     return v;
 }
 

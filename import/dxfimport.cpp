@@ -170,10 +170,18 @@ int import_dxfimage(HWND hwnd)
         free_dxflist();
         // The reader appends: no outline of an earlier read may become a section.
         free_dxfsections();
-        int truncated = 0;
-        int r = readin_dxffile(path.c_str(), 0, &truncated);
+        int truncated = 0, skipped = 0;
+        int r = readin_dxffile(path.c_str(), 0, &truncated, &skipped);
         pl_set_cursor(old);
         if (truncated) error_box("WARNING: Not all points on large polylines were imported!");
+        if (skipped) {
+            char text[160];
+            snprintf(text, sizeof text,
+                     "WARNING: %d entities were skipped: coordinates that are not numbers or lie too far out, "
+                     "or closed outlines without area.",
+                     skipped);
+            error_box(text);
+        }
         if (r == 1) {
             if (dxf_list.head) position_dxfimage(hwnd, 0, nullptr, nullptr, nullptr, nullptr, 0);
             else error_box("WARNING: No entities were imported.");

@@ -117,10 +117,13 @@ int tile_height(const PLANTILE *t) { return t->y1 - t->y0 + 1; }
 
 }  // namespace
 
-int plan_whitetile(PLANTILE *t, int w, int h)
+int plan_whitetile(PLANTILE *t, int w, int h, PLANWHITES *cache)
 {
-    HBITMAP bmp = white_bitmap(w, h);
+    int i = 0;
+    while (i < cache->n && (cache->e[i].w != w || cache->e[i].h != h)) i++;
+    HBITMAP bmp = i < cache->n ? cache->e[i].bmp : white_bitmap(w, h);
     if (!bmp) return 0;
+    if (i == cache->n && cache->n < 4) cache->e[cache->n++] = {w, h, bmp};
     t->bits = white_bits;
     t->bitmap = bmp;
     return 1;
@@ -130,15 +133,16 @@ int plan_iswhite(const PLANTILE *t) { return white_bits && t->bits == white_bits
 
 void free_plantiles(PLANIMAGE *plan)
 {
-    std::vector<HBITMAP> shared;  // white bitmaps, each shown by several tiles
+    // White bitmaps, each shown by several tiles, go after the walk: the
+    // last of them takes the white rows with it.
+    std::vector<HBITMAP> shared;
+    const uint8_t *white = white_bits;
     PLANTILE *t = plan->tiles;
     while (t) {
         PLANTILE *next = t->next;
-        if (white_bits && t->bits == white_bits) {
-            if (t->bitmap && std::find(shared.begin(), shared.end(), t->bitmap) == shared.end()) {
+        if (white && t->bits == white) {
+            if (t->bitmap && std::find(shared.begin(), shared.end(), t->bitmap) == shared.end())
                 shared.push_back(t->bitmap);
-                pl_delete_object(t->bitmap);
-            }
         } else if (t->bitmap) {
             pl_delete_object(t->bitmap);  // the bitmap owns the bits
         } else {
@@ -147,6 +151,7 @@ void free_plantiles(PLANIMAGE *plan)
         plan_free(t);
         t = next;
     }
+    for (HBITMAP b : shared) pl_delete_object(b);
     plan->tiles = nullptr;
     plan->loaded = 0;
 }
@@ -233,24 +238,11 @@ void plan_store_putrow(PLANSTORE *ps, int y, const uint8_t *bytes, size_t n)
 int plan_store_finish(PLANSTORE *ps, const char *path, const char *fn)
 {
     PLANIMAGE *plan = ps->plan;
-    struct WHITE {
-        int w, h;
-        HBITMAP bmp;
-    } whites[4];  // a band's inner tiles, its last one, and those of the last band
-    int nwhite = 0;
+    PLANWHITES whites{};  // a band's inner tiles, its last one, and those of the last band
     for (PLANTILE *t = plan->tiles; t; t = t->next) {
         int w = tile_width(t), h = tile_height(t);
-        if (t->bits) {
-            t->bitmap = pl_create_bitmap_taking(w, h, t->bits, plan_free);
-        } else {
-            int i = 0;
-            while (i < nwhite && (whites[i].w != w || whites[i].h != h)) i++;
-            if (i == nwhite && nwhite < 4) whites[nwhite++] = {w, h, white_bitmap(w, h)};
-            if (i < nwhite && whites[i].bmp) {
-                t->bits = white_bits;
-                t->bitmap = whites[i].bmp;
-            }
-        }
+        if (t->bits) t->bitmap = pl_create_bitmap_taking(w, h, t->bits, plan_free);
+        else plan_whitetile(t, w, h, &whites);
         if (!t->bitmap) {
             plan_report(fn, "Could not create bitmap.");
             plan_store_abort(ps);

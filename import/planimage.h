@@ -37,9 +37,19 @@ const uint64_t PLAN_MAXBYTES = 512ull * 1024 * 1024;
 void plan_report(const char *fn, const char *text);
 // Frees every tile with its bits and bitmap; loaded = 0, tiles = null.
 void free_plantiles(PLANIMAGE *plan);
+// Bitmaps of the shared white rows by size, handed to the tiles without ink
+// of one image (its tiles come in at most four sizes).
+struct PLANWHITES {
+    int n;
+    struct {
+        int w, h;
+        HBITMAP bmp;
+    } e[4];
+};
 // Gives a tile without ink the shared white rows and a w x h bitmap of
-// them; 0 when the bitmap could not be made.
-int plan_whitetile(PLANTILE *t, int w, int h);
+// them, the one of that size in cache when there is one; 0 when the bitmap
+// could not be made.
+int plan_whitetile(PLANTILE *t, int w, int h, PLANWHITES *cache);
 // 1 when the tile shows the shared white rows.
 int plan_iswhite(const PLANTILE *t);
 // Clears the record as both readers do on entry.

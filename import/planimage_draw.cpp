@@ -8,6 +8,8 @@
 #include "import/planplace.h"
 #include "view/transform.h"
 
+uint64_t plan_drawn_pixels = 0;
+
 int draw_planimage(HDC hdc)
 {
     const PLANIMAGE &p = plan_image;
@@ -52,8 +54,13 @@ int draw_planimage(HDC hdc)
         int swid = std::min(eX - sX + 1, tw - sX + 1), shgt = std::min(eY - sY + 1, th - sY + 1);
         HGDIOBJ was = pl_select_object(mem, t->bitmap);
         if (!oldbmp) oldbmp = was;
-        if (swid > 0 && shgt > 0)
+        // A tile without ink gives the same picture from any one of its
+        // pixels: its rows are not read at all.
+        if (swid > 0 && shgt > 0 && plan_iswhite(t)) swid = shgt = 1;
+        if (swid > 0 && shgt > 0) {
             pl_stretch_blt(hdc, sx1, sy1, sx2 - sx1 + 1, sy2 - sy1 + 1, mem, sX, sY, swid, shgt, SRCCOPY);
+            plan_drawn_pixels += (uint64_t)swid * (uint64_t)shgt;
+        }
         any = band_drawn = true;
         prev_sx2 = sx2;
         prev_sy1 = sy1;

@@ -175,8 +175,8 @@ void save_plansettings()
     projset_putstr("plan_name", p.loaded ? p.name : "");
     projset_putint("plan_rotation", p.loaded ? p.rotation : 0);
     projset_putreal("plan_scalefactor", p.loaded ? p.scalefactor : 1.0);
-    projset_putreal("plan_offsetx", p.loaded ? plan_place.offx : 0.0);
-    projset_putreal("plan_offsety", p.loaded ? plan_place.offy : 0.0);
+    projset_putfixed("plan_offsetx", p.loaded ? plan_place.offx : 0.0);
+    projset_putfixed("plan_offsety", p.loaded ? plan_place.offy : 0.0);
 }
 
 int rescale_planimage(HWND hwnd, double old_inverse)

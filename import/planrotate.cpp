@@ -40,7 +40,7 @@ void turn_bits(const PLANTILE *t, int code, uint8_t *dst, int w2, int h2)
 
 // A new tile with t's flag and bounds and its picture turned; null after
 // the message.
-PLANTILE *turned_tile(const PLANTILE *t, int code)
+PLANTILE *turned_tile(const PLANTILE *t, int code, PLANWHITES *whites)
 {
     PLANTILE *n = (PLANTILE *)plan_malloc(sizeof(PLANTILE));
     if (!n) {
@@ -51,7 +51,7 @@ PLANTILE *turned_tile(const PLANTILE *t, int code)
     int sw = t->x1 - t->x0 + 1, sh = t->y1 - t->y0 + 1;
     int w2 = code == 3 ? sw : sh, h2 = code == 3 ? sh : sw;
     if (plan_iswhite(t)) {
-        if (plan_whitetile(n, w2, h2)) return n;
+        if (plan_whitetile(n, w2, h2, whites)) return n;
         plan_report(FN, "Could not create rotated bitmap!");
         plan_free(n);
         return nullptr;
@@ -118,10 +118,11 @@ int rotate_tiffbmps(int code)
     }
     const int W = plan_image.width, H = plan_image.height;
     std::vector<HBITMAP> shared;
+    PLANWHITES whites{};
     PLANTILE **link = &plan_image.tiles;
     while (*link) {
         PLANTILE *old = *link;
-        PLANTILE *n = turned_tile(old, code);
+        PLANTILE *n = turned_tile(old, code, &whites);
         if (!n) {
             drop_unused(shared);
             return 0;

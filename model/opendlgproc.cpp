@@ -211,10 +211,12 @@ void ok_opendlg(HWND dlg)
     double project_scale = 0.0;
     INFREC info;
     if (open_mode == OPENDLG_PLAN && proj_open && i_get_rec(0, &info)) project_scale = info.scale;
+    // The preview puts back the scale it set aside when it goes: it goes
+    // first, so that the typed scale is the one that stays.
+    destroy_previewwindow();
     int r = opendlg_accept(open_mode, typed.c_str(), listed.data(), (int)listed.size(), scale.c_str(),
                            project_scale);
     if (r && open_mode == OPENDLG_DXF) importdxf_scale = import_scale;
-    destroy_previewwindow();
     pl_end_dialog(dlg, r);
 }
 }  // namespace

@@ -55,7 +55,7 @@ int create_linkfile(const char *dir, const char *name)
     return 1;
 }
 
-int copy_fd(int src, int dst)
+int copy_fd(int src, int dst, int durable)
 {
     if (lseek(src, 0, SEEK_SET) != 0 || lseek(dst, 0, SEEK_SET) != 0) return 0;
     char buf[65536];
@@ -66,7 +66,7 @@ int copy_fd(int src, int dst)
         if (n == 0) break;
         if (!pl_write_all(dst, buf, (size_t)n)) return 0;
     }
-    return pl_flush_fd(dst);
+    return !durable || pl_flush_fd(dst);
 }
 
 int copy_file(const char *src, const char *dst)

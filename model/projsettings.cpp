@@ -112,19 +112,29 @@ int projset_getreal(const char *name, double *out, double def)
     return 1;
 }
 
+namespace {
+// C locale whatever the user's: the file is shared between machines.
+void real_text(char *text, int size, const char *format, double value)
+{
+    snprintf(text, size, format, value);
+    for (char *c = text; *c; c++)
+        if (*c == ',') *c = '.';
+}
+}  // namespace
+
 int projset_putreal(const char *name, double value)
 {
     char text[64];
-    // C locale whatever the user's: the file is shared between machines.
     // Four decimals when they read back the same value, otherwise as many
     // digits as it takes: a stored real must come back unchanged.
-    snprintf(text, sizeof text, "%.4f", value);
-    for (char *c = text; *c; c++)
-        if (*c == ',') *c = '.';
-    if (ini_textreal(text) != value) {
-        snprintf(text, sizeof text, "%.17g", value);
-        for (char *c = text; *c; c++)
-            if (*c == ',') *c = '.';
-    }
+    real_text(text, sizeof text, "%.4f", value);
+    if (ini_textreal(text) != value) real_text(text, sizeof text, "%.17g", value);
+    return projset_putstr(name, text);
+}
+
+int projset_putfixed(const char *name, double value)
+{
+    char text[400];  // %.4f of the largest double
+    real_text(text, sizeof text, "%.4f", value);
     return projset_putstr(name, text);
 }

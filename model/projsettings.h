@@ -10,3 +10,5 @@ int projset_getint(const char *name, int *out, int def);
 int projset_putint(const char *name, int value);
 int projset_getreal(const char *name, double *out, double def);
 int projset_putreal(const char *name, double value);
+// The value with four decimals, "%.4f", as the plan offsets are kept.
+int projset_putfixed(const char *name, double value);

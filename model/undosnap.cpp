@@ -60,9 +60,12 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     unsigned long failures = pl_write_failures();
     int in = open(src, O_RDONLY | O_CLOEXEC);
     int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    // A snapshot lives as long as this program runs (the undo folder is
+    // emptied at every start): it is read back from the cache, never after
+    // a crash, so it is not synced.
     if (out >= 0 && in < 0 && errno == ENOENT && may_be_missing) {
-        ok = pl_flush_fd(out);
-    } else if (in >= 0 && out >= 0 && copy_fd(in, out)) {
+        ok = 1;
+    } else if (in >= 0 && out >= 0 && copy_fd(in, out, 0)) {
         // A short copy (a full disk, a size limit) must not pass as a snapshot.
         ok = rec_filesize(in) == rec_filesize(out) && rec_filesize(in) >= 0;
     }

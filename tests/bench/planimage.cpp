@@ -4,8 +4,10 @@
 // Each file is timed twice in the same run: libtiff decoding the whole
 // picture into one buffer first, then load_tiff (decode into the tiles); the
 // load_tiff line carries vs_libtiff, the ratio of the two mean times (below
-// 1 = faster than libtiff). Both lines also carry peak_MB, the growth of the
-// resident set over one load measured apart from the timing, and
+// 1 = faster than libtiff), and cpu_vs_libtiff, the same of this thread's
+// CPU time (the fairer one on a loaded machine). Both lines also carry
+// peak_MB, the growth of the resident set over one load measured apart from
+// the timing, and
 // vs_picture, that peak over the 1-bit picture's bytes (W x H / 8).
 //
 // draw_planimage into a 1920 x 1080 view, the whole scan and one screen
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <random>
@@ -118,7 +121,15 @@ PICTURE make_plan()
 }
 
 std::string dir;
-std::map<std::string, double> libtiff_mean;
+std::map<std::string, double> libtiff_mean, libtiff_cpu;
+
+// CPU seconds of this thread: on a loaded machine the fairer measure.
+double cpu_now()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
 
 std::string write_tiff(const PICTURE &p, const char *name, int compression, uint32_t rps)
 {
@@ -257,14 +268,17 @@ void BM_libtiff(benchmark::State &state, std::string key)
         std::vector<uint8_t> buf;
         libtiff_decode(path, buf);
     });
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpu_now();
         std::vector<uint8_t> buf;
         libtiff_decode(path, buf);
+        cpu += cpu_now() - c0;
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     libtiff_mean[key] = total / (double)state.iterations();
+    libtiff_cpu[key] = cpu / (double)state.iterations();
     set_memory(state, peak);
 }
 
@@ -285,15 +299,19 @@ void BM_planora(benchmark::State &state, std::string key)
         state.SkipWithError("load failed");
         return;
     }
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpu_now();
         load(&plan);
         free_plantiles(&plan);
+        cpu += cpu_now() - c0;
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    if (state.iterations() && libtiff_mean.count(key))
+    if (state.iterations() && libtiff_mean.count(key)) {
         state.counters["vs_libtiff"] = total / (double)state.iterations() / libtiff_mean[key];
+        state.counters["cpu_vs_libtiff"] = cpu / (double)state.iterations() / libtiff_cpu[key];
+    }
     set_memory(state, peak);
     state.counters["tiles_MB"] = tiles / 1e6;
 }

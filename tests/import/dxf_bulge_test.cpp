@@ -12,16 +12,6 @@
 
 namespace {
 
-// The Debian interpreter first: it is the one with python3-ezdxf.
-std::string ezdxf_python()
-{
-    for (const char *py : {"/usr/bin/python3", "python3"}) {
-        std::string cmd = std::string(py) + " -c \"import ezdxf\" >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) == 0) return py;
-    }
-    return "";
-}
-
 struct Chord {
     double x1, y1, x2, y2, b;
 };

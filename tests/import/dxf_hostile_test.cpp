@@ -87,10 +87,68 @@ TEST_F(DxfHostile, HugeAndNonFiniteNumbers)
             body += std::string("  0\nLWPOLYLINE\n 70\n1\n 10\n0\n 20\n0\n 42\n") + a + "\n 10\n" + b + "\n 20\n" + a +
                     "\n 42\n" + b + "\n 10\n5\n 20\n" + b + "\n 42\n" + a + "\n";
         }
-    EXPECT_EQ(read(head + body + tail), 1);
-    EXPECT_GT(dxf_listcount(), 400);
+    int skipped = 0;
+    EXPECT_EQ(dxf_read(dxf_writetemp("hostile.dxf", head + body + tail), 0, nullptr, &skipped), 1);
+    // Only the entities all of whose values are finite numbers within the
+    // world are kept: 3 x 3 pairs, 7 nodes each (a polyline gives three).
+    EXPECT_EQ(dxf_listcount(), 63);
+    EXPECT_GE(skipped, 72 * 5);
     EXPECT_GT(dxf_dumpsections().size(), 0u);
     expect_all_finite();
+    for (const DXFENT *e = dxf_list.head; e; e = e->next)
+        EXPECT_TRUE(std::fabs(e->x1) <= DXF_WORLDLIMIT && std::fabs(e->y1) <= DXF_WORLDLIMIT);
+}
+
+// Each drawing made by ezdxf; at 100 world units per drawing unit.
+TEST_F(DxfHostile, ValuesOutOfTheWorldAndOutlinesWithoutAreaAreCounted)
+{
+    std::string py = ezdxf_python();
+    if (py.empty()) GTEST_SKIP() << "skipped: needs python3-ezdxf";
+    const char *shape = ", close=True, dxfattribs={'layer': 'SHAPE'})";
+    struct Case {
+        std::string lines;
+        int nodes, sections, skipped;
+    } cases[] = {
+        {"msp.add_line((1e300, 0), (2, 3))", 0, 0, 1},
+        {"msp.add_line((0, 0), (1.7e308, 5))", 0, 0, 1},
+        {"msp.add_line((nan, 0), (1, 2))", 0, 0, 1},
+        {"msp.add_line((0, 0), (1, inf))", 0, 0, 1},
+        {"msp.add_point((-inf, 1))", 0, 0, 1},
+        {"msp.add_circle((0, 0), 1e305, dxfattribs={'layer': 'SHAPE'})", 0, 0, 1},
+        {"msp.add_arc((5, 5), nan, 0, 90)", 0, 0, 1},
+        {"msp.add_text('T', dxfattribs={'insert': (1, 1), 'height': 1e300})", 0, 0, 1},
+        {std::string("msp.add_lwpolyline([(0, 0), (1e200, 0), (1e200, 1e200)]") + shape, 0, 0, 1},
+        // no area: a point, and a line walked there and back
+        {std::string("msp.add_lwpolyline([(3, 3), (3, 3), (3, 3)]") + shape, 3, 0, 1},
+        {std::string("msp.add_lwpolyline([(0, 0), (10, 0), (5, 0)]") + shape, 3, 0, 1},
+        // an arc so flat that its centre lies beyond the world
+        {std::string("msp.add_lwpolyline([(0, 0, 0, 0, 1e-12), (1, 0), (0, 1)]") + shape, 3, 0, 1},
+        // at the edge of the world and just beyond it
+        {std::string("msp.add_lwpolyline([(0, 0), (1e7, 0), (1e7, 1e7), (0, 1e7)]") + shape, 4, 1, 0},
+        {std::string("msp.add_lwpolyline([(0, 0), (1.0000001e7, 0), (1e7, 1e7), (0, 1e7)]") + shape, 0, 0, 1},
+        // sound outlines: a square, and two vertices made round by bulges
+        {std::string("msp.add_lwpolyline([(0, 0), (4, 0), (4, 4), (0, 4)]") + shape, 4, 1, 0},
+        {std::string("msp.add_lwpolyline([(0, 0, 0, 0, 1), (4, 0, 0, 0, 1)]") + shape, 2, 1, 0},
+        {"msp.add_circle((0, 0), 2, dxfattribs={'layer': 'SHAPE'})", 1, 1, 0},
+    };
+    DXFTESTSET set;
+    set.dpsqr = 12.5;
+    set.import_scale = 0.125;
+    dxf_setup(set);
+    std::vector<std::pair<std::string, std::string>> drawings;
+    for (const Case &c : cases)
+        drawings.push_back({c.lines, dxf_writetemp("made" + std::to_string(drawings.size()) + ".dxf", "")});
+    ASSERT_EQ(ezdxf_write(py, drawings), 1);
+    int i = 0;
+    for (const Case &c : cases) {
+        int skipped = -1;
+        EXPECT_EQ(dxf_read(drawings[i++].second, 0, nullptr, &skipped), 1);
+        EXPECT_EQ(dxf_listcount(), c.nodes) << c.lines;
+        EXPECT_EQ((int)dxf_dumpsections().size(), c.sections) << c.lines;
+        EXPECT_EQ(skipped, c.skipped) << c.lines;
+        expect_all_finite();
+    }
+    EXPECT_TRUE(td_msgbox_log().empty());
 }
 
 TEST_F(DxfHostile, ExtremeBulgesOnOrdinaryChords)
@@ -137,7 +195,8 @@ TEST_F(DxfHostile, AMillionVertices)
     std::string lw = head + "  0\nLWPOLYLINE\n  8\nSHAPE\n 70\n1\n";
     std::string poly = head + "  0\nPOLYLINE\n  8\nSHAPE\n 66\n1\n 70\n1\n";
     for (int i = 0; i < 1000000; i++) {
-        std::string xy = " 10\n" + std::to_string(i % 1000) + "\n 20\n" + std::to_string(i / 1000) + "\n";
+        // a zigzag: the vertices kept enclose an area
+        std::string xy = " 10\n" + std::to_string(i % 1000) + "\n 20\n" + std::to_string(i / 1000 + i % 2) + "\n";
         lw += xy + " 42\n0.5\n";
         poly += "  0\nVERTEX\n" + xy;
     }

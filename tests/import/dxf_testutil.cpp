@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -23,14 +24,43 @@ void dxf_setup(const DXFTESTSET &set)
     import_ignoretext = set.ignoretext;
 }
 
-int dxf_read(const std::string &path, int preview, int *truncated)
+int dxf_read(const std::string &path, int preview, int *truncated, int *skipped)
 {
     free_dxflist();
     free_dxfsections();
     int t = -1;
-    int r = readin_dxffile(path.c_str(), preview, &t);
+    int r = readin_dxffile(path.c_str(), preview, &t, skipped);
     if (truncated) *truncated = t;
     return r;
+}
+
+std::string ezdxf_python()
+{
+    for (const char *py : {"/usr/bin/python3", "python3"}) {
+        std::string cmd = std::string(py) + " -c \"import ezdxf\" >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == 0) return py;
+    }
+    return "";
+}
+
+int ezdxf_write(const std::string &python, const std::vector<std::pair<std::string, std::string>> &drawings)
+{
+    // One interpreter for them all: starting one costs more than a drawing.
+    std::string script = "import ezdxf\nnan, inf = float('nan'), float('inf')\n";
+    for (const auto &d : drawings) {
+        std::remove(d.second.c_str());
+        script += "doc = ezdxf.new()\nmsp = doc.modelspace()\n" + d.first + "\ndoc.saveas(r'''" + d.second + "''')\n";
+    }
+    std::string file = dxf_writetemp("ezdxf_make.py", script);
+    if (std::system((python + " " + file).c_str()) != 0) return 0;
+    for (const auto &d : drawings)
+        if (!std::ifstream(d.second).good()) return 0;
+    return 1;
+}
+
+int ezdxf_write(const std::string &python, const std::string &lines, const std::string &path)
+{
+    return ezdxf_write(python, {{lines, path}});
 }
 
 static std::string num(double v)

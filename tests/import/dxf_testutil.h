@@ -1,6 +1,7 @@
 // Shared helpers of the DXF reader tests.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/dxf.h"
@@ -17,7 +18,7 @@ struct DXFTESTSET {
 
 void dxf_setup(const DXFTESTSET &set);
 // Empties both lists and reads a file; returns the reader's result.
-int dxf_read(const std::string &path, int preview, int *truncated);
+int dxf_read(const std::string &path, int preview, int *truncated, int *skipped = nullptr);
 // The lists as short texts: "L x1 y1 x2 y2", "P x y", "C x y r",
 // "A x y r a1 a2", "T 'text' x y h rot", numbers rounded to 6 digits.
 std::vector<std::string> dxf_dumplist();
@@ -26,3 +27,11 @@ std::vector<std::string> dxf_dumpsections();
 int dxf_listcount();
 // Writes bytes to a fresh file of the test's temporary folder.
 std::string dxf_writetemp(const std::string &name, const std::string &bytes);
+
+// An interpreter that has ezdxf (the Debian one first); "" when none has.
+std::string ezdxf_python();
+// Runs python lines with ezdxf's msp (the model space of a new drawing) and
+// saves the drawing to path; 1 when it was written.
+int ezdxf_write(const std::string &python, const std::string &lines, const std::string &path);
+// Several drawings, each its python lines and its path.
+int ezdxf_write(const std::string &python, const std::vector<std::pair<std::string, std::string>> &drawings);

@@ -37,6 +37,7 @@
 #include "shell/settings.h"
 #include "shell/strips.h"
 #include "shell/toolbar.h"
+#include "tests/import/dxf_testutil.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
 #include "view/transform.h"
@@ -75,14 +76,19 @@ void write_plan(const std::string &name)
 }
 
 struct Answers {
-    std::string name = "PLAN";
+    std::string name = "PLAN", scale = "1";
     int open_ok = 1, options_ok = 1, autoshape = 1;
+    int preview = -1;  // the preview box: -1 as it is, 0 off, 1 on
+    int previewed = 0; // the preview window was up when OK was pressed
 } answers;
 
 int answer_open(HWND dlg, int, void *)
 {
+    if (answers.preview >= 0 && answers.preview != (pl_is_dlg_button_checked(dlg, 150) == BST_CHECKED))
+        td_dlg_press(dlg, 150);
     pl_set_dlg_item_text(dlg, 101, answers.name.c_str());
-    pl_set_dlg_item_text(dlg, 201, "1");
+    pl_set_dlg_item_text(dlg, 201, answers.scale.c_str());
+    answers.previewed = previewwindow() != nullptr;
     td_dlg_press(dlg, answers.open_ok ? 105 : 106);
     return 0;
 }
@@ -188,6 +194,89 @@ TEST(DxfImportRun, CentresTheImageInTheTabletAndZoomsToIt)
     s.push_back([] {
         EXPECT_NE(dxf_list.head, nullptr);
         EXPECT_EQ(dxf_shown, 1);
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, TheTypedScaleIsTheImportScaleWithThePreviewOnOrOff)
+{
+    // A 180 x 120 unit outline at 2 inches per foot, after an import at 1.
+    static const struct Case {
+        int preview;
+        const char *scale;
+        double per_unit;  // feet per drawing unit
+    } cases[] = {{1, "2", 0.5}, {0, "2", 0.5}, {1, "304.8", 1 / 304.8}, {1, "0.5", 2}};
+    STEPS s = setup("dxfimport-scale");
+    s.push_back([] {
+        std::ofstream(dir + "/frame.dxf", std::ios::binary)
+            << "  0\nSECTION\n  2\nENTITIES\n" + lwpoly("0", 0, 0, 180, 120) + "  0\nENDSEC\n  0\nEOF\n";
+        answers.name = "FRAME";
+        answers.autoshape = 0;
+    });
+    for (const Case &c : cases) {
+        s.push_back([] {
+            answers.scale = "1";
+            answers.preview = 0;
+            import_step();
+        });
+        s.push_back([c] {
+            answers.scale = c.scale;
+            answers.preview = c.preview;
+            import_step();
+        });
+        s.push_back([c] {
+            EXPECT_EQ(answers.previewed, c.preview) << c.scale;
+            EXPECT_EQ(previewwindow(), nullptr);
+            EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+            EXPECT_DOUBLE_EQ(import_scale, atof(c.scale));
+            EXPECT_DOUBLE_EQ(importdxf_scale, atof(c.scale));
+            double x0, y0, x1, y1;
+            ASSERT_EQ(calc_dxfextents(&x0, &y0, &x1, &y1), 1);
+            EXPECT_NEAR(x1 - x0, 180 * c.per_unit * dpsqr, 1e-9 * dpsqr * 180 * c.per_unit) << c.scale;
+            EXPECT_NEAR(y1 - y0, 120 * c.per_unit * dpsqr, 1e-9 * dpsqr * 120 * c.per_unit) << c.scale;
+        });
+    }
+    EXPECT_EQ(run(s), 0);
+}
+
+TEST(DxfImportRun, AbsurdValuesAndOutlinesWithoutAreaAreSkippedWithOneWarning)
+{
+    static std::string py;
+    py = ezdxf_python();
+    if (py.empty()) GTEST_SKIP() << "skipped: needs python3-ezdxf";
+    STEPS s = setup("dxfimport-absurd");
+    s.push_back([] {
+        const char *lines = "shape = {'layer': 'SHAPE'}\n"
+                            "msp.add_lwpolyline([(2, 2), (6, 2), (6, 6), (2, 6)], close=True, dxfattribs=shape)\n"
+                            "msp.add_line((1e300, 0), (1.7e308, 1e300))\n"
+                            "msp.add_line((nan, 0), (1, inf))\n"
+                            "msp.add_circle((0, 0), 1e305, dxfattribs=shape)\n"
+                            "msp.add_lwpolyline([(0, 0), (1e200, 0), (1e200, 1e200)], close=True, dxfattribs=shape)\n"
+                            "msp.add_lwpolyline([(3, 3), (3, 3), (3, 3)], close=True, dxfattribs=shape)\n";
+        ASSERT_EQ(ezdxf_write(py, lines, dir + "/absurd.dxf"), 1);
+        answers.name = "ABSURD";
+        answers.scale = "1";
+        import_step();
+    });
+    s.push_back([] {
+        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"WARNING: 5 entities were skipped: coordinates that are not "
+                                                           "numbers or lie too far out, or closed outlines without "
+                                                           "area."});
+        // The square alone is a section, and the image is the square's
+        // size (the point outline's three zero segments lie inside it).
+        std::vector<std::string> names = section_names();
+        ASSERT_EQ(names.size(), 2u);
+        double x0, y0, x1, y1;
+        ASSERT_EQ(calc_dxfextents(&x0, &y0, &x1, &y1), 1);
+        EXPECT_DOUBLE_EQ(x1 - x0, 4 * dpsqr);
+        EXPECT_DOUBLE_EQ(y1 - y0, 4 * dpsqr);
+        SECREC walk;
+        ASSERT_EQ(s_first_rec(&walk), 1);
+        ASSERT_NE(s_next_rec(&walk), -1);
+        EXPECT_DOUBLE_EQ(walk.xmin, x0);
+        EXPECT_DOUBLE_EQ(walk.xmax, x1);
+        EXPECT_DOUBLE_EQ(walk.ymin, y0);
+        EXPECT_DOUBLE_EQ(walk.ymax, y1);
     });
     EXPECT_EQ(run(s), 0);
 }

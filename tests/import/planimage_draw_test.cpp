@@ -2,6 +2,7 @@
 // tiles meet without a seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -167,4 +168,61 @@ TEST_F(PlanDraw, TheWorldMapBackgroundIsDrawnAfreshOnlyWhenSomethingChanged)
         EXPECT_EQ(plan_bgrebuilds, before + 1) << c.what;
     }
     screen = kept_screen;
+}
+
+#include "import/ccitt.h"
+#include "import/tiff.h"
+#include "platform/testdrv.h"
+#include "tests/import/tiff_pbm.h"
+
+namespace {
+
+int distinct_bitmaps()
+{
+    std::vector<HBITMAP> seen;
+    for (const PLANTILE *t = plan_image.tiles; t; t = t->next)
+        if (std::find(seen.begin(), seen.end(), t->bitmap) == seen.end()) seen.push_back(t->bitmap);
+    return (int)seen.size();
+}
+
+}  // namespace
+
+// A file of a few hundred bytes declaring 32766 x 131064 pixels and holding
+// no data: loading, drawing and turning it cost what it holds, not what it
+// declares. Drawing reads one pixel of each tile without ink; the tiles share
+// one bitmap per size however they are turned.
+TEST_F(PlanDraw, AHugeDeclaredPictureWithoutDataCostsItsTilesNotItsRows)
+{
+    std::vector<uint8_t> bytes = declared_huge_tiff();
+    EXPECT_LT(bytes.size(), 200u);
+    if (!mode_tree) ASSERT_EQ(generate_huffmantree(), 1);
+    td_msgbox_autoanswer(1);
+    td_msgbox_clear();
+    ASSERT_EQ(load_tiff(write_temp("declared-huge.tif", bytes).c_str(), &plan_image), 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    ASSERT_EQ(plan_image.width, 32766);
+    ASSERT_EQ(plan_image.height, 131064);
+    int tiles = 0;
+    for (const PLANTILE *p = plan_image.tiles; p; p = p->next) {
+        tiles++;
+        EXPECT_TRUE(plan_iswhite(p));
+    }
+    EXPECT_EQ(tiles, 64 * 256);
+    EXPECT_LE(distinct_bitmaps(), 4);
+    plan_place = PLANPLACE{100.0 + 32766, 100.0 + 131064, 100.0, 100.0, 0.0, 0.0};
+    uint64_t before = plan_drawn_pixels;
+    draw_into(400);
+    EXPECT_LE(plan_drawn_pixels - before, (uint64_t)tiles);
+    for (int code : {1, 2, 3}) {
+        ASSERT_EQ(rotate_tiffbmps(code), 1) << code;
+        EXPECT_LE(distinct_bitmaps(), 4) << code;
+        if (code != 3) std::swap(plan_place.xmax, plan_place.ymax);
+        before = plan_drawn_pixels;
+        set_worldwindow(&plan_place.xmax, &plan_place.ymax, &plan_place.xmin, &plan_place.ymin);
+        EXPECT_EQ(draw_planimage(dc), 1);
+        EXPECT_LE(plan_drawn_pixels - before, (uint64_t)tiles) << code;
+    }
+    // and it shows white
+    for (int y = 0; y < size; y += 37)
+        for (int x = 0; x < size; x += 37) EXPECT_FALSE(black(x, y));
 }

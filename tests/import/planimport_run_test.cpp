@@ -1,6 +1,8 @@
 // Import Plan Image in the running program: the open dialog answered as a
 // user would, the file read as CALS or TIFF, the image placed, drawn in the
 // view and shown in the viewer, and the readers' warnings and errors.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "import/plandraw.h"
 #include "import/planbracket.h"
 #include "import/planimage.h"
 #include "import/planimport.h"
@@ -22,6 +25,8 @@
 #include "shell/command.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
+#include "shell/runstate.h"
+#include "shell/scale.h"
 #include "shell/settings.h"
 #include "tests/import/planrun.h"
 #include "tests/import/tiff_pbm.h"
@@ -232,4 +237,114 @@ TEST(PlanImportRun, KeysSurviveWhenNothingIsImportedOrTheFileIsGone)
     ASSERT_EQ(gone_messages.size(), 1u);
     EXPECT_EQ(gone_messages[0].rfind("ERROR(", 0), 0u) << gone_messages[0];
     EXPECT_EQ(after_gone, stored);
+}
+
+namespace {
+
+// The view frames the image: its extents with 3.2 ft around them, as the
+// view's proportions and lower bounds make them.
+void expect_view_frames_plan(const char *when)
+{
+    double m = 3.2 * dpsqr;
+    double x1 = plan_place.xmax + m, y1 = plan_place.ymax + m, x0 = plan_place.xmin - m, y0 = plan_place.ymin - m;
+    ASSERT_EQ(fixaspect(&x1, &y1, &x0, &y0), 1);
+    double e = 1e-9 * (x1 - x0);
+    EXPECT_NEAR(view_xmin, x0, e) << when;
+    EXPECT_NEAR(view_xmax, x1, e) << when;
+    EXPECT_NEAR(view_ymin, y0, e) << when;
+    EXPECT_NEAR(view_ymax, y1, e) << when;
+}
+
+}  // namespace
+
+TEST(PlanImportRun, AMovedImageIsFramedWhenTheProjectIsOpenedAgain)
+{
+    std::string prog;
+    static std::string dir;
+    dir = prog_with_plans("planimp-moved", 1, 0, &prog);
+    static PlanChoice c{"PLAN", "0.125", 105};
+    static PLANPLACE moved;
+    STEPS first = {open_project_step(dir, "ROOF1"),
+                   [] {
+                       td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
+                       ASSERT_EQ(td_menu_choose(hwnd_main, CMD_IMPORTPLAN), 1);
+                   },
+                   [] {
+                       expect_view_frames_plan("after the import");
+                       // Move Plan Image: the image's middle dropped a third
+                       // of the view further left and down.
+                       pointsnap_on = 0;
+                       ASSERT_EQ(td_menu_choose(hwnd_main, 6914), 1);
+                   },
+                   [] {
+                       click_world(pnt{(plan_place.xmin + plan_place.xmax) / 2, (plan_place.ymin + plan_place.ymax) / 2});
+                   },
+                   [] {
+                       pnt to{(plan_place.xmin + plan_place.xmax) / 2 + (view_xmax - view_xmin) / 3,
+                              (plan_place.ymin + plan_place.ymax) / 2 + (view_ymax - view_ymin) / 3};
+                       click_world(to);
+                   },
+                   [] {
+                       moved = plan_place;
+                       EXPECT_GT(moved.offx, 0.0);
+                       EXPECT_GT(moved.offy, 0.0);
+                       EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+                   }};
+    ASSERT_EQ(run_plnr(prog + "/", first), 0);
+    // The offsets as the settings file keeps them: four decimals.
+    auto keys = plan_keys(dir, "ROOF1");
+    ASSERT_EQ(keys.size(), 5u);
+    char x[64], y[64];
+    snprintf(x, sizeof x, "%.4f", moved.offx);
+    snprintf(y, sizeof y, "%.4f", moved.offy);
+    EXPECT_EQ(keys[3], (std::pair<std::string, std::string>{"plan_offsetx", x}));
+    EXPECT_EQ(keys[4], (std::pair<std::string, std::string>{"plan_offsety", y}));
+    // Started again on the project: the moved image, and the view on it.
+    STEPS again = {open_project_step(dir, "ROOF1"), [] {
+                       EXPECT_EQ(plan_image.loaded, 1);
+                       EXPECT_NEAR(plan_place.xmin, moved.xmin, 1e-4);
+                       EXPECT_NEAR(plan_place.ymin, moved.ymin, 1e-4);
+                       expect_view_frames_plan("after the open");
+                   }};
+    EXPECT_EQ(run_plnr(prog + "/", again), 0);
+}
+
+// Import Plan Image of a file of a few hundred bytes declaring 32766 x
+// 131064 pixels without data: loaded, placed and drawn (view, world map,
+// viewer) at the cost of its tiles, one pixel of each.
+TEST(PlanImportRun, AHugeDeclaredPictureWithoutDataIsImportedAtTheCostOfItsTiles)
+{
+    std::string prog;
+    std::string dir = prog_with_plans("planimp-huge", 1, 0, &prog);
+    std::string plans = ini_value(prog, "plan_path");
+    std::vector<uint8_t> bytes = declared_huge_tiff();
+    FILE *f = std::fopen((plans + "/EMPTY.TIF").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    static PlanChoice c{"EMPTY", "0.125", 105};
+    static uint64_t drawn;
+    static int tiles;
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_msgbox_clear();
+                   drawn = plan_drawn_pixels;
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
+                   ASSERT_EQ(td_menu_choose(hwnd_main, CMD_IMPORTPLAN), 1);
+               },
+               [] {
+                   EXPECT_EQ(plan_image.loaded, 1);
+                   EXPECT_EQ(plan_image.width, 32766);
+                   EXPECT_EQ(plan_image.height, 131064);
+                   EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+                   tiles = 0;
+                   for (const PLANTILE *p = plan_image.tiles; p; p = p->next) tiles++;
+                   drawn = plan_drawn_pixels - drawn;
+               }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    EXPECT_EQ(tiles, 64 * 256);
+    // every draw of the whole image (view, back buffer, world map) reads a
+    // pixel of each tile: a few draws' worth, not the declared rows
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LE(drawn, 8u * (uint64_t)tiles);
 }

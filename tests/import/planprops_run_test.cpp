@@ -147,11 +147,10 @@ std::vector<int64_t> tile_digest()
     std::vector<int64_t> out;
     for (const PLANTILE *t = plan_image.tiles; t; t = t->next) {
         out.insert(out.end(), {t->first_in_band, t->x0, t->y0, t->x1, t->y1});
-        // Unsigned: the hash wraps by design.
-        uint64_t sum = 0;
+        uint64_t sum = 0;  // wraps by design
         size_t n = plan_rowbytes(t->x1 - t->x0 + 1) * (size_t)(t->y1 - t->y0 + 1);
         for (size_t i = 0; i < n; i++) sum = sum * 31 + t->bits[i];
-        out.push_back((int64_t)sum);
+        out.push_back((int64_t)(sum >> 1));
     }
     return out;
 }

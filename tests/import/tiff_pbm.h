@@ -1,6 +1,7 @@
 // Shared by the plan-image reader tests: PBM masters, tile pixels, and
 // small TIFF files built byte by byte.
 #pragma once
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -172,6 +173,23 @@ inline TIFFBUILD basic_tiff()
     t.add(283, 5, {300, 1});
     t.add(296, 3, {2});
     return t;
+}
+
+// A Group 4 TIFF of a few hundred bytes declaring 32766 x 131064 pixels in
+// one strip that holds no data.
+inline std::vector<uint8_t> declared_huge_tiff()
+{
+    TIFFBUILD t = basic_tiff();
+    for (uint16_t tag : {256, 257, 278}) t.remove(tag);
+    t.add(256, 4, {32766});
+    t.add(257, 4, {131064});
+    t.add(278, 4, {131064});
+    t.set(259, {4});
+    t.set(262, {0});
+    t.set(279, {0});
+    t.data.clear();
+    std::sort(t.entries.begin(), t.entries.end(), [](auto &a, auto &b) { return a.tag < b.tag; });
+    return t.bytes();
 }
 
 inline std::string write_temp(const std::string &name, const std::vector<uint8_t> &bytes)

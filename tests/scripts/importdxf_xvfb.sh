@@ -27,27 +27,18 @@ out=$3
 plnr_start "$1" "$2"
 draw=600x400+100+150
 shot before "$draw"
-# Waits up to 10 s for a window captioned $1 to show ($2 1) or to go ($2 0).
-shown() {
-  for _ in $(seq 1 100); do
-    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then [ "$2" = 1 ] && return 0
-    else [ "$2" = 0 ] && return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 step alt+v x
-shown "Import DXF Image" 1 || fail "no open dialog"
+caption_shown "Import DXF Image" 1 || fail "no open dialog"
 sleep 0.5
 typed PLAN
 step Return
-shown "Import DXF Image Options" 1 || fail "no options dialog"
+caption_shown "Import DXF Image Options" 1 || fail "no options dialog"
 # Without a window manager the dialog that follows a closing one may wait
 # for the focus, as the main window does at start.
 xdotool windowfocus "$(xdotool search --onlyvisible --name '^Import DXF Image Options$' | head -1)" 2>/dev/null
 sleep 0.5
 step Return
-shown "Import DXF Image Options" 0 || fail "Enter did not close the options dialog"
+caption_shown "Import DXF Image Options" 0 || fail "Enter did not close the options dialog"
 sleep 1
 shot imported "$draw"
 same before imported && fail "the DXF image did not show"

@@ -186,6 +186,16 @@ fail() {
   exit 1
 }
 step() { xdotool key --delay 60 "$@"; sleep 0.5; }
+
+# Waits up to 10 s for a window captioned $1 to show ($2 1) or to go ($2 0).
+caption_shown() {
+  for _ in $(seq 1 100); do
+    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then [ "$2" = 1 ] && return 0
+    else [ "$2" = 0 ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
 typed() { xdotool type --delay 60 "$1"; sleep 0.2; }
 
 # Waits up to 10 s for plnr to end; $1 says what should have ended it.
