@@ -126,7 +126,6 @@ int rec_read_at(int fd, long off, unsigned char *buf, int len)
 int rec_write_at(int fd, long off, const unsigned char *buf, int len)
 {
     if (fd < 0 || off < 0 || len < 0) return 0;
-    if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     auto it = open_paths.find(fd);
     if (it != open_paths.end() && commit_watching()) {
         // Into the running change's marker first: a write past the end
@@ -135,6 +134,7 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
         int grows = fstat(fd, &st) == 0 && off >= (long)st.st_size;
         if (!commit_journal(it->second.c_str(), grows ? COMMIT_GROWS : COMMIT_WHOLE)) return 0;
     }
+    if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     if (it != open_paths.end()) changed_paths.insert(it->second);
     int put = 0;
     while (put < len) {

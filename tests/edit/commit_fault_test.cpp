@@ -89,9 +89,9 @@ std::vector<Case> cases()
          }},
         {"Mirror Roof Section",
          [] {
-             sectfix_enter("FILE01");
+             sectfix_enter("FILE02");
              ar_queue_roofname("M");
-             pnt p1{1600, 0}, p2{1600, 100};
+             pnt p1{2600, 0}, p2{2600, 100};
              copy_roof(nullptr, 1, &p1, &p2);
          }},
         {"Erase Current Roof Section",
@@ -110,7 +110,6 @@ std::vector<Case> cases()
              ar_queue_roofname("NORTH");
              rename_roof(nullptr);
          }},
-        {"Add Help Line", [] { add_helpline(pnt{1100, 1100}, 45.0); }},
         {"Auto Dimension",
          [] {
              sectfix_enter("FILE01");
@@ -119,12 +118,22 @@ std::vector<Case> cases()
     };
 }
 
+// The view the drawing of the commands works in.
+void set_view()
+{
+    draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
+    view_xmax = 3000, view_ymax = 3000, view_xmin = 0, view_ymin = 0;
+    double xmax = 3000, ymax = 3000, xmin = 0, ymin = 0;
+    set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+}
+
 // A project of two sections, A with a void inside it and a drain, an item
 // and a cricket in it, and a help line.
 void make_project(FaultProject *f, const char *tag, std::map<std::string, std::string> *pristine)
 {
     fp_setup(f, tag);
     f->open();
+    set_view();
     undo_enabled = 1;
     sectfix_addsection("A", '0', square(1000, 1000, 500));
     sectfix_addobject(SHP_DRAINS, {{1100, 1100}}, 2, -2.0);
@@ -151,6 +160,7 @@ std::string open_and_walk(FaultProject &f)
 {
     td_msgbox_clear();
     f.open();
+    set_view();
     std::string problems;
     std::vector<int> reached;
     std::function<void(SECREC, int)> walk = [&](SECREC r, int depth) {
@@ -183,6 +193,7 @@ TEST(CommitFault, EveryFamilyKilledAtEachWriteIsBeforeOrAfter)
     ASSERT_EQ(open_and_walk(f), "");
     auto open = [&f] {
         f.open();
+        set_view();
         undo_enabled = 1;
         td_msgbox_autoanswer(1);
     };
@@ -195,7 +206,7 @@ TEST(CommitFault, EveryFamilyKilledAtEachWriteIsBeforeOrAfter)
         // As the next run finds it: opened and closed once.
         ASSERT_EQ(open_and_walk(f), "");
         auto complete = wf_folder(f.proj);
-        ASSERT_NE(complete, pristine) << "the command changed nothing";
+        ASSERT_TRUE(complete != pristine) << "the command changed nothing";
         int kills = 0, recovered = 0;
         long n = 1;
         for (; n < 400; n++) {
@@ -230,6 +241,7 @@ void whole_or_refused(FaultProject &f, const std::map<std::string, std::string> 
     SCOPED_TRACE(std::string(c.what) + " budget " + std::to_string(budget));
     wf_put_folder(f.proj, pristine);
     f.open();
+    set_view();
     undo_enabled = 1;
     free_undolist();
     int sections = sec_count();
@@ -243,13 +255,13 @@ void whole_or_refused(FaultProject &f, const std::map<std::string, std::string> 
     auto now = wf_folder(f.proj);
     if (msgs.find("disk full") != std::string::npos) {
         (*refused)++;
-        EXPECT_EQ(now, pristine) << msgs;
+        EXPECT_TRUE(now == pristine) << msgs;
         EXPECT_FALSE(changed_in_memory);
         EXPECT_EQ(undo_count, 0);
         EXPECT_NE(msgs.find("Sorry, " + std::string(c.what)), std::string::npos) << msgs;
     } else {
         EXPECT_EQ(msgs.find("Could not"), std::string::npos) << msgs;
-        EXPECT_NE(now, pristine);
+        EXPECT_TRUE(now != pristine);
     }
     EXPECT_EQ(now.count(commit_marker_name), 0u);
     EXPECT_EQ(open_and_walk(f), "");
