@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 #include "edit/erase.h"
@@ -27,7 +26,6 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "platform/writegate.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
@@ -62,7 +60,7 @@ void remove_sectfiles(const char *file)
         for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
         std::string found;
         if (!proj_filepath(fname, path, sizeof path) || !pl_find_path(path, &found)) continue;
-        if (pl_write_point()) unlink(found.c_str());
+        rec_remove(found.c_str());
     }
 }
 

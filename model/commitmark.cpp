@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "model/recfile.h"
 #include "model/secinfo.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/giline.h"
@@ -34,17 +36,45 @@ struct KEPT {
     std::string bytes;  // WAS_WHOLE only
 };
 
+// Format 1 holds a count, the entries and an end mark, written once.
+// Format 2 is a journal: entries appended one by one, each closed by its
+// own check sum and mark, so that an entry torn by a kill is known as one
+// (its file was not touched yet) and the entries before it stand.
 const char MAGIC[8] = {'P', 'L', 'N', 'R', 'C', 'M', 'T', '1'};
+const char MAGIC2[8] = {'P', 'L', 'N', 'R', 'C', 'M', 'T', '2'};
 const char END[4] = {'E', 'N', 'D', '.'};
+const char ENTRY_END[4] = {'E', 'N', 'T', '.'};
 
 struct RUNNING {
     int active = 0;
+    int scope_owned = 0;  // begun by a dispatched step's first write
+    int levels = 0;       // explicit commit_begin calls not yet ended
     std::string what;
+    std::string folder;   // the project folder the marker lies in
     std::vector<KEPT> kept;
     unsigned long failures = 0;
+    unsigned long undo_mark = 0;
     char section[SEC_NAMELEN + 1] = "";
     int stack_top = -1;
 } run;
+
+// The dispatched steps running, outermost first.
+struct SCOPE {
+    int depth = 0;
+    COMMIT_NAMER namer = nullptr;
+    int arg = 0;
+    char section[SEC_NAMELEN + 1] = "";
+    int stack_top = -1;
+    // The error that kept the step's marker from being made: every later
+    // write of the step is refused too, so that none of it lands.
+    int refused = 0;
+} scope;
+
+// Explicit levels whose commit was put back under them: their
+// commit_end reports the failure.
+int orphans = 0;
+// Set while the marker itself is written or files are put back.
+int busy = 0;
 
 std::string folder_path()
 {
@@ -55,7 +85,7 @@ std::string folder_path()
     return p;
 }
 
-std::string file_path(const std::string &name) { return folder_path() + "/" + name; }
+std::string file_path(const std::string &name) { return (run.active ? run.folder : folder_path()) + "/" + name; }
 
 void put32(std::string *s, int32_t v)
 {
@@ -64,55 +94,94 @@ void put32(std::string *s, int32_t v)
     s->append((const char *)b, 4);
 }
 
-std::string encode(const std::vector<KEPT> &kept)
+uint32_t check_sum(const char *p, size_t n)
 {
-    std::string s(MAGIC, sizeof MAGIC);
-    put32(&s, (int32_t)kept.size());
-    for (const KEPT &k : kept) {
-        put32(&s, k.was);
-        put32(&s, (int32_t)k.name.size());
-        s += k.name;
-        put32(&s, (int32_t)(k.size & 0x7fffffff));
-        put32(&s, (int32_t)(k.size >> 31));
-        if (k.was == WAS_WHOLE) s += k.bytes;
-    }
-    s.append(END, sizeof END);
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; i++) h = (h ^ (unsigned char)p[i]) * 16777619u;
+    return h;
+}
+
+std::string encode_entry(const KEPT &k)
+{
+    std::string s;
+    put32(&s, k.was);
+    put32(&s, (int32_t)k.name.size());
+    s += k.name;
+    put32(&s, (int32_t)(k.size & 0x7fffffff));
+    put32(&s, (int32_t)(k.size >> 31));
+    if (k.was == WAS_WHOLE) s += k.bytes;
+    put32(&s, (int32_t)check_sum(s.data(), s.size()));
+    s.append(ENTRY_END, sizeof ENTRY_END);
     return s;
 }
 
-// 0 when the marker is not one this program wrote whole.
+// Reads one entry at *at; 1 read, 0 when the bytes there are not a whole
+// entry, -1 when they are one that no program of ours wrote.
+int decode_entry(const std::string &s, size_t *at, KEPT *k, int format)
+{
+    const unsigned char *p = (const unsigned char *)s.data();
+    size_t len = s.size(), start = *at, i = *at;
+    auto get32 = [&](int32_t *v) {
+        if (i + 4 > len) return false;
+        *v = le_get32(p + i);
+        i += 4;
+        return true;
+    };
+    int32_t was, namelen, lo, hi;
+    if (!get32(&was) || !get32(&namelen)) return 0;
+    if (was < WAS_ABSENT || was > WAS_LONG || namelen <= 0 || namelen > 64) return -1;
+    if (i + (size_t)namelen > len) return 0;
+    k->was = was;
+    k->name.assign((const char *)p + i, (size_t)namelen);
+    i += (size_t)namelen;
+    // A name is a plain file of the project folder.
+    if (k->name.find('/') != std::string::npos || k->name == "." || k->name == "..") return -1;
+    if (!get32(&lo) || !get32(&hi)) return 0;
+    if (lo < 0 || hi < 0) return -1;
+    k->size = (long long)lo | ((long long)hi << 31);
+    if (k->was == WAS_WHOLE) {
+        if (k->size > (long long)(len - i)) return 0;
+        k->bytes.assign((const char *)p + i, (size_t)k->size);
+        i += (size_t)k->size;
+    }
+    if (format == 2) {
+        int32_t sum;
+        if (!get32(&sum)) return 0;
+        if (i + sizeof ENTRY_END > len) return 0;
+        if ((uint32_t)sum != check_sum(s.data() + start, i - 4 - start) ||
+            memcmp(p + i, ENTRY_END, sizeof ENTRY_END) != 0)
+            return -1;
+        i += sizeof ENTRY_END;
+    }
+    *at = i;
+    return 1;
+}
+
+// 0 when the marker is not one this program wrote. A journal's entries are
+// read up to the first that is not whole: that one and what follows were
+// being appended when the program died, before their files were touched.
 int decode(const std::string &s, std::vector<KEPT> *kept)
 {
     const unsigned char *p = (const unsigned char *)s.data();
-    size_t at = 0, len = s.size();
-    auto get32 = [&](int32_t *v) {
-        if (at + 4 > len) return false;
-        *v = le_get32(p + at);
-        at += 4;
-        return true;
-    };
+    size_t len = s.size();
+    if (len >= sizeof MAGIC2 && memcmp(p, MAGIC2, sizeof MAGIC2) == 0) {
+        size_t at = sizeof MAGIC2;
+        while (at < len) {
+            KEPT k;
+            if (decode_entry(s, &at, &k, 2) != 1) break;
+            kept->push_back(k);
+        }
+        return !kept->empty() || at == len;
+    }
     if (len < sizeof MAGIC + sizeof END || memcmp(p, MAGIC, sizeof MAGIC) != 0) return 0;
-    at = sizeof MAGIC;
-    int32_t n;
-    if (!get32(&n) || n < 0 || n > 10000) return 0;
+    size_t at = sizeof MAGIC;
+    if (at + 4 > len) return 0;
+    int32_t n = le_get32(p + at);
+    at += 4;
+    if (n < 0 || n > 10000) return 0;
     for (int32_t i = 0; i < n; i++) {
         KEPT k;
-        int32_t was, namelen, lo, hi;
-        if (!get32(&was) || !get32(&namelen) || was < WAS_ABSENT || was > WAS_LONG || namelen <= 0 ||
-            namelen > 64 || at + (size_t)namelen > len)
-            return 0;
-        k.was = was;
-        k.name.assign((const char *)p + at, (size_t)namelen);
-        at += (size_t)namelen;
-        // A name is a plain file of the project folder.
-        if (k.name.find('/') != std::string::npos || k.name == "." || k.name == "..") return 0;
-        if (!get32(&lo) || !get32(&hi) || lo < 0 || hi < 0) return 0;
-        k.size = (long long)lo | ((long long)hi << 31);
-        if (k.was == WAS_WHOLE) {
-            if (at + (size_t)k.size > len) return 0;
-            k.bytes.assign((const char *)p + at, (size_t)k.size);
-            at += (size_t)k.size;
-        }
+        if (decode_entry(s, &at, &k, 1) != 1) return 0;
         kept->push_back(k);
     }
     return at + sizeof END == len && memcmp(p + at, END, sizeof END) == 0;
@@ -120,9 +189,9 @@ int decode(const std::string &s, std::vector<KEPT> *kept)
 
 // Puts one file back in place: the bytes written over it and the length
 // cut, so that a full disk does not stop the restore.
-int restore(const KEPT &k)
+int restore(const std::string &folder, const KEPT &k)
 {
-    std::string path = file_path(k.name);
+    std::string path = folder + "/" + k.name;
     struct stat st;
     int exists = stat(path.c_str(), &st) == 0;
     if (k.was == WAS_ABSENT) {
@@ -146,23 +215,28 @@ int restore(const KEPT &k)
     return ok;
 }
 
-// Every kept file back, then the marker gone; the marker stays when a file
-// could not be put back, so that the next open tries again.
-int restore_all(const std::vector<KEPT> &kept)
+// Every kept file back, newest entry first (a file journaled twice gets
+// its oldest bytes last), then the marker gone; the marker stays when a
+// file could not be put back, so that the next open tries again.
+int restore_all(const std::string &folder, const std::vector<KEPT> &kept)
 {
+    busy++;
     int ok = 1;
-    for (const KEPT &k : kept)
-        if (!restore(k)) ok = 0;
-    std::string folder = folder_path();
+    for (auto k = kept.rbegin(); k != kept.rend(); ++k)
+        if (!restore(folder, *k)) ok = 0;
     pl_flush_path(folder);
-    if (!ok) return 0;
-    if (!pl_write_point() || (unlink(file_path(commit_marker_name).c_str()) != 0 && errno != ENOENT)) return 0;
-    pl_flush_path(folder);
-    return 1;
+    std::string marker = folder + "/" + commit_marker_name;
+    if (ok && (!pl_write_point() || (unlink(marker.c_str()) != 0 && errno != ENOENT))) ok = 0;
+    if (ok) pl_flush_path(folder);
+    busy--;
+    return ok;
 }
 
-// The lists in memory and the current section as the files now stand.
-void reload_state()
+} // namespace
+
+// The lists in memory and the current section as the files now stand:
+// every reload after files were put back comes through here.
+void commit_reload_lists()
 {
     close_storefile(0);
     int fd = i_open();
@@ -176,6 +250,13 @@ void reload_state()
         rec_close(fd);
     }
     crik_cache_valid = 0;
+}
+
+namespace {
+
+void reload_state()
+{
+    commit_reload_lists();
     sect_stack_top = run.stack_top;
     snprintf(cur_section, sizeof cur_section, "%s", run.section);
     SECREC rec;
@@ -194,18 +275,141 @@ void reload_state()
 
 void roll_back()
 {
+    RUNNING was = run;
+    run = RUNNING();
     // The open shape file may be one of those put back.
     close_storefile(0);
-    if (!restore_all(run.kept)) {
+    if (!restore_all(was.folder, was.kept)) {
         char text[300];
         snprintf(text, sizeof text,
                  "ERROR(commit_end): %.80s could not be undone in full; it will be undone when the project is "
                  "next opened.",
-                 run.what.c_str());
+                 was.what.c_str());
         error_box(text);
     }
-    reload_state();
+    // The project may have been closed under the change.
+    if (proj_open && was.folder == folder_path()) {
+        run.stack_top = was.stack_top;
+        snprintf(run.section, sizeof run.section, "%s", was.section);
+        reload_state();
+        run = RUNNING();
+    }
+    // An undo step recorded for the change would name what is no more.
+    if (undo_additions > was.undo_mark) drop_newest_undo((int)(undo_additions - was.undo_mark));
+}
+
+// What a file is now, for the journal.
+int keep_file(const std::string &path, const std::string &name, int how, KEPT *k)
+{
+    k->name = name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        k->was = WAS_ABSENT;
+        k->size = 0;
+        return 1;
+    }
+    if (how == COMMIT_GROWS) {
+        k->was = WAS_LONG;
+        k->size = (long long)st.st_size;
+        return 1;
+    }
+    k->was = WAS_WHOLE;
+    if (!pl_read_file(path, &k->bytes)) return 0;
+    k->size = (long long)k->bytes.size();
+    return 1;
+}
+
+// The marker made anew with these entries; 1, or 0 with *why.
+int write_marker(const std::string &folder, const std::vector<KEPT> &kept, std::string *why)
+{
+    std::string data(MAGIC2, sizeof MAGIC2);
+    for (const KEPT &k : kept) data += encode_entry(k);
+    busy++;
+    unsigned long before = pl_write_failures();
+    int ok = pl_replace_file(folder + "/" + commit_marker_name, data.data(), data.size(), why);
+    if (!ok && pl_write_failures() != before) *why = write_cause(pl_write_last_error());
+    busy--;
+    return ok;
+}
+
+// One entry more at the marker's end, on the disk before 1 is returned.
+int append_marker(const KEPT &k)
+{
+    std::string data = encode_entry(k);
+    busy++;
+    std::string path = run.folder + "/" + commit_marker_name;
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && fdatasync(fd) == 0;
+    int err = errno;
+    if (fd >= 0) close(fd);
+    busy--;
+    if (!ok) {
+        errno = err ? err : EIO;
+        return 0;
+    }
+    run.kept.push_back(k);
+    return 1;
+}
+
+KEPT *kept_named(const std::string &name)
+{
+    for (auto k = run.kept.rbegin(); k != run.kept.rend(); ++k)
+        if (strcasecmp(k->name.c_str(), name.c_str()) == 0) return &*k;
+    return nullptr;
+}
+
+void begin_running(const char *what, const std::string &folder, const std::vector<KEPT> &kept)
+{
     run = RUNNING();
+    run.active = 1;
+    run.what = what;
+    run.folder = folder;
+    run.kept = kept;
+    run.failures = pl_write_failures();
+    run.undo_mark = undo_additions;
+    snprintf(run.section, sizeof run.section, "%s", cur_section);
+    run.stack_top = sect_stack_top;
+}
+
+// The change's files synced and the marker removed; 0 when a write had
+// failed or the sync did (the files then put back, the user told why).
+int finish()
+{
+    int failed = !commit_ok();
+    int err = pl_write_last_error();
+    if (!failed && !store_sync_changed()) {
+        // The sync has said what failed.
+        roll_back();
+        return 0;
+    }
+    if (failed) {
+        char text[300];
+        snprintf(text, sizeof text, "Sorry, %.80s could not be completed (%s); the project was left as it was.",
+                 run.what.c_str(), write_cause(err));
+        roll_back();
+        error_box(text);
+        return 0;
+    }
+    std::string folder = run.folder;
+    busy++;
+    if (!pl_write_point() || unlink(file_path(commit_marker_name).c_str()) != 0) {
+        char text[300];
+        snprintf(text, sizeof text, "ERROR(commit_end): Could not remove %s (%s).", commit_marker_name,
+                 write_cause(errno));
+        error_box(text);
+    }
+    busy--;
+    pl_flush_path(folder);
+    run = RUNNING();
+    return 1;
+}
+
+// A change's name when the step gives none.
+void step_name(char *out, int size)
+{
+    out[0] = '\0';
+    if (scope.namer) scope.namer(out, size, scope.arg);
+    if (!out[0]) snprintf(out, (size_t)size, "the change");
 }
 
 }  // namespace
@@ -225,50 +429,57 @@ const char *write_cause(int err)
     }
 }
 
+namespace {
+// Replacements and removals outside the store reach the journal here.
+int journal_change(const char *path) { return commit_journal(path, COMMIT_WHOLE); }
+}  // namespace
+
 int commit_begin(const char *what, const COMMITFILE *files, int n)
 {
-    if (run.active) commit_end();
-    RUNNING r;
-    r.what = what;
-    for (int i = 0; i < n; i++) {
-        KEPT k;
-        k.name = files[i].name;
-        std::string path = file_path(k.name);
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) {
-            k.was = WAS_ABSENT;
-            k.size = 0;
-        } else if (files[i].how == COMMIT_GROWS) {
-            k.was = WAS_LONG;
-            k.size = (long long)st.st_size;
-        } else {
-            k.was = WAS_WHOLE;
-            if (!pl_read_file(path, &k.bytes)) {
+    std::string folder = folder_path();
+    // Inside a step that has written already: the step owns the commit,
+    // the named files are journaled into it.
+    if (run.active && run.scope_owned && run.folder == folder && scope.depth > 0) {
+        for (int i = 0; i < n; i++)
+            if (!commit_journal((folder + "/" + files[i].name).c_str(), files[i].how)) {
                 char text[300];
-                snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what,
-                         k.name.c_str());
+                snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
+                         write_cause(errno));
+                roll_back();
                 error_box(text);
                 return 0;
             }
-            k.size = (long long)k.bytes.size();
-        }
-        r.kept.push_back(k);
+        run.levels++;
+        return 1;
     }
-    std::string data = encode(r.kept);
-    unsigned long before = pl_write_failures();
+    if (run.active) commit_end();
+    orphans = 0;
+    if (scope.depth > 0 && scope.refused) {
+        pl_write_failed(scope.refused);
+        return 0;
+    }
+    std::vector<KEPT> kept;
+    for (int i = 0; i < n; i++) {
+        KEPT k;
+        if (!keep_file(folder + "/" + files[i].name, files[i].name, files[i].how, &k)) {
+            char text[300];
+            snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what, files[i].name);
+            error_box(text);
+            return 0;
+        }
+        kept.push_back(k);
+    }
     std::string why;
-    if (!pl_replace_file(file_path(commit_marker_name), data.data(), data.size(), &why)) {
+    if (!write_marker(folder, kept, &why)) {
         char text[300];
         snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
-                 pl_write_failures() != before ? write_cause(pl_write_last_error()) : why.c_str());
+                 why.c_str());
         error_box(text);
         return 0;
     }
-    r.active = 1;
-    r.failures = pl_write_failures();
-    snprintf(r.section, sizeof r.section, "%s", cur_section);
-    r.stack_top = sect_stack_top;
-    run = r;
+    begin_running(what, folder, kept);
+    pl_change_hook = journal_change;
+    run.levels = 1;
     return 1;
 }
 
@@ -276,43 +487,149 @@ int commit_ok() { return !run.active || pl_write_failures() == run.failures; }
 
 int commit_end()
 {
-    if (!run.active) return 1;
-    int failed = !commit_ok();
-    int err = pl_write_last_error();
-    if (!failed && !store_sync_changed()) {
-        // The sync has said what failed.
-        roll_back();
+    if (!run.active) {
+        if (orphans > 0) {
+            orphans--;
+            return 0;
+        }
+        return 1;
+    }
+    if (run.levels > 0) run.levels--;
+    // An inner level: the owner commits; a failure is put back now all the
+    // same, since the command it belongs to has failed.
+    if (run.levels > 0 || (run.scope_owned && scope.depth > 0)) {
+        if (commit_ok()) return 1;
+        int left = run.levels;
+        finish();
+        orphans = left;
         return 0;
     }
-    if (failed) {
-        char text[300];
-        snprintf(text, sizeof text, "Sorry, %.80s could not be completed (%s); the project was left as it was.",
-                 run.what.c_str(), write_cause(err));
-        roll_back();
-        error_box(text);
-        return 0;
-    }
-    std::string folder = folder_path();
-    if (!pl_write_point() || unlink(file_path(commit_marker_name).c_str()) != 0) {
-        char text[300];
-        snprintf(text, sizeof text, "ERROR(commit_end): Could not remove %s (%s).", commit_marker_name,
-                 write_cause(errno));
-        error_box(text);
-    }
-    pl_flush_path(folder);
-    run = RUNNING();
-    return 1;
+    return finish();
 }
 
 void commit_cancel()
 {
-    if (run.active) roll_back();
+    if (!run.active) return;
+    int left = run.levels > 0 ? run.levels - 1 : 0;
+    roll_back();
+    orphans = left;
+}
+
+int commit_journal(const char *path, int how)
+{
+    if (busy || !path || !path[0] || !proj_open) return 1;
+    if (!run.active && scope.depth == 0) return 1;
+    std::string folder = folder_path();
+    size_t cut = strlen(path);
+    while (cut > 0 && path[cut - 1] != '/') cut--;
+    if (cut == 0) return 1;
+    std::string dir(path, cut - 1), name(path + cut);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir != folder || name.empty() || strcasecmp(name.c_str(), commit_marker_name) == 0) return 1;
+    // A commit of a project closed since is done with first.
+    if (run.active && run.folder != folder) {
+        run.levels = 0;
+        finish();
+    }
+    if (!run.active && scope.depth == 0) return 1;
+    KEPT k;
+    if (run.active) {
+        KEPT *had = kept_named(name);
+        if (had && (had->was != WAS_LONG || how == COMMIT_GROWS)) return 1;
+        if (had) {
+            // Changed below the end it had: the bytes up to there are still
+            // those it had, since only what lay past it was written.
+            KEPT grown;
+            if (!keep_file(path, name, COMMIT_WHOLE, &grown)) {
+                pl_write_failed(EIO);
+                errno = EIO;
+                return 0;
+            }
+            if ((long long)grown.bytes.size() > had->size) grown.bytes.resize((size_t)had->size);
+            grown.size = (long long)grown.bytes.size();
+            k = grown;
+        } else if (!keep_file(path, name, how, &k)) {
+            pl_write_failed(EIO);
+            errno = EIO;
+            return 0;
+        }
+        if (!append_marker(k)) {
+            int err = errno;
+            pl_write_failed(err);
+            errno = err;
+            return 0;
+        }
+        return 1;
+    }
+    if (scope.refused) {
+        pl_write_failed(scope.refused);
+        errno = scope.refused;
+        return 0;
+    }
+    // The step's first write: the marker is made with this file in it.
+    if (!keep_file(path, name, how, &k)) {
+        pl_write_failed(EIO);
+        errno = EIO;
+        return 0;
+    }
+    std::string why;
+    unsigned long before = pl_write_failures();
+    if (!write_marker(folder, {k}, &why)) {
+        int err = pl_write_failures() != before ? pl_write_last_error() : EIO;
+        if (pl_write_failures() == before) pl_write_failed(err);
+        scope.refused = err ? err : EIO;
+        errno = err;
+        return 0;
+    }
+    char what[120];
+    step_name(what, sizeof what);
+    begin_running(what, folder, {k});
+    run.scope_owned = 1;
+    snprintf(run.section, sizeof run.section, "%s", scope.section);
+    run.stack_top = scope.stack_top;
+    return 1;
+}
+
+int commit_watching() { return run.active || scope.depth > 0; }
+
+
+void commit_scope_enter(COMMIT_NAMER namer, int arg)
+{
+    if (scope.depth++ > 0) return;
+    pl_change_hook = journal_change;
+    scope.namer = namer;
+    scope.arg = arg;
+    scope.refused = 0;
+    snprintf(scope.section, sizeof scope.section, "%s", cur_section);
+    scope.stack_top = sect_stack_top;
+}
+
+int commit_scope_leave()
+{
+    if (scope.depth <= 0) return 1;
+    if (--scope.depth > 0) return 1;
+    orphans = 0;
+    if (scope.refused) {
+        char what[120], text[300];
+        step_name(what, sizeof what);
+        snprintf(text, sizeof text, "Sorry, %.80s could not be made (%s); the project was left as it was.", what,
+                 write_cause(scope.refused));
+        scope = SCOPE();
+        error_box(text);
+        return 0;
+    }
+    scope.namer = nullptr;
+    if (!run.active) return 1;
+    run.levels = 0;
+    return finish();
 }
 
 int commit_recover()
 {
     run = RUNNING();
-    std::string path = file_path(commit_marker_name);
+    orphans = 0;
+    std::string folder = folder_path();
+    std::string path = folder + "/" + commit_marker_name;
     std::string data;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return 0;
@@ -324,7 +641,7 @@ int commit_recover()
                   "it stands.");
         return 0;
     }
-    if (!restore_all(kept)) {
+    if (!restore_all(folder, kept)) {
         char text[200];
         snprintf(text, sizeof text,
                  "ERROR(commit_recover): The last change to this project was interrupted and could not be undone "

@@ -11,6 +11,13 @@
 //
 // The marker keeps its own copy rather than naming the undo snapshots: the
 // undo folder belongs to one program folder and is emptied at each start.
+//
+// The store also keeps the marker by itself (write-ahead): while a
+// dispatched command or mode step runs (commit_scope_enter .. leave), each
+// project file is journaled into the marker, and the marker synced, before
+// the store first changes it; the step's end commits. An explicit
+// commit_begin inside a step that has written already nests: the outer one
+// owns the commit, the inner commit_end only reports.
 #pragma once
 
 enum { COMMIT_WHOLE = 0, COMMIT_GROWS = 1 };
@@ -40,6 +47,29 @@ void commit_cancel();
 // was none, -1 when it could not be undone (after a message: the project
 // must not be opened).
 int commit_recover();
+
+// Journals one project file before it is changed (rec_write_at,
+// rec_create, pl_replace_file and removals call it through the store):
+// COMMIT_WHOLE for a change of its bytes, a truncation, a replacement or a
+// removal; COMMIT_GROWS for a write at or past its end. Does nothing for a
+// file outside the open project's folder, or when no commit runs and no
+// step is dispatched. 1 to go on; 0 when the marker could not be written
+// (the write failure counted, errno set): the file must not be touched.
+int commit_journal(const char *path, int how);
+// 1 while a change runs or a step is dispatched: writes may be journaled.
+int commit_watching();
+
+// A dispatched command or mode step; they nest, the outermost leave ends
+// the commit its writes began. namer(out, size, arg) names the step in
+// messages, asked only when it writes.
+typedef void (*COMMIT_NAMER)(char *out, int size, int arg);
+void commit_scope_enter(COMMIT_NAMER namer, int arg);
+// 1; 0 when the step's change was put back (after a message).
+int commit_scope_leave();
+
+// Reads the section and information lists again from their files: the one
+// reload after files were put back (commit_end, commit_cancel).
+void commit_reload_lists();
 
 // The cause of a failed write in a few words ("disk full", "no
 // permission"...), from its error number.

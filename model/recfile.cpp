@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/commitmark.h"
 #include "model/project.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
@@ -34,11 +35,17 @@ int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), pa
 
 int rec_create(const char *path)
 {
-    if (!pl_write_point()) return -1;
+    if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
     int fd = track(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
     return fd;
+}
+
+int rec_remove(const char *path)
+{
+    if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return 0;
+    return unlink(path) == 0 || errno == ENOENT;
 }
 
 int rec_close(int fd)
@@ -119,8 +126,15 @@ int rec_read_at(int fd, long off, unsigned char *buf, int len)
 int rec_write_at(int fd, long off, const unsigned char *buf, int len)
 {
     if (fd < 0 || off < 0 || len < 0) return 0;
-    if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     auto it = open_paths.find(fd);
+    if (it != open_paths.end() && commit_watching()) {
+        // Into the running change's marker first: a write past the end
+        // only needs the length it had.
+        struct stat st;
+        int grows = fstat(fd, &st) == 0 && off >= (long)st.st_size;
+        if (!commit_journal(it->second.c_str(), grows ? COMMIT_GROWS : COMMIT_WHOLE)) return 0;
+    }
+    if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     if (it != open_paths.end()) changed_paths.insert(it->second);
     int put = 0;
     while (put < len) {

@@ -521,6 +521,10 @@ void undo_stretch_decode(const unsigned char *in, UNDO_STRETCH *rec);
 // or the record names a snapshot that is not in the undo folder (its files
 // are then deleted and nothing is stored); otherwise 1.
 int addto_undo(int kind, const void *rec, int len);
+// Entries addto_undo has taken in since the start; a change put back by
+// its commit drops the ones it recorded with drop_newest_undo.
+extern unsigned long undo_additions;
+void drop_newest_undo(int n);
 // Empties the list and the undo folder; 0 when undo is off.
 int free_undolist();
 // Commands 3500 and 3600; 1 when a change was undone or redone.

@@ -132,6 +132,22 @@ void delete_undofiles(int kind, const void *rec, int len)
         if (plain_name(name)) unlink((std::string(undo_dir) + "/" + name).c_str());
 }
 
+unsigned long undo_additions = 0;
+
+void drop_newest_undo(int n)
+{
+    // Steps undone stay for Redo only as long as nothing newer came.
+    while (n-- > 0 && undo_newest && !undo_cursor) {
+        UNDOENTRY *e = undo_newest;
+        undo_newest = e->older;
+        if (undo_newest) undo_newest->newer = nullptr;
+        else undo_oldest = nullptr;
+        undo_count--;
+        drop_entry_files(e);
+        free_entry(e);
+    }
+}
+
 int addto_undo(int kind, const void *rec, int len)
 {
     if (!undo_enabled) return 0;
@@ -187,6 +203,7 @@ int addto_undo(int kind, const void *rec, int len)
     if (undo_newest) undo_newest->newer = e;
     else undo_oldest = e;
     undo_newest = e;
+    undo_additions++;
 
     while (undo_count > UNDO_MAXENTRIES && undo_oldest) {
         UNDOENTRY *old = undo_oldest;

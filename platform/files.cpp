@@ -289,6 +289,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
         path = real;
     if ((options & PL_REPLACE_NOREADONLY) && access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return fail("Could not write", EACCES);
+    if (pl_change_hook && !pl_change_hook(path.c_str())) return fail("Could not write", errno);
     std::string dir = parent_of(path);
     std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = join(dir, "." + base + ".XXXXXX");

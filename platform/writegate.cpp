@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 PL_WRITE_HOOK pl_write_hook = nullptr;
+PL_CHANGE_HOOK pl_change_hook = nullptr;
 
 namespace {
 unsigned long failures = 0;
@@ -50,4 +51,10 @@ int pl_write_point()
     if (allowed(-1, 0, -1) >= 0) return 1;
     pl_write_failed(errno);
     return 0;
+}
+
+int pl_change_point(const char *path)
+{
+    if (pl_change_hook && !pl_change_hook(path)) return 0;
+    return pl_write_point();
 }

@@ -14,6 +14,15 @@
 typedef long (*PL_WRITE_HOOK)(int fd, long n, long long off);
 extern PL_WRITE_HOOK pl_write_hook;
 
+// Told the path of a file about to be replaced or removed, before anything
+// of it changes: the store journals its project's files there. 0 stops the
+// change (the failure counted and errno set by the hook). Null: no hook.
+typedef int (*PL_CHANGE_HOOK)(const char *path);
+extern PL_CHANGE_HOOK pl_change_hook;
+// The change hook for path, then pl_write_point(): 1 to go on, 0 with
+// errno set.
+int pl_change_point(const char *path);
+
 // write(2) and pwrite(2) through the gate; failures are counted.
 ssize_t pl_gated_write(int fd, const void *buf, size_t n);
 ssize_t pl_gated_pwrite(int fd, const void *buf, size_t n, off_t off);

@@ -43,6 +43,7 @@
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/cmdstep.h"
 #include "shell/debugmode.h"
 #include "shell/drawing.h"
 #include "shell/filecmds.h"
@@ -305,7 +306,9 @@ void keyboard_command(HWND hwnd, int cmd)
 
 }  // namespace
 
-void do_command(HWND hwnd, WPARAM wp, LPARAM)
+namespace {
+
+void dispatch_command(HWND hwnd, WPARAM wp)
 {
     int cmd = LOWORD(wp);
     CMDINFO ci;
@@ -333,6 +336,22 @@ void do_command(HWND hwnd, WPARAM wp, LPARAM)
     release(ci);
     // a setting changed under a running command keeps that command's help
     help_context = busy ? prev_help : 0;
+}
+
+}  // namespace
+
+void do_command(HWND hwnd, WPARAM wp, LPARAM)
+{
+    int cmd = LOWORD(wp);
+    // The File commands open, close and copy whole projects, each safe in
+    // its own way: they are no change of one project.
+    if (cmd >= CMD_OPENPROJECT && cmd <= CMD_RECENT5) {
+        dispatch_command(hwnd, wp);
+        return;
+    }
+    cmdstep_enter(cmd);
+    dispatch_command(hwnd, wp);
+    cmdstep_leave();
 }
 
 void help_map(WPARAM wp)

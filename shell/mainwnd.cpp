@@ -26,6 +26,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/messages.h"
+#include "shell/cmdstep.h"
 #include "shell/modes.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
@@ -303,13 +304,13 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEMOVE:
         send_to(hwnd_smartmouse, WM_SHOWTIP, (WPARAM)hwnd, lp);
         clear_hints();
-        return mode_dispatch(hwnd, msg, wp, lp);
-    case WM_LBUTTONDOWN: giline_endedit(0); return mode_dispatch(hwnd, msg, wp, lp);
-    case WM_RBUTTONDOWN: giline_endedit(1); return mode_dispatch(hwnd, msg, wp, lp);
+        return mode_step(hwnd, msg, wp, lp);
+    case WM_LBUTTONDOWN: giline_endedit(0); return mode_step(hwnd, msg, wp, lp);
+    case WM_RBUTTONDOWN: giline_endedit(1); return mode_step(hwnd, msg, wp, lp);
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_RBUTTONDBLCLK: return mode_step(hwnd, msg, wp, lp);
     case WM_KEYDOWN:
-        if (wp != VK_F1) mode_dispatch(hwnd, msg, wp, lp);
+        if (wp != VK_F1) mode_step(hwnd, msg, wp, lp);
         return 0;
     case WM_COMMAND:
         if (help_onmenu == 1) {
@@ -342,7 +343,7 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_STARTSELECTCUR:
     case WM_SELECTCURDONE:
     case WM_SELECTLISTDONE:
-    case WM_REDRAWMODE: return mode_dispatch(hwnd, msg, wp, lp);
+    case WM_REDRAWMODE: return mode_step(hwnd, msg, wp, lp);
     case WM_DIGITIZER: dig_dispatchpacket(hwnd); return 0;
     default: return pl_def_window_proc(hwnd, msg, wp, lp);
     }

@@ -1,0 +1,353 @@
+// Every family of writing commands run as one dispatched step, killed at
+// each of its writes in turn: the project opened again is exactly as it
+// was before or as the whole command left it, and the store finds nothing
+// wrong in it. Then Copy and Move on a full disk: refused with the cause
+// named, the project as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "edit/copyroof.h"
+#include "edit/erase.h"
+#include "edit/sectmove.h"
+#include "edit/secttype.h"
+#include "model/commitmark.h"
+#include "model/recfile.h"
+#include "model/project.h"
+#include "model/section.h"
+#include "model/shapefile.h"
+#include "model/undo.h"
+#include "platform/message.h"
+#include "platform/testdrv.h"
+#include "shell/mainwnd.h"
+#include "shell/runstate.h"
+#include "tests/edit/addroof_support.h"
+#include "tests/edit/fault_support.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
+#include "view/dimen.h"
+#include "view/helplines.h"
+#include "view/transform.h"
+
+namespace {
+
+const char RECOVERED[] = "The last change to this project was interrupted and has been undone.";
+
+std::vector<pnt> square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+
+const char *step_what = "";
+void name_step(char *out, int size, int) { snprintf(out, (size_t)size, "%s", step_what); }
+
+// The command as the main window dispatches it: one step.
+void dispatched(const char *what, const std::function<void()> &body)
+{
+    step_what = what;
+    commit_scope_enter(name_step, 0);
+    body();
+    commit_scope_leave();
+}
+
+// The outline table Move and Rotate work from, for the current section.
+struct Table {
+    pnt t[SECTMOVE_MAXPNTS + 1];
+    int n = 0;
+    Table() { n = sectmove_outline(t); }
+};
+
+struct Case {
+    const char *what;
+    std::function<void()> body;  // run with the project open, the root current
+};
+
+std::vector<Case> cases()
+{
+    return {
+        {"Move Roof Section",
+         [] {
+             sectfix_enter("FILE01");
+             Table tb;
+             sectmove_apply(tb.t, tb.n, 0, 1000.0, 250.0, pnt{0, 0}, 0.0, 0);
+         }},
+        {"Rotate Roof Section",
+         [] {
+             sectfix_enter("FILE01");
+             Table tb;
+             sectmove_apply(tb.t, tb.n, 1, 0, 0, pnt{1250, 1250}, 90.0, 0);
+         }},
+        {"Copy Roof Section",
+         [] {
+             sectfix_enter("FILE01");
+             ar_queue_roofname("C");
+             copy_roof(nullptr, 0, nullptr, nullptr);
+         }},
+        {"Mirror Roof Section",
+         [] {
+             sectfix_enter("FILE02");
+             ar_queue_roofname("M");
+             pnt p1{2600, 0}, p2{2600, 100};
+             copy_roof(nullptr, 1, &p1, &p2);
+         }},
+        {"Erase Current Roof Section",
+         [] {
+             sectfix_enter("FILE01");
+             erase_currentroof(nullptr);
+         }},
+        {"Erase All",
+         [] {
+             sectfix_enter("FILE01");
+             eraseall_doit(nullptr, 1, 1, 1, 1, 1, 1, 1);
+         }},
+        {"Rename Roof Section",
+         [] {
+             sectfix_enter("FILE02");
+             ar_queue_roofname("NORTH");
+             rename_roof(nullptr);
+         }},
+        {"Auto Dimension",
+         [] {
+             sectfix_enter("FILE01");
+             auto_dimension_currentsection(nullptr);
+         }},
+    };
+}
+
+// The view the drawing of the commands works in.
+void set_view()
+{
+    draw_left = 0, draw_top = 0, draw_right = 1000, draw_bottom = 1000;
+    view_xmax = 3000, view_ymax = 3000, view_xmin = 0, view_ymin = 0;
+    double xmax = 3000, ymax = 3000, xmin = 0, ymin = 0;
+    set_worldwindow(&xmax, &ymax, &xmin, &ymin);
+}
+
+// A project of two sections, A with a void inside it and a drain, an item
+// and a cricket in it, and a help line.
+void make_project(FaultProject *f, const char *tag, std::map<std::string, std::string> *pristine)
+{
+    fp_setup(f, tag);
+    f->open();
+    set_view();
+    undo_enabled = 1;
+    sectfix_addsection("A", '0', square(1000, 1000, 500));
+    sectfix_addobject(SHP_DRAINS, {{1100, 1100}}, 2, -2.0);
+    sectfix_addobject(SHP_AREAS, {{1200, 1200}, {1250, 1200}, {1250, 1250}}, 17, -3.0);
+    sectfix_addobject(SHP_CRICKETS, {{1300, 1010}, {1350, 1060}, {1400, 1010}}, 0, -6.0);
+    sectfix_addsection("B", '0', square(2000, 1000, 500));
+    sectfix_addsection("AV", '0', square(1050, 1300, 100));
+    sectfix_hang(0, {1, 2});
+    sectfix_hang(1, {3});
+    SECREC v;
+    s_get_rec(3, &v);
+    v.kind = SECT_VOID;
+    s_put_rec(3, &v);
+    add_helpline(pnt{1000, 900}, 0.0);
+    f->close();
+    *pristine = wf_folder(f->proj);
+}
+
+// The project opened as the next run would, and walked with the store's
+// own readers: the messages of the open and of the walk (none expected but
+// the recovery notice), and a line for every live section the tree does not
+// reach.
+std::string open_and_walk(FaultProject &f)
+{
+    td_msgbox_clear();
+    f.open();
+    set_view();
+    std::string problems;
+    std::vector<int> reached;
+    std::function<void(SECREC, int)> walk = [&](SECREC r, int depth) {
+        if (depth > 20) return;
+        reached.push_back(r.index);
+        if (!enter_sect(0, r.file)) problems += std::string("cannot enter ") + r.file + "\n";
+        else leave_sect(0);
+        SECREC c = r;
+        for (int k = s_first_child(&c); k == SECREC_SIZE; k = s_next_sibling(&c)) walk(c, depth + 1);
+    };
+    SECREC root;
+    if (s_first_rec(&root) != -1) walk(root, 0);
+    for (SEC_LIST *n = sec_list; n; n = n->next) {
+        if (n->rec.flags & SEC_DELETED) continue;
+        bool seen = false;
+        for (int i : reached) seen |= i == n->rec.index;
+        if (!seen) problems += std::string("not in the tree: ") + n->rec.name + "\n";
+    }
+    f.close();
+    return fp_messages() + problems;
+}
+
+}  // namespace
+
+TEST(CommitFault, EveryFamilyKilledAtEachWriteIsBeforeOrAfter)
+{
+    FaultProject f;
+    std::map<std::string, std::string> pristine;
+    make_project(&f, "cmtkill", &pristine);
+    ASSERT_EQ(open_and_walk(f), "");
+    auto open = [&f] {
+        f.open();
+        set_view();
+        undo_enabled = 1;
+        td_msgbox_autoanswer(1);
+    };
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.what);
+        wf_put_folder(f.proj, pristine);
+        auto act = [&c] { dispatched(c.what, c.body); };
+        ASSERT_EQ(wf_child(open, act, 0), 0);
+        EXPECT_EQ(wf_folder(f.proj).count(commit_marker_name), 0u);
+        // As the next run finds it: opened and closed once.
+        ASSERT_EQ(open_and_walk(f), "");
+        auto complete = wf_folder(f.proj);
+        ASSERT_TRUE(complete != pristine) << "the command changed nothing";
+        int kills = 0, recovered = 0;
+        long n = 1;
+        for (; n < 400; n++) {
+            wf_put_folder(f.proj, pristine);
+            int r = wf_child(open, act, n);
+            ASSERT_GE(r, 0) << "write " << n;
+            if (r == 0) break;
+            kills++;
+            struct stat s;
+            bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
+            recovered += marker;
+            // Read before the check opens it again: the open puts back.
+            std::string msgs = open_and_walk(f);
+            EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << "write " << n;
+            auto now = wf_folder(f.proj);
+            EXPECT_TRUE(now == pristine || now == complete) << "write " << n;
+        }
+        printf("[ kill table ] %-28s %3d kill points, %3d undone at the next open\n", c.what, kills, recovered);
+        EXPECT_LT(n, 400);
+        EXPECT_GT(kills, 1);
+        EXPECT_GT(recovered, 0);
+    }
+}
+
+namespace {
+
+// One step on a disk that holds budget more bytes: done whole, or refused
+// with the cause named and the project as it was, on disk and in memory.
+void whole_or_refused(FaultProject &f, const std::map<std::string, std::string> &pristine, const Case &c,
+                      long budget, int *refused)
+{
+    SCOPED_TRACE(std::string(c.what) + " budget " + std::to_string(budget));
+    wf_put_folder(f.proj, pristine);
+    f.open();
+    set_view();
+    undo_enabled = 1;
+    free_undolist();
+    int sections = sec_count();
+    td_msgbox_clear();
+    wf_disk_full_after(budget);
+    dispatched(c.what, c.body);
+    wf_clear();
+    std::string msgs = fp_messages();
+    bool changed_in_memory = sec_count() != sections;
+    f.close();
+    auto now = wf_folder(f.proj);
+    if (msgs.find("disk full") != std::string::npos) {
+        (*refused)++;
+        EXPECT_TRUE(now == pristine) << msgs;
+        EXPECT_FALSE(changed_in_memory);
+        EXPECT_EQ(undo_count, 0);
+        EXPECT_NE(msgs.find("Sorry, " + std::string(c.what)), std::string::npos) << msgs;
+    } else {
+        EXPECT_EQ(msgs.find("Could not"), std::string::npos) << msgs;
+        EXPECT_TRUE(now != pristine);
+    }
+    EXPECT_EQ(now.count(commit_marker_name), 0u);
+    EXPECT_EQ(open_and_walk(f), "");
+}
+
+}  // namespace
+
+TEST(CommitFault, CopyAndMoveOnAFullDiskAreRefusedWithTheCause)
+{
+    FaultProject f;
+    std::map<std::string, std::string> pristine;
+    make_project(&f, "cmtfull", &pristine);
+    for (const Case &c : cases()) {
+        if (strcmp(c.what, "Copy Roof Section") != 0 && strcmp(c.what, "Move Roof Section") != 0) continue;
+        int refused = 0, budgets = 0;
+        for (long budget : {0L, 100L, 1000L, 2000L, 3000L, 4000L, 6000L, 9000L, 14000L, 400000L}) {
+            whole_or_refused(f, pristine, c, budget, &refused);
+            budgets++;
+        }
+        EXPECT_GE(refused, 3) << c.what;
+        EXPECT_LT(refused, budgets) << c.what;
+    }
+}
+
+namespace {
+
+std::string watched_marker;
+int watched_writes = 0, unmarked_writes = 0;
+
+// Every write to a project file, and whether the marker lay beside it.
+void watch_writes(int op, int fd)
+{
+    if (op != STORE_IO_WRITE || std::string(rec_path(fd)).find(".DIR/") == std::string::npos) return;
+    watched_writes++;
+    struct stat s;
+    if (stat(watched_marker.c_str(), &s) != 0) unmarked_writes++;
+}
+
+bool marker_there()
+{
+    struct stat s;
+    return stat(watched_marker.c_str(), &s) == 0;
+}
+
+}  // namespace
+
+// The real main window and loop: a mode step (Move, its typed offset) and
+// a command body (Erase Current Roof Section) each write under the marker,
+// and the marker is gone when the message that ran them returns.
+TEST(CommitFault, TheMainWindowCommitsEachModeStepAndCommand)
+{
+    ArRun t("cmtwindow");
+    t.start("B");
+    t.key('R', "num:8");
+    t.key('U', "num:4");
+    t.key('L', "num:8");
+    t.key('Q', "choose:&Sloped");
+    struct Seen {
+        int writes = 0, unmarked = 0;
+        bool marker_after = true;
+    } move, erase;
+    t.r.steps.push_back([&] {
+        watched_marker = t.r.proj + commit_marker_name;
+        watched_writes = unmarked_writes = 0;
+        store_io_hook = watch_writes;
+        td_menu_choose(hwnd_main, 3003);
+    });
+    t.r.steps.push_back([&] {
+        ar_queue_strip("two:2|0");
+        ar_key('A');
+    });
+    t.r.steps.push_back([&] {
+        move = {watched_writes, unmarked_writes, marker_there()};
+        watched_writes = unmarked_writes = 0;
+        td_menu_choose(hwnd_main, 4000);
+    });
+    t.r.steps.push_back([&] {
+        erase = {watched_writes, unmarked_writes, marker_there()};
+        store_io_hook = nullptr;
+    });
+    ASSERT_EQ(ar_run(t.r), 0);
+    store_io_hook = nullptr;
+    EXPECT_GT(move.writes, 3);
+    EXPECT_EQ(move.unmarked, 0);
+    EXPECT_FALSE(move.marker_after);
+    EXPECT_GT(erase.writes, 1);
+    EXPECT_EQ(erase.unmarked, 0);
+    EXPECT_FALSE(erase.marker_after);
+}
