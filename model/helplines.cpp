@@ -68,11 +68,12 @@ struct STEP {
     std::shared_ptr<std::vector<LINE>> lines;
     int nall = 0, first = 0;
     double tol = 0.0;
+    int exact = 0;     // the geometry's exact slopes then
     double size = 0.0; // the largest coordinate seen
     // Lines or edges too short to have a direction, and pairs that are
     // nearly the same line: their crossing may lie anywhere along them,
     // away from both, so they are tried wherever a pick is.
-    std::vector<char> wild_line;
+    std::vector<int> wild_lines; // ascending
     std::vector<char> wild_piece;
     std::vector<std::pair<int, int>> twin_lines;  // (considered line, line)
     std::vector<std::pair<int, int>> twin_pieces; // (piece, considered line)
@@ -189,9 +190,34 @@ bool seg_near(const pnt &a, const pnt &b, const pnt &min, const pnt &max, double
     return true;
 }
 
-bool piece_near(const PIECE &p, const pnt &min, const pnt &max, double r)
+// The crossing of two straight edges is computed along the edge, or, when
+// neither is level or plumb, along the slope the geometry rounds it to
+// (level or nearly plumb) through its first point, inside the edge's box
+// widened by the tolerance: near the box when either is.
+bool edge_near(const pnt &a, const pnt &b, const pnt &min, const pnt &max, double tol, double r)
 {
-    if (!p.arc) return seg_near(p.q[0], p.q[1], min, max, r);
+    if (seg_near(a, b, min, max, r)) return true;
+    int kept = exact_slope;
+    exact_slope = 0;
+    double m = ma_slope(&a, &b);
+    exact_slope = kept;
+    if (a.x != b.x && m == (a.y - b.y) / (a.x - b.x)) return false;
+    double x0 = std::min(a.x, b.x) - tol, x1 = std::max(a.x, b.x) + tol;
+    double y0 = std::min(a.y, b.y) - tol, y1 = std::max(a.y, b.y) + tol;
+    pnt e1, e2;
+    if (std::fabs(m) <= 1.0) {
+        e1 = {x0, a.y + m * (x0 - a.x)};
+        e2 = {x1, a.y + m * (x1 - a.x)};
+    } else {
+        e1 = {a.x + (y0 - a.y) / m, y0};
+        e2 = {a.x + (y1 - a.y) / m, y1};
+    }
+    return seg_near(e1, e2, min, max, r);
+}
+
+bool piece_near(const PIECE &p, const pnt &min, const pnt &max, double tol, double r)
+{
+    if (!p.arc) return edge_near(p.q[0], p.q[1], min, max, tol, r);
     const pnt &c = p.q[2];
     double rad = std::max(length(c, p.q[0]), length(c, p.q[3]));
     double w = rad * (1.0 + 1e-6) + r;
@@ -234,9 +260,9 @@ void find_wild(STEP &s)
 {
     const std::vector<LINE> &lines = *s.lines;
     const std::vector<PIECE> &pieces = *s.pieces;
-    s.wild_line.assign(s.nall, 0);
     s.wild_piece.assign(pieces.size(), 0);
-    for (int i = 0; i < s.nall; i++) s.wild_line[i] = is_short(s, lines[i].p1, lines[i].p2);
+    for (int i = 0; i < s.nall; i++)
+        if (is_short(s, lines[i].p1, lines[i].p2)) s.wild_lines.push_back(i);
     for (size_t k = 0; k < pieces.size(); k++) s.wild_piece[k] = !pieces[k].arc && is_short(s, pieces[k].q[0], pieces[k].q[1]);
     TWINS all{TWIN_ANGLE * 2, twin_offset(s) * 2, {}, std::vector<double>(s.nall), std::vector<double>(s.nall)};
     for (int i = 0; i < s.nall; i++)
@@ -307,24 +333,70 @@ bool in_box(const pnt &p, const pnt &min, const pnt &max)
     return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
 }
 
-// The crossings are computed with the tolerance they were listed with.
+// The crossings are computed with the tolerance and slopes they were
+// listed with.
 struct TOLERANCE {
     double kept;
-    explicit TOLERANCE(double t) : kept(pick_tol) { pick_tol = t; }
-    ~TOLERANCE() { pick_tol = kept; }
+    int kept_exact;
+    explicit TOLERANCE(const STEP &s) : kept(pick_tol), kept_exact(exact_slope)
+    {
+        pick_tol = s.tol;
+        exact_slope = s.exact;
+    }
+    ~TOLERANCE()
+    {
+        pick_tol = kept;
+        exact_slope = kept_exact;
+    }
 };
 
+bool is_wild(const STEP &s, int i) { return std::binary_search(s.wild_lines.begin(), s.wild_lines.end(), i); }
+
+// Lines and edges near a pick box, by the list of lines or edges that steps
+// share: found once for all the steps of a pick.
+struct NEARBY {
+    std::map<const std::vector<LINE> *, std::vector<int>> lines;
+    std::map<const std::vector<PIECE> *, std::vector<int>> pieces;
+};
+
+void find_nearby(const pnt &min, const pnt &max, NEARBY *out)
+{
+    // The widest reach and tolerance of the steps that share them.
+    std::map<const std::vector<LINE> *, std::pair<double, double>> lreach;
+    std::map<const std::vector<PIECE> *, std::pair<double, double>> preach;
+    double box = std::max(biggest(min), biggest(max));
+    for (const STEP &s : steps) {
+        double r = reach(s, box);
+        auto &a = lreach[s.lines.get()], &b = preach[s.pieces.get()];
+        a = {std::max(a.first, s.tol), std::max(a.second, r)};
+        b = {std::max(b.first, s.tol), std::max(b.second, r)};
+    }
+    for (const auto &lr : lreach) {
+        std::vector<int> &near = out->lines[lr.first];
+        for (size_t i = 0; i < lr.first->size(); i++) {
+            const LINE &l = (*lr.first)[i];
+            if (edge_near(l.p1, l.p2, min, max, lr.second.first, lr.second.second)) near.push_back((int)i);
+        }
+    }
+    for (const auto &pr : preach) {
+        std::vector<int> &near = out->pieces[pr.first];
+        for (size_t k = 0; k < pr.first->size(); k++)
+            if (piece_near((*pr.first)[k], min, max, pr.second.first, pr.second.second)) near.push_back((int)k);
+    }
+}
+
 // The newest snap point of step s in the box that mode and section allow.
-bool step_find(const STEP &s, const pnt &min, const pnt &max, int mode, int16_t section, pnt *out)
+bool step_find(const STEP &s, const NEARBY &nearby, const pnt &min, const pnt &max, int mode, int16_t section,
+               pnt *out)
 {
     const std::vector<LINE> &lines = *s.lines;
     const std::vector<PIECE> &pieces = *s.pieces;
-    TOLERANCE tol(s.tol);
-    double r = reach(s, std::max(biggest(min), biggest(max)));
-    // The lines near the box, oldest first; the wild ones anywhere.
+    TOLERANCE tol(s);
+    // The lines near the box, oldest first. A crossing lies by the line
+    // it is computed along; by the other too unless that is wild.
     std::vector<int> near;
-    for (int i = 0; i < s.nall; i++)
-        if (s.wild_line[i] || seg_near(lines[i].p1, lines[i].p2, min, max, r)) near.push_back(i);
+    for (int i : nearby.lines.at(s.lines.get()))
+        if (i < s.nall) near.push_back(i);
 
     if (mode == 1) {
         // The ends, listed last of a step: the oldest line's second end is the newest.
@@ -333,21 +405,19 @@ bool step_find(const STEP &s, const pnt &min, const pnt &max, int mode, int16_t 
             if (in_box(lines[i].p1, min, max)) return *out = lines[i].p1, true;
         }
         // Crossings of the lines considered with every line: pairs of lines
-        // near the box, a wild line with every line, and twins.
+        // near the box, a wild line near it with every line, and twins.
         std::vector<std::pair<int, int>> pairs = s.twin_lines;
         for (int h : near) {
             if (h < s.first) continue;
-            if (s.wild_line[h]) {
+            if (is_wild(s, h)) {
                 for (int o = 0; o < s.nall; o++) pairs.push_back({h, o});
                 continue;
             }
-            for (int o : near) {
-                if (s.wild_line[o]) continue;
-                pairs.push_back({h, o});
-            }
+            for (int o : near)
+                if (!is_wild(s, o)) pairs.push_back({h, o});
         }
         for (int o : near)
-            if (s.wild_line[o])
+            if (is_wild(s, o))
                 for (int h = s.first; h < s.nall; h++) pairs.push_back({h, o});
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
@@ -358,30 +428,30 @@ bool step_find(const STEP &s, const pnt &min, const pnt &max, int mode, int16_t 
     }
 
     // Crossings with the sections' edges, the last edge's newest.
+    auto wanted = [&](const PIECE &p) {
+        return mode == 1 ? p.section == section : (p.section != section && p.section != -1);
+    };
     std::vector<std::pair<int, int>> pairs;
     for (const auto &pl : s.twin_pieces) pairs.push_back({-pl.first, pl.second});
     std::vector<int> considered;
     for (int h : near)
         if (h >= s.first) considered.push_back(h);
-    for (size_t k = 0; k < pieces.size(); k++) {
-        const PIECE &p = pieces[k];
-        bool wanted = mode == 1 ? p.section == section : (p.section != section && p.section != -1);
-        if (!wanted || !piece_near(p, min, max, r)) continue;
+    for (int k : nearby.pieces.at(s.pieces.get())) {
+        if (!wanted(pieces[k])) continue;
         if (s.wild_piece[k]) {
-            for (int h = s.first; h < s.nall; h++) pairs.push_back({-(int)k, h});
+            for (int h = s.first; h < s.nall; h++) pairs.push_back({-k, h});
         } else {
-            for (int h : considered) pairs.push_back({-(int)k, h});
+            for (int h : considered) pairs.push_back({-k, h});
         }
     }
     for (int h : considered)
-        if (s.wild_line[h])
+        if (is_wild(s, h))
             for (size_t k = 0; k < pieces.size(); k++) pairs.push_back({-(int)k, h});
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     for (const auto &kl : pairs) {
         const PIECE &p = pieces[-kl.first];
-        bool wanted = mode == 1 ? p.section == section : (p.section != section && p.section != -1);
-        if (!wanted) continue;
+        if (!wanted(p)) continue;
         pnt c[2];
         int n = piece_crossings(p, lines[kl.second], c);
         for (int i = n - 1; i >= 0; i--)
@@ -395,7 +465,7 @@ void step_list(const STEP &s, std::vector<HLPPNT> &out)
 {
     const std::vector<LINE> &lines = *s.lines;
     const std::vector<PIECE> &pieces = *s.pieces;
-    TOLERANCE tol(s.tol);
+    TOLERANCE tol(s);
     for (int i = s.first; i < s.nall; i++) {
         out.push_back({-1, lines[i].p2});
         out.push_back({-1, lines[i].p1});
@@ -453,6 +523,7 @@ int add_step(int newest)
     s.nall = (int)seen->size();
     s.first = newest ? s.nall - 1 : 0;
     s.tol = pick_tol;
+    s.exact = exact_slope;
     measure(s);
     find_wild(s);
     steps.push_back(std::move(s));
@@ -493,8 +564,10 @@ int calc_helplinepnts(int newest)
 int helpline_snap_find(const pnt *min, const pnt *max, pnt *out, int mode, int16_t section)
 {
     try {
+        NEARBY nearby;
+        find_nearby(*min, *max, &nearby);
         for (size_t k = steps.size(); k-- > 0;)
-            if (step_find(steps[k], *min, *max, mode, section, out)) return 1;
+            if (step_find(steps[k], nearby, *min, *max, mode, section, out)) return 1;
     } catch (const std::bad_alloc &) {
         return memory_short();
     }
