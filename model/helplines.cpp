@@ -69,6 +69,8 @@ struct STEP {
     int nall = 0, first = 0;
     double tol = 0.0;
     int exact = 0;     // the geometry's exact slopes then
+    // Measured at the first pick after the step, not by the step itself:
+    bool ready = false;
     double size = 0.0; // the largest coordinate seen
     // Lines or edges too short to have a direction, and pairs that are
     // nearly the same line: their crossing may lie anywhere along them,
@@ -224,37 +226,23 @@ bool piece_near(const PIECE &p, const pnt &min, const pnt &max, double tol, doub
     return c.x - w <= max.x && min.x <= c.x + w && c.y - w <= max.y && min.y <= c.y + w;
 }
 
-// Pairs of nearly the same line: by direction and offset in cells, each
-// pair met in the cells about one of them.
-struct TWINS {
-    double cell_a, cell_o;
-    std::map<std::pair<long, long>, std::vector<int>> cells;
-    std::vector<double> angle, offset;
-    void add(int i, const pnt &a, const pnt &b)
-    {
-        double t, o;
-        line_form(a, b, &t, &o);
-        angle[i] = t;
-        offset[i] = o;
-        cells[{(long)std::floor(t / cell_a), (long)std::floor(o / cell_o)}].push_back(i);
-        // Directions about 0 and pi are one: the line is also met there.
-        if (t > M_PI - 2 * cell_a) cells[{(long)std::floor((t - M_PI) / cell_a), (long)std::floor(-o / cell_o)}].push_back(i);
-        if (t < 2 * cell_a) cells[{(long)std::floor((t + M_PI) / cell_a), (long)std::floor(-o / cell_o)}].push_back(i);
-    }
-    template <class F>
-    void near(const pnt &a, const pnt &b, F f) const
-    {
-        double t, o;
-        line_form(a, b, &t, &o);
-        long ca = (long)std::floor(t / cell_a), co = (long)std::floor(o / cell_o);
-        for (long da = -1; da <= 1; da++)
-            for (long dof = -1; dof <= 1; dof++) {
-                auto it = cells.find({ca + da, co + dof});
-                if (it != cells.end())
-                    for (int i : it->second) f(i);
-            }
-    }
+// A line or edge by its direction and offset, for finding those that are
+// nearly the same line.
+struct FORM {
+    double t, o;
+    int i;
+    bool piece;
 };
+
+void add_form(std::vector<FORM> &forms, int i, bool piece, const pnt &a, const pnt &b)
+{
+    double t, o;
+    line_form(a, b, &t, &o);
+    forms.push_back({t, o, i, piece});
+    // Directions about 0 and pi are one: the line is also met there.
+    if (t > M_PI - 2 * TWIN_ANGLE) forms.push_back({t - M_PI, -o, i, piece});
+    if (t < 2 * TWIN_ANGLE) forms.push_back({t + M_PI, -o, i, piece});
+}
 
 void find_wild(STEP &s)
 {
@@ -264,21 +252,37 @@ void find_wild(STEP &s)
     for (int i = 0; i < s.nall; i++)
         if (is_short(s, lines[i].p1, lines[i].p2)) s.wild_lines.push_back(i);
     for (size_t k = 0; k < pieces.size(); k++) s.wild_piece[k] = !pieces[k].arc && is_short(s, pieces[k].q[0], pieces[k].q[1]);
-    TWINS all{TWIN_ANGLE * 2, twin_offset(s) * 2, {}, std::vector<double>(s.nall), std::vector<double>(s.nall)};
+
+    // Twins: sorted by direction, runs of nearly one direction sorted by
+    // offset, neighbours within both distances paired.
+    std::vector<FORM> forms;
     for (int i = 0; i < s.nall; i++)
-        if (length(lines[i].p1, lines[i].p2) > 0.0) all.add(i, lines[i].p1, lines[i].p2);
-    for (int h = s.first; h < s.nall; h++) {
-        if (length(lines[h].p1, lines[h].p2) == 0.0) continue;
-        all.near(lines[h].p1, lines[h].p2, [&](int o) {
-            if (o != h) s.twin_lines.push_back({h, o});
-        });
-    }
-    for (size_t k = 0; k < pieces.size(); k++) {
-        const PIECE &p = pieces[k];
-        if (p.arc || length(p.q[0], p.q[1]) == 0.0) continue;
-        all.near(p.q[0], p.q[1], [&](int h) {
-            if (h >= s.first) s.twin_pieces.push_back({(int)k, h});
-        });
+        if (length(lines[i].p1, lines[i].p2) > 0.0) add_form(forms, i, false, lines[i].p1, lines[i].p2);
+    for (size_t k = 0; k < pieces.size(); k++)
+        if (!pieces[k].arc && length(pieces[k].q[0], pieces[k].q[1]) > 0.0)
+            add_form(forms, (int)k, true, pieces[k].q[0], pieces[k].q[1]);
+    std::sort(forms.begin(), forms.end(), [](const FORM &a, const FORM &b) { return a.t < b.t; });
+    const double da = 2 * TWIN_ANGLE, dof = 2 * twin_offset(s);
+    auto pair = [&](const FORM &x, const FORM &y) {
+        if (!x.piece && !y.piece && x.i != y.i) {
+            if (x.i >= s.first) s.twin_lines.push_back({x.i, y.i});
+            if (y.i >= s.first) s.twin_lines.push_back({y.i, x.i});
+        } else if (x.piece != y.piece) {
+            const FORM &p = x.piece ? x : y, &h = x.piece ? y : x;
+            if (h.i >= s.first) s.twin_pieces.push_back({p.i, h.i});
+        }
+    };
+    for (size_t b = 0; b < forms.size();) {
+        size_t e = b + 1;
+        while (e < forms.size() && forms[e].t - forms[e - 1].t < da) e++;
+        if (e - b > 1) {
+            std::sort(forms.begin() + (long)b, forms.begin() + (long)e,
+                      [](const FORM &x, const FORM &y) { return x.o < y.o; });
+            for (size_t x = b; x < e; x++)
+                for (size_t y = x + 1; y < e && forms[y].o - forms[x].o < dof; y++)
+                    if (std::fabs(forms[y].t - forms[x].t) < da) pair(forms[x], forms[y]);
+        }
+        b = e;
     }
     std::sort(s.twin_lines.begin(), s.twin_lines.end());
     s.twin_lines.erase(std::unique(s.twin_lines.begin(), s.twin_lines.end()), s.twin_lines.end());
@@ -524,8 +528,6 @@ int add_step(int newest)
     s.first = newest ? s.nall - 1 : 0;
     s.tol = pick_tol;
     s.exact = exact_slope;
-    measure(s);
-    find_wild(s);
     steps.push_back(std::move(s));
     return 1;
 }
@@ -561,9 +563,22 @@ int calc_helplinepnts(int newest)
     return ok;
 }
 
+namespace {
+void ready_steps()
+{
+    for (STEP &s : steps)
+        if (!s.ready) {
+            measure(s);
+            find_wild(s);
+            s.ready = true;
+        }
+}
+}  // namespace
+
 int helpline_snap_find(const pnt *min, const pnt *max, pnt *out, int mode, int16_t section)
 {
     try {
+        ready_steps();
         NEARBY nearby;
         find_nearby(*min, *max, &nearby);
         for (size_t k = steps.size(); k-- > 0;)
@@ -584,6 +599,7 @@ int helpline_has_snappnts()
 std::vector<HLPPNT> helpline_snaplist()
 {
     std::vector<HLPPNT> out;
+    ready_steps();
     for (size_t k = steps.size(); k-- > 0;) step_list(steps[k], out);
     return out;
 }

@@ -1,11 +1,11 @@
-// Opening a project and deleting one help line (Delete Help Line's change
-// with its undo step) with 200, 1,000 and 5,000 help lines across a project
-// of 40 sections made by Add Roof Section. "vs_smaller" is the time over the
-// time with five times fewer lines in the same run (the goal: at most 2.5).
+// Opening a project, deleting one help line (Delete Help Line's change
+// with its undo step) and snapping a point to the help lines with 200, 1,000 and 5,000 help lines across a project
+// of 40 sections made by Add Roof Section. "vs_smaller" is its CPU time over
+// that with five times fewer lines in the same run (the goal: at most 2.5).
 // Each run is undone and the project closed again, untimed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -55,6 +55,14 @@ std::string project_of(int lines, REALPROJECT *out)
     return "";
 }
 
+// The thread's CPU time: the machine may be busy with others.
+double cpu_seconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
 std::map<int, double> seconds_at;
 
 void BM_OpenAndDeleteHelpline(benchmark::State &state)
@@ -66,12 +74,21 @@ void BM_OpenAndDeleteHelpline(benchmark::State &state)
     td_msgbox_clear();
     double total = 0.0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpu_seconds();
         int opened = real_open(p);
         int deleted = opened && helpline_list && delete_helpline(nullptr, helpline_list->id);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // Then a point snapped to the help lines, as the next click does:
+        // the oldest line's first end.
+        int found = 0;
+        if (deleted) {
+            const HLPNODE *oldest = helpline_list;
+            while (oldest->next) oldest = oldest->next;
+            pnt min{oldest->p1.x - 2, oldest->p1.y - 2}, max{oldest->p1.x + 2, oldest->p1.y + 2}, snapped{0, 0};
+            found = find_helplinepnt(&min, &max, &snapped, 1, 0);
+        }
+        total += cpu_seconds() - t0;
         state.PauseTiming();
-        if (!opened || !deleted || count_lines() != lines - 1) {
+        if (!opened || !deleted || !found || count_lines() != lines - 1) {
             state.SkipWithError("the open or the deletion failed");
             break;
         }

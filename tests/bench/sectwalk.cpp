@@ -1,11 +1,11 @@
 // A walk over every section and the next automatic section name, on
 // projects of 10, 100 and 499 sections (500 records with the root, the
-// most a project holds) made by Add Roof Section. The time
-// of one step is the figure: "vs_10" is it over the same step at 10
-// sections in the same run (flat: about 1).
+// most a project holds) made by Add Roof Section. The CPU time of one
+// step is the figure: "vs_10" is it over the same step at 10 sections in
+// the same run (flat: about 1).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -42,10 +42,15 @@ std::string project_of(int n)
 
 std::map<std::string, double> at_10; // time per step at 10 sections
 
-double per_step(std::chrono::steady_clock::duration d, long steps)
+// The thread's CPU time: the machine may be busy with others.
+double cpu_ns()
 {
-    return std::chrono::duration<double, std::nano>(d).count() / (double)(steps > 0 ? steps : 1);
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
 }
+
+double per_step(double ns, long steps) { return ns / (double)(steps > 0 ? steps : 1); }
 
 void report(benchmark::State &state, const char *what, double ns)
 {
@@ -60,7 +65,7 @@ void BM_SectionWalk(benchmark::State &state)
     std::string wrong = project_of(n);
     if (!wrong.empty()) return state.SkipWithError(wrong.c_str());
     long steps = 0;
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpu_ns();
     for (auto _ : state) {
         SECREC rec;
         for (int w = s_first_rec(&rec); w != -1; w = s_next_rec(&rec)) {
@@ -68,7 +73,7 @@ void BM_SectionWalk(benchmark::State &state)
             steps++;
         }
     }
-    double ns = per_step(std::chrono::steady_clock::now() - t0, steps);
+    double ns = per_step(cpu_ns() - t0, steps);
     if (steps != (long)state.iterations() * (n + 1)) return state.SkipWithError("the walk missed sections");
     if (!td_msgbox_log().empty()) return state.SkipWithError(td_msgbox_log()[0].text.c_str());
     state.SetItemsProcessed(steps);
@@ -82,13 +87,13 @@ void BM_NextSectionName(benchmark::State &state)
     if (!wrong.empty()) return state.SkipWithError(wrong.c_str());
     char name[SEC_NAMELEN + 1] = "";
     long calls = 0;
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpu_ns();
     for (auto _ : state) {
         next_section_name(name);
         benchmark::DoNotOptimize(name[0]);
         calls++;
     }
-    double ns = per_step(std::chrono::steady_clock::now() - t0, calls);
+    double ns = per_step(cpu_ns() - t0, calls);
     // The sections took the automatic names one after another.
     if (section_exists(name) || !name[0]) return state.SkipWithError("the offered name is taken");
     if (!td_msgbox_log().empty()) return state.SkipWithError(td_msgbox_log()[0].text.c_str());
