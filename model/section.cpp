@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -48,7 +47,7 @@ void copy_name(char *dst, const char *src)
 bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
 
 // What walks and look-ups need, kept beside the list and changed with it:
-// the nodes by index, the live indexes in file order, and the live records
+// the nodes by index, the next live record of each, and the live records
 // by file name, by name, by trimmed name and by the links that lead to
 // them. Names are folded as strcasecmp compares them.
 std::string fold(const char *s)
@@ -116,18 +115,17 @@ struct KEYS {
 struct SECINDEX {
     std::vector<SEC_LIST *> nodes;
     std::vector<KEYS> keys;
-    std::set<int> live;
+    int live_n = 0;
+    // The first live index at or after each index (-1 none), built again
+    // at the next walk after a record became live or was erased.
+    std::vector<int> first_live;
+    bool first_live_valid = false;
     std::map<std::string, std::set<int>> by_file, by_name;
     std::map<std::string, int> by_trimmed;
     std::map<int, std::set<int>> by_child, by_next;
     NAMEBITS letters{LETTER_NAMES, 0};
     // Candidates 1 and up; 0 is no candidate and counts as taken.
     NAMEBITS numbers{MAX_STORE_RECORDS + 1, 1};
-    // A walk steps on from where the last step ended while the live set
-    // is unchanged.
-    unsigned long version = 0;
-    unsigned long walk_version = ~0ul;
-    std::set<int>::const_iterator walk;
 };
 SECINDEX idx;
 
@@ -186,8 +184,8 @@ void unkey(int i)
 {
     KEYS &k = idx.keys[i];
     if (!k.live) return;
-    idx.live.erase(i);
-    idx.version++;
+    idx.live_n--;
+    idx.first_live_valid = false;
     drop_from(idx.by_file, k.file, i);
     drop_from(idx.by_name, k.name, i);
     auto t = idx.by_trimmed.find(k.trimmed);
@@ -219,8 +217,8 @@ void key(int i)
     k.trimmed_number = number_ordinal(k.trimmed);
     k.child = r.child;
     k.next = r.next;
-    idx.live.insert(i);
-    idx.version++;
+    idx.live_n++;
+    idx.first_live_valid = false;
     idx.by_file[k.file].insert(i);
     idx.by_name[k.name].insert(i);
     idx.by_trimmed[k.trimmed]++;
@@ -233,15 +231,30 @@ void key(int i)
 // Record i changed in memory: its keys follow.
 void rekey(int i)
 {
+    bool was = idx.keys[i].live, valid = idx.first_live_valid;
     unkey(i);
     key(i);
+    if (idx.keys[i].live == was) idx.first_live_valid = valid;
+}
+
+int first_live_from(int i)
+{
+    if (!idx.first_live_valid) {
+        int n = (int)idx.nodes.size();
+        idx.first_live.assign(n + 1, -1);
+        for (int k = n - 1; k >= 0; k--) idx.first_live[k] = idx.keys[k].live ? k : idx.first_live[k + 1];
+        idx.first_live_valid = true;
+    }
+    return i >= 0 && i < (int)idx.first_live.size() ? idx.first_live[i] : -1;
 }
 
 void index_clear()
 {
     idx.nodes.clear();
     idx.keys.clear();
-    idx.live.clear();
+    idx.live_n = 0;
+    idx.first_live.clear();
+    idx.first_live_valid = false;
     idx.by_file.clear();
     idx.by_name.clear();
     idx.by_trimmed.clear();
@@ -249,8 +262,34 @@ void index_clear()
     idx.by_next.clear();
     idx.letters.clear();
     idx.numbers.clear();
-    idx.version++;
 }
+
+// The nodes side by side in blocks, in file order, so that a walk reads
+// memory in order; only the last is ever given back before the whole list.
+struct NODEPOOL {
+    enum { BLOCK = 256 };
+    std::vector<SEC_LIST *> blocks;
+    size_t used = 0;
+    SEC_LIST *take()
+    {
+        if (used / BLOCK >= blocks.size()) {
+            SEC_LIST *b = (SEC_LIST *)malloc(sizeof(SEC_LIST) * BLOCK);
+            if (!b) return nullptr;
+            blocks.push_back(b);
+        }
+        SEC_LIST *n = &blocks[used / BLOCK][used % BLOCK];
+        used++;
+        return n;
+    }
+    void give_back_last() { used--; }
+    void clear()
+    {
+        for (SEC_LIST *b : blocks) free(b);
+        blocks.clear();
+        used = 0;
+    }
+};
+NODEPOOL pool;
 
 SEC_LIST *sec_node(int index)
 {
@@ -260,7 +299,7 @@ SEC_LIST *sec_node(int index)
 
 SEC_LIST *sec_append(const SECREC *rec)
 {
-    SEC_LIST *n = (SEC_LIST *)malloc(sizeof(SEC_LIST));
+    SEC_LIST *n = pool.take();
     if (!n) return nullptr;
     n->rec = *rec;
     n->next = nullptr;
@@ -283,14 +322,13 @@ void sec_droplast()
         idx.nodes.pop_back();
         idx.keys.pop_back();
     }
+    pool.give_back_last();
     if (sec_list == sec_tail) {
-        free(sec_list);
         sec_list = sec_tail = nullptr;
         sec_n = 0;
         return;
     }
     SEC_LIST *n = last >= 1 ? idx.nodes[last - 1] : sec_list;
-    free(sec_tail);
     n->next = nullptr;
     sec_tail = n;
     sec_n--;
@@ -395,7 +433,7 @@ int append_sibling(SECREC *anchor, SECREC *rec)
 
 int sec_count() { return sec_n; }
 
-int sec_livecount() { return (int)idx.live.size(); }
+int sec_livecount() { return idx.live_n; }
 
 void seclists_reindex()
 {
@@ -637,12 +675,7 @@ int readin_sec(int fd)
 
 void free_seclist()
 {
-    SEC_LIST *n = sec_list;
-    while (n) {
-        SEC_LIST *nx = n->next;
-        free(n);
-        n = nx;
-    }
+    pool.clear();
     sec_list = sec_tail = nullptr;
     sec_n = 0;
     index_clear();
@@ -745,10 +778,9 @@ int s_get_rec(int index, SECREC *out)
 
 int s_first_rec(SECREC *out)
 {
-    if (idx.live.empty()) return -1;
-    idx.walk = idx.live.begin();
-    idx.walk_version = idx.version;
-    *out = idx.nodes[*idx.walk]->rec;
+    int i = first_live_from(0);
+    if (i < 0) return -1;
+    *out = idx.nodes[i]->rec;
     return 1;
 }
 
@@ -756,13 +788,9 @@ int s_next_rec(SECREC *rec)
 {
     int at = rec->index;
     if (!sec_node(at)) return -1;
-    std::set<int>::const_iterator it;
-    if (idx.walk_version == idx.version && idx.walk != idx.live.end() && *idx.walk == at) it = std::next(idx.walk);
-    else it = idx.live.upper_bound(at);
-    if (it == idx.live.end()) return -1;
-    idx.walk = it;
-    idx.walk_version = idx.version;
-    *rec = idx.nodes[*it]->rec;
+    int i = first_live_from(at + 1);
+    if (i < 0) return -1;
+    *rec = idx.nodes[i]->rec;
     return 0;
 }
 

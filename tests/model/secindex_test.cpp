@@ -25,29 +25,28 @@
 
 namespace {
 
-// The files as they stand, decoded one record after another.
-std::vector<SECREC> sec_file(const std::string &proj)
+// A file as it stands, decoded one record after another.
+template <class R>
+std::vector<R> records_of(const std::string &path, size_t size, void (*decode)(const unsigned char *, R *))
 {
-    std::string b = read_file_bytes(proj + "/FILE00.S80");
-    std::vector<SECREC> out;
-    for (size_t off = 0; off + SECREC_SIZE <= b.size(); off += SECREC_SIZE) {
-        SECREC r;
-        secrec_decode((const unsigned char *)b.data() + off, &r);
+    std::string b = read_file_bytes(path);
+    std::vector<R> out;
+    for (size_t off = 0; off + size <= b.size(); off += size) {
+        R r;
+        decode((const unsigned char *)b.data() + off, &r);
         out.push_back(r);
     }
     return out;
 }
 
+std::vector<SECREC> sec_file(const std::string &proj)
+{
+    return records_of<SECREC>(proj + "/FILE00.S80", SECREC_SIZE, secrec_decode);
+}
+
 std::vector<INFREC> inf_file(const std::string &proj)
 {
-    std::string b = read_file_bytes(proj + "/FILE00.I80");
-    std::vector<INFREC> out;
-    for (size_t off = 0; off + INFREC_SIZE <= b.size(); off += INFREC_SIZE) {
-        INFREC r;
-        infrec_decode((const unsigned char *)b.data() + off, &r);
-        out.push_back(r);
-    }
-    return out;
+    return records_of<INFREC>(proj + "/FILE00.I80", INFREC_SIZE, infrec_decode);
 }
 
 bool live(const SECREC &r) { return !(r.flags & SEC_DELETED); }
