@@ -50,47 +50,12 @@ int sect_maxreached()
     return 1;
 }
 
-int section_exists(const char *name)
-{
-    SECREC walk;
-    char have[SEC_NAMELEN + 1];
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) {
-        trimmed_upper(walk.name, have);
-        if (strcasecmp(have, name) == 0) return 1;
-    }
-    return 0;
-}
+int section_exists(const char *name) { return sec_name_taken(name); }
 
 int next_section_name(char *out)
 {
-    char cand[SEC_NAMELEN + 1];
-    out[0] = '\0';
-    if (autoname_type == 1) {
-        for (int n = 1; n <= SECT_MAXRECORDS; n++) {
-            snprintf(cand, sizeof cand, "%d", n);
-            if (!section_exists(cand)) {
-                strcpy(out, cand);
-                return 1;
-            }
-        }
-        return 1;
-    }
-    // A..Z, then AA..ZZ, then AAA..ZZZ, the first letter outermost.
-    for (int len = 1; len <= 3; len++) {
-        int total = 1;
-        for (int i = 0; i < len; i++) total *= 26;
-        for (int k = 0; k < total; k++) {
-            int v = k;
-            for (int i = len - 1; i >= 0; i--) {
-                cand[i] = (char)('A' + v % 26);
-                v /= 26;
-            }
-            cand[len] = '\0';
-            if (!section_exists(cand)) {
-                strcpy(out, cand);
-                return 1;
-            }
-        }
-    }
+    // A..Z, then AA..ZZ, then AAA..ZZZ, the first letter outermost; or the
+    // numbers: the first that no section carries.
+    sec_first_free_autoname(autoname_type == 1, SECT_MAXRECORDS, out);
     return 1;
 }

@@ -238,7 +238,7 @@ int prog_filepath(const char *file, char *out, size_t outlen)
 }
 
 namespace {
-std::set<std::string> reported;
+std::set<std::string> reported, reported_cmd;
 }
 
 void store_report_once(const char *key, const char *text)
@@ -247,4 +247,16 @@ void store_report_once(const char *key, const char *text)
     error_box(text);
 }
 
-void store_forget_reports() { reported.clear(); }
+void store_report_once_per_command(const char *key, const char *text)
+{
+    if (!reported_cmd.insert(key).second) return;
+    error_box(text);
+}
+
+void store_command_begins() { reported_cmd.clear(); }
+
+void store_forget_reports()
+{
+    reported.clear();
+    reported_cmd.clear();
+}

@@ -67,3 +67,7 @@ int prog_filepath(const char *file, char *out, size_t outlen);
 // seen at every redraw is reported once, not in a loop of boxes.
 void store_report_once(const char *key, const char *text);
 void store_forget_reports();
+// Shows text once for key until the next command begins or the reports are
+// forgotten: damage that every command meets again is said once in each.
+void store_report_once_per_command(const char *key, const char *text);
+void store_command_begins();

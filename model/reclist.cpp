@@ -17,6 +17,26 @@ namespace {
 // start-up buffer of that name holds one row only.
 int cr_count = 0; // rows filled by the last readin_cr_abv
 
+// The last record of each whole list as last found, while the open file
+// is the one it was found in and unchanged since, or changed only by
+// appends at the list's end: adding many points stays linear.
+struct LASTREC {
+    unsigned long generation;
+    int index;
+};
+LASTREC last_found[SHP_NLISTS] = {};
+
+// The last record of the whole list, walked from its head; -1 when empty.
+int walk_to_last(int list)
+{
+    int head = f_ret_head(list);
+    SHPREC r;
+    if (head == -1 || f_get_rec(list, head, &r) == -1) return -1;
+    int last = r.index;
+    while (f_next_rec(list, &r) != -1) last = r.index;
+    return last;
+}
+
 bool valid_list(int list) { return list >= 0 && list < SHP_NLISTS; }
 
 // Lists 1-4 end each object with a record whose x is exactly -2.0; in the
@@ -141,12 +161,15 @@ void addto_shplist_full(int list, double x, double y, int attr, EDGEPROPS props,
     }
     // Appended at the end of the list: the outline's box only grows.
     bool at_end = head == -1 || (next == -1 && before.next == -1);
+    // Appended after the list's known last record: the new one is last.
+    bool after_last = head == -1 || (next == -1 && last_found[list].generation == f_generation() &&
+                                     last_found[list].index == prev && before.next == -1);
     // The record is on disk before any link points at it.
     int n = f_append_rec(&rec);
     if (n < 0) return;
     if (head == -1) {
         heads[list] = (int16_t)n;
-        f_put_heads(heads);
+        if (f_put_heads(heads) && after_last) last_found[list] = {f_generation(), n};
     } else if (next == head) {
         other.prev = (int16_t)n;
         f_put_rec(list, other.index, &other);
@@ -154,7 +177,7 @@ void addto_shplist_full(int list, double x, double y, int attr, EDGEPROPS props,
         f_put_heads(heads);
     } else if (next == -1) {
         before.next = (int16_t)n;
-        f_put_rec(list, before.index, &before);
+        if (f_put_rec(list, before.index, &before) && after_last) last_found[list] = {f_generation(), n};
     } else {
         before.next = (int16_t)n;
         other.prev = (int16_t)n;
@@ -234,11 +257,14 @@ int shp_lastrec(int list)
         if (find_objsep(list, cur, &sep) == -1) return -1;
         return sep.prev;
     }
-    int head = f_ret_head(list);
     SHPREC r;
-    if (head == -1 || f_get_rec(list, head, &r) == -1) return -1;
-    int last = r.index;
-    while (f_next_rec(list, &r) != -1) last = r.index;
+    if (shp_fd >= 0 && last_found[list].generation == f_generation()) {
+        int last = last_found[list].index;
+        // The walk's cursor where it would have left it.
+        if (last == -1 || f_get_rec(list, last, &r) != -1) return last;
+    }
+    int last = walk_to_last(list);
+    last_found[list] = {f_generation(), last};
     return last;
 }
 

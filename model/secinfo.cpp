@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "model/progdir.h"
 #include "model/recfile.h"
@@ -19,13 +20,12 @@ namespace {
 
 INF_LIST *inf_tail = nullptr;
 int inf_n = 0;
+std::vector<INF_LIST *> inf_nodes; // the nodes by index
 
 INF_LIST *inf_node(int index)
 {
-    if (index < 0 || index >= inf_n) return nullptr;
-    INF_LIST *n = inf_list;
-    for (int i = 0; i < index && n; i++) n = n->next;
-    return n;
+    if (index < 0 || index >= inf_n || index >= (int)inf_nodes.size()) return nullptr;
+    return inf_nodes[index];
 }
 
 }  // namespace
@@ -42,20 +42,33 @@ int addto_inflist(const INFREC *rec)
     if (inf_tail) inf_tail->next = n;
     else inf_list = n;
     inf_tail = n;
+    inf_nodes.push_back(n);
     return inf_n++;
+}
+
+void inf_reindex()
+{
+    inf_nodes.clear();
+    inf_n = 0;
+    inf_tail = nullptr;
+    for (INF_LIST *n = inf_list; n; n = n->next) {
+        inf_nodes.push_back(n);
+        inf_tail = n;
+        inf_n++;
+    }
 }
 
 void inf_droplast()
 {
     if (!inf_list) return;
+    if (!inf_nodes.empty()) inf_nodes.pop_back();
     if (inf_list == inf_tail) {
         free(inf_list);
         inf_list = inf_tail = nullptr;
         inf_n = 0;
         return;
     }
-    INF_LIST *n = inf_list;
-    while (n->next != inf_tail) n = n->next;
+    INF_LIST *n = inf_nodes.empty() ? inf_list : inf_nodes.back();
     free(inf_tail);
     n->next = nullptr;
     inf_tail = n;
@@ -72,6 +85,7 @@ void free_inflist()
     }
     inf_list = inf_tail = nullptr;
     inf_n = 0;
+    inf_nodes.clear();
 }
 
 int crt_defaultinf(const char *name)

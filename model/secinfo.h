@@ -20,3 +20,5 @@ int addto_inflist(const INFREC *rec);
 // Drops the last node (undoing an append whose write failed).
 void inf_droplast();
 int inf_count();
+// Builds the nodes-by-index again from the list (seclists_reindex).
+void inf_reindex();

@@ -1,14 +1,19 @@
 #include "model/section.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <map>
+#include <set>
+#include <string>
 #include <strings.h>
 #include <vector>
 
 #include "model/enclosing.h"
+#include "model/folderlist.h"
 #include "model/header.h"
 #include "model/ltrfile.h"
 #include "model/project.h"
@@ -39,17 +44,262 @@ void copy_name(char *dst, const char *src)
     snprintf(dst, SEC_NAMELEN + 1, "%s", src ? src : "");
 }
 
+bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
+
+// What walks and look-ups need, kept beside the list and changed with it:
+// the nodes by index, the next live record of each, and the live records
+// by file name, by name, by trimmed name and by the links that lead to
+// them. Names are folded as strcasecmp compares them.
+std::string fold(const char *s)
+{
+    std::string out(s);
+    for (char &c : out) c = (char)tolower((unsigned char)c);
+    return out;
+}
+
+// The automatic names taken, as a bit per candidate in the order they are
+// tried, with a summary bit per full word: the first free one in a few steps.
+struct NAMEBITS {
+    std::vector<int> count;
+    std::vector<uint64_t> words, full;
+    int first;
+    NAMEBITS(int n, int first_candidate)
+        : count(n, 0), words((n + 63) / 64, 0), full((words.size() + 63) / 64, 0), first(first_candidate)
+    {
+        for (int k = 0; k < first; k++) change(k, 1);
+    }
+    void change(int k, int by)
+    {
+        int was = count[k] > 0;
+        count[k] += by;
+        int now = count[k] > 0;
+        if (was == now) return;
+        uint64_t &w = words[k / 64];
+        if (now) w |= 1ull << (k % 64);
+        else w &= ~(1ull << (k % 64));
+        uint64_t &f = full[k / 64 / 64];
+        if (~w == 0) f |= 1ull << (k / 64 % 64);
+        else f &= ~(1ull << (k / 64 % 64));
+    }
+    // The first candidate not taken, or -1.
+    int first_free() const
+    {
+        for (size_t f = 0; f < full.size(); f++) {
+            if (~full[f] == 0) continue;
+            size_t w = f * 64 + (size_t)__builtin_ctzll(~full[f]);
+            if (w >= words.size()) return -1;
+            int k = (int)(w * 64) + __builtin_ctzll(~words[w]);
+            return k < (int)count.size() ? k : -1;
+        }
+        return -1;
+    }
+    void clear()
+    {
+        std::fill(count.begin(), count.end(), 0);
+        std::fill(words.begin(), words.end(), 0);
+        std::fill(full.begin(), full.end(), 0);
+        for (int k = 0; k < first; k++) change(k, 1);
+    }
+};
+
+enum { LETTER_NAMES = 26 + 26 * 26 + 26 * 26 * 26 };
+
+struct KEYS {
+    bool live = false;
+    std::string file, name;
+    int trimmed_letter = -1, trimmed_number = -1;
+    std::string trimmed;
+    int16_t child = -1, next = -1;
+};
+
+struct SECINDEX {
+    std::vector<SEC_LIST *> nodes;
+    std::vector<KEYS> keys;
+    int live_n = 0;
+    // The first live index at or after each index (-1 none), built again
+    // at the next walk after a record became live or was erased.
+    std::vector<int> first_live;
+    bool first_live_valid = false;
+    std::map<std::string, std::set<int>> by_file, by_name;
+    std::map<std::string, int> by_trimmed;
+    std::map<int, std::set<int>> by_child, by_next;
+    NAMEBITS letters{LETTER_NAMES, 0};
+    // Candidates 1 and up; 0 is no candidate and counts as taken.
+    NAMEBITS numbers{MAX_STORE_RECORDS + 1, 1};
+};
+SECINDEX idx;
+
+// Letter k of the candidates as a folded name byte.
+int letter_of(unsigned char c)
+{
+    for (int k = 0; k < 26; k++)
+        if ((unsigned char)tolower('A' + k) == c) return k;
+    return -1;
+}
+
+// The place of a folded trimmed name among the letter names A..ZZZ, -1 when
+// it is none of them.
+int letter_ordinal(const std::string &t)
+{
+    if (t.empty() || t.size() > 3) return -1;
+    int v = 0, base = t.size() == 1 ? 0 : (t.size() == 2 ? 26 : 26 + 26 * 26);
+    for (char c : t) {
+        int k = letter_of((unsigned char)c);
+        if (k < 0) return -1;
+        v = v * 26 + k;
+    }
+    return base + v;
+}
+
+// The number a folded trimmed name writes as "%d", -1 when it is none.
+int number_ordinal(const std::string &t)
+{
+    if (t.empty() || t.size() > 5 || t[0] == '0') return -1;
+    int v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v <= MAX_STORE_RECORDS ? v : -1;
+}
+
+void drop_from(std::map<std::string, std::set<int>> &m, const std::string &k, int i)
+{
+    auto it = m.find(k);
+    if (it == m.end()) return;
+    it->second.erase(i);
+    if (it->second.empty()) m.erase(it);
+}
+
+void drop_link(std::map<int, std::set<int>> &m, int target, int i)
+{
+    if (target < 0) return;
+    auto it = m.find(target);
+    if (it == m.end()) return;
+    it->second.erase(i);
+    if (it->second.empty()) m.erase(it);
+}
+
+void unkey(int i)
+{
+    KEYS &k = idx.keys[i];
+    if (!k.live) return;
+    idx.live_n--;
+    idx.first_live_valid = false;
+    drop_from(idx.by_file, k.file, i);
+    drop_from(idx.by_name, k.name, i);
+    auto t = idx.by_trimmed.find(k.trimmed);
+    if (t != idx.by_trimmed.end() && --t->second <= 0) idx.by_trimmed.erase(t);
+    if (k.trimmed_letter >= 0) idx.letters.change(k.trimmed_letter, -1);
+    if (k.trimmed_number >= 0) idx.numbers.change(k.trimmed_number, -1);
+    drop_link(idx.by_child, k.child, i);
+    drop_link(idx.by_next, k.next, i);
+    k = KEYS();
+}
+
+void key(int i)
+{
+    const SECREC &r = idx.nodes[i]->rec;
+    KEYS &k = idx.keys[i];
+    if (!is_live(&r)) return;
+    k.live = true;
+    char name[SEC_NAMELEN + 1], file[SEC_NAMELEN + 1], trimmed[SEC_NAMELEN + 1];
+    snprintf(name, sizeof name, "%s", r.name);
+    snprintf(file, sizeof file, "%s", r.file);
+    // As section_exists compares: trimmed, upper case, then without case.
+    snprintf(trimmed, sizeof trimmed, "%s", r.name);
+    trim_blanks(trimmed);
+    for (char *c = trimmed; *c; c++) *c = (char)toupper((unsigned char)*c);
+    k.file = fold(file);
+    k.name = fold(name);
+    k.trimmed = fold(trimmed);
+    k.trimmed_letter = letter_ordinal(k.trimmed);
+    k.trimmed_number = number_ordinal(k.trimmed);
+    k.child = r.child;
+    k.next = r.next;
+    idx.live_n++;
+    idx.first_live_valid = false;
+    idx.by_file[k.file].insert(i);
+    idx.by_name[k.name].insert(i);
+    idx.by_trimmed[k.trimmed]++;
+    if (k.trimmed_letter >= 0) idx.letters.change(k.trimmed_letter, 1);
+    if (k.trimmed_number >= 0) idx.numbers.change(k.trimmed_number, 1);
+    if (k.child >= 0) idx.by_child[k.child].insert(i);
+    if (k.next >= 0) idx.by_next[k.next].insert(i);
+}
+
+// Record i changed in memory: its keys follow.
+void rekey(int i)
+{
+    bool was = idx.keys[i].live, valid = idx.first_live_valid;
+    unkey(i);
+    key(i);
+    if (idx.keys[i].live == was) idx.first_live_valid = valid;
+}
+
+int first_live_from(int i)
+{
+    if (!idx.first_live_valid) {
+        int n = (int)idx.nodes.size();
+        idx.first_live.assign(n + 1, -1);
+        for (int k = n - 1; k >= 0; k--) idx.first_live[k] = idx.keys[k].live ? k : idx.first_live[k + 1];
+        idx.first_live_valid = true;
+    }
+    return i >= 0 && i < (int)idx.first_live.size() ? idx.first_live[i] : -1;
+}
+
+void index_clear()
+{
+    idx.nodes.clear();
+    idx.keys.clear();
+    idx.live_n = 0;
+    idx.first_live.clear();
+    idx.first_live_valid = false;
+    idx.by_file.clear();
+    idx.by_name.clear();
+    idx.by_trimmed.clear();
+    idx.by_child.clear();
+    idx.by_next.clear();
+    idx.letters.clear();
+    idx.numbers.clear();
+}
+
+// The nodes side by side in blocks, in file order, so that a walk reads
+// memory in order; only the last is ever given back before the whole list.
+struct NODEPOOL {
+    enum { BLOCK = 256 };
+    std::vector<SEC_LIST *> blocks;
+    size_t used = 0;
+    SEC_LIST *take()
+    {
+        if (used / BLOCK >= blocks.size()) {
+            SEC_LIST *b = (SEC_LIST *)malloc(sizeof(SEC_LIST) * BLOCK);
+            if (!b) return nullptr;
+            blocks.push_back(b);
+        }
+        SEC_LIST *n = &blocks[used / BLOCK][used % BLOCK];
+        used++;
+        return n;
+    }
+    void give_back_last() { used--; }
+    void clear()
+    {
+        for (SEC_LIST *b : blocks) free(b);
+        blocks.clear();
+        used = 0;
+    }
+};
+NODEPOOL pool;
+
 SEC_LIST *sec_node(int index)
 {
-    if (index < 0 || index >= sec_n) return nullptr;
-    SEC_LIST *n = sec_list;
-    for (int i = 0; i < index && n; i++) n = n->next;
-    return n;
+    if (index < 0 || index >= sec_n || index >= (int)idx.nodes.size()) return nullptr;
+    return idx.nodes[index];
 }
 
 SEC_LIST *sec_append(const SECREC *rec)
 {
-    SEC_LIST *n = (SEC_LIST *)malloc(sizeof(SEC_LIST));
+    SEC_LIST *n = pool.take();
     if (!n) return nullptr;
     n->rec = *rec;
     n->next = nullptr;
@@ -57,27 +307,40 @@ SEC_LIST *sec_append(const SECREC *rec)
     else sec_list = n;
     sec_tail = n;
     sec_n++;
+    idx.nodes.push_back(n);
+    idx.keys.emplace_back();
+    key((int)idx.nodes.size() - 1);
     return n;
 }
 
 void sec_droplast()
 {
     if (!sec_list) return;
+    int last = (int)idx.nodes.size() - 1;
+    if (last >= 0) {
+        unkey(last);
+        idx.nodes.pop_back();
+        idx.keys.pop_back();
+    }
+    pool.give_back_last();
     if (sec_list == sec_tail) {
-        free(sec_list);
         sec_list = sec_tail = nullptr;
         sec_n = 0;
         return;
     }
-    SEC_LIST *n = sec_list;
-    while (n->next != sec_tail) n = n->next;
-    free(sec_tail);
+    SEC_LIST *n = last >= 1 ? idx.nodes[last - 1] : sec_list;
     n->next = nullptr;
     sec_tail = n;
     sec_n--;
 }
 
-bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
+// The first live record of a set of indexes (file order).
+SEC_LIST *first_of(const std::map<std::string, std::set<int>> &m, const std::string &k)
+{
+    auto it = m.find(k);
+    if (it == m.end() || it->second.empty()) return nullptr;
+    return sec_node(*it->second.begin());
+}
 
 // Cuts, in memory only, every tree link that leaves the list or would let
 // a walk meet a record twice; 1 when something was cut.
@@ -170,12 +433,48 @@ int append_sibling(SECREC *anchor, SECREC *rec)
 
 int sec_count() { return sec_n; }
 
-int sec_livecount()
+int sec_livecount() { return idx.live_n; }
+
+void seclists_reindex()
 {
-    SECREC walk;
-    int n = 0;
-    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) n++;
-    return n;
+    // The nodes as the list holds them, whoever linked them.
+    index_clear();
+    sec_n = 0;
+    sec_tail = nullptr;
+    for (SEC_LIST *n = sec_list; n; n = n->next) {
+        idx.nodes.push_back(n);
+        idx.keys.emplace_back();
+        sec_tail = n;
+        sec_n++;
+    }
+    for (int i = 0; i < sec_n; i++) key(i);
+    inf_reindex();
+}
+
+int sec_name_taken(const char *name)
+{
+    return idx.by_trimmed.count(fold(name)) ? 1 : 0;
+}
+
+int sec_first_free_autoname(int numeric, int most, char *out)
+{
+    out[0] = '\0';
+    if (numeric) {
+        int k = idx.numbers.first_free();
+        if (k < 1 || k > most) return 0;
+        snprintf(out, SEC_NAMELEN + 1, "%d", k);
+        return 1;
+    }
+    int k = idx.letters.first_free();
+    if (k < 0) return 0;
+    int len = k < 26 ? 1 : (k < 26 + 26 * 26 ? 2 : 3);
+    int v = k - (len == 1 ? 0 : (len == 2 ? 26 : 26 + 26 * 26));
+    for (int i = len - 1; i >= 0; i--) {
+        out[i] = (char)('A' + v % 26);
+        v /= 26;
+    }
+    out[len] = '\0';
+    return 1;
 }
 
 int s_append_child(SECREC *parent, SECREC *child) { return append_child(parent, child); }
@@ -369,20 +668,19 @@ int readin_sec(int fd)
     }
     rf_release(&file);
     if (check_links(nodes)) damaged = 1;
+    seclists_reindex();
     if (damaged) error_box("ERROR(readin_sec): SEC file is damaged.");
     return 1;
 }
 
 void free_seclist()
 {
-    SEC_LIST *n = sec_list;
-    while (n) {
-        SEC_LIST *nx = n->next;
-        free(n);
-        n = nx;
-    }
+    pool.clear();
     sec_list = sec_tail = nullptr;
     sec_n = 0;
+    index_clear();
+    // Look-ups in the next list report afresh.
+    store_command_begins();
 }
 
 namespace {
@@ -456,6 +754,7 @@ int s_put_rec(int index, const SECREC *rec)
         return -1;
     }
     n->rec = *rec;
+    rekey(index);
     int fd = s_open();
     if (fd < 0) {
         error_box("ERROR(s_put_rec): Could not open SEC file.");
@@ -479,24 +778,20 @@ int s_get_rec(int index, SECREC *out)
 
 int s_first_rec(SECREC *out)
 {
-    for (SEC_LIST *n = sec_list; n; n = n->next)
-        if (is_live(&n->rec)) {
-            *out = n->rec;
-            return 1;
-        }
-    return -1;
+    int i = first_live_from(0);
+    if (i < 0) return -1;
+    *out = idx.nodes[i]->rec;
+    return 1;
 }
 
 int s_next_rec(SECREC *rec)
 {
-    SEC_LIST *n = sec_node(rec->index);
-    if (!n) return -1;
-    for (n = n->next; n; n = n->next)
-        if (is_live(&n->rec)) {
-            *rec = n->rec;
-            return 0;
-        }
-    return -1;
+    int at = rec->index;
+    if (!sec_node(at)) return -1;
+    int i = first_live_from(at + 1);
+    if (i < 0) return -1;
+    *rec = idx.nodes[i]->rec;
+    return 0;
 }
 
 namespace {
@@ -523,16 +818,16 @@ int s_first_child(SECREC *rec) { return live_along(rec->child, rec); }
 int s_find_parent(int index, SECREC *out)
 {
     if (index < 0) return -1;
-    for (SEC_LIST *n = sec_list; n; n = n->next)
-        if (is_live(&n->rec) && n->rec.child == index) {
-            *out = n->rec;
-            return 0;
-        }
-    for (SEC_LIST *n = sec_list; n; n = n->next)
-        if (is_live(&n->rec) && n->rec.next == index) {
-            *out = n->rec;
-            return 1;
-        }
+    auto c = idx.by_child.find(index);
+    if (c != idx.by_child.end() && !c->second.empty()) {
+        *out = idx.nodes[*c->second.begin()]->rec;
+        return 0;
+    }
+    auto n = idx.by_next.find(index);
+    if (n != idx.by_next.end() && !n->second.empty()) {
+        *out = idx.nodes[*n->second.begin()]->rec;
+        return 1;
+    }
     return -1;
 }
 
@@ -546,11 +841,10 @@ int s_del_rec(const char *file)
 
 int ret_sect(const char *name, SECREC *out)
 {
-    for (SEC_LIST *n = sec_list; n; n = n->next)
-        if (is_live(&n->rec) && strcasecmp(n->rec.name, name) == 0) {
-            *out = n->rec;
-            return 1;
-        }
+    if (SEC_LIST *n = first_of(idx.by_name, fold(name))) {
+        *out = n->rec;
+        return 1;
+    }
     char text[128];
     snprintf(text, sizeof text, "ERROR(ret_sect): Section %.40s does not exist.", name);
     error_box(text);
@@ -559,15 +853,16 @@ int ret_sect(const char *name, SECREC *out)
 
 int find_sect(const char *file, SECREC *out, int report)
 {
-    for (SEC_LIST *n = sec_list; n; n = n->next)
-        if (is_live(&n->rec) && strcasecmp(n->rec.file, file) == 0) {
-            *out = n->rec;
-            return 1;
-        }
+    if (SEC_LIST *n = first_of(idx.by_file, fold(file))) {
+        *out = n->rec;
+        return 1;
+    }
     if (report == 1) {
+        // A damaged list meets the same missing section at every look-up.
         char text[128];
         snprintf(text, sizeof text, "ERROR(find_sect): Section %.40s does not exist.", file);
-        error_box(text);
+        std::string key = "find_sect|" + fold(file);
+        store_report_once_per_command(key.c_str(), text);
     }
     return 0;
 }
@@ -718,12 +1013,11 @@ int make_file(HWND owner, int given, const char *name)
         if (!roofnamedlg_run(owner, entered, sizeof entered)) return 33;
         name = entered;
     }
-    for (SEC_LIST *n = sec_list; n; n = n->next)
-        if (is_live(&n->rec) && strcasecmp(n->rec.name, name) == 0) {
-            char text[128];
-            snprintf(text, sizeof text, "ERROR(make_file): Section %.40s already exists.", name);
-            error_box(text);
-            return 33;
-        }
+    if (first_of(idx.by_name, fold(name))) {
+        char text[128];
+        snprintf(text, sizeof text, "ERROR(make_file): Section %.40s already exists.", name);
+        error_box(text);
+        return 33;
+    }
     return create_section(name, '0', 0) ? 0 : 33;
 }

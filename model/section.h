@@ -56,6 +56,19 @@ void mark_parent_changed();
 int sec_count();
 // Number of live sections, the root included.
 int sec_livecount();
+// The section list keeps beside it, in memory, its records by index and
+// its live records by file name, name and tree link, changed with every
+// write to the list; reading the list builds them. Whoever reloads or
+// relinks the lists in memory another way calls this to build them again
+// (the information list's index too).
+void seclists_reindex();
+// 1 when a live section's name, without leading and trailing blanks and
+// upper-cased, equals name ignoring case.
+int sec_name_taken(const char *name);
+// The first automatic name no live section carries: the numbers 1..most
+// (numeric 1) or A..Z, AA..ZZ, AAA..ZZZ; 1, or 0 with out empty when all
+// are taken.
+int sec_first_free_autoname(int numeric, int most, char *out);
 
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created.

@@ -26,6 +26,8 @@ int shp_create_missing = 0;
 
 namespace {
 
+unsigned long generation = 1; // of the open file's contents, never repeated
+
 char shp_name[64];     // file name of the open shape file
 char shp_path[STORE_PATHLEN];
 int shp_dirty = 0;     // records were appended since the open
@@ -77,6 +79,7 @@ bool same_file(const struct stat &a, const struct stat &b)
 // Every write to the open shape file goes through here.
 int shp_write(long off, const unsigned char *buf, int len)
 {
+    generation++;
     if (!rf_write(&shp_file, off, buf, len)) return 0;
     if (!kept.empty()) forget_kept(shp_path);
     for (PARKED &p : parked)
@@ -151,6 +154,8 @@ int step_rec(int list, int which, SHPREC *rec)
 
 const char *f_curname() { return shp_name; }
 
+unsigned long f_generation() { return generation; }
+
 namespace {
 
 // Takes fd as the open shape file, read whole; -1 after a message when the
@@ -171,6 +176,7 @@ int adopt(int fd, const char *fname, const char *path)
     }
     shp_fd = fd;
     shp_dirty = 0;
+    generation++;
     snprintf(shp_name, sizeof shp_name, "%s", fname);
     snprintf(shp_path, sizeof shp_path, "%s", path);
     memset(list_steps, 0, sizeof list_steps);
@@ -184,6 +190,7 @@ void forget_lost()
     if (shp_fd < 0 && shp_file.fd >= 0) {
         free(shp_file.data);
         shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
+        generation++;
     }
 }
 
@@ -294,6 +301,7 @@ void f_cls()
     }
     shp_dirty = 0;
     shp_fd = -1;
+    generation++;
     struct stat id;
     if (keep_closed && fstat(shp_file.fd, &id) == 0) {
         forget_kept(shp_path);
@@ -325,6 +333,7 @@ int f_park(int slot)
     shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
     shp_fd = -1;
     shp_dirty = 0;
+    generation++;
     return 1;
 }
 
@@ -350,6 +359,7 @@ int f_unpark(int slot, int use)
     shp_fd = file.fd;
     shp_count = p.count;
     shp_dirty = p.dirty;
+    generation++;
     snprintf(shp_name, sizeof shp_name, "%s", p.name);
     snprintf(shp_path, sizeof shp_path, "%s", p.path);
     memset(list_steps, 0, sizeof list_steps);

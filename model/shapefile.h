@@ -51,3 +51,6 @@ int f_park(int slot);
 int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).
 const char *f_curname();
+// Changes whenever another file is opened or the open one is written: what
+// was read from the file holds while it stays the same.
+unsigned long f_generation();

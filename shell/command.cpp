@@ -315,6 +315,8 @@ void dispatch_command(HWND hwnd, WPARAM wp)
     if (!command_info(cmd, &ci)) return;
     int busy = cur_mode != MODE_IDLE || selectmode_on || selectcur_on;
     if (busy && !allowed_in_mode(cmd)) return;
+    // Damage the store meets again is said again once in each command.
+    store_command_begins();
     if (cmd >= CMD_KEYS_FIRST) {
         keyboard_command(hwnd, cmd);
         return;

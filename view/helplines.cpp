@@ -215,14 +215,7 @@ void draw_helpline(pnt p1, pnt p2)
 int find_helplinepnt(const pnt *min, const pnt *max, pnt *out, int mode, int16_t section)
 {
     if (!show_helplines) return 0;
-    for (HLPPNT *s = helpline_pnts; s; s = s->next) {
-        int own = s->section == section || s->section == -1;
-        if (own != (mode == 1)) continue;
-        if (!pnt_inbox(s->p.x, s->p.y, min->x, min->y, max->x, max->y)) continue;
-        *out = s->p;
-        return 1;
-    }
-    return 0;
+    return helpline_snap_find(min, max, out, mode, section);
 }
 
 int pick_helpline(const pnt *min, const pnt *max, int *id, pnt *p1, pnt *p2)

@@ -336,7 +336,7 @@ TEST(EraseAll, EverythingTickedGoesInOneStepThatUndoBringsBack)
         label = newest_label();
         if (undo_newest && undo_newest->len == UNDO_ERASEALL_SIZE) undo_eraseall_decode(undo_newest->rec, &rec);
         helplines_after = helpline_list != nullptr;
-        snappnts_after = helpline_pnts != nullptr;
+        snappnts_after = helpline_has_snappnts() != 0;
         dim_after = read_file_bytes(t.r.proj + "DIMEN.D80");
         EXPECT_TRUE(ar_list(t.r.proj, "FILE01", 2).empty()) << "list 2 is empty";
         EXPECT_EQ(ar_list(t.r.proj, "FILE01", 3).size(), l3_before.size());

@@ -250,7 +250,7 @@ TEST_F(UndoEraseAll, HelpLinesComeBackAndAreShown)
     EXPECT_EQ(shape("FILE01"), shp);
     EXPECT_TRUE(access((proj + "/DIMEN.D80").c_str(), F_OK) == 0);
     EXPECT_EQ(at({300, 600}), colour(helpline));
-    EXPECT_NE(helpline_pnts, nullptr);
+    EXPECT_TRUE(helpline_has_snappnts());
     ASSERT_EQ(redo_cmd(), 1);
     EXPECT_EQ(helpline_list, nullptr);
     EXPECT_EQ(at({300, 600}), colour(screen));

@@ -206,8 +206,8 @@ const std::vector<pnt> item_square = {{100, 300}, {300, 300}, {300, 500}, {100, 
 
 int has_snap(pnt p)
 {
-    for (HLPPNT *h = helpline_pnts; h; h = h->next)
-        if (std::abs(h->p.x - p.x) < 0.01 && std::abs(h->p.y - p.y) < 0.01) return 1;
+    for (const HLPPNT &h : helpline_snaplist())
+        if (std::abs(h.p.x - p.x) < 0.01 && std::abs(h.p.y - p.y) < 0.01) return 1;
     return 0;
 }
 
@@ -361,7 +361,7 @@ TEST_F(UndoShape, PointAdjustCricketMarksNoParentAndKeepsSnapPoints)
         ASSERT_EQ(undo_cmd(), 1);
         EXPECT_TRUE(sect("FILE02").flags & SEC_CHANGED);
         EXPECT_EQ((sect("FILE01").flags & SEC_CHANGED) != 0, false);
-        EXPECT_EQ(helpline_pnts != nullptr, what == 2);
+        EXPECT_EQ(helpline_has_snappnts() != 0, what == 2);
         COLORREF c = colour(what == 3 ? cricket : lowarea);
         EXPECT_EQ(mid(r.a, r.old_pt), c);
         EXPECT_EQ(mid(r.a, r.new_pt), colour(screen));

@@ -62,7 +62,7 @@ struct SNAP {
 std::vector<SNAP> snaps()
 {
     std::vector<SNAP> out;
-    for (HLPPNT *s = helpline_pnts; s; s = s->next) out.push_back({s->section, s->p});
+    for (const HLPPNT &s : helpline_snaplist()) out.push_back({s.section, s.p});
     return out;
 }
 
@@ -109,7 +109,7 @@ TEST_F(Helplines, SaveWritesNewestFirstAndAnEmptyListAnEmptyFile)
         write_file_bytes(std::string(out) + "/EMPTY.E80", read_file_bytes(file()));
     ASSERT_EQ(read_helplines(), 1);
     EXPECT_EQ(helpline_list, nullptr);
-    EXPECT_EQ(helpline_pnts, nullptr);
+    EXPECT_FALSE(helpline_has_snappnts());
 }
 
 TEST_F(Helplines, ANewLineTakesTheFirstLinesIdPlusOne)
@@ -350,7 +350,7 @@ TEST_F(Helplines, EraseAllsPartNeedsAProjectAndFreesTheLines)
     proj_open = 1;
     EXPECT_EQ(erase_helplines(hwnd_main), 1);
     EXPECT_EQ(helpline_list, nullptr);
-    EXPECT_EQ(helpline_pnts, nullptr);
+    EXPECT_FALSE(helpline_has_snappnts());
 }
 
 namespace {
@@ -391,7 +391,7 @@ TEST_F(Helplines, UndoOfDeletingTheLastLineShowsItAgain)
     add_helpline({50, 150}, 180.0);
     ASSERT_EQ(delete_helpline(hwnd_main, 0), 1);
     EXPECT_EQ(helpline_list, nullptr);
-    EXPECT_EQ(helpline_pnts, nullptr);
+    EXPECT_FALSE(helpline_has_snappnts());
     EXPECT_EQ(label_of(undo_newest, 1), "&Undo: Delete Help Line");
     show_helplines = 0;
     ASSERT_EQ(undo_cmd(), 1);
@@ -401,5 +401,5 @@ TEST_F(Helplines, UndoOfDeletingTheLastLineShowsItAgain)
     EXPECT_EQ(snaps().size(), 2u);
     ASSERT_EQ(redo_cmd(), 1);
     EXPECT_EQ(helpline_list, nullptr);
-    EXPECT_EQ(helpline_pnts, nullptr);
+    EXPECT_FALSE(helpline_has_snappnts());
 }
