@@ -496,7 +496,12 @@ int openproj(HWND owner)
     }
     if (newroot_flag) {
         newproject_flag = 1;
+        // Its lists are made once it has a title: the window (laid out for
+        // the first time when the project is named at start-up) sees no
+        // project until then.
+        proj_open = 0;
         title_fn(owner, 0);
+        proj_open = 1;
         if (!i_crt() || !s_crt()) {
             fail_open(nullptr);
             return 0;

@@ -9,6 +9,7 @@
 #include "model/lock.h"
 #include "model/opendlg.h"
 #include "model/project.h"
+#include "model/projfolder.h"
 #include "model/projopen.h"
 #include "model/section.h"
 #include "platform/dialog.h"
@@ -115,6 +116,7 @@ TEST(ProjectsRun, ANewProjectNamedOnTheCommandLineGetsItsRoofPropertiesAfterItsT
     });
     int open_after = 0;
     std::string name_after;
+    td_msgbox_clear();
     run_plnr(prog,
              {[&] {
                  open_after = proj_open;
@@ -125,6 +127,7 @@ TEST(ProjectsRun, ANewProjectNamedOnTheCommandLineGetsItsRoofPropertiesAfterItsT
     EXPECT_EQ(name_after, "NEW1");
     EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"Roof Properties for PROJECT"});
     EXPECT_EQ(sheet_help, 352);
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
     EXPECT_TRUE(exists(dir + "/NEW1.DIR/FILE00.I80"));
     // An existing project opens without it.
     td_dialog_clear();
@@ -138,8 +141,10 @@ TEST(ProjectsRun, StartUpSweepsWhatASaveAsKilledRightAfterItsSwapLeft)
     std::string prog = prog_in(dir);
     std::string projects = dir + "/";
     // ROOF1 with a section, and an older COPY1 without one.
+    td_msgbox_clear();
     run_plnr(prog, {open_project_step(dir, "COPY1"), open_project_step(dir, "ROOF1"),
                     [] { sectfix_addsection("A", '0', square(1000, 1000)); }});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
     auto old = wf_folder(projects + "COPY1.DIR");
     auto copy = wf_folder(projects + "ROOF1.DIR");
     copy["COPY1.PLK"] = copy["ROOF1.PLK"];
@@ -163,6 +168,7 @@ TEST(ProjectsRun, StartUpSweepsWhatASaveAsKilledRightAfterItsSwapLeft)
     }
     ASSERT_LT(n, 400);
     // The old project lies hidden beside its replacement until the next start.
+    td_msgbox_clear();
     run_plnr(prog, {[] {}});
     EXPECT_EQ(hidden_entries(projects), std::vector<std::string>{});
     EXPECT_EQ(wf_folder(projects + "COPY1.DIR"), copy);
