@@ -8,12 +8,14 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
+#include "shell/msgbox.h"
 
 int lock_handle = -1;
 char lock_name[260];
@@ -79,16 +81,23 @@ int lock_project(const char *folder, int *handle, char *name, int size)
     *handle = -1;
     name[0] = '\0';
     std::string path = strip_slashes(folder);
+    errno = EINVAL;
     if (path.size() < 4) return -1;
     std::string real = resolved_folder(path);
     // The folder part keeps its case; the name the program creates is upper case.
     size_t slash = real.rfind('/');
     std::string base = upper_name(real.substr(slash + 1));
-    if (base.size() < 4) return -1;
+    if (base.size() < 4) {
+        errno = EINVAL;
+        return -1;
+    }
     std::string lock = real.substr(0, slash + 1) + base.substr(0, base.size() - 3) + "LOK";
     std::string found;
     pl_find_path(lock, &found);
-    if ((int)found.size() >= size) return -1;
+    if ((int)found.size() >= size) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
     INSIDE in = {-1, std::string()};
     if (pl_folder_exists(real)) {
         int r = lock_inside(real, &in);
@@ -180,4 +189,17 @@ void share_warning(HWND owner, const char *path, int kind)
         pl_invalidate_rect(owner, nullptr, TRUE);
         pl_update_window(owner);
     }
+}
+
+void lock_refused(HWND owner, const char *path, int r)
+{
+    if (r == 0) {
+        share_warning(owner, path, 1);
+        return;
+    }
+    int err = errno;
+    char text[700];
+    snprintf(text, sizeof text, "ERROR(lock_project): Could not make the lock of %.500s (%s).", path,
+             err == ENAMETOOLONG ? "path too long" : write_cause(err));
+    error_box(text);
 }

@@ -23,5 +23,9 @@ void unlock_project(int *handle, char *name);
 // The access warning "ShareWarningDlg" for a project that could not be
 // locked, its path as the user gave it; kind 1 is a project. The tool windows are disabled around it.
 void share_warning(HWND owner, const char *path, int kind);
+// What lock_project's result r (0 or -1, errno kept) means to the user: the
+// access warning when another program holds the lock, else a message with
+// the cause.
+void lock_refused(HWND owner, const char *path, int r);
 // Its controls: the folder path and the kind's description.
 enum { SHAREWARN_NAME = 101, SHAREWARN_DESCRIPTION = 102 };

@@ -1,8 +1,10 @@
 #include "model/projfolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string>
@@ -154,13 +156,12 @@ void remove_stale_temps(const char *dir)
         if (!e.is_dir && pl_is_replace_temp(e.name)) unlink((std::string(dir) + "/" + e.name).c_str());
 }
 
-void sweep_saveas_leftovers(const char *folder)
+namespace {
+
+// What a killed Save As or Backup into parent/base left beside it.
+void sweep_target(const std::string &parent, const std::string &base)
 {
-    std::string target = folder;
-    while (target.size() > 1 && target.back() == '/') target.pop_back();
-    size_t slash = target.rfind('/');
-    if (slash == std::string::npos) return;
-    std::string parent = target.substr(0, slash), base = target.substr(slash + 1);
+    std::string target = parent + "/" + base;
     std::vector<PL_DIRENT> ents;
     pl_list_dir(parent, ".*", &ents);
     for (const PL_DIRENT &e : ents) {
@@ -174,7 +175,97 @@ void sweep_saveas_leftovers(const char *folder)
             drop_folder(dir, target);
         }
     }
+}
+
+// The project folder name a staging folder belongs to; "" when it is none.
+std::string staging_target(const std::string &name)
+{
+    if (name.size() < 1 + 4 + 5 + 6 || name[0] != '.' || !pl_is_replace_temp(name)) return std::string();
+    std::string rest = name.substr(1, name.size() - 1 - 7);
+    for (const char *kind : {".NEW", ".OLD"}) {
+        size_t n = strlen(kind);
+        if (rest.size() > n + 4 && rest.compare(rest.size() - n, n, kind) == 0) {
+            std::string base = rest.substr(0, rest.size() - n);
+            if (has_ext(base, ".DIR")) return base;
+        }
+    }
+    return std::string();
+}
+
+std::string without_slash(std::string p)
+{
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+}  // namespace
+
+void sweep_saveas_leftovers(const char *folder)
+{
+    std::string target = without_slash(folder);
+    size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return;
+    std::string parent = target.substr(0, slash);
+    sweep_target(parent, target.substr(slash + 1));
     pl_flush_path(parent);
+}
+
+void sweep_staging_folders(const char *parent, const char *held)
+{
+    std::string dir = without_slash(parent);
+    std::vector<PL_DIRENT> ents;
+    if (!pl_list_dir(dir, ".*", &ents)) return;
+    std::vector<std::string> bases;
+    for (const PL_DIRENT &e : ents) {
+        std::string base = e.is_dir ? staging_target(e.name) : std::string();
+        if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+    }
+    int swept = 0;
+    for (const std::string &base : bases) {
+        std::string target = dir + "/" + base;
+        if (held && same_folder(target.c_str(), held)) {
+            sweep_target(dir, base);
+            swept = 1;
+            continue;
+        }
+        // A Save As or Backup still running in another program holds the
+        // lock of its target: its staging folder is not a leftover.
+        int handle = -1;
+        char name[260];
+        if (lock_project(target.c_str(), &handle, name, sizeof name) != 1) continue;
+        sweep_target(dir, base);
+        swept = 1;
+        unlock_project(&handle, name);
+    }
+    if (swept) pl_flush_path(dir);
+}
+
+const char *project_name_fault(const char *dir, const char *name)
+{
+    // The project's longest own file name below its folder, and the
+    // staging folder name Save As makes beside it.
+    const int inside = (int)strlen("/HELPLINE.E80"), staging = (int)strlen("..DIR.NEW.XXXXXX");
+    const int pathmax = PROJ_PATHLEN - 1 - inside, namemax = NAME_MAX - staging;
+    static char text[PROJ_PATHLEN + 200];
+    if (!name[0]) return "Sorry, a project name cannot be empty.";
+    if (strpbrk(name, "/\\"))
+        return "Sorry, a project name cannot hold '/' or '\\': it would name a folder inside another folder.";
+    for (const char *c = name; *c; c++)
+        if ((unsigned char)*c < 0x20 || *c == 0x7f) return "Sorry, a project name cannot hold control characters.";
+    if ((int)strlen(name) > namemax) {
+        snprintf(text, sizeof text, "Sorry, the project name is too long: a project name can have at most %d characters.",
+                 namemax);
+        return text;
+    }
+    std::string folder = std::string(dir) + name + ".DIR";
+    if ((int)folder.size() > pathmax) {
+        snprintf(text, sizeof text,
+                 "Sorry, the project name is too long for a path: %.250s has %d characters, a project folder "
+                 "path can have at most %d.",
+                 folder.c_str(), (int)folder.size(), pathmax);
+        return text;
+    }
+    return nullptr;
 }
 
 int saveas(const char *srcdir, const char *dstdir, const char *name)
@@ -296,6 +387,16 @@ int open_commandline_project(HWND main, const char *cmdline)
     }
     for (char &c : p)
         if (c == '\\') c = '/';
+    // A path with a folder part is taken from the current folder unless it
+    // starts at the root; a bare name lies in the projects folder.
+    if (p.find('/') != std::string::npos && p[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) {
+            error_box(bad);
+            return 0;
+        }
+        p = std::string(cwd) + "/" + p;
+    }
     // A link file names the folder it lies in.
     if (has_ext(p, ".PLK")) {
         size_t cut = p.rfind('/');
@@ -306,9 +407,14 @@ int open_commandline_project(HWND main, const char *cmdline)
     std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
     if (has_ext(base, ".DIR")) base = base.substr(0, base.size() - 4);
-    // A folder part must be a full path; a bare name lies in the projects folder.
-    int ok = !base.empty() && base.find('.') == std::string::npos && (folder.empty() || folder[0] == '/');
+    int ok = !base.empty() && base.find('.') == std::string::npos;
     if (ok && folder.empty()) folder = proj_dir;
+    if (ok && folder.size() < PATH_MAX) {
+        char plain[PATH_MAX];
+        snprintf(plain, sizeof plain, "%s", folder.c_str());
+        plain_folder(plain, sizeof plain);
+        folder = plain;
+    }
     std::string found;
     if (!ok || folder.size() + base.size() + 5 >= PROJ_PATHLEN || !pl_find_path(folder + base + ".DIR", &found) ||
         !pl_folder_exists(found)) {

@@ -23,6 +23,15 @@ int saveas(const char *srcdir, const char *dstdir, const char *name);
 // an old project set aside comes back when the copy never took its place.
 // Call with the folder's lock held.
 void sweep_saveas_leftovers(const char *folder);
+// The same for every project folder of parent that a killed Save As or
+// Backup left staging folders for: each swept under its lock, a target
+// whose lock another program holds left alone. held names the folder
+// whose lock the caller holds already (or null).
+void sweep_staging_folders(const char *parent, const char *held);
+// Why name cannot name a project folder in dir (a separator, a control
+// character, a path too long); null when it can. The text is kept until
+// the next call.
+const char *project_name_fault(const char *dir, const char *name);
 // Removes the temporary files of safe replacements that a killed write
 // left in the folder. Call only in a folder this program owns now.
 void remove_stale_temps(const char *dir);

@@ -1,5 +1,6 @@
 #include "model/projopen.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "estimate/roofprops.h"
 #include "estimate/title.h"
 #include "import/digitizer.h"
 #include "import/dxf.h"
@@ -40,6 +42,7 @@
 #include "shell/drawing.h"
 #include "shell/filecmds.h"
 #include "shell/giline.h"
+#include "shell/handles.h"
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
 #include "shell/msgbox.h"
@@ -154,32 +157,6 @@ void leave_project_state()
     dxf_shown = 0;
 }
 
-// The folder spelled plainly: no "." or ".." steps, no doubled '/', one
-// trailing '/'. The same folder then gives the same recent entry.
-void plain_folder(char *dir, int size)
-{
-    std::vector<std::string> parts;
-    std::string d = dir, cur;
-    int absolute = !d.empty() && d[0] == '/';
-    d += '/';
-    for (char c : d) {
-        if (c != '/') {
-            cur += c;
-            continue;
-        }
-        if (cur == "..") {
-            if (!parts.empty() && parts.back() != "..") parts.pop_back();
-            else if (!absolute) parts.push_back(cur);
-        } else if (!cur.empty() && cur != ".") {
-            parts.push_back(cur);
-        }
-        cur.clear();
-    }
-    std::string out = absolute ? "/" : "";
-    for (const std::string &p : parts) out += p + "/";
-    if ((int)out.size() < size) snprintf(dir, size, "%s", out.c_str());
-}
-
 // Widens the view to the drawing rectangle once there is one: before the
 // main window has a size there is no ratio to match.
 void view_fixaspect()
@@ -231,14 +208,16 @@ void check_shapefiles(const std::string &folder)
     std::vector<std::string> lost;
     SECREC rec;
     for (int r = s_first_rec(&rec); r != -1; r = s_next_rec(&rec)) {
-        if (rec.index == 0 || !rec.file[0] || strpbrk(rec.file, "/\\")) continue;
+        if (rec.index == 0) continue;
+        char name[SEC_NAMELEN + 1];
+        snprintf(name, sizeof name, "%s", rec.name);
+        trim_blanks(name);
+        // A damaged name is never made into a file: it could name anything.
+        if (!sect_filename_ok(rec.file, name)) continue;
         std::string file = upper_name(rec.file) + ".R80";
         long size = 0;
         int present = file_size(folder + "/" + file, &size);
         if (present && size > 0) continue;
-        char name[SEC_NAMELEN + 1];
-        snprintf(name, sizeof name, "%s", rec.name);
-        trim_blanks(name);
         lines += std::string("\n") + name + ": " + file + (present ? " is empty" : " is missing");
         lost.push_back(file);
     }
@@ -293,6 +272,19 @@ void check_view()
     error_box("WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's extents.");
 }
 
+// A project just made gets its own roof properties at once, whichever way
+// it was made.
+void newproject_roofprops(HWND owner)
+{
+    int prev = help_context;
+    help_context = 352;
+    enable_toolwindows(0);
+    int r = roofprops_fn(owner, 0);
+    enable_toolwindows(1);
+    help_context = prev;
+    if (r == 1) request_redraw(0, 0);
+}
+
 // Opens sel_dir/sel_name once the dialog or the recent list chose it.
 int open_selected(HWND owner)
 {
@@ -305,6 +297,11 @@ int open_selected(HWND owner)
         size_t cut = folder.rfind('/');
         snprintf(sel_name, sizeof sel_name, "%s", folder.substr(cut + 1, folder.size() - cut - 5).c_str());
     } else {
+        // A new project's name must make a folder of its own.
+        if (const char *fault = project_name_fault(dir, sel_name)) {
+            error_box(fault);
+            return 0;
+        }
         snprintf(sel_name, sizeof sel_name, "%s", upper_name(sel_name).c_str());
         folder = folder_of(dir, sel_name);
     }
@@ -327,8 +324,9 @@ int open_selected(HWND owner)
     int handle = -1;
     char name[260];
     // The new lock comes first: a refused one leaves the open project as it was.
-    if (!same && lock_project(folder.c_str(), &handle, name, sizeof name) != 1) {
-        share_warning(owner, folder.c_str(), 1);
+    int locked = same ? 1 : lock_project(folder.c_str(), &handle, name, sizeof name);
+    if (locked != 1) {
+        lock_refused(owner, folder.c_str(), locked);
         return 0;
     }
     if (proj_open) {
@@ -343,6 +341,7 @@ int open_selected(HWND owner)
     unload_planimage();
     snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
     snprintf(proj_name, PROJ_PATHLEN, "%s", sel_name);
+    newproject_flag = 0;
     if (!openproj(owner)) {
         unlock_project(&lock_handle, lock_name);
         return 0;
@@ -350,10 +349,37 @@ int open_selected(HWND owner)
     show_opened(owner);
     addto_recent();
     autoimportplan_fn(owner, plan_reminder);
+    if (newproject_flag) newproject_roofprops(owner);
     return 1;
 }
 
 }  // namespace
+
+// The folder spelled plainly: no "." or ".." steps, no doubled '/', one
+// trailing '/'. The same folder then gives the same recent entry.
+void plain_folder(char *dir, int size)
+{
+    std::vector<std::string> parts;
+    std::string d = dir, cur;
+    int absolute = !d.empty() && d[0] == '/';
+    d += '/';
+    for (char c : d) {
+        if (c != '/') {
+            cur += c;
+            continue;
+        }
+        if (cur == "..") {
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(cur);
+        } else if (!cur.empty() && cur != ".") {
+            parts.push_back(cur);
+        }
+        cur.clear();
+    }
+    std::string out = absolute ? "/" : "";
+    for (const std::string &p : parts) out += p + "/";
+    if ((int)out.size() < size) snprintf(dir, size, "%s", out.c_str());
+}
 
 int same_folder(const char *a, const char *b)
 {
@@ -434,8 +460,9 @@ int openproj(HWND owner)
     store_forget_reports();
 
     std::string folder = folder_of(proj_dir, proj_name);
-    // What a killed Save As into this folder left beside it.
-    sweep_saveas_leftovers(folder.c_str());
+    // What a killed Save As or Backup left beside this folder, under the
+    // lock of each project it was for.
+    sweep_staging_folders(folder.substr(0, folder.rfind('/')).c_str(), folder.c_str());
     folder = folder_of(proj_dir, proj_name);
     int exists = pl_folder_exists(folder);
     if (exists) {
@@ -469,7 +496,12 @@ int openproj(HWND owner)
     }
     if (newroot_flag) {
         newproject_flag = 1;
+        // Its lists are made once it has a title: the window (laid out for
+        // the first time when the project is named at start-up) sees no
+        // project until then.
+        proj_open = 0;
         title_fn(owner, 0);
+        proj_open = 1;
         if (!i_crt() || !s_crt()) {
             fail_open(nullptr);
             return 0;
@@ -550,8 +582,15 @@ int saveas_project(HWND owner, int ask)
     char dir[260];
     snprintf(dir, sizeof dir, "%s", sel_dir);
     plain_folder(dir, sizeof dir);
+    if (const char *fault = project_name_fault(dir, sel_name)) {
+        error_box(fault);
+        return 0;
+    }
     std::string src = folder_of(proj_dir, proj_name);
+    // An existing folder is taken as it is spelled; a new one is made upper
+    // case, the name the copy is opened under.
     std::string dst = folder_of(dir, sel_name);
+    if (!pl_folder_exists(dst)) dst = folder_of(dir, upper_name(sel_name).c_str());
     // The same folder under another spelling is the same project; one
     // inside it would be copied into itself.
     if (same_folder(src.c_str(), dst.c_str())) {
@@ -571,12 +610,12 @@ int saveas_project(HWND owner, int ask)
     }
     int handle = -1;
     char name[260];
-    if (lock_project(dst.c_str(), &handle, name, sizeof name) != 1) {
-        share_warning(owner, dst.c_str(), 1);
+    int locked = lock_project(dst.c_str(), &handle, name, sizeof name);
+    if (locked != 1) {
+        lock_refused(owner, dst.c_str(), locked);
         return 0;
     }
-    std::string newname = pl_folder_exists(dst) ? dst.substr(dst.rfind('/') + 1, dst.size() - dst.rfind('/') - 5)
-                                                : upper_name(sel_name);
+    std::string newname = dst.substr(dst.rfind('/') + 1, dst.size() - dst.rfind('/') - 5);
     close_project();
     if (!saveas(src.c_str(), dst.c_str(), newname.c_str())) {
         // The original is untouched: it opens again under its own lock.
@@ -631,8 +670,8 @@ int delete_project(HWND owner, int ask)
             clear_view();
             end_drawing(owner);
         }
-    } else if (lock_project(folder.c_str(), &handle, name, sizeof name) != 1) {
-        share_warning(owner, folder.c_str(), 1);
+    } else if (int locked = lock_project(folder.c_str(), &handle, name, sizeof name); locked != 1) {
+        lock_refused(owner, folder.c_str(), locked);
         return 0;
     }
     std::string found = folder;

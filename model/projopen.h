@@ -34,6 +34,9 @@ void menu_escape_amp(const char *path, char *out, int size);
 int open_pp(HWND owner, int n);
 int is_oldproject(const char *folder);
 
+// The folder spelled plainly: no "." or ".." steps, no doubled '/', one
+// trailing '/' (left as it was when that does not fit in size).
+void plain_folder(char *dir, int size);
 // 1 when the two folders are the same file-system object (or, when one is
 // missing, the same path ignoring case and trailing '/').
 int same_folder(const char *a, const char *b);

@@ -483,13 +483,37 @@ int s_append_child(SECREC *parent, SECREC *child) { return append_child(parent, 
 
 void (*open_storefile_hook)(const char *name, int type) = nullptr;
 
+int sect_filename_ok(const char *file, const char *section)
+{
+    int ok = file[0] != '\0';
+    for (const char *c = file; *c && ok; c++) ok = isalnum((unsigned char)*c) || *c == '_' || *c == '-';
+    if (ok) return 1;
+    auto shown = [](const char *t) {
+        std::string out;
+        for (; *t; t++) out += (unsigned char)*t < 0x20 || *t == 0x7f ? '?' : *t;
+        return out;
+    };
+    std::string key = std::string("badname|") + file;
+    char text[200];
+    if (section)
+        snprintf(text, sizeof text,
+                 "WARNING: The file name of section %.40s is damaged (\"%.40s\" in FILE00.S80); the section "
+                 "stays listed without its shape.",
+                 shown(section).c_str(), shown(file).c_str());
+    else
+        snprintf(text, sizeof text, "ERROR(open_storefile): Bad file name %.40s.", shown(file).c_str());
+    store_report_once(key.c_str(), text);
+    return 0;
+}
+
 int open_storefile(const char *name, int type, int mode)
 {
     if (open_storefile_hook) open_storefile_hook(name, type);
     char fname[64], path[STORE_PATHLEN];
     // Section and letter-scheme names come from the project's files: one
-    // that names another folder opens nothing.
-    if ((type == 0 || type == 5) && strpbrk(name, "/\\")) {
+    // that names another folder, or no file at all, opens nothing.
+    if (type == 0 && !sect_filename_ok(name, nullptr)) return -1;
+    if (type == 5 && strpbrk(name, "/\\")) {
         char text[128];
         snprintf(text, sizeof text, "ERROR(open_storefile): Bad file name %.40s.", name);
         error_box(text);

@@ -19,6 +19,10 @@ extern int crik_cache_valid;              // cricket cache matches the current s
 
 // Store files by type: 0 shape file, 4 title-header file, 5 letter scheme.
 int open_storefile(const char *name, int type, int mode);
+// 1 when a stored shape-file name can name a file of the project folder
+// (letters, digits, '_' and '-'); else 0 after saying so once per open,
+// naming the section when one is given.
+int sect_filename_ok(const char *file, const char *section);
 // Test hook: told every name open_storefile is asked for; null normally.
 extern void (*open_storefile_hook)(const char *name, int type);
 void close_storefile(int type);

@@ -118,17 +118,7 @@ void cursor_onitself()
 int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
 {
     switch (cmd) {
-    case CMD_OPENPROJECT:
-        newproject_flag = 0;
-        open_project(hwnd, 1);
-        if (newproject_flag == 1) {
-            help_context = 352;
-            enable_toolwindows(0);
-            int r = roofprops_fn(hwnd, 0);
-            enable_toolwindows(1);
-            if (r == 1) request_redraw(0, 0);
-        }
-        return 1;
+    case CMD_OPENPROJECT: open_project(hwnd, 1); return 1;
     case CMD_SAVEPROJECT: save_cmd(); return 1;
     case CMD_SAVEPROJECTAS: saveas_project(hwnd); return 1;
     case CMD_DELETEPROJECT: delete_project(hwnd); return 1;

@@ -122,8 +122,9 @@ int backup_project(HWND hwnd)
     }
     int handle = -1;
     char name[260];
-    if (lock_project(target.c_str(), &handle, name, sizeof name) != 1) {
-        share_warning(hwnd, target.c_str(), 1);
+    int locked = lock_project(target.c_str(), &handle, name, sizeof name);
+    if (locked != 1) {
+        lock_refused(hwnd, target.c_str(), locked);
         return 0;
     }
     prompt_set("Backing Up Project...");

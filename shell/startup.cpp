@@ -7,6 +7,7 @@
 #include "model/projfolder.h"
 #include "model/lock.h"
 #include "model/preview.h"
+#include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
 #include "platform/files.h"
@@ -137,6 +138,8 @@ int plnr_main(int argc, char **argv)
     layout_mainwindow(main, pl_is_zoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
     load_acceltable();
     create_shortcuts(1);
+    // What a killed Save As or Backup left in the projects folder.
+    sweep_staging_folders(proj_dir, nullptr);
     open_commandline_project(main, command_line(argc, argv).c_str());
     startup_done = 1;
     run_messageloop();

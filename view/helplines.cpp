@@ -71,12 +71,16 @@ int read_helplines()
         return 1;
     }
     HLPNODE *tail = nullptr;
+    // A torn last record counts as one dropped.
+    int dropped = data.size() % HLPREC_SIZE != 0;
     for (size_t off = 0; off + HLPREC_SIZE <= data.size(); off += HLPREC_SIZE) {
         HLPREC rec;
         hlprec_decode((const unsigned char *)data.data() + off, &rec);
         if (!std::isfinite(rec.p1.x) || !std::isfinite(rec.p1.y) || !std::isfinite(rec.p2.x) ||
-            !std::isfinite(rec.p2.y))
+            !std::isfinite(rec.p2.y)) {
+            dropped++;
             continue;
+        }
         HLPNODE *h = new (std::nothrow) HLPNODE;
         if (!h) {
             error_box("ERROR(read_helplines): Couldn't allocate memory!");
@@ -86,6 +90,13 @@ int read_helplines()
         if (tail) tail->next = h;
         else helpline_list = h;
         tail = h;
+    }
+    // The file is written again without them: the user is told once.
+    if (dropped) {
+        char text[160];
+        snprintf(text, sizeof text, "WARNING: %s held %d damaged help line record%s; %s dropped.", FILE_NAME, dropped,
+                 dropped == 1 ? "" : "s", dropped == 1 ? "it was" : "they were");
+        error_box(text);
     }
     calc_helplinepnts(0);
     return 1;

@@ -2,6 +2,7 @@
 // folder, and the opens of damaged or read-only project folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -81,6 +82,7 @@ std::vector<std::string> leftovers(const std::string &dir)
     std::vector<PL_DIRENT> ents;
     pl_list_dir(dir, ".*", &ents);
     for (auto &e : ents) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -127,8 +129,14 @@ TEST_F(ProjectFault, SaveAsKilledAtEachWriteLeavesSourceAndTargetWhole)
             }
             kills++;
             if (state >= 0) states[state]++;
-            // The next open of the copy sweeps what the killed one left.
-            sweep_saveas_leftovers((dir + "COPY1.DIR").c_str());
+            // What the killed one left is swept by the next open of any
+            // project of the folder, or by the next start.
+            if (n % 2) {
+                ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+                proj_shutdown();
+            } else {
+                sweep_staging_folders(dir.c_str(), nullptr);
+            }
             EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << "write " << n;
             check("after the sweep");
         }
@@ -246,6 +254,12 @@ TEST_F(ProjectFault, OpensOfDamagedFoldersSayWhatAndChangeNothingElse)
          "WARNING: These sections have lost their shapes and stay listed without them:\nA: FILE01.R80 is empty"},
         {"NaN view", "WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's extents."},
         {"temporaries", ""},
+        {"damaged file name",
+         "WARNING: The file name of section B is damaged (\"FILE0?\" in FILE00.S80); the section stays listed "
+         "without its shape."},
+        {"file name with a separator",
+         "WARNING: The file name of section A is damaged (\"F/LE01\" in FILE00.S80); the section stays listed "
+         "without its shape."},
     };
     for (auto &c : cases) {
         std::string dir = proj_scratch("opendamage");
@@ -261,6 +275,11 @@ TEST_F(ProjectFault, OpensOfDamagedFoldersSayWhatAndChangeNothingElse)
             files[".FILE00.S80.a1B2c3"] = "half";
             mkdir((dir + ".ROOF1.DIR.NEW.Zz9yX8").c_str(), 0700);
         }
+        // A flipped bit in a stored shape-file name (the name at offset 63
+        // of each 88-byte section record).
+        if (what == "damaged file name") files["FILE00.S80"][2 * 88 + 63 + 5] ^= 0x20;
+        if (what == "file name with a separator") files["FILE00.S80"][1 * 88 + 63 + 1] = '/';
+        int name_damage = what.find("file name") != std::string::npos;
         wf_put_folder(p, files);
         td_msgbox_clear();
         ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << what;
@@ -288,12 +307,17 @@ TEST_F(ProjectFault, OpensOfDamagedFoldersSayWhatAndChangeNothingElse)
             files.erase(".FILE00.S80.a1B2c3");
             EXPECT_FALSE(exists(dir + ".ROOF1.DIR.NEW.Zz9yX8"));
         }
+        // Nothing is made under a damaged name.
         EXPECT_EQ(now, files) << what;
-        // Told once: the next open is quiet.
+        EXPECT_EQ(leftovers(dir + "ROOF1.DIR"), std::vector<std::string>{}) << what;
+        // Told once: the next open is quiet, but for a name that stays
+        // damaged, told once again; it changes nothing.
+        auto before_second = wf_folder(p, nullptr);
         td_msgbox_clear();
         ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << what;
-        EXPECT_EQ(messages(), "") << what;
+        EXPECT_EQ(messages(), name_damage ? "Planora: " + c.message + "\n" : "") << what;
         proj_shutdown();
+        EXPECT_EQ(wf_folder(p, nullptr), before_second) << what;
     }
 }
 
@@ -321,4 +345,44 @@ TEST_F(ProjectFault, AReadOnlyFolderIsRefusedAsSuch)
     chmod(p.c_str(), 0700);
     EXPECT_EQ(wf_folder(p, nullptr), files) << how;
     RecordProperty("readonly_by", how);
+}
+
+TEST_F(ProjectFault, StagingFoldersAreSweptUnderTheirLocksAndAnOldProjectSetAsideComesBack)
+{
+    std::string dir = proj_scratch("stagingsweep");
+    auto roof1 = make_roof1(dir);
+    auto stage = [&](const std::string &name, const std::map<std::string, std::string> &files) {
+        mkdir((dir + name).c_str(), 0700);
+        wf_put_folder(dir + name, files);
+    };
+    // Set aside where folders cannot be swapped, killed before the copy
+    // took its place: the old project comes back.
+    stage(".OLD1.DIR.OLD.Aa1Bb2", roof1);
+    // Killed while copying beside an existing project: the half copy goes.
+    wf_put_folder(dir + "KEPT.DIR", roof1);
+    stage(".KEPT.DIR.NEW.Cc3Dd4", {{"FILE00.R80", "half"}});
+    // A Save As still running in another program holds its target's lock.
+    stage(".BUSY.DIR.NEW.Ee5Ff6", {{"FILE00.R80", "being copied"}});
+    // Hidden folders of other kinds are no business of the program.
+    stage(".ELSE.DIR.TMP.Gg7Hh8", {{"A", "a"}});
+    stage(".notes", {{"A", "a"}});
+    int fd = -1;
+    char name[260];
+    ASSERT_EQ(lock_project((dir + "BUSY.DIR").c_str(), &fd, name, sizeof name), 1);
+    td_msgbox_clear();
+    // Opening a project of the folder sweeps the leftovers of all of them.
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(leftovers(dir), (std::vector<std::string>{".BUSY.DIR.NEW.Ee5Ff6", ".ELSE.DIR.TMP.Gg7Hh8", ".notes"}));
+    EXPECT_EQ(wf_folder(dir + "OLD1.DIR"), roof1);
+    EXPECT_EQ(wf_folder(dir + "KEPT.DIR"), roof1);
+    EXPECT_FALSE(exists(dir + "OLD1.LOK"));
+    EXPECT_FALSE(exists(dir + "KEPT.LOK"));
+    proj_shutdown();
+    // Released: the start of the program sweeps it.
+    unlock_project(&fd, name);
+    sweep_staging_folders(dir.c_str(), nullptr);
+    EXPECT_EQ(leftovers(dir), (std::vector<std::string>{".ELSE.DIR.TMP.Gg7Hh8", ".notes"}));
+    EXPECT_FALSE(exists(dir + "BUSY.DIR"));
+    EXPECT_FALSE(exists(dir + "BUSY.LOK"));
 }

@@ -1,7 +1,9 @@
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -307,18 +309,32 @@ TEST_F(ProjectOpen, CommandLineForms)
         {"ROOF1", 1},
         {dir + "roof1.dir", 1},
         {"JOBS/ROOF1", 0},
+        // Paths with a folder part are taken from the current folder.
+        {"../SUB/../ROOF1", 1},
+        {"../ROOF1.DIR", 1},
+        {"./ROOF1.DIR/ROOF1.PLK", 1},
+        {"../NOPE", 0},
         {dir + "NOPE", 0},
         {"ROOF1.TXT", 0},
         {"", 0},
     };
+    // The program started in a folder beside the project, or in the
+    // projects folder itself for "./".
+    mkdir((dir + "SUB").c_str(), 0700);
+    char started[4096];
+    ASSERT_NE(getcwd(started, sizeof started), nullptr);
     for (auto &c : cases) {
         proj_shutdown();
         snprintf(proj_dir, sizeof proj_dir, "%s", dir.c_str());
         td_msgbox_clear();
+        ASSERT_EQ(chdir((c.cmd.rfind("./", 0) == 0 ? dir : dir + "SUB").c_str()), 0);
         EXPECT_EQ(open_commandline_project(nullptr, c.cmd.c_str()), c.ok) << c.cmd;
+        ASSERT_EQ(chdir(started), 0);
         EXPECT_EQ(proj_open, c.ok) << c.cmd;
         if (c.ok) {
             EXPECT_STREQ(proj_name, "ROOF1") << c.cmd;
+            // Kept plainly: the recent entry is the one the other ways make.
+            EXPECT_EQ(std::string(recent_projects[0]), dir + "ROOF1") << c.cmd;
         } else if (!c.cmd.empty()) {
             EXPECT_EQ(proj_messages(),
                       "Planora: ERROR(open_commandline_project): Could not open invalid project name.\n")
@@ -351,6 +367,74 @@ TEST_F(ProjectSaveAs, RefusesSelfUnderAnySpellingAndTargetsInside)
         EXPECT_EQ(proj_open, 1);
     }
     EXPECT_EQ(folder_snapshot(dir + "ROOF1.DIR"), before);
+}
+
+TEST_F(ProjectSaveAs, ANameThatCannotNameAProjectFolderIsRefusedBeforeTheQuestion)
+{
+    std::string dir = proj_scratch("projbadname");
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    // A folder whose path leaves too little room for a project folder.
+    std::string longname(240, 'N'), deep(240 - dir.size(), 'D');
+    mkdir((dir + deep).c_str(), 0700);
+    struct { std::string folder, name, msg; } cases[] = {
+        {dir, "A/B", "Sorry, a project name cannot hold '/' or '\\': it would name a folder inside another folder."},
+        {dir, "..\\X", "Sorry, a project name cannot hold '/' or '\\': it would name a folder inside another folder."},
+        {dir, "A\tB", "Sorry, a project name cannot hold control characters."},
+        {dir, longname, "Sorry, the project name is too long: a project name can have at most 239 characters."},
+        {dir + deep + "/", "NAME",
+         "Sorry, the project name is too long for a path: " + dir + deep + "/NAME.DIR has " +
+             std::to_string(dir.size() + deep.size() + 9) + " characters, a project folder path can have at most "
+             "246."},
+    };
+    auto before = folder_snapshot(dir);
+    for (auto &c : cases) {
+        for (int open : {0, 1}) {
+            td_msgbox_clear();
+            td_dialog_clear();
+            snprintf(sel_dir, sizeof sel_dir, "%s", c.folder.c_str());
+            snprintf(sel_name, sizeof sel_name, "%s", c.name.c_str());
+            EXPECT_EQ(open ? open_project(nullptr, 0) : saveas_project(nullptr, 0), 0) << c.name;
+            // The one message says why; no question, no access warning.
+            EXPECT_EQ(proj_messages(), "Planora: " + c.msg + "\n") << c.name;
+            EXPECT_EQ(td_dialog_log(), std::vector<std::string>{}) << c.name;
+            EXPECT_EQ(proj_open, 1);
+            EXPECT_STREQ(proj_name, "ROOF1");
+        }
+    }
+    EXPECT_EQ(folder_snapshot(dir), before);
+    EXPECT_EQ(folder_snapshot(dir + deep), (std::map<std::string, std::string>{}));
+}
+
+TEST_F(ProjectSaveAs, OnlyALockHeldElsewhereIsInUse)
+{
+    std::string dir = proj_scratch("projlockcause");
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    // A lock file that cannot be made: a folder stands in its place.
+    mkdir((dir + "BLOCKED.LOK").c_str(), 0700);
+    td_msgbox_clear();
+    td_dialog_clear();
+    snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+    snprintf(sel_name, sizeof sel_name, "BLOCKED");
+    EXPECT_EQ(saveas_project(nullptr, 0), 0);
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{});
+    ASSERT_EQ(td_msgbox_log().size(), 2u) << proj_messages();
+    EXPECT_EQ(td_msgbox_log()[1].text, "ERROR(lock_project): Could not make the lock of " + dir +
+                                           "BLOCKED.DIR (" + strerror(EISDIR) + ").");
+    EXPECT_FALSE(file_exists(dir + "BLOCKED.DIR"));
+    // Held by another program: the access warning.
+    int fd = -1;
+    char name[260];
+    ASSERT_EQ(lock_project((dir + "HELD.DIR").c_str(), &fd, name, sizeof name), 1);
+    td_msgbox_clear();
+    td_dialog_clear();
+    ShareSeen seen;
+    td_dialog_queue_answer("ShareWarningDlg", share_answer, &seen);
+    snprintf(sel_name, sizeof sel_name, "HELD");
+    EXPECT_EQ(saveas_project(nullptr, 0), 0);
+    EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"ShareWarningDlg"});
+    unlock_project(&fd, name);
+    EXPECT_STREQ(proj_name, "ROOF1");
+    EXPECT_EQ(proj_open, 1);
 }
 
 TEST_F(ProjectSaveAs, CancelledOverwriteLeavesEverything)

@@ -69,7 +69,8 @@ void give_back_drawing_objects(const DrawingObjects &d)
 }
 }  // namespace
 
-int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after)
+int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after,
+             const std::vector<std::string> &args)
 {
     close_when_done = close_after;
     // The program starts as a new process would: a project an earlier test
@@ -88,9 +89,12 @@ int run_plnr(const std::string &folder, const std::vector<std::function<void()>>
     closed = false;
     td_set_idle_hook(idle_step);
     const DrawingObjects before = take_drawing_objects();
-    char name[] = "plnr";
-    char *argv[] = {name, nullptr};
-    int rc = plnr_main(1, argv);
+    std::vector<std::string> words = {"plnr"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    int rc = plnr_main((int)words.size(), argv.data());
     give_back_drawing_objects(before);
     td_set_idle_hook(nullptr);
     td_reset_queue();

@@ -12,8 +12,10 @@
 // written there first). Each step runs at one idle point of the loop; after
 // the last step the main window is closed as by its close box. Returns
 // plnr_main's result.
-// With close_after false the steps must end the run themselves.
-int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after = true);
+// With close_after false the steps must end the run themselves; args are
+// the command line after the program's name.
+int run_plnr(const std::string &folder, const std::vector<std::function<void()>> &steps, bool close_after = true,
+             const std::vector<std::string> &args = {});
 // The names the stand-ins recorded during the last run.
 std::vector<std::string> standin_calls();
 // Writes a settings file with these lines (CR LF) into folder.

@@ -20,13 +20,18 @@ struct TempDirs {
     }
 } temp_dirs;
 
-// A project being created asks for its title and scale; tests that create
-// one without caring take the proposed values.
+// A project being created asks for its title and scale, then shows its
+// roof properties; tests that create one without caring take the proposed
+// values and leave the template's properties as they are.
 struct NewProjectTitle {
     NewProjectTitle()
     {
         td_dialog_standing_answer("TitleDlg", [](HWND dlg, int, void *) -> int {
             td_dlg_press(dlg, 104);
+            return 0;
+        });
+        td_dialog_standing_answer("Roof Properties for PROJECT", [](HWND sheet, int, void *) -> int {
+            td_dlg_press(sheet, IDCANCEL);
             return 0;
         });
     }

@@ -318,10 +318,10 @@ TEST_F(Helplines, AFileWithoutReadPermissionIsReportedAndKept)
     EXPECT_EQ(read_file_bytes(file()), bytes);
 }
 
-TEST_F(Helplines, ShortTailsAndRecordsThatAreNoNumbersAreLeftOut)
+TEST_F(Helplines, ShortTailsAndRecordsThatAreNoNumbersAreLeftOutAndCountedOnce)
 {
     unsigned char rec[HLPREC_SIZE];
-    HLPREC good{7, {1, 2}, {3, 4}}, bad{8, {NAN, 2}, {3, INFINITY}};
+    HLPREC good{7, {1, 2}, {3, 4}}, bad{8, {NAN, 2}, {3, INFINITY}}, huge{9, {1, -INFINITY}, {3, 4}};
     std::string bytes;
     hlprec_encode(&good, rec);
     bytes.append((const char *)rec, HLPREC_SIZE);
@@ -332,7 +332,21 @@ TEST_F(Helplines, ShortTailsAndRecordsThatAreNoNumbersAreLeftOut)
     EXPECT_EQ(ids(), (std::vector<int32_t>{7}));
     hlprec_encode(&bad, rec);
     bytes.insert(0, (const char *)rec, HLPREC_SIZE);
+    hlprec_encode(&huge, rec);
+    bytes.insert(0, (const char *)rec, HLPREC_SIZE);
     write_file_bytes(file(), bytes);
+    ASSERT_EQ(read_helplines(), 1);
+    EXPECT_EQ(ids(), (std::vector<int32_t>{7}));
+    std::vector<std::string> texts;
+    for (auto &m : td_msgbox_log()) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "WARNING: HELPLINE.E80 held 1 damaged help line record; it was dropped.",
+                         "WARNING: HELPLINE.E80 held 3 damaged help line records; they were dropped.",
+                     }));
+    // Written back whole: the next read finds nothing to say.
+    td_msgbox_clear();
+    write_helplines(1);
+    EXPECT_EQ(read_file_bytes(file()).size(), (size_t)HLPREC_SIZE);
     ASSERT_EQ(read_helplines(), 1);
     EXPECT_EQ(ids(), (std::vector<int32_t>{7}));
     EXPECT_TRUE(td_msgbox_log().empty());

@@ -83,28 +83,35 @@ xvfb_session() {
 # --- inside a session ---
 
 # A new project is made after its title dialog, whose proposed scale and
-# template Enter takes.
+# template Enter takes; its PROJECT Roof Properties sheet, which follows,
+# Escape leaves as the template made them.
 answer_newtitle() {
-  local t=
+  close_window '^Project Title$' Return "new project's Project Title dialog"
+  close_window '^Roof Properties for PROJECT$' Escape "new project's PROJECT Roof Properties sheet"
+}
+
+# Waits for the window named by pattern $1, then presses key $2 on it until
+# it goes; $3 says what it is.
+close_window() {
+  local t= gone=
   for _ in $(seq 1 100); do
-    t=$(xdotool search --onlyvisible --name '^Project Title$' 2>/dev/null | head -1)
+    t=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$t" ] && break
     sleep 0.1
   done
-  [ -n "$t" ] || fail "no Project Title dialog for the new project"
+  [ -n "$t" ] || fail "no $3"
   # Under load the focus may come late: tried again until it closes.
-  local gone=
   for _ in 1 2 3 4 5; do
     xdotool windowfocus "$t" 2>/dev/null
     sleep 0.5
-    xdotool key Return
+    xdotool key "$2"
     for _ in $(seq 1 20); do
-      xdotool search --onlyvisible --name '^Project Title$' >/dev/null 2>&1 || { gone=1; break; }
+      xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || { gone=1; break; }
       sleep 0.1
     done
     [ -n "$gone" ] && break
   done
-  [ -n "$gone" ] || fail "Enter did not close the new project's Project Title dialog"
+  [ -n "$gone" ] || fail "$2 did not close the $3"
 }
 
 # Starts plnr in program folder $1 with the remaining arguments and waits
