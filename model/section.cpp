@@ -995,12 +995,19 @@ int create_section(const char *name, int kind, int quiet)
         snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
         prompt_set(text);
     }
-    SECREC rec;
-    memset(&rec, 0, sizeof rec);
-    if (!next_sectfile(rec.file)) {
+    char file[SEC_NAMELEN + 1];
+    if (!next_sectfile(file)) {
         error_box("ERROR(create_section): Did not create valid filename!");
         return 0;
     }
+    return create_section_file(file, name, kind);
+}
+
+int create_section_file(const char *file, const char *name, int kind)
+{
+    SECREC rec;
+    memset(&rec, 0, sizeof rec);
+    copy_name(rec.file, file);
     giline_setsection(name);
     copy_name(rec.name, name);
     rec.kind = kind == '1' ? SECT_VOID : ((kind == 'I' || kind == 'i') ? SECT_INTERIOR : SECT_REGULAR);

@@ -77,6 +77,8 @@ int sec_first_free_autoname(int numeric, int most, char *out);
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created.
 int create_section(const char *name, int kind, int quiet);
+// The same with the file name given, which no section may have yet.
+int create_section_file(const char *file, const char *name, int kind);
 int make_file(HWND owner, int given, const char *name);
 // The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
 int next_sectfile(char *out);

@@ -1,6 +1,9 @@
 #include "output/dxfwrite.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -66,11 +69,19 @@ void put_line(const char *text)
     put("\r\n", 2);
 }
 
+// A plot writes millions of codes and numbers: they are formatted by hand
+// (to_chars gives what printf gives), not by a printf call each.
 void put_code(int code)
 {
-    char c[16];
-    int n = snprintf(c, sizeof c, "%3d\r\n", code);
-    put(c, (size_t)n);
+    char c[24];
+    char *end = std::to_chars(c + 3, c + sizeof c - 2, code).ptr;
+    size_t n = (size_t)(end - (c + 3));
+    // "%3d": right-aligned in three places.
+    char *start = c + 3;
+    while (n < 3) *--start = ' ', n++;
+    *end++ = '\r';
+    *end++ = '\n';
+    put(start, (size_t)(end - start));
 }
 
 // 0 name, then the handle and subclass marker of advanced files, the layer
@@ -190,20 +201,29 @@ void dxf_group(int code, const char *value)
 void dxf_groupint(int code, int value)
 {
     char v[16];
-    snprintf(v, sizeof v, "%d", value);
+    *std::to_chars(v, v + sizeof v - 1, value).ptr = '\0';
     dxf_group(code, v);
 }
 
 void dxf_grouphex(int code, int value)
 {
     char v[16];
-    snprintf(v, sizeof v, "%X", (unsigned)value);
+    char *end = std::to_chars(v, v + sizeof v - 1, (unsigned)value, 16).ptr;
+    *end = '\0';
+    for (char *c = v; c < end; c++) *c = (char)toupper((unsigned char)*c);
     dxf_group(code, v);
 }
 
 void dxf_num(double v, char *out)
 {
     int prec = export_precision < 0 ? 0 : export_precision > 20 ? 20 : export_precision;
+    if (std::isfinite(v)) {
+        auto r = std::to_chars(out, out + 63, v, std::chars_format::fixed, prec);
+        if (r.ec == std::errc()) {
+            *r.ptr = '\0';
+            return;
+        }
+    }
     snprintf(out, 64, "%.*f", prec, v);
 }
 

@@ -23,6 +23,37 @@ bool select_fill(int fillmode)
     return true;
 }
 
+// The fonts of the echoed labels, one per height, angle and face: a plot
+// echoes thousands of labels in a handful of fonts, and making a font
+// costs far more than drawing its text.
+struct EchoFont {
+    LOGFONT lf;
+    HFONT font;
+};
+const int ECHO_FONTS = 16;
+EchoFont echo_fonts[ECHO_FONTS];
+int echo_fontcount = 0, echo_fontnext = 0;
+
+HFONT echo_font(const LOGFONT &lf)
+{
+    for (int i = 0; i < echo_fontcount; i++)
+        if (memcmp(&echo_fonts[i].lf, &lf, sizeof lf) == 0) return echo_fonts[i].font;
+    HFONT font = pl_create_font_indirect(&lf);
+    if (!font) return nullptr;
+    // Past the last slot the oldest goes; none is selected between labels.
+    int at = echo_fontcount;
+    if (echo_fontcount < ECHO_FONTS) {
+        echo_fontcount++;
+    } else {
+        at = echo_fontnext;
+        pl_delete_object(echo_fonts[at].font);
+        echo_fontnext = (at + 1) % ECHO_FONTS;
+    }
+    memcpy(&echo_fonts[at].lf, &lf, sizeof lf);
+    echo_fonts[at].font = font;
+    return font;
+}
+
 }  // namespace
 
 void echo_moveto(double x, double y)
@@ -81,7 +112,7 @@ int echo_hdrtext(const char *text, double x, double y, int size, int angle, cons
     lf->lfHeight = sheet_h != 0 ? -(int)(size * (draw_bottom - draw_top) / (sheet_h * 72.27)) : -1;
     double a = (int)ma_mod360(angle + 360.0);
     lf->lfEscapement = lf->lfOrientation = (int)a * 10;
-    HFONT font = pl_create_font_indirect(lf);
+    HFONT font = echo_font(*lf);
     HGDIOBJ old_draw = draw_hdc && font ? pl_select_object(draw_hdc, font) : nullptr;
     HGDIOBJ old_back = back_hdc && font ? pl_select_object(back_hdc, font) : nullptr;
     COLORREF colour = scr_settextcolor(RGB(0, 0, 0));
@@ -90,7 +121,6 @@ int echo_hdrtext(const char *text, double x, double y, int size, int angle, cons
     scr_settextcolor(colour);
     if (old_draw) pl_select_object(draw_hdc, old_draw);
     if (old_back) pl_select_object(back_hdc, old_back);
-    if (font) pl_delete_object(font);
     plotpreview_text(x, y, text, a, lf->lfHeight, 0, face ? face : "");
     free(lf);
     return 1;

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,11 +123,109 @@ int find_key(const std::vector<std::string> &lines, const char *section, const c
     return -1;
 }
 
+// A settings file as last read or written, parsed: every read of a key
+// would otherwise read and parse the whole file again. The file's identity,
+// size and time tell when something else changed it; then it is read anew.
+struct IniFile {
+    bool known = false;   // stamp and contents below are valid
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime = {};
+    std::string text;                // the bytes as in the file
+    std::vector<std::string> lines;  // the lines held, changed ones included
+    bool dirty = false;              // lines changed and not yet written
+};
+std::map<std::string, IniFile> files;
+int held = 0;  // writes kept in memory until ini_writeall()
+
+bool same_stamp(const IniFile &f, const struct stat &st)
+{
+    return f.dev == st.st_dev && f.ino == st.st_ino && f.size == st.st_size &&
+           f.mtime.tv_sec == st.st_mtim.tv_sec && f.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void take_stamp(IniFile &f, const char *path)
+{
+    struct stat st;
+    f.exists = stat(path, &st) == 0;
+    f.known = true;
+    if (!f.exists) return;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.size = st.st_size;
+    f.mtime = st.st_mtim;
+}
+
+// A stamp tells a change only once the clock has moved past the file's
+// time: a file written within the last second may change again without
+// its time changing, so its bytes are compared.
+bool fresh(const struct stat &st)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec < 2;
+}
+
+// The file as it now stands (with the changes held back), null when it is
+// there but cannot be read.
+IniFile *load(const char *path)
+{
+    IniFile &f = files[path];
+    if (f.dirty) return &f;
+    struct stat st;
+    bool there = stat(path, &st) == 0;
+    if (f.known && !there && !f.exists && access(path, F_OK) != 0) return &f;
+    if (f.known && there && f.exists && same_stamp(f, st) && !fresh(st)) return &f;
+    std::string text;
+    if (!read_whole(path, text)) {
+        // A file that is there but cannot be read must not be replaced.
+        if (there || access(path, F_OK) == 0) return nullptr;
+        f = IniFile();
+        f.known = true;
+        return &f;
+    }
+    if (!(f.known && f.exists && text == f.text)) {
+        f = IniFile();
+        f.text = text;
+        f.lines = split_lines(text);
+    }
+    f.known = there;
+    f.exists = there;
+    if (there) {
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        f.size = st.st_size;
+        f.mtime = st.st_mtim;
+    }
+    return &f;
+}
+
+bool store(const char *path, IniFile &f)
+{
+    std::string out;
+    for (auto &l : f.lines) out += l + "\r\n";
+    f.dirty = false;
+    if (f.exists && out == f.text) return true;
+    // Through a link to the file it points at, so the link stays; a
+    // read-only file counts as not writable, as on the system the file
+    // format comes from.
+    if (!pl_replace_file(path, out.data(), out.size(), nullptr, PL_REPLACE_FOLLOWLINK | PL_REPLACE_NOREADONLY)) {
+        f.known = false;
+        return false;
+    }
+    f.text = out;
+    take_stamp(f, path);
+    return true;
+}
+
 bool lookup(const char *path, const char *section, const char *key, std::string &value)
 {
-    std::string text;
-    if (!path || !section || !key || !read_whole(path, text)) return false;
-    std::vector<std::string> lines = split_lines(text);
+    if (!path || !section || !key) return false;
+    IniFile *f = load(path);
+    if (!f) return false;
+    const std::vector<std::string> &lines = f->lines;
     int first, end;
     int i = find_key(lines, section, key, first, end);
     if (i < 0) return false;
@@ -188,12 +288,9 @@ int profile_getint(const char *path, const char *section, const char *key, int d
 int profile_putstring(const char *path, const char *section, const char *key, const char *value)
 {
     if (!path || !section || !key) return 0;
-    std::string text;
-    bool existed = read_whole(path, text);
-    // A file that is there but cannot be read must not be replaced by
-    // the one new line.
-    if (!existed && access(path, F_OK) == 0) return 0;
-    std::vector<std::string> lines = split_lines(text);
+    IniFile *f = load(path);
+    if (!f) return 0;
+    std::vector<std::string> &lines = f->lines;
     std::string k = one_line(key), v = one_line(value);
     int first, end;
     int i = find_key(lines, section, k.c_str(), first, end);
@@ -212,19 +309,43 @@ int profile_putstring(const char *path, const char *section, const char *key, co
         lines.push_back("[" + one_line(section) + "]");
         lines.push_back(k + "=" + v);
     }
-    std::string out;
-    for (auto &l : lines) out += l + "\r\n";
-    if (existed && out == text) return 1;
-    // Through a link to the file it points at, so the link stays; a
-    // read-only file counts as not writable, as on the system the file
-    // format comes from.
-    return pl_replace_file(path, out.data(), out.size(), nullptr, PL_REPLACE_FOLLOWLINK | PL_REPLACE_NOREADONLY);
+    f->dirty = true;
+    if (held) return 1;
+    return store(path, *f) ? 1 : 0;
+}
+
+void ini_holdwrites() { held++; }
+
+int ini_writeall()
+{
+    if (held > 0) held--;
+    if (held) return 1;
+    int ok = 1;
+    for (auto &entry : files)
+        if (entry.second.dirty && !store(entry.first.c_str(), entry.second)) {
+            ok = 0;
+            write_failures++;
+        }
+    return ok;
+}
+
+void ini_forget()
+{
+    files.clear();
+    held = 0;
 }
 
 void ini_path(char *buf, int size)
 {
     if (!buf || size <= 0) return;
     std::snprintf(buf, (size_t)size, "%sPLNR.INI", prog_dir);
+}
+
+int ini_haskey(const char *key)
+{
+    char path[512];
+    std::string value;
+    return lookup(settings_path(path, sizeof path), SETTINGS, key, value) ? 1 : 0;
 }
 
 int ini_getbool(const char *key, int def, int *out)

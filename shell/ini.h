@@ -20,10 +20,21 @@ int profile_getint(const char *path, const char *section, const char *key, int d
 int profile_putstring(const char *path, const char *section, const char *key,
                       const char *value);
 
+// Files read are kept parsed in memory and read again only when they were
+// changed on disk. Between ini_holdwrites() and ini_writeall() (pairs may
+// nest) the puts above change only the memory and return 1; the outermost
+// ini_writeall() writes each changed file once, whole, and returns 0 (each
+// failure counted by ini_writefailures) when one could not be written.
+void ini_holdwrites();
+int ini_writeall();
+// Drops what is kept in memory, held writes included (tests).
+void ini_forget();
+
 // Full path of the settings file: prog_dir + "PLNR.INI".
 void ini_path(char *buf, int size);
 
-// Accessors of section "SETTINGS".
+// Accessors of section "SETTINGS"; ini_haskey: 1 when the key is there.
+int ini_haskey(const char *key);
 int ini_getbool(const char *key, int def, int *out);
 int ini_getint(const char *key, int def, int *out);
 double ini_getreal(const char *key, const char *def, double *out);

@@ -1,5 +1,7 @@
 #include "shell/loop.h"
 
+#include <cstdlib>
+
 #include "import/digitizer.h"
 #include "platform/serial.h"
 #include "shell/mainwnd.h"
@@ -28,8 +30,15 @@ void poll_digitizer(int wait_ms)
 
 void run_messageloop()
 {
+    // Start-up is measured from outside: at the first wait for input the
+    // main window is closed, as a user would close it.
+    bool close_at_idle = std::getenv("PLNR_EXIT_AT_IDLE") != nullptr;
     for (;;) {
         MSG msg;
+        if (close_at_idle && !pl_peek_message(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            close_at_idle = false;
+            pl_post_message(hwnd_main, WM_CLOSE, 0, 0);
+        }
         if (dig_handle == -1) {
             int r = pl_get_message(&msg, nullptr, 0, 0);
             if (r == 0) break;

@@ -100,8 +100,8 @@ void set_plottables()
 void read_step(int step)
 {
     std::string folder = program_folder();
-    char printer[260];
-    default_printer(printer, sizeof printer);
+    // Asking the print system is slow: only for a printer key the file lacks.
+    char printer[260] = "";
     for (int i = 0; i < setting_keycount; i++) {
         const SETTINGKEY &k = setting_keys[i];
         if (k.step != step) continue;
@@ -109,7 +109,10 @@ void read_step(int step)
         int idef = k.idef;
         if (step == SKS_FOLDER) sdef = folder.c_str();
         if (k.var == &minmaxavg_excludenonins) idef = exclude_nonins;
-        if (k.var == report_printer || k.var == plot_printer) sdef = printer;
+        if ((k.var == report_printer || k.var == plot_printer) && !ini_haskey(k.key)) {
+            if (!printer[0]) default_printer(printer, sizeof printer);
+            sdef = printer;
+        }
         settingkey_read(k, sdef, idef);
         if (step == SKS_FOLDER) strip_trailing_slashes((char *)k.var);
     }
@@ -240,6 +243,8 @@ int save_globvar()
 {
     if (!settings_loaded) return 0;
     ini_clear_writefailures();
+    // Every key into memory, then the file written once.
+    ini_holdwrites();
 
     write_rows(SKS_OUTPUT, SKS_SHELL);
     char repeat[REPEAT_COUNT + 1];
@@ -255,6 +260,7 @@ int save_globvar()
     write_searchsettings();
     writeout_helpgrid();
     toolbar_writesettings();
+    ini_writeall();
 
     if (ini_writefailures() == 0) return 1;
     error_box("WARNING: Settings could not be saved to PLNR.INI.");
@@ -305,11 +311,13 @@ void save_windowplacement(int maximized_or_minimized, int left, int top, int rig
         ini_putint("window_show", 1);
         return;
     }
+    ini_holdwrites();
     ini_putint("window_show", 0);
     ini_putint("window_x", left);
     ini_putint("window_y", top);
     ini_putint("window_width", right - left);
     ini_putint("window_height", bottom - top);
+    ini_writeall();
 }
 
 void read_toolwindowplacement(int tl_x, int tl_y, int br_x, int br_y)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 
 #include "model/arcs.h"
@@ -23,11 +24,47 @@ int recording = 0;
 int pen_colour = 0, pen_weight = 0;
 int memory_shown = 0;
 
+// The list's entries, records and texts come from large blocks freed
+// together with the list: a full redraw records tens of thousands of them,
+// and one allocation each cost more than the drawing they stand for.
+struct Block {
+    Block *next;
+    size_t used, size;
+};
+const size_t BLOCK_SIZE = 256 * 1024;
+const size_t ALIGN = alignof(std::max_align_t);
+const size_t BLOCK_HEAD = (sizeof(Block) + ALIGN - 1) / ALIGN * ALIGN;
+Block *blocks = nullptr;
+// The blocks of the list freed last, taken again by the next recording
+// before anything new is asked of the system: a full redraw frees the list
+// and records it again at once, and fresh memory costs a page fault per
+// page. Those the next recording did not need go at the free after it.
+Block *spare = nullptr;
+
 void *alloc(size_t n)
 {
     if (scroll_allocs_left == 0) return nullptr;
     if (scroll_allocs_left > 0) scroll_allocs_left--;
-    return calloc(1, n);
+    n = (n + ALIGN - 1) / ALIGN * ALIGN;
+    if (!blocks || blocks->size - blocks->used < n) {
+        Block *b = nullptr;
+        if (spare && spare->size >= n) {
+            b = spare;
+            spare = spare->next;
+        } else {
+            size_t size = n > BLOCK_SIZE ? n : BLOCK_SIZE;
+            b = (Block *)malloc(BLOCK_HEAD + size);
+            if (!b) return nullptr;
+            b->size = size;
+        }
+        b->next = blocks;
+        b->used = 0;
+        blocks = b;
+    }
+    void *p = (unsigned char *)blocks + BLOCK_HEAD + blocks->used;
+    blocks->used += n;
+    memset(p, 0, n);
+    return p;
 }
 
 void no_memory(const char *who)
@@ -39,13 +76,11 @@ void no_memory(const char *who)
     error_box(text);
 }
 
-// Links data in as a new entry; frees data (and text) when that fails.
-int append(const char *who, int kind, void *data, char *text)
+// Links data in as a new entry.
+int append(const char *who, int kind, void *data)
 {
     SCROLLENT *e = data ? (SCROLLENT *)alloc(sizeof(SCROLLENT)) : nullptr;
     if (!e) {
-        free(data);
-        free(text);
         no_memory(who);
         return 0;
     }
@@ -172,7 +207,7 @@ int add_scroll_point(const pnt *p)
     if (!recording) return 0;
     SCROLL_POINTREC *r = (SCROLL_POINTREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, *p};
-    return append("add_scroll_point", SCROLL_POINT, r, nullptr);
+    return append("add_scroll_point", SCROLL_POINT, r);
 }
 
 int add_scroll_line(const pnt *p1, const pnt *p2)
@@ -180,7 +215,7 @@ int add_scroll_line(const pnt *p1, const pnt *p2)
     if (!recording) return 0;
     SCROLL_LINEREC *r = (SCROLL_LINEREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, *p1, *p2};
-    return append("add_scroll_line", SCROLL_LINE, r, nullptr);
+    return append("add_scroll_line", SCROLL_LINE, r);
 }
 
 int add_scroll_arc(const pnt *p1, const pnt *p2, const pnt *centre, int dir)
@@ -188,7 +223,7 @@ int add_scroll_arc(const pnt *p1, const pnt *p2, const pnt *centre, int dir)
     if (!recording) return 0;
     SCROLL_ARCREC *r = (SCROLL_ARCREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, dir, *p1, *p2, *centre};
-    return append("add_scroll_arc", SCROLL_ARC, r, nullptr);
+    return append("add_scroll_arc", SCROLL_ARC, r);
 }
 
 int add_scroll_circle(const pnt *centre, double radius, int filled, int fillcolour)
@@ -196,7 +231,7 @@ int add_scroll_circle(const pnt *centre, double radius, int filled, int fillcolo
     if (!recording) return 0;
     SCROLL_CIRCLEREC *r = (SCROLL_CIRCLEREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, radius, *centre, filled, fillcolour};
-    return append("add_scroll_circle", SCROLL_CIRCLE, r, nullptr);
+    return append("add_scroll_circle", SCROLL_CIRCLE, r);
 }
 
 int add_scroll_triquad(const pnt *p1, const pnt *p2, const pnt *p3, int triangle, int filled, int fillcolour)
@@ -204,7 +239,7 @@ int add_scroll_triquad(const pnt *p1, const pnt *p2, const pnt *p3, int triangle
     if (!recording) return 0;
     SCROLL_TRIQUADREC *r = (SCROLL_TRIQUADREC *)alloc(sizeof *r);
     if (r) *r = {triangle, pen_colour, pen_weight, *p1, *p2, *p3, filled, fillcolour};
-    return append("add_scroll_triquad", SCROLL_TRIQUAD, r, nullptr);
+    return append("add_scroll_triquad", SCROLL_TRIQUAD, r);
 }
 
 int add_scroll_str_normal(const pnt *anchor, const char *text, int fontflag, int centre)
@@ -212,12 +247,9 @@ int add_scroll_str_normal(const pnt *anchor, const char *text, int fontflag, int
     if (!recording) return 0;
     SCROLL_STRNORMALREC *r = (SCROLL_STRNORMALREC *)alloc(sizeof *r);
     char *t = r ? copy_text(text) : nullptr;
-    if (r && !t) {
-        free(r);
-        r = nullptr;
-    }
+    if (!t) r = nullptr;  // what was taken goes with the list
     if (r) *r = {(int32_t)context_textcolour(), fontflag, centre, t, *anchor};
-    return append("add_scroll_str_normal", SCROLL_STRNORMAL, r, nullptr);
+    return append("add_scroll_str_normal", SCROLL_STRNORMAL, r);
 }
 
 int add_scroll_str_proportional(const pnt *anchor, const char *text, double height, int angle, int centre,
@@ -226,25 +258,20 @@ int add_scroll_str_proportional(const pnt *anchor, const char *text, double heig
     if (!recording) return 0;
     SCROLL_STRPROPREC *r = (SCROLL_STRPROPREC *)alloc(sizeof *r);
     char *t = r ? copy_text(text) : nullptr;
-    if (r && !t) {
-        free(r);
-        r = nullptr;
-    }
+    if (!t) r = nullptr;  // what was taken goes with the list
     if (r) *r = {(int32_t)context_textcolour(), centre, angle, fontkind, height, t, *anchor};
-    return append("add_scroll_str_proportional", SCROLL_STRPROP, r, nullptr);
+    return append("add_scroll_str_proportional", SCROLL_STRPROP, r);
 }
 
 void free_scrolllist()
 {
-    SCROLLENT *e = scroll_head;
-    while (e) {
-        SCROLLENT *next = e->next;
-        if (e->kind == SCROLL_STRNORMAL) free(((SCROLL_STRNORMALREC *)e->data)->text);
-        else if (e->kind == SCROLL_STRPROP) free(((SCROLL_STRPROPREC *)e->data)->text);
-        free(e->data);
-        free(e);
-        e = next;
+    while (spare) {
+        Block *next = spare->next;
+        free(spare);
+        spare = next;
     }
+    spare = blocks;
+    blocks = nullptr;
     scroll_head = scroll_tail = nullptr;
 }
 

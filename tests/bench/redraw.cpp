@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <algorithm>
+#include <ctime>
+#include <vector>
 #include <sys/stat.h>
 
 #include "model/outline.h"
@@ -26,7 +29,7 @@
 #include "platform/window.h"
 #include "view/scroll.h"
 #include "tests/support/qtapp.h"
-#include "tests/bench/genproject.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/sectfixture.h"
 #include "view/redraw.h"
 #include "view/scrolllist.h"
@@ -37,7 +40,7 @@ namespace {
 
 const int W = 800, H = 600;
 
-void prepare(int n) { prepare_project(n, W, H); }
+bool prepare(benchmark::State &state) { return bench_project(state, (int)state.range(0), W, H); }
 
 long reads = 0;
 void count_reads(int op, int)
@@ -47,13 +50,14 @@ void count_reads(int op, int)
 
 void BM_FullRedraw(benchmark::State &state)
 {
-    prepare((int)state.range(0));
+    if (!prepare(state)) return;
     reads = 0;
     store_io_hook = count_reads;
     for (auto _ : state) {
         request_redraw(0, 0);
     }
     store_io_hook = nullptr;
+    bench_quiet(state);
     state.counters["entries"] = scrolllist_count();
     state.counters["reads_per_section"] = (double)reads / (double)state.iterations() / (double)state.range(0);
     state.SetComplexityN(state.range(0));
@@ -61,11 +65,12 @@ void BM_FullRedraw(benchmark::State &state)
 
 void BM_ReplayDisplayList(benchmark::State &state)
 {
-    prepare((int)state.range(0));
+    if (!prepare(state)) return;
     request_redraw(0, 0);
     for (auto _ : state) {
         redraw_view(0);
     }
+    bench_quiet(state);
     state.counters["entries"] = scrolllist_count();
     state.SetComplexityN(state.range(0));
 }
@@ -161,7 +166,7 @@ void use_thickness(int px)
 
 void BM_ReplayBesidePainter(benchmark::State &state)
 {
-    prepare((int)state.range(0));
+    if (!prepare(state)) return;
     use_thickness((int)state.range(2));
     request_redraw(0, 0);
     // Strokes of each kind, for reading the figures.
@@ -178,6 +183,7 @@ void BM_ReplayBesidePainter(benchmark::State &state)
             painter_replay(p);
         }
     }
+    bench_quiet(state);
     state.counters["lines"] = kinds[SCROLL_LINE];
     state.counters["circles"] = kinds[SCROLL_CIRCLE];
     state.counters["polys"] = kinds[SCROLL_TRIQUAD];
@@ -191,7 +197,7 @@ void BM_ReplayBesidePainter(benchmark::State &state)
 // main view: map 0 replays the view, map 1 paints the map.
 void BM_WorldMapBesideReplay(benchmark::State &state)
 {
-    prepare((int)state.range(0));
+    if (!prepare(state)) return;
     request_redraw(0, 0);
     static bool registered = false;
     if (!registered) {
@@ -214,12 +220,51 @@ void BM_WorldMapBesideReplay(benchmark::State &state)
     } else {
         for (auto _ : state) paint_worldmap(hwnd_worldmap);
     }
+    bench_quiet(state);
     state.counters["entries"] = scrolllist_count();
     destroy_worldmap();
 }
 
+double now(clockid_t clock)
+{
+    timespec t;
+    clock_gettime(clock, &t);
+    return (double)t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The full redraw and the replay of the list it leaves, by turns in one
+// run, so that a loaded machine slows both alike: medians of each, and
+// their ratio in processor time (vs_replay_cpu) and in wall time.
+void BM_FullRedrawBesideReplay(benchmark::State &state)
+{
+    if (!prepare(state)) return;
+    std::vector<double> full_cpu, full_wall, replay_cpu, replay_wall;
+    for (auto _ : state) {
+        double c0 = now(CLOCK_THREAD_CPUTIME_ID), w0 = now(CLOCK_MONOTONIC);
+        request_redraw(0, 0);
+        double c1 = now(CLOCK_THREAD_CPUTIME_ID), w1 = now(CLOCK_MONOTONIC);
+        redraw_view(0);
+        double c2 = now(CLOCK_THREAD_CPUTIME_ID), w2 = now(CLOCK_MONOTONIC);
+        full_cpu.push_back(c1 - c0), full_wall.push_back(w1 - w0);
+        replay_cpu.push_back(c2 - c1), replay_wall.push_back(w2 - w1);
+    }
+    if (!bench_quiet(state)) return;
+    state.counters["full_ms"] = median_of(full_cpu) * 1000;
+    state.counters["replay_ms"] = median_of(replay_cpu) * 1000;
+    state.counters["vs_replay_cpu"] = median_of(full_cpu) / median_of(replay_cpu);
+    state.counters["vs_replay_wall"] = median_of(full_wall) / median_of(replay_wall);
+    state.counters["entries"] = scrolllist_count();
+}
+
 }  // namespace
 
+BENCHMARK(BM_FullRedrawBesideReplay)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMapBesideReplay)
     ->ArgNames({"sections", "map"})
     ->Args({1000, 0})

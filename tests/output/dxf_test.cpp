@@ -1,5 +1,6 @@
 // The DXF export writer: golden files byte for byte, the number format,
 // monochrome and model space, an abort and a failing disk.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -196,4 +197,41 @@ TEST_F(DxfOut, FailedWriteIsReportedAtClose)
     td_msgbox_clear();
     // The next file starts clean.
     write_sample("G.DXF");
+}
+
+// Numbers and codes are formatted by hand; they must read exactly as the
+// printf formats the file has always had: "%.*f", "%3d", "%d", "%X".
+TEST(DxfNumbers, WrittenAsPrintfWritesThem)
+{
+    const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 2.675, 1e-7, -1e-7, 123456.789012345,
+                             -98765.4321, 1e15, 1e22, -1e40, 1e300, 0.1 + 0.2, 11000.0 / 3};
+    int saved = export_precision;
+    for (int prec : {-1, 0, 1, 2, 4, 6, 10, 17, 20, 25}) {
+        export_precision = prec;
+        int p = prec < 0 ? 0 : prec > 20 ? 20 : prec;
+        for (double v : values) {
+            char got[64], want[64];
+            dxf_num(v, got);
+            snprintf(want, sizeof want, "%.*f", p, v);
+            EXPECT_STREQ(got, want) << v << " at " << prec;
+        }
+    }
+    export_precision = saved;
+    std::string path = test_tempdir("dxfnum") + "/N.DXF";
+    std::string want;
+    ASSERT_EQ(dxf_open(path.c_str()), 1);
+    const int ints[] = {0, 1, -1, 9, 10, 99, 100, 999, 1000, -99, -100, 2147483647, -2147483647 - 1};
+    for (int v : ints) {
+        for (int code : {0, 5, 10, 62, 100, 999, 1071}) {
+            char g[64];
+            dxf_groupint(code, v);
+            snprintf(g, sizeof g, "%3d\r\n%d\r\n", code, v);
+            want += g;
+            dxf_grouphex(code, v);
+            snprintf(g, sizeof g, "%3d\r\n%X\r\n", code, (unsigned)v);
+            want += g;
+        }
+    }
+    ASSERT_EQ(dxf_close(), 1);
+    EXPECT_EQ(read_file_bytes(path), want + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "import/dxf.h"
+#include "import/dxfimage.h"
 #include "model/header.h"
 #include "model/opendlg.h"
 #include "model/project.h"
@@ -41,6 +42,7 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -556,5 +558,71 @@ TEST_F(PlotCmd, ModelSpaceDxfReadsBackAtRealWorldSize)
     free_dxflist();
     free_dxfsections();
     import_scale = saved_scale;
+    EXPECT_EQ(messages(), "");
+}
+
+namespace {
+
+// Every pixel of the preview's back store, and the sheet rectangle.
+std::vector<unsigned> preview_pixels()
+{
+    std::vector<unsigned> px;
+    int w = 0, h = 0;
+    if (!td_backstore_size(plotpreview_hwnd, &w, &h)) return px;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) px.push_back(td_pixel(plotpreview_hwnd, x, y) & 0xFFFFFF);
+    return px;
+}
+
+}  // namespace
+
+// A DXF underlay under the project is no part of a plot: the preview of a
+// two-section project shows the same sheet with or without one, each
+// section on the paper, nothing black over the margin.
+TEST_F(PlotCmd, PreviewIsTheSameWithADxfUnderlay)
+{
+    sectfix_addsection("B", '0', {{1200, 150}, {800, 150}, {800, 600}, {1200, 600}});
+    sectfix_enter("FILE00");
+    f_put_view(0, 1400, 700);
+    struct Run {
+        std::vector<unsigned> pixels;
+        int width = 0, outside = 0;
+    };
+    auto preview = [&](int type) {
+        Run r;
+        plot_plottype = type;
+        queue("PlotPreviewDlg", [&](HWND dlg, int) {
+            td_dlg_press(dlg, 150);
+            r.pixels = preview_pixels();
+            int w = 0, h = 0;
+            td_backstore_size(plotpreview_hwnd, &w, &h);
+            r.width = w;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                    if ((x < draw_left || x > draw_right || y < draw_top || y > draw_bottom) &&
+                        (td_pixel(plotpreview_hwnd, x, y) & 0xFFFFFF) == 0)
+                        r.outside++;
+            td_dlg_press(dlg, 121);
+            return 0;
+        });
+        plot_fn();
+        return r;
+    };
+    for (int type : {0, 1}) {
+        Run plain = preview(type);
+        // 150,000 lines over and beyond the sections, as an imported drawing.
+        for (int i = 0; i < 150000; i++) {
+            double xs[2] = {50.0 + (i % 300) * 5, 60.0 + (i % 300) * 5}, ys[2] = {50.0 + (i / 300) * 1.5, 80.0 + (i / 300) * 1.5};
+            addto_dxflist(DXF_LINE, xs, ys, 2, nullptr, nullptr);
+        }
+        dxf_shown = 1;
+        Run under = preview(type);
+        dxf_shown = 0;
+        free_dxflist();
+        ASSERT_FALSE(plain.pixels.empty());
+        EXPECT_EQ(plain.outside, 0) << type;
+        EXPECT_EQ(under.outside, 0) << type;
+        EXPECT_TRUE(under.pixels == plain.pixels) << type;
+    }
     EXPECT_EQ(messages(), "");
 }

@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "model/progdir.h"
+#include "platform/writegate.h"
 #include "shell/ini.h"
 #include "tests/support/testenv.h"
 
@@ -245,4 +247,70 @@ TEST(Ini, NumbersIgnoreTheLocale)
     EXPECT_STREQ(buf, "0.1250");
     EXPECT_EQ(ini_textreal("2.75"), 2.75);
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+namespace {
+
+// Data writes through the gate, counted per file replaced.
+int gated_writes = 0;
+long count_writes(int, long n, long long)
+{
+    if (n > 0) gated_writes++;
+    return n;
+}
+
+}  // namespace
+
+// Many keys set at once (the settings saved at exit, those of a first
+// start) make one write of the whole file, not one per key; reads in between
+// see the new values.
+TEST(Ini, HeldWritesGoOutOnceWhole)
+{
+    std::string dir = test_tempdir("ini-held");
+    ASSERT_TRUE(set_programdir_to(dir.c_str()));
+    std::string path = dir + "/PLNR.INI";
+    write_file(path, "[SETTINGS]\r\nkeep=1\r\n");
+    gated_writes = 0;
+    pl_write_hook = count_writes;
+    ini_holdwrites();
+    for (int i = 0; i < 50; i++) {
+        char key[16];
+        snprintf(key, sizeof key, "k%d", i);
+        EXPECT_EQ(ini_putint(key, i), 1);
+    }
+    EXPECT_EQ(gated_writes, 0);
+    EXPECT_EQ(read_file_bytes(path), "[SETTINGS]\r\nkeep=1\r\n");
+    EXPECT_EQ(ini_getint("k49", -1, nullptr), 49);
+    EXPECT_EQ(ini_writeall(), 1);
+    pl_write_hook = nullptr;
+    EXPECT_EQ(gated_writes, 1);
+    std::string text = read_file_bytes(path);
+    EXPECT_EQ(text.rfind("[SETTINGS]\r\nkeep=1\r\nk0=0\r\nk1=1\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\nk49=49\r\n"), std::string::npos);
+    // Nothing changed: nothing written.
+    gated_writes = 0;
+    pl_write_hook = count_writes;
+    ini_holdwrites();
+    ini_putint("k3", 3);
+    EXPECT_EQ(ini_writeall(), 1);
+    pl_write_hook = nullptr;
+    EXPECT_EQ(gated_writes, 0);
+}
+
+// What is kept in memory never hides a change made to the file by anyone
+// else, even one of the same size within the same second.
+TEST(Ini, AChangeOnDiskIsSeen)
+{
+    std::string path = fresh_ini("ini-change", "[S]\r\nk=1\r\n");
+    EXPECT_EQ(get(path, "S", "k"), "1");
+    write_file(path, "[S]\r\nk=2\r\n");
+    EXPECT_EQ(get(path, "S", "k"), "2");
+    unlink(path.c_str());
+    EXPECT_EQ(get(path, "S", "k"), "<default>");
+    write_file(path, "[S]\r\nk=3\r\n");
+    EXPECT_EQ(get(path, "S", "k"), "3");
+    // A put starts from the file as it now is.
+    write_file(path, "[S]\r\nk=4\r\nj=5\r\n");
+    ASSERT_EQ(profile_putstring(path.c_str(), "S", "k", "6"), 1);
+    EXPECT_EQ(read_file_bytes(path), "[S]\r\nk=6\r\nj=5\r\n");
 }

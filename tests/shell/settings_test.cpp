@@ -13,6 +13,7 @@
 #include "model/search.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
+#include "platform/writegate.h"
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
@@ -84,6 +85,30 @@ TEST(Settings, FreshFolderWritesEveryKeyWithItsDefault)
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(read_file_bytes(dir + "/PLNR.INI"), want);
     EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+namespace {
+int replaces = 0;
+long count_replaces(int fd, long n, long long)
+{
+    // A file replaced whole: its data written once into the temporary.
+    if (fd >= 0 && n > 0) replaces++;
+    return n;
+}
+}  // namespace
+
+// Saving every setting at once (at exit, and so at the end of a first run)
+// writes the settings file once, not once per key.
+TEST(Settings, SavingWritesTheFileOnce)
+{
+    std::string dir = program_folder("set-once");
+    start_up();
+    replaces = 0;
+    pl_write_hook = count_replaces;
+    ASSERT_EQ(save_globvar(), 1);
+    pl_write_hook = nullptr;
+    EXPECT_EQ(replaces, 1);
+    EXPECT_NE(read_file_bytes(dir + "/PLNR.INI").find("\r\nplot_plottype="), std::string::npos);
 }
 
 TEST(Settings, DefaultsWithoutAFile)

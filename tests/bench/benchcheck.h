@@ -1,0 +1,29 @@
+// What a drawing benchmark checks before and after it measures: a figure
+// is printed only for a whole project and a run that raised no message box.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/testdrv.h"
+#include "tests/bench/genproject.h"
+
+// Before timing: the project of n sections, whole; else the run is failed
+// and false returned.
+inline bool bench_project(benchmark::State &state, int n, int W, int H)
+{
+    std::string fault = prepare_project(n, W, H);
+    if (fault.empty()) return true;
+    state.SkipWithError(fault.c_str());
+    return false;
+}
+
+// After timing: a message box raised while measuring fails the run.
+inline bool bench_quiet(benchmark::State &state)
+{
+    const auto &log = td_msgbox_log();
+    if (log.empty()) return true;
+    std::string text = "message box while measuring: " + log.front().text;
+    state.SkipWithError(text.c_str());
+    return false;
+}

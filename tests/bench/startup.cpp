@@ -1,0 +1,112 @@
+// Start-up of the whole program up to its first wait for input, where it
+// is closed (offscreen, one process each run, its settings saved as at
+// every exit), beside a minimal Qt Widgets program started and closed the
+// same way, the two run by turns. Aim: within 1.3x. "first" 1 starts
+// without a settings file, as a first start does.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/testenv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clk = std::chrono::steady_clock;
+
+// A program folder of our own: the program and its data files, copied.
+std::string program_folder()
+{
+    static std::string dir;
+    if (!dir.empty()) return dir;
+    dir = test_tempdir("bench-startup") + "/PROG";
+    fs::create_directories(dir);
+    for (const auto &e : fs::directory_iterator(PLNR_BIN_DIR))
+        if (e.is_regular_file()) fs::copy_file(e.path(), dir + "/" + e.path().filename().string(),
+                                               fs::copy_options::overwrite_existing);
+    return dir;
+}
+
+struct Run {
+    double wall = 0, cpu = 0;
+    bool ok = false;
+};
+
+// One whole process, killed after 30 s (a message box waits forever).
+Run run(const std::string &exe, const std::string &cwd)
+{
+    Run r;
+    auto t0 = clk::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("PLNR_EXIT_AT_IDLE", "1", 1);
+        execl(exe.c_str(), exe.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    for (;;) {
+        pid_t got = wait4(pid, &status, WNOHANG, &ru);
+        if (got == pid) break;
+        if (clk::now() - t0 > std::chrono::seconds(30)) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &ru);
+            return r;
+        }
+        usleep(200);
+    }
+    r.wall = std::chrono::duration<double>(clk::now() - t0).count();
+    r.cpu = ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_StartupBesideQt(benchmark::State &state)
+{
+    bool first = state.range(0) == 1;
+    std::string dir = program_folder(), ini = dir + "/PLNR.INI";
+    std::string plnr = dir + "/plnr", qt = PLNR_MINIMALQT;
+    // Settings as a later start finds them: those the program wrote.
+    if (!first && !fs::exists(ini) && !run(plnr, dir).ok) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    std::vector<double> pw, pc, qw, qc;
+    for (auto _ : state) {
+        if (first) fs::remove(ini);
+        Run q = run(qt, dir), p = run(plnr, dir);
+        if (!q.ok || !p.ok) {
+            state.SkipWithError(!p.ok ? "the program did not reach its first idle and end by itself"
+                                      : "the Qt program failed");
+            return;
+        }
+        qw.push_back(q.wall), qc.push_back(q.cpu), pw.push_back(p.wall), pc.push_back(p.cpu);
+    }
+    state.counters["ini_bytes"] = fs::exists(ini) ? (double)fs::file_size(ini) : 0;
+    state.counters["plnr_ms"] = median(pw) * 1000;
+    state.counters["qt_ms"] = median(qw) * 1000;
+    state.counters["vs_qt_wall"] = median(pw) / median(qw);
+    state.counters["vs_qt_cpu"] = median(pc) / median(qc);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartupBesideQt)->ArgName("first")->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
