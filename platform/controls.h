@@ -150,6 +150,14 @@ int pl_set_scroll_range(HWND hwnd, int bar, int min, int max, BOOL redraw);
 int pl_get_scroll_range(HWND hwnd, int bar, int *min, int *max);
 int pl_show_scroll_bar(HWND hwnd, int bar, BOOL show);
 int pl_enable_scroll_bar(HWND hwnd, int bar, UINT arrows);
+// The mouse wheel (WM_MOUSEWHEEL, WHEEL_DELTA a notch; with Shift or as
+// WM_MOUSEHWHEEL sideways) scrolls a window by its bars' line step: one
+// SB_LINEUP / SB_LINEDOWN a notch, then SB_ENDSCROLL, to the window with
+// its own bars, or, for the bar controls named here, to their parent as
+// their arrows do (null bars: none). A window without either passes the
+// wheel to its parent; Ctrl+wheel scrolls nothing.
+enum { WHEEL_DELTA = 120 };
+void pl_set_wheel_bars(HWND hwnd, HWND vbar, HWND hbar);
 
 // The standard control classes are registered on first use of any window.
 void pl_register_controls(void);

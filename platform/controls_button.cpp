@@ -25,11 +25,11 @@ protected:
         p.setPen(Qt::white);
         p.drawRect(r.translated(1, 1));
         if (title.isEmpty()) return;
-        int tw = fm.horizontalAdvance(title);
+        int tw = fm.size(Qt::TextShowMnemonic, title).width();
         QRect tr(6, 0, tw + 4, fm.height());
         p.fillRect(tr, palette().window());
         p.setPen(palette().windowText().color());
-        p.drawText(tr, Qt::AlignCenter, title);
+        p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, title);
     }
 };
 
@@ -98,7 +98,7 @@ void create(pl_ctl *c, HWND h)
     QAbstractButton *b = nullptr;
     if (t == BS_GROUPBOX) {
         auto *g = new GroupFrame;
-        g->title = pl_ctl_label(h->text, false);
+        g->title = pl_ctl_label(h->text, true);
         g->setAttribute(Qt::WA_TransparentForMouseEvents);
         c->kind = DLGK_GROUPBOX;
         pl_ctl_host(c, g);
@@ -153,7 +153,7 @@ LRESULT pl_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         LRESULT r = pl_def_window_proc(h, msg, wp, lp);
         if (b) b->setText(pl_qstring(h->text)), b->setShortcut(QKeySequence());
         if (c->kind == DLGK_GROUPBOX) {
-            static_cast<GroupFrame *>(c->w)->title = pl_ctl_label(h->text, false);
+            static_cast<GroupFrame *>(c->w)->title = pl_ctl_label(h->text, true);
             c->w->update();
         }
         return r;

@@ -44,6 +44,8 @@ public:
         switch (e->type()) {
         case QEvent::ShortcutOverride:
             if (forwarding) return false;
+            // Alt alone goes on up to the window, where its menu bar hears it.
+            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Alt) return false;
             e->accept();
             return true;
         case QEvent::KeyPress:
@@ -325,7 +327,13 @@ int pl_ctl_common(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp, LRESULT *result)
         if (c->w) c->w->setEnabled(wp != 0);
         return 1;
     case WM_SETFOCUS:
-        if (c->w) c->w->setFocus(Qt::OtherFocusReason);
+        if (c->w) {
+            // The control with the focus shows it (the style draws the focus
+            // frame only in a window marked as worked from the keyboard).
+            c->w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            c->w->setFocus(Qt::OtherFocusReason);
+            c->w->update();
+        }
         return 1;
     case WM_KILLFOCUS:
         if (c->w && c->w->hasFocus()) c->w->clearFocus();

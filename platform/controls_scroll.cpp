@@ -2,6 +2,7 @@
 // itself: the owner hears WM_HSCROLL / WM_VSCROLL and sets the position.
 #include <QPointer>
 #include <QScrollBar>
+#include <cstdlib>
 #include <map>
 
 #include "platform/dialog_qt.h"
@@ -178,7 +179,56 @@ void create(pl_ctl *c, HWND h)
         if ((c = pl_ctl_of(h))) apply(c);
     });
 }
+struct WheelBars {
+    HWND vbar, hbar;
+};
+std::map<HWND, WheelBars> &wheel_bars()
+{
+    static std::map<HWND, WheelBars> m;
+    return m;
+}
+
+bool usable_bar(HWND b) { return pl_alive(b) && pl_is_window_visible(b) && pl_is_window_enabled(b); }
 }  // namespace
+
+void pl_set_wheel_bars(HWND hwnd, HWND vbar, HWND hbar)
+{
+    if (!pl_alive(hwnd)) return;
+    if (!vbar && !hbar) wheel_bars().erase(hwnd);
+    else wheel_bars()[hwnd] = WheelBars{vbar, hbar};
+}
+
+int pl_scroll_wheel(HWND w, UINT msg, WPARAM wp)
+{
+    int keys = LOWORD(wp), delta = (short)HIWORD(wp);
+    if (keys & MK_CONTROL) return 1;
+    bool sideways = msg == WM_MOUSEHWHEEL || (keys & MK_SHIFT);
+    int bar = sideways ? SB_HORZ : SB_VERT;
+    UINT sm = sideways ? WM_HSCROLL : WM_VSCROLL;
+    HWND to = nullptr, ctl = nullptr;
+    if (wants(w, bar)) {
+        to = w;
+    } else {
+        auto it = wheel_bars().find(w);
+        if (it != wheel_bars().end()) {
+            HWND b = sideways ? it->second.hbar : it->second.vbar;
+            if (usable_bar(b)) {
+                ctl = b;
+                to = pl_get_parent(b);
+            }
+        }
+    }
+    if (!to) return 0;
+    // Away from the user (a positive delta; right for a sideways wheel, which
+    // counts the other way) is up or left.
+    int up = msg == WM_MOUSEHWHEEL ? delta < 0 : delta > 0;
+    int notches = std::abs(delta) / WHEEL_DELTA;
+    if (!notches && delta) notches = 1;
+    for (int i = 0; i < notches && pl_alive(to); ++i)
+        pl_send_message(to, sm, MAKEWPARAM(up ? SB_LINEUP : SB_LINEDOWN, 0), (LPARAM)ctl);
+    if (pl_alive(to)) pl_send_message(to, sm, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)ctl);
+    return 1;
+}
 
 LRESULT pl_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -1,6 +1,8 @@
 // Statics: text, icons and bitmaps.
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QPixmap>
 
 #include "platform/dialog_qt.h"
@@ -11,12 +13,34 @@ QIcon pl_qicon(HICON);
 namespace {
 DWORD type_of(HWND h) { return (DWORD)pl_get_window_long(h, GWL_STYLE) & SS_TYPEMASK; }
 
+// A label shows its "&" mnemonic underlined, as buttons do; with
+// SS_NOPREFIX an "&" is just a character.
+class PrefixLabel : public QLabel {
+public:
+    bool prefix = true;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (!prefix || text().isEmpty() || textFormat() == Qt::RichText) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        int flags = (int)alignment() | (wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+        style()->drawItemText(&p, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+    }
+};
+
 void show_text(pl_ctl *c)
 {
-    auto *l = qobject_cast<QLabel *>(c->w);
+    auto *l = dynamic_cast<PrefixLabel *>(c->w);
     if (!l) return;
     DWORD s = (DWORD)pl_get_window_long(c->hwnd, GWL_STYLE);
-    l->setText(pl_ctl_label(c->hwnd->text, (s & SS_NOPREFIX) != 0));
+    l->prefix = !(s & SS_NOPREFIX);
+    l->setText(pl_ctl_label(c->hwnd->text, true));
+    l->update();
 }
 
 void show_image(pl_ctl *c)
@@ -37,7 +61,7 @@ LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_CREATE: {
         DWORD s = (DWORD)pl_get_window_long(h, GWL_STYLE), t = s & SS_TYPEMASK;
-        auto *l = new QLabel;
+        auto *l = new PrefixLabel;
         l->setAttribute(Qt::WA_TransparentForMouseEvents, !(s & SS_NOTIFY));
         if (s & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (t == SS_ICON || t == SS_BITMAP) {

@@ -2,7 +2,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -84,15 +87,19 @@ int td_dialog_answer_step(HWND dlg, const char *name, int *step)
                 break;
             }
         std::vector<Answer> &standing = standing_answers();
-        // A standing answer for "*" takes every dialog no other answer names.
-        for (const char *want : {name ? name : "", "*"})
-            for (auto it = standing.begin(); !a && it != standing.end(); ++it)
-                if (same(it->name, want)) {
-                    // Answered in the background: not a dialog the test opened.
-                    log_names.pop_back();
-                    running.push_back({dlg, *it});
-                    a = &running.back().second;
-                }
+        for (auto it = standing.begin(); !a && it != standing.end(); ++it)
+            if (same(it->name, name ? name : "")) {
+                // Answered in the background: not a dialog the test opened.
+                log_names.pop_back();
+                running.push_back({dlg, *it});
+                a = &running.back().second;
+            }
+        // "*" answers every dialog nothing else answers, and it is logged.
+        for (auto it = standing.begin(); !a && it != standing.end(); ++it)
+            if (it->name == "*") {
+                running.push_back({dlg, *it});
+                a = &running.back().second;
+            }
         if (!a) {
             *step = -1;  // logged, no answer
             return 0;
@@ -250,4 +257,42 @@ int td_control_text_fits(HWND ctl)
         return bar->sizeHint().width() <= tw->width() ? 1 : 0;
     }
     return 1;
+}
+
+void td_display_key(HWND hwnd, int vk)
+{
+    HWND top = pl_alive(hwnd) ? pl_top_level(hwnd) : nullptr;
+    if (!pl_alive(top) || !top->outer) return;
+    int key = 0;
+    QString text;
+    if (vk >= VK_F1 && vk <= VK_F12) key = Qt::Key_F1 + (vk - VK_F1);
+    else if (vk >= 'A' && vk <= 'Z') {
+        key = Qt::Key_A + (vk - 'A');
+        text = QString(QChar(vk + 32));
+    } else if (vk == VK_TAB) {
+        key = Qt::Key_Tab;
+        text = "\t";
+    } else if (vk == VK_ESCAPE) {
+        key = Qt::Key_Escape;
+        text = QString(QChar(27));
+    } else if (vk == VK_RETURN) {
+        key = Qt::Key_Return;
+        text = "\r";
+    }
+    if (!key) return;
+    QObject *to = top->outer->windowHandle();
+    if (!to) to = QApplication::focusWidget() ? QApplication::focusWidget() : top->outer;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &release);
+}
+
+HBITMAP td_grab_control(HWND ctl)
+{
+    pl_ctl *c = pl_alive(ctl) ? pl_ctl_of(ctl) : nullptr;
+    if (!c || !c->w) return nullptr;
+    QImage img = c->w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (img.isNull()) return nullptr;
+    return pl_create_bitmap(img.width(), img.height(), 1, 32, img.constBits());
 }

@@ -18,10 +18,11 @@ typedef int (*TD_DIALOG_FN)(HWND dlg, int step, void *ctx);
 void td_dialog_queue_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
 // Answers every dialog of that name that finds no queued answer (until
 // removed with a null fn), and leaves it out of td_dialog_log;
-// td_dialog_clear leaves it. The name "*" answers every dialog that no
-// other answer names.
+// td_dialog_clear leaves it.
 void td_dialog_standing_answer(const char *name, TD_DIALOG_FN fn, void *ctx = nullptr);
 // Names of the modal dialogs and sheets opened so far, in order.
+// A standing answer named "*" answers every dialog that finds no other
+// answer (and those stay in td_dialog_log).
 const std::vector<std::string> &td_dialog_log();
 void td_dialog_clear();
 
@@ -53,5 +54,11 @@ int td_display_menu_title_enabled(HWND hwnd, int pos);
 // a list box line wider than the list shows and out of its horizontal
 // scroll bar's reach, tab titles that need scroll arrows), else 1.
 int td_control_text_fits(HWND ctl);
+// A key pressed and released as the display delivers it: to the window of
+// the toolkit that shows hwnd's top-level window, which hands it to the
+// widget with the toolkit's focus (a control's own widget).
+void td_display_key(HWND hwnd, int vk);
+// A control as shown, as a new bitmap the caller deletes; null when none.
+HBITMAP td_grab_control(HWND ctl);
 // A picture of a top-level window as shown (the controls' widgets included).
 int td_save_window_png(HWND hwnd, const char *path);

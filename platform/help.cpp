@@ -12,6 +12,7 @@
 
 #include "platform/gdi.h"
 #include "platform/resource.h"
+#include "platform/window_qt.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ public:
 QWidget *window = nullptr;
 HelpBrowser *browser = nullptr;
 
-int show_page(const std::string &book, const std::string &page)
+int show_page(HWND owner, const std::string &book, const std::string &page)
 {
     if (!book_file(book, "index.html")) return 0;
     pl_ensure_app();
@@ -80,6 +81,8 @@ int show_page(const std::string &book, const std::string &page)
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->setWindowTitle("Planora Help");
         window->resize(640, 560);
+        POINT at = pl_new_window_place(owner, 640, 560);
+        window->move(at.x, at.y);
         auto *layout = new QVBoxLayout(window);
         auto *buttons = new QHBoxLayout;
         auto *contents = new QPushButton("&Contents", window);
@@ -108,15 +111,25 @@ int show_page(const std::string &book, const std::string &page)
     return 1;
 }
 
+std::vector<int> requests;
+
 }  // namespace
 
-int pl_help_contents(HWND, const char *helpfile) { return show_page(book_name(helpfile), "index.html"); }
+const std::vector<int> &pl_help_requests() { return requests; }
+void pl_help_clear_requests() { requests.clear(); }
 
-int pl_help_context(HWND, const char *helpfile, int id)
+int pl_help_contents(HWND owner, const char *helpfile)
 {
+    requests.push_back(0);
+    return show_page(owner, book_name(helpfile), "index.html");
+}
+
+int pl_help_context(HWND owner, const char *helpfile, int id)
+{
+    requests.push_back(id);
     std::string book = book_name(helpfile);
     std::string page = context_page(book, id);
-    if (!show_page(book, page.empty() ? "index.html" : page)) return -1;
+    if (!show_page(owner, book, page.empty() ? "index.html" : page)) return -1;
     return page.empty() ? 0 : 1;
 }
 

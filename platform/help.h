@@ -5,6 +5,7 @@
 // "<context id> <page>".
 #pragma once
 #include <string>
+#include <vector>
 #include "platform/types.h"
 
 // Opens (or raises) the help window at the book's contents.
@@ -21,3 +22,8 @@ int pl_help_quit(HWND owner, const char *helpfile);
 // and page it shows ("plnr/index.html") and *title to the page's title;
 // else 0.
 int pl_help_shown(std::string *page, std::string *title = nullptr);
+
+// Every request made since the last clear, for tests: the context id asked
+// for, 0 for the contents.
+const std::vector<int> &pl_help_requests();
+void pl_help_clear_requests();

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -196,9 +199,7 @@ int pl_set_menu(HWND hwnd, HMENU menu)
     hwnd->menu = menu;
     if (menu) menu->owner = hwnd;
     if (menu && !hwnd->bar && hwnd->outer) {
-        hwnd->bar = new QMenuBar(hwnd->outer);
-        hwnd->bar->setNativeMenuBar(false);
-        hwnd->bar->installEventFilter(hwnd->outer);
+        hwnd->bar = pl_new_menu_bar(hwnd->outer);
         hwnd->bar->show();
     }
     pl_menu_rebuild_bar(hwnd);
@@ -400,6 +401,105 @@ void pl_menu_rebuild_bar(HWND w)
         }
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
     }
+}
+
+namespace {
+// The menu bar as on the desktop the program was made for: Alt pressed and
+// released alone (or F10) puts the keyboard into it, its first title
+// highlighted, and a title's letter then opens that title.
+class BarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *opt, const QWidget *w, QStyleHintReturn *ret) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+};
+}  // namespace
+
+QMenuBar *pl_new_menu_bar(QWidget *outer)
+{
+    static BarStyle *style = new BarStyle;
+    auto *bar = new QMenuBar(outer);
+    bar->setNativeMenuBar(false);
+    bar->setStyle(style);
+    bar->installEventFilter(outer);
+    return bar;
+}
+
+namespace {
+// The keyboard in a menu bar after F10: a title's letter opens that title;
+// any other key, a click elsewhere or the focus going leaves the bar.
+class BarKeys : public QObject {
+public:
+    QMenuBar *bar = nullptr;
+    QPointer<QWidget> before;
+
+    void leave()
+    {
+        if (!bar) return;
+        QMenuBar *b = bar;
+        bar = nullptr;
+        b->removeEventFilter(this);
+        if (before && QApplication::focusWidget() == b) before->setFocus(Qt::MenuBarFocusReason);
+        else if (QApplication::focusWidget() == b) b->clearFocus();
+        before = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != bar) return false;
+        if (e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress) {
+            leave();
+            return false;
+        }
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        QAction *open = nullptr;
+        if (k->text().size() == 1) {
+            QChar c = k->text()[0].toUpper();
+            for (QAction *a : bar->actions()) {
+                QString t = a->text();
+                int amp = t.indexOf('&');
+                if (amp >= 0 && amp + 1 < t.size() && t[amp + 1].toUpper() == c && a->isEnabled()) {
+                    open = a;
+                    break;
+                }
+            }
+        }
+        QMenuBar *b = bar;
+        leave();
+        if (open) b->setActiveAction(open);
+        return true;
+    }
+};
+
+BarKeys &bar_keys()
+{
+    static BarKeys *k = new BarKeys;
+    return *k;
+}
+}  // namespace
+
+void pl_qt_menu_keyboard(HWND w)
+{
+    if (!pl_alive(w) || !w->bar || !w->outer || !w->bar->isVisible() || pl_qt_menu_active()) return;
+    BarKeys &k = bar_keys();
+    k.leave();
+    k.bar = w->bar;
+    k.before = QApplication::focusWidget();
+    w->bar->installEventFilter(&k);
+    w->bar->setFocus(Qt::MenuBarFocusReason);
+}
+
+int pl_qt_menu_keyboard_on(HWND w)
+{
+    return pl_alive(w) && w->bar && bar_keys().bar == w->bar ? 1 : 0;
 }
 
 void pl_qt_menu_key(int ch)

@@ -1,6 +1,7 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -35,7 +36,30 @@ bool fits(UINT flags, int answer)
     default: return answer == IDOK;
     }
 }
+// A message box is the toolkit's window, outside our queue: F1 there goes
+// to the keyboard filter all the same (the program's help for the command
+// that asks).
+class BoxKeys : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_F1 || k->isAutoRepeat() || (k->modifiers() & Qt::AltModifier)) return false;
+        return pl_key_hooks_swallow(VK_F1, true) != 0;
+    }
+};
 }  // namespace
+
+int td_msgbox_key(int vk)
+{
+    if (!shown_box || vk != VK_F1) return 0;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown_box, &press);
+    QCoreApplication::sendEvent(shown_box, &release);
+    return 1;
+}
 
 void td_msgbox_autoanswer(int on) { autoanswer = on != 0; }
 void td_msgbox_queue_answer(int button) { queued.push_back(button); }
@@ -132,6 +156,9 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
         // ours would otherwise arrive to let the loop see it.
         pl_wake_queue();
     });
+    BoxKeys keys;
+    box.installEventFilter(&keys);
+    for (QWidget *w : box.findChildren<QWidget *>()) w->installEventFilter(&keys);
     QMessageBox *outer_box = shown_box;
     shown_box = &box;
     box.open();

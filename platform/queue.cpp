@@ -57,6 +57,13 @@ bool matches(const MSG &m, HWND filter, UINT mn, UINT mx)
 bool is_key(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
 bool is_mouse(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
 
+bool enabled_chain(HWND w)
+{
+    for (; w; w = (w->style & WS_CHILD) ? w->parent : nullptr)
+        if (!w->enabled) return false;
+    return true;
+}
+
 bool call_hooks(const MSG &m, int code)
 {
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
@@ -88,7 +95,13 @@ bool take_queued(MSG *out, HWND filter, UINT mn, UINT mx, UINT remove)
         return true;
     }
     for (auto it = input.begin(); it != input.end();) {
-        if (!pl_alive(it->msg.hwnd)) {
+        // Keys typed ahead belong to the window that has the focus when they
+        // are taken, as a modal window shown meanwhile expects them.
+        if (is_key(it->msg.message)) {
+            HWND f = pl_get_focus();
+            if (f) it->msg.hwnd = f;
+        }
+        if (!pl_alive(it->msg.hwnd) || (is_key(it->msg.message) && !enabled_chain(it->msg.hwnd))) {
             it = input.erase(it);
             continue;
         }
@@ -192,9 +205,11 @@ std::array<uint8_t, 256> &pl_async_keys() { return async_keys; }
 
 // Keys the display gives to its own pop-ups (menus, message boxes) never pass
 // the queue; their state is kept all the same, as a menu's own loop would.
+unsigned noted_keys = 0;
 void pl_note_key_state(int vk, bool down)
 {
     if (vk <= 0 || vk > 255) return;
+    ++noted_keys;
     async_keys[(size_t)vk] = down ? 0x80 : 0;
     sync_keys[(size_t)vk] = down ? 0x80 : 0;
 }
@@ -220,12 +235,15 @@ int pl_get_message(MSG *msg, HWND filter, UINT mn, UINT mx)
 {
     if (!msg) return -1;
     bool idle_sent = false;
+    unsigned keys_seen = noted_keys;
     for (;;) {
         pl_qt_pump(false, 0);
         if (take_any(msg, filter, mn, mx, PM_REMOVE)) return msg->message == WM_QUIT ? 0 : 1;
-        if (pl_qt_menu_active() && !idle_sent) {
-            // A menu is open: its owner hears that the loop is idle.
+        if (pl_qt_menu_active() && (!idle_sent || keys_seen != noted_keys)) {
+            // A menu is open: its owner hears that the loop is idle, again
+            // after each key the menu took (F1 held on an item).
             idle_sent = true;
+            keys_seen = noted_keys;
             HWND a = pl_get_active_window();
             if (a) pl_send_message(a, WM_ENTERIDLE, MSGF_MENU, 0);
             continue;
@@ -431,6 +449,14 @@ LRESULT pl_call_next_hook(HHOOK hook, int code, WPARAM wp, LPARAM lp)
     return (*it)->proc(code, wp, lp);
 }
 
+int pl_key_hooks_swallow(int vk, bool down)
+{
+    MSG m;
+    fill(&m, pl_get_focus(), down ? WM_KEYDOWN : WM_KEYUP, (WPARAM)vk, 1);
+    if (!down) m.lParam = (LPARAM)(int32_t)(uint32_t)0xC0000001u;
+    return call_hooks(m, HC_ACTION) ? 1 : 0;
+}
+
 // ---- input ----
 
 void pl_input_mouse(HWND target, UINT m, POINT screen, bool on_client)
@@ -478,20 +504,34 @@ void pl_input_mouse(HWND target, UINT m, POINT screen, bool on_client)
     input.push_back(im);
 }
 
-void pl_input_key(HWND target, bool down, int vk, uint32_t chr)
+void pl_input_wheel(HWND target, POINT screen, int delta, bool sideways)
+{
+    if (!delta) return;
+    pl_cursor_confine(&screen);
+    cursor_pt = screen;
+    HWND cap = pl_get_capture();
+    if (cap) target = cap;
+    if (!pl_alive(target) || !enabled_chain(target)) return;
+    InputMsg im;
+    fill(&im.msg, target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+         MAKEWPARAM(pl_mouse_key_flags(), (WORD)(short)delta), MAKELPARAM(screen.x, screen.y));
+    im.keys = async_keys;
+    input.push_back(im);
+}
+
+void pl_input_key(HWND target, bool down, int vk, uint32_t chr, int repeat)
 {
     if (vk <= 0 || vk > 255) return;
-    bool was_down = async_keys[(size_t)vk] & 0x80;
+    bool was_down = repeat >= 0 ? (down && repeat) : (async_keys[(size_t)vk] & 0x80) != 0;
     async_keys[(size_t)vk] = down ? 0x80 : 0;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
         // keep left/right twins out of it: one state per modifier
     }
+    // The window is settled when the key is taken from the queue.
     HWND focus = pl_get_focus();
-    if (!focus || (target && pl_top_level(focus) != pl_top_level(target))) focus = target;
+    if (!focus) focus = target;
     if (!focus) focus = pl_get_active_window();
     if (!pl_alive(focus)) return;
-    for (HWND w = focus; w; w = (w->style & WS_CHILD) ? w->parent : nullptr)
-        if (!w->enabled) return;
     bool alt = async_keys[VK_MENU] & 0x80;
     bool ctrl = async_keys[VK_CONTROL] & 0x80;
     bool sys = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU);

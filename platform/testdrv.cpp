@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "platform/controls.h"
 #include "platform/testdrv.h"
 #include "platform/window_qt.h"
 
@@ -116,6 +117,17 @@ void td_double_click(HWND hwnd, int x, int y, int button, unsigned mods)
 }
 
 void td_right_click(HWND hwnd, int x, int y, unsigned mods) { td_click(hwnd, x, y, TD_RIGHT, mods); }
+
+void td_wheel(HWND hwnd, int x, int y, int notches, unsigned mods)
+{
+    if (!pl_alive(hwnd)) return;
+    POINT s;
+    bool on;
+    HWND t = target_at(hwnd, x, y, &s, &on);
+    mods_down(mods);
+    pl_input_wheel(t, s, notches * WHEEL_DELTA, false);
+    mods_up(mods);
+}
 
 void td_key_down(int vk)
 {

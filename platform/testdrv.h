@@ -40,6 +40,9 @@ void td_mouse_up(HWND hwnd, int x, int y, int button);
 void td_click(HWND hwnd, int x, int y, int button = TD_LEFT, unsigned mods = 0);
 void td_double_click(HWND hwnd, int x, int y, int button = TD_LEFT, unsigned mods = 0);
 void td_right_click(HWND hwnd, int x, int y, unsigned mods = 0);
+// The mouse wheel turned at a client point: notches away from the user
+// (negative: towards), with the modifiers held.
+void td_wheel(HWND hwnd, int x, int y, int notches, unsigned mods = 0);
 // Keys go to the focus window (else the active one), modifiers pressed around them.
 void td_key_down(int vk);
 void td_key_up(int vk);
@@ -81,3 +84,5 @@ void td_msgbox_clear();
 // timer or hook running inside its loop); 0 when no box or no such button.
 // Queued, the click arrives through the toolkit's events like a user's.
 int td_msgbox_press(int button, int queued = 0);
+// A key pressed and released on the box now shown (only F1); 0 when none.
+int td_msgbox_key(int vk);

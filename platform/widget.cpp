@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,11 @@ protected:
     {
         switch (e->type()) {
         case QEvent::ShortcutOverride:
+            // Alt alone goes on up to the window, where its menu bar hears it.
+            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Alt && !isWindow()) {
+                e->ignore();
+                return false;
+            }
             // Our accelerators and menu mnemonics come first.
             e->accept();
             return true;
@@ -149,7 +155,7 @@ protected:
             if (vk == VK_ESCAPE) chr = 27;
             if (vk == VK_TAB) chr = 9;
             if (vk == VK_BACK) chr = 8;
-            if (vk) pl_input_key(w, e->type() == QEvent::KeyPress, vk, chr);
+            if (vk) pl_input_key(w, e->type() == QEvent::KeyPress, vk, chr, k->isAutoRepeat() ? 1 : 0);
             return true;
         }
         case QEvent::Close:
@@ -215,19 +221,37 @@ protected:
         if (!base) return;
         pl_input_mouse(target, base + (msg - WM_LBUTTONDOWN), pt, true);
     }
+    void wheelEvent(QWheelEvent *e) override
+    {
+        if (!pl_alive(w)) return;
+        QPoint g = e->globalPosition().toPoint();
+        POINT pt{g.x(), g.y()};
+        HWND target = w;
+        POINT c = pt;
+        pl_screen_to_client(w, &c);
+        if (c.x < 0 || c.y < 0 || c.x >= w->cw || c.y >= w->ch) target = pl_window_from_point(pt);
+        QPoint d = e->angleDelta();
+        if (d.y()) pl_input_wheel(target, pt, d.y(), false);
+        else if (d.x()) pl_input_wheel(target, pt, -d.x(), true);
+        e->accept();
+    }
     void mousePressEvent(QMouseEvent *e) override { mouse(e, WM_LBUTTONDOWN); }
     void mouseReleaseEvent(QMouseEvent *e) override { mouse(e, WM_LBUTTONUP); }
     void mouseDoubleClickEvent(QMouseEvent *e) override { mouse(e, WM_LBUTTONDBLCLK); }
     void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
 };
 
-// Watches the keys that go to Qt's own windows (open menus, message boxes).
+// Keeps the key state of every key the display reports, whichever window
+// gets it: the window a key comes to first is the display's (a window of
+// ours, an open menu, a message box), before any modal state or pop-up
+// decides where it goes or that it goes nowhere. A key released in a
+// window that then drops it (a window blocked by a message box) would
+// otherwise stay down for good.
 class KeyWatch : public QObject {
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType() &&
-            !dynamic_cast<PlOuter *>(o)) {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWindowType()) {
             auto *k = static_cast<QKeyEvent *>(e);
             int vk = vk_from_qt(k->key(), k->text());
             if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
@@ -362,9 +386,7 @@ void pl_qt_create(HWND w)
     w->client = new PlClient(w, outer);
     w->bar_h = 0;
     if (w->menu && !child) {
-        w->bar = new QMenuBar(outer);
-        w->bar->setNativeMenuBar(false);
-        w->bar->installEventFilter(outer);
+        w->bar = pl_new_menu_bar(outer);
         pl_menu_rebuild_bar(w);
         w->bar_h = w->bar->sizeHint().height();
     }

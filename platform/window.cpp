@@ -206,6 +206,90 @@ int pl_unregister_class(const char *name)
     return 1;
 }
 
+namespace {
+QRect qrect(const RECT &r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+QRect screen_area()
+{
+    QRect avail(0, 0, 800, 600);
+    if (QGuiApplication::primaryScreen()) avail = QGuiApplication::primaryScreen()->availableGeometry();
+    return avail;
+}
+
+// The part of a top-level window's client area its docked bars leave free
+// (children along its left and top edges), in screen coordinates.
+QRect free_client(HWND top)
+{
+    POINT o = pl_client_origin(top);
+    int left = 0, t = 0;
+    for (HWND c : top->children) {
+        if (!c->alive || !c->visible) continue;
+        QRect r = qrect(c->rect);
+        if (r.left() <= 0 && r.height() > r.width()) left = std::max(left, r.right() + 1);
+        if (r.top() <= 0 && r.width() > r.height()) t = std::max(t, r.bottom() + 1);
+    }
+    return QRect(o.x + left, o.y + t, std::max(0, top->cw - left), std::max(0, top->ch - t));
+}
+
+// What a new window must leave visible of the windows it belongs to: their
+// title and menu bars and their docked bars.
+std::vector<QRect> kept_clear(HWND owner)
+{
+    std::vector<QRect> keep;
+    for (HWND t = owner ? pl_top_level(owner) : nullptr; pl_alive(t); t = t->owner ? pl_top_level(t->owner) : nullptr) {
+        if (!t->visible) continue;
+        QRect all = qrect(t->rect), fr = free_client(t);
+        keep.push_back(QRect(all.left(), all.top(), all.width(), std::max(0, fr.top() - all.top())));
+        keep.push_back(QRect(all.left(), all.top(), std::max(0, fr.left() - all.left()), all.height()));
+    }
+    return keep;
+}
+
+bool clear_of(const QRect &r, const std::vector<QRect> &keep)
+{
+    for (const QRect &k : keep)
+        if (!k.isEmpty() && k.intersects(r)) return false;
+    return true;
+}
+
+QPoint inside(QPoint p, QSize sz, const QRect &area)
+{
+    int x = std::max(area.left(), std::min(p.x(), area.right() + 1 - sz.width()));
+    int y = std::max(area.top(), std::min(p.y(), area.bottom() + 1 - sz.height()));
+    return QPoint(x, y);
+}
+}  // namespace
+
+POINT pl_new_window_place(HWND owner, int w, int h)
+{
+    QRect scr = screen_area();
+    QSize sz(w, h);
+    HWND top = owner ? pl_top_level(owner) : nullptr;
+    if (!pl_alive(top) || !top->visible) {
+        QPoint c = inside(QPoint(scr.center().x() - w / 2, scr.center().y() - h / 2), sz, scr);
+        return POINT{c.x(), c.y()};
+    }
+    std::vector<QRect> keep = kept_clear(owner);
+    QRect o = qrect(top->rect);
+    // beside the owner, as far up as it goes
+    for (QPoint p : {QPoint(o.right() + 1, o.top()), QPoint(o.left() - w, o.top())}) {
+        if (p.x() < scr.left() || p.x() + w > scr.right() + 1) continue;
+        QPoint q = inside(p, sz, scr);
+        if (clear_of(QRect(q, sz), keep)) return POINT{q.x(), q.y()};
+    }
+    // over it: centred on the free part of its client area, whose top-left
+    // corner it never passes
+    QRect fr = free_client(top);
+    QPoint p(fr.left() + std::max(0, (fr.width() - w) / 2), fr.top() + std::max(0, (fr.height() - h) / 2));
+    QPoint q = inside(p, sz, scr);
+    return POINT{q.x(), q.y()};
+}
+
+int pl_new_window_needs_place(HWND owner, const RECT &r)
+{
+    return clear_of(qrect(r), kept_clear(owner)) ? 0 : 1;
+}
+
 HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD style, int x, int y,
                       int w, int h, HWND parent, HMENU menu, void *params)
 {
@@ -243,15 +327,21 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
     wnd->extra.assign((size_t)std::max(0, it->second->wc.cbWndExtra), 0);
 
     if (!(style & WS_CHILD)) {
-        QRect avail(0, 0, 800, 600);
-        if (QGuiApplication::primaryScreen()) avail = QGuiApplication::primaryScreen()->availableGeometry();
-        if (x == CW_USEDEFAULT) {
-            x = avail.left() + 40;
-            y = avail.top() + 40;
-        }
+        QRect avail = screen_area();
         if (w == CW_USEDEFAULT) {
             w = avail.width() * 3 / 4;
             h = avail.height() * 3 / 4;
+        }
+        if (x == CW_USEDEFAULT && !wnd->owner) {
+            x = avail.left() + 40;
+            y = avail.top() + 40;
+        } else if (wnd->owner && upper(cls) != "#32770" &&
+                   (x == CW_USEDEFAULT || pl_new_window_needs_place(wnd->owner, RECT{x, y, x + w, y + h}))) {
+            // An owned window goes where a window manager would put it, not
+            // over the menu bar and docked bars of the windows it belongs to.
+            POINT p = pl_new_window_place(wnd->owner, w, h);
+            x = p.x;
+            y = p.y;
         }
     } else {
         if (x == CW_USEDEFAULT) x = y = 0;
@@ -383,8 +473,15 @@ LRESULT pl_def_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SYSCHAR:
         pl_qt_menu_key((int)wp);
         return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        if (pl_scroll_wheel(hwnd, msg, wp)) return 0;
+        if ((hwnd->style & WS_CHILD) && pl_alive(hwnd->parent)) return pl_send_message(hwnd->parent, msg, wp, lp);
+        return 0;
     case WM_SYSKEYDOWN:
         if (wp == VK_F4 && (lp & (1 << 29))) pl_post_message(pl_top_level(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wp == VK_F10 && !(lp & (1 << 30)) && pl_get_key_state(VK_SHIFT) >= 0 && pl_get_key_state(VK_CONTROL) >= 0)
+            pl_qt_menu_keyboard(pl_top_level(hwnd));
         return 0;
     default: return 0;
     }
@@ -738,7 +835,8 @@ int pl_enable_window(HWND hwnd, BOOL enable)
         hwnd->enabled = enable != 0;
         if (!enable) {
             if (focus_wnd && (focus_wnd == hwnd || pl_is_child(hwnd, focus_wnd))) focus_wnd = nullptr;
-            if (capture_wnd == hwnd) pl_release_capture();
+            // a disabled window (or one inside it) holds the mouse no longer
+            if (capture_wnd && (capture_wnd == hwnd || pl_is_child(hwnd, capture_wnd))) pl_release_capture();
         }
         pl_qt_sync_enabled(hwnd);
         pl_send_message(hwnd, WM_ENABLE, enable ? 1 : 0, 0);

@@ -80,7 +80,12 @@ size_t pl_copy_text(const std::string &text, char *buf, size_t size);
 
 // Input entering the queue (from Qt events or the test driver).
 void pl_input_mouse(HWND target, UINT msg, POINT screen, bool on_client);
-void pl_input_key(HWND target, bool down, int vk, uint32_t chr);
+// repeat: 1 when the display says the key repeats, 0 when not, -1 to take
+// it from the key state.
+void pl_input_key(HWND target, bool down, int vk, uint32_t chr, int repeat = -1);
+// A key a window of the toolkit's own took (a message box) shown to the
+// keyboard filter as a key of the queue; 1 when the filter swallowed it.
+int pl_key_hooks_swallow(int vk, bool down);
 void pl_set_logical_cursor(POINT screen);
 void pl_cursor_confine(POINT *screen);
 POINT pl_logical_cursor();
@@ -103,10 +108,23 @@ void pl_qt_apply_cursor(HCURSOR c);
 // the display changed (geometry, close requests, menu bar rebuilds).
 void pl_qt_pump(bool wait, int ms);
 bool pl_qt_menu_active();
+// A window's menu bar (platform/menu.cpp); the keyboard put into it (F10),
+// and whether the keyboard is in it now.
+QMenuBar *pl_new_menu_bar(QWidget *outer);
+void pl_qt_menu_keyboard(HWND w);
+int pl_qt_menu_keyboard_on(HWND w);
 void pl_qt_menu_key(int vk);
 bool pl_qt_menu_keydown(int vk);
 // Takes a posted WM_KEYDOWN of Enter or Esc for hwnd out of the queue.
 int pl_queue_take_posted_key(HWND hwnd, WPARAM *vk);
+
+// Where a new top-level window of size w x h belonging to owner goes, as a
+// window manager would put it: beside the owner, else over the free part of
+// its client area; inside the screen and clear of the title, menu and docked
+// bars of the windows it belongs to. The second tells whether a rectangle
+// asked for covers those.
+POINT pl_new_window_place(HWND owner, int w, int h);
+int pl_new_window_needs_place(HWND owner, const RECT &r);
 
 // Window internals used across files.
 void pl_window_resized(HWND hwnd, int cw, int ch, bool send);
@@ -125,5 +143,11 @@ HCURSOR pl_cursor_of_window(HWND hwnd);
 // on the right and at the bottom, and placing their widgets beside the client.
 void pl_scroll_nonclient(HWND w, int *right, int *bottom);
 void pl_scroll_place(HWND w);
+// The wheel message msg (wParam wp) over w turned into scrolling; 0 when w
+// has no bars for it.
+int pl_scroll_wheel(HWND w, UINT msg, WPARAM wp);
+// Wheel input from the display or the driver: delta in WHEEL_DELTA units
+// per notch, at a screen point.
+void pl_input_wheel(HWND target, POINT screen, int delta, bool sideways);
 // Non-client room changed (a scroll bar shown or hidden): client resized.
 void pl_window_frame_changed(HWND w);

@@ -313,15 +313,28 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (wp != VK_F1) mode_step(hwnd, msg, wp, lp);
         return 0;
     case WM_COMMAND:
-        if (help_onmenu == 1) {
-            help_map(wp);
+        // Only the item chosen from the menu F1 was held on opens help; a
+        // key's command (HIWORD 1) runs as always and ends the request.
+        if (help_onmenu == 1 && HIWORD(wp) == 0 && lp == 0) {
             help_onmenu = 0;
+            help_map(wp);
         } else {
+            help_onmenu = 0;
             do_command(hwnd, wp);
+        }
+        return 0;
+    case WM_INITMENU: help_onmenu = 0; return 0;
+    case WM_MENUHELPEND:
+        // The menu closed: a command it chose is queued before this message
+        // by now; with none the help request ends with the menu.
+        {
+            MSG m;
+            if (!pl_peek_message(&m, hwnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) help_onmenu = 0;
         }
         return 0;
     case WM_INITMENUPOPUP: update_undomenu((HMENU)wp, lp); return 0;
     case WM_MENUSELECT:
+        if (HIWORD(wp) == 0xFFFF && lp == 0 && help_onmenu == 1) pl_post_message(hwnd, WM_MENUHELPEND, 0, 0);
         giline_endedit(0);
         send_to(hwnd_smartmouse, WM_HIDETIP, 0, 0);
         clear_hints();

@@ -10,6 +10,7 @@
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/classes.h"
@@ -20,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
 #include "shell/splash.h"
+#include "view/scroll.h"
 
 void *app_instance;
 HACCEL accel_combined;
@@ -70,6 +72,8 @@ int create_children()
     hwnd_smartmouse = make_child("PLNR:SMARTMOUSE", WS_POPUP | WS_BORDER);
     hwnd_hscrollback = make_child("PLNR:HSCROLLBACK", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
     hwnd_vscrollback = make_child("PLNR:VSCROLLBACK", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    // the wheel over the drawing works the view's scroll bars
+    pl_set_wheel_bars(hwnd_main, hwnd_vscrollbar, hwnd_hscrollbar);
     return hwnd_cmdline && hwnd_toolbar && hwnd_upcoord && hwnd_lowcoord && hwnd_giline && hwnd_smartmouse &&
            hwnd_hscrollback && hwnd_vscrollback;
 }

@@ -226,14 +226,17 @@ void held_move(HWND hwnd, int x, int y)
     redraw_button(hwnd, ms.held_page, ms.held_button);
 }
 
+// The hold ends with the release of the button that began it, whatever
+// happened meanwhile; only a button that may act now acts.
 void left_up(HWND hwnd)
 {
     int page = ms.held_page, button = ms.held_button;
-    if (command_running() && !holdable_while_running(page, button)) return;
-    pl_release_capture();
-    if (!command_running()) clear_hint();
+    bool may_act = !command_running() || holdable_while_running(page, button);
     ms.held_page = ms.held_button = -1;
-    if (!ms.drawn_pressed) {
+    if (pl_get_capture() == hwnd) pl_release_capture();
+    if (!command_running()) clear_hint();
+    if (!ms.drawn_pressed || !may_act) {
+        ms.drawn_pressed = 0;
         redraw_button(hwnd, page, button);
         return;
     }
@@ -354,6 +357,16 @@ LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONUP:
         if (ms.held_page >= 0) left_up(hwnd);
+        return 0;
+    case WM_CAPTURECHANGED:
+        // The mouse was taken away (a window disabled, a dialog shown): the
+        // held button comes up without acting.
+        if (ms.held_page >= 0 && (HWND)lp != hwnd) {
+            int page = ms.held_page, button = ms.held_button;
+            ms.held_page = ms.held_button = -1;
+            ms.drawn_pressed = 0;
+            redraw_button(hwnd, page, button);
+        }
         return 0;
     case WM_RBUTTONDOWN:
         right_down(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));

@@ -269,6 +269,31 @@ TEST_F(Toolbar, ReleasingOutsideTheButtonRunsNothing)
     EXPECT_EQ(pl_get_capture(), nullptr);
 }
 
+// A button held while a command starts by other means (a key) comes up with
+// the mouse button that held it: the toolbar keeps neither the mouse nor
+// the hold, and runs nothing.
+TEST_F(Toolbar, AHoldEndsWithItsReleaseWhateverStartedMeanwhile)
+{
+    proj_open = 1;
+    POINT p = centre(0, 0);
+    td_mouse_down(tb, p.x, p.y, TD_LEFT);
+    td_run_until_idle();
+    ASSERT_EQ(pl_get_capture(), tb);
+    mode_start(MODE_WINADJ, 0);
+    td_run_until_idle();
+    td_mouse_up(tb, p.x, p.y, TD_LEFT);
+    td_run_until_idle();
+    EXPECT_EQ(pl_get_capture(), nullptr);
+    EXPECT_EQ(cur_mode, MODE_WINADJ);
+    mode_end();
+    td_run_until_idle();
+    // the next click is a click again
+    td_mouse_down(tb, p.x, p.y + 200, TD_LEFT);
+    td_mouse_up(tb, p.x, p.y + 200, TD_LEFT);
+    td_run_until_idle();
+    EXPECT_EQ(pl_get_capture(), nullptr);
+}
+
 TEST_F(Toolbar, PressedListHoldsTenWithoutDuplicates)
 {
     for (int b = 0; b < 12; b++) toolbar_press(b < 6 ? 0 : 1, b);

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The desktop's own behaviours on a real X display without a window
+# manager, with real keys, clicks and wheel notches:
+# - F1 in Notes Settings after Tab, Tab (the focus on a button) opens help;
+# - the help window opens clear of the main window's menu bar and toolbar;
+# - tabbing onto a button of Project Title shows the focus on it;
+# - F10 then S opens the Setup menu (M then runs Materials);
+# - keys typed at once after Alt+A R reach AddRoofDlg: the section is named
+#   by them;
+# - wheel notches over the drawing scroll it as the scroll bar's arrows do.
+set -u
+build=${1:?build folder}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/xvfb.bash"
+xvfb_need Xvfb xdotool import compare
+xvfb_project
+cat >"$session" <<'INNER'
+set -u
+. "$XVFB_LIB"
+out=$3
+plnr_start "$1" "$2"
+shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+eval "$(xdotool getwindowgeometry --shell "$w")"
+MX=$X; MY=$Y
+
+# F1 after Tab, Tab in a dialog of the settings hub
+step alt+s
+[ -n "$(shown Settings)" ] || fail "Alt+S opened no Settings"
+step alt+n
+[ -n "$(shown 'Notes Settings')" ] || fail "no Notes Settings"
+step Tab; step Tab
+step F1; sleep 0.5
+help=$(shown 'Planora Help')
+[ -n "$help" ] || fail "F1 after Tab, Tab in Notes Settings opened no help"
+# clear of the menu bar and of the toolbar on the left (both about 50 pixels)
+eval "$(xdotool getwindowgeometry --shell "$help")"
+[ "$Y" -ge $((MY + 50)) ] || fail "the help window at y $Y covers the main window's menu bar (main at $MY)"
+[ "$X" -ge $((MX + 75)) ] || fail "the help window at x $X covers the main window's toolbar (main at $MX)"
+[ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] || fail "the help window leaves the screen"
+xdotool windowfocus "$(shown 'Notes Settings')" 2>/dev/null; sleep 0.5
+step Escape; step Escape
+[ -z "$(shown Settings)" ] || fail "Esc did not close Settings"
+
+# the focus shown on a button of Project Title
+xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
+step alt+p t
+title=$(shown 'Project Title')
+[ -n "$title" ] || fail "no Project Title"
+shot() { import -window "$title" "$out/$1.png"; }
+shot before
+step shift+Tab; step shift+Tab          # from the scale box back to Cancel, then Print
+shot after
+[ "$(compare -metric AE "$out/before.png" "$out/after.png" null: 2>&1)" != "0" ] ||
+  fail "tabbing onto the buttons of Project Title shows no focus"
+step Escape
+[ -z "$(shown 'Project Title')" ] || fail "Esc did not close Project Title"
+
+# F10, then S: the Setup menu; M runs Materials
+xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
+step F10; step s; step m
+mats=$(shown 'Setup Materials')
+[ -n "$mats" ] || fail "F10 then S did not open the Setup menu"
+step Escape
+[ -z "$(shown 'Setup Materials')" ] || fail "Esc did not close Setup Materials"
+
+# keys typed at once after Alt+A R reach AddRoofDlg
+xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
+xdotool key alt+a r; xdotool type --delay 0 zed; xdotool key Return
+for _ in $(seq 1 50); do [ -n "$(shown 'Roof Properties for Regular Section: ZED')" ] && break; sleep 0.1; done
+[ -n "$(shown 'Roof Properties for Regular Section: ZED')" ] || fail "the keys typed after Alt+A R did not name the section"
+step Return
+xdotool mousemove --window "$w" 300 300; sleep 0.3; xdotool click 1; sleep 0.5
+step r; typed 80; step Return
+step u; typed 40; step Return
+xdotool mousemove --window "$w" 600 500; sleep 0.3
+xdotool click 3; sleep 0.5; step Return
+step F6                                 # zoom on the section: room to scroll
+
+# a wheel notch scrolls as the arrow of the scroll bar does, from the same
+# view (Zoom Current, F6, brings it back each time)
+area=700x500+80+60
+scene() { import -window root -crop "$area" +repage "$out/$1.png"; }
+differ() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" != "0" ]; }
+eval "$(xdotool getwindowgeometry --shell "$w")"
+arrow() {  # the vertical bar's down arrow, at its foot
+  local y=$((HEIGHT - 54))
+  xdotool mousemove --window "$w" $((WIDTH - 9)) $y; sleep 0.3
+  xdotool click 1; sleep 0.8
+  xdotool mousemove --window "$w" 400 300; sleep 0.5
+}
+wheel() { xdotool mousemove --window "$w" 400 300; sleep 0.3; xdotool click "$1"; sleep 0.8; }
+step F6; scene start
+wheel 5; scene wheeldown
+step F6; scene again
+arrow down; scene arrowdown
+differ start again && fail "Zoom Current did not bring the same view back"
+differ start wheeldown || fail "the wheel did not scroll the drawing"
+differ wheeldown arrowdown && fail "a wheel notch did not scroll as the scroll bar's arrow does"
+# and the other way: a notch up shows what was above
+step F6; wheel 4; scene wheelup
+differ start wheelup || fail "the wheel up did not scroll the drawing"
+differ wheeldown wheelup || fail "the wheel up scrolled as the wheel down"
+xdotool key shift+ctrl 2>/dev/null
+step alt+f; step x
+for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; [ -n "$(shown 'Planora')" ] && step Return; sleep 0.2; done
+plnr_ended "File > Exit"
+INNER
+xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out" || {
+  [ -n "${PLNR_KEEP_SHOTS:-}" ] && cp "$work/out"/*.png "$PLNR_KEEP_SHOTS"/
+  exit 1
+}
+[ -n "${PLNR_KEEP_SHOTS:-}" ] && cp "$work/out"/*.png "$PLNR_KEEP_SHOTS"/
+exit 0
