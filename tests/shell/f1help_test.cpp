@@ -230,16 +230,14 @@ TEST(F1Help, AHelpRequestEndsWithTheMenuThatBeganIt)
                    },
                    [&] { td_key_up(VK_F1); },
                    [&] {
-                       td_dialog_standing_answer("*", [](HWND sheet, int, void *) -> int {
+                       // queued: it goes before the fixture's standing answer and is logged
+                       td_dialog_queue_answer("Roof Properties for PROJECT", [](HWND sheet, int, void *) -> int {
                            pl_send_message(sheet, WM_COMMAND, IDCANCEL, 0);
                            return 0;
                        });
                        td_key(VK_F7);
                    },
-                   [&] {
-                       dialogs = td_dialog_log();
-                       td_dialog_standing_answer("*", nullptr);
-                   }});
+                   [&] { dialogs = td_dialog_log(); }});
     EXPECT_TRUE(pl_help_requests().empty());
     ASSERT_EQ(dialogs.size(), 1u);  // the Roof Properties sheet
 }
