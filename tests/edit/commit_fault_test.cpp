@@ -185,7 +185,10 @@ std::string open_and_walk(FaultProject &f)
 
 }  // namespace
 
-TEST(CommitFault, EveryFamilyKilledAtEachWriteIsBeforeOrAfter)
+// One family a case, so that each stays well inside the time of one test.
+class CommitKill : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
 {
     FaultProject f;
     std::map<std::string, std::string> pristine;
@@ -197,7 +200,8 @@ TEST(CommitFault, EveryFamilyKilledAtEachWriteIsBeforeOrAfter)
         undo_enabled = 1;
         td_msgbox_autoanswer(1);
     };
-    for (const Case &c : cases()) {
+    {
+        const Case c = cases()[(size_t)GetParam()];
         SCOPED_TRACE(c.what);
         wf_put_folder(f.proj, pristine);
         auto act = [&c] { dispatched(c.what, c.body); };
@@ -230,6 +234,8 @@ TEST(CommitFault, EveryFamilyKilledAtEachWriteIsBeforeOrAfter)
         EXPECT_GT(recovered, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Range(0, (int)cases().size()));
 
 namespace {
 
