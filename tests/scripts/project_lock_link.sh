@@ -32,6 +32,9 @@ second=
 # The new project asks for its title first: Enter takes the proposals.
 t=$(wait_window '^Project Title$') || fail "first copy: no Project Title dialog"
 xdotool windowfocus "$t" 2>/dev/null; sleep 0.5; xdotool key Return
+# Then the new project's roof properties: Escape keeps the template's.
+r=$(wait_window '^Roof Properties') || fail "first copy: no Roof Properties sheet"
+xdotool windowfocus "$r" 2>/dev/null; sleep 0.5; xdotool key Escape
 wait_window '^PLANORA.*ROOF1' >/dev/null || fail "first copy: no project window"
 [ -e "$area/jobs/ROOF1.DIR/PROJECT.LOK" ] || fail "first copy: no lock inside the folder"
 
