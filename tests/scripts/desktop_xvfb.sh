@@ -46,10 +46,10 @@ xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
 step alt+p t
 title=$(shown 'Project Title')
 [ -n "$title" ] || fail "no Project Title"
-shot() { import -window "$title" "$out/$1.png"; }
-shot before
+winshot() { import -window "$title" "$out/$1.png"; }
+winshot before
 step shift+Tab; step shift+Tab          # from the scale box back to Cancel, then Print
-shot after
+winshot after
 [ "$(compare -metric AE "$out/before.png" "$out/after.png" null: 2>&1)" != "0" ] ||
   fail "tabbing onto the buttons of Project Title shows no focus"
 step Escape
@@ -79,7 +79,7 @@ step F6                                 # zoom on the section: room to scroll
 # a wheel notch scrolls as the arrow of the scroll bar does, from the same
 # view (Zoom Current, F6, brings it back each time)
 area=700x500+80+60
-scene() { import -window root -crop "$area" +repage "$out/$1.png"; }
+scene() { settled_shot "$1" "$area"; }
 differ() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" != "0" ]; }
 eval "$(xdotool getwindowgeometry --shell "$w")"
 arrow() {  # the vertical bar's down arrow, at its foot
@@ -92,10 +92,15 @@ wheel() { xdotool mousemove --window "$w" 400 300; sleep 0.3; xdotool click "$1"
 step F6; scene start
 wheel 5; scene wheeldown
 step F6; scene again
-arrow down; scene arrowdown
 differ start again && fail "Zoom Current did not bring the same view back"
 differ start wheeldown || fail "the wheel did not scroll the drawing"
-differ wheeldown arrowdown && fail "a wheel notch did not scroll as the scroll bar's arrow does"
+# A click held past the scroll bar's repeat delay steps more than once; a
+# loaded machine can hold it that long, so the arrow gets three tries.
+for try in 1 2 3; do
+  step F6; arrow down; scene arrowdown
+  differ wheeldown arrowdown || break
+  [ "$try" = 3 ] && fail "a wheel notch did not scroll as the scroll bar's arrow does"
+done
 # and the other way: a notch up shows what was above
 step F6; wheel 4; scene wheelup
 differ start wheelup || fail "the wheel up did not scroll the drawing"

@@ -186,6 +186,17 @@ placed_skylight() {
 # saved regions are the same pixel for pixel.
 shot() { import -window root -crop "$2" +repage "$out/$1.png"; }
 same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" = "0" ]; }
+# The same once the screen has stopped changing (up to 6 s): a loaded
+# machine may still be drawing when a fixed pause ends.
+settled_shot() {
+  shot "$1" "$2"
+  for _ in $(seq 1 20); do
+    sleep 0.3
+    shot "$1.next" "$2"
+    same "$1" "$1.next" && { rm -f "$out/$1.next.png"; return 0; }
+    mv "$out/$1.next.png" "$out/$1.png"
+  done
+}
 
 fail() {
   echo "FAIL: $*"
