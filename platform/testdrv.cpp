@@ -1,6 +1,7 @@
 // Test driver: input injection and back-store reading.
 #include <QApplication>
 #include <QImage>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "platform/controls.h"
@@ -207,3 +208,5 @@ int td_save_png(HWND hwnd, const char *path)
                ? 1
                : 0;
 }
+
+void td_before_fork(void) { QThreadPool::globalInstance()->waitForDone(); }

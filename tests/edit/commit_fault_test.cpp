@@ -235,8 +235,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-// Copy, Mirror and Rename (2, 3, 6) do not finish in a killed child yet.
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 4, 5, 7));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/testdrv.h"
 #include "platform/writegate.h"
 
 namespace {
@@ -79,6 +80,7 @@ long wf_writes() { return writes; }
 
 int wf_child(const std::function<void()> &setup, const std::function<void()> &act, long n)
 {
+    td_before_fork();
     pid_t pid = fork();
     if (pid == 0) {
         setup();
