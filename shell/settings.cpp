@@ -88,15 +88,6 @@ void default_printer(char *buf, int size)
         }
 }
 
-void set_plottables()
-{
-    std::memcpy(sheet_size, SHEET_SIZES, sizeof sheet_size);
-    sheet_margin[0] = 0.6875;
-    sheet_margin[1] = 0.25;
-    std::memcpy(hpgl_p1p2, HPGL_P1P2, sizeof hpgl_p1p2);
-    std::memcpy(plot_frame, PLOT_FRAME, sizeof plot_frame);
-}
-
 void read_step(int step)
 {
     std::string folder = program_folder();
@@ -142,6 +133,15 @@ void clamp_into(const WORKAREA &wa, int *x, int *y, int *w, int *h)
 }
 
 }  // namespace
+
+void set_plottables()
+{
+    std::memcpy(sheet_size, SHEET_SIZES, sizeof sheet_size);
+    sheet_margin[0] = 0.6875;
+    sheet_margin[1] = 0.25;
+    std::memcpy(hpgl_p1p2, HPGL_P1P2, sizeof hpgl_p1p2);
+    std::memcpy(plot_frame, PLOT_FRAME, sizeof plot_frame);
+}
 
 void settingkey_read(const SETTINGKEY &k, const char *sdef, int idef)
 {

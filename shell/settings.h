@@ -9,6 +9,8 @@
 // 1 when done, 0 when the work buffers could not be had (the message has
 // been shown and the main window asked to close).
 int init_globvar(HWND main_window);
+// The fixed plot tables (sheet sizes, margins, pen limits) init_globvar sets.
+void set_plottables();
 // Exit writing of every setting; one WARNING when the file could not be
 // written. Returns 1 when every write succeeded.
 int save_globvar();

@@ -43,6 +43,7 @@ double redraw_seconds()
 // all on an A sheet.
 void plot_state()
 {
+    set_plottables();
     f_put_view(0, view_xmax, view_ymax);
     f_put_view(1, view_xmin, view_ymin);
     plot_size = 0;
