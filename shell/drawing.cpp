@@ -10,6 +10,11 @@ HBITMAP back_oldbitmap = nullptr;
 
 namespace {
 
+// A drawing begun while one is open (a tracking step inside a redraw) joins
+// it: opening a second back DC would lose the first and close it under the
+// outer drawer's feet.
+int drawing_depth = 0;
+
 void prepare(HDC dc)
 {
     pl_select_object(dc, pl_get_stock_object(BLACK_PEN));
@@ -22,6 +27,11 @@ void prepare(HDC dc)
 
 void begin_drawing(HWND hwnd)
 {
+    if (drawing_depth > 0 && back_hdc) {
+        drawing_depth++;
+        return;
+    }
+    drawing_depth = 1;
     // without a window (headless drawing) the back buffer alone is drawn
     draw_hdc = hwnd ? pl_get_dc(hwnd) : nullptr;
     if (draw_hdc) prepare(draw_hdc);
@@ -32,6 +42,11 @@ void begin_drawing(HWND hwnd)
 
 void end_drawing(HWND hwnd)
 {
+    if (drawing_depth > 1 && back_hdc) {
+        drawing_depth--;
+        return;
+    }
+    drawing_depth = 0;
     if (draw_hdc) {
         pl_select_object(draw_hdc, pl_get_stock_object(BLACK_PEN));
         pl_select_object(draw_hdc, pl_get_stock_object(NULL_BRUSH));

@@ -192,6 +192,29 @@ TEST(MainWindow, PaintsTheDrawingFromTheBackBuffer)
     EXPECT_EQ(after, RGB(255, 0, 0));
 }
 
+// A drawing begun inside an open one (a tracking step during a redraw)
+// draws into the same back buffer and leaves it open for the outer drawer.
+TEST(MainWindow, NestedDrawingKeepsTheOuterBackBuffer)
+{
+    back_bitmap = pl_create_compatible_bitmap(nullptr, 20, 20);
+    begin_drawing(nullptr);
+    HDC outer = back_hdc;
+    ASSERT_NE(outer, nullptr);
+    begin_drawing(nullptr);
+    EXPECT_EQ(back_hdc, outer);
+    end_drawing(nullptr);
+    EXPECT_EQ(back_hdc, outer);
+    RECT r{0, 0, 5, 5};
+    HBRUSH red = pl_create_solid_brush(RGB(255, 0, 0));
+    pl_fill_rect(back_hdc, &r, red);
+    pl_delete_object(red);
+    EXPECT_EQ(pl_get_pixel(back_hdc, 2, 2) & 0xFFFFFF, RGB(255, 0, 0));
+    end_drawing(nullptr);
+    EXPECT_EQ(back_hdc, nullptr);
+    pl_delete_object(back_bitmap);
+    back_bitmap = nullptr;
+}
+
 // What the parts not built yet were asked to do, in order: start-up,
 // creation, first size, then shut-down.
 TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
