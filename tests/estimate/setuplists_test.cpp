@@ -105,7 +105,7 @@ void set_userdefitems(std::initializer_list<int> ids)
 {
     ITEMDEF **tail = &userdefitem_list;
     for (int id : ids) {
-        ITEMDEF *r = new ITEMDEF{};
+        ITEMDEF *r = table_newrec<ITEMDEF>();
         r->id = (int16_t)id;
         snprintf(r->name, sizeof r->name, "Item %d", id);
         snprintf(r->abbrev, sizeof r->abbrev, "I%d", id);
@@ -416,7 +416,7 @@ void set_materials(int list, int n)
     MATDEF **tail = &matdef_lists[list];
     while (*tail) tail = &(*tail)->next;
     for (int i = 0; i < n; i++) {
-        MATDEF *m = new MATDEF{};
+        MATDEF *m = table_newrec<MATDEF>();
         m->id = (int16_t)(100 + i);
         snprintf(m->name, sizeof m->name, "M%d", i);
         *tail = m;
@@ -504,10 +504,7 @@ TEST_F(SetupEditors, MaterialsCancelEscapeAndEnter)
 TEST_F(SetupEditors, MaterialsWarnAtTheLineLimitAndWithoutACurrentLine)
 {
     set_materials(MATLIST_DECK, 1000 - 6);
-    while (MATDEF *m = matdef_lists[MATLIST_SYSTEM]) {
-        matdef_lists[MATLIST_SYSTEM] = m->next;
-        delete m;
-    }
+    table_freelist(&matdef_lists[MATLIST_SYSTEM]);
     run("Setup Materials",
         [&](HWND sheet, int step) {
             if (step == 0) {
