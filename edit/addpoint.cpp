@@ -318,15 +318,6 @@ void init_state(void *p)
     addp = st;
 }
 
-int start_checks(HWND, void *)
-{
-    if (!need_current_section() || f_ret_head(SHP_OUTLINE) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
-}
-
 void object_ready(ADDPSTATE *st)
 {
     if ((st->list == SHP_AREAS && refuse_pointitem("Add Point")) || addpnt_maxreached(st->list)) {
@@ -339,7 +330,7 @@ void object_ready(ADDPSTATE *st)
 int start(HWND hwnd, WPARAM wp)
 {
     starting_list = HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE;
-    MODESTART ms = {"mp_addpnt", sizeof(ADDPSTATE), 0, 1, init_state, start_checks, 0, nullptr};
+    MODESTART ms = {"mp_addpnt", sizeof(ADDPSTATE), 0, 1, init_state, start_needoutline, 0, nullptr};
     int r = mode_prologue(hwnd, &ms, nullptr);
     if (r == MODE_NOSTATE) return 0;
     if (r != MODE_RUNNING) return 1;

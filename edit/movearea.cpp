@@ -129,10 +129,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     MOVEAREAREC *st = (MOVEAREAREC *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     if (st->copy && shp_polycount(st->list) >= SHP_MAXOBJECTS) {
         limit_message();
         mode_end();

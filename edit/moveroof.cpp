@@ -84,10 +84,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     SECTMOVESTATE *st = (SECTMOVESTATE *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     st->count = sectmove_outline(st->table);
     if (st->count == 0) {
         mode_end();

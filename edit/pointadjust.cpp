@@ -313,11 +313,10 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     ADJSTATE *st = (ADJSTATE *)p;
-    if (!need_current_section() || f_ret_head(SHP_OUTLINE) == -1 || f_ret_head(st->list) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
+    if (!start_needsection(1)) return 0;
+    if (f_ret_head(st->list) != -1) return 1;
+    mode_end();
+    return 0;
 }
 
 // The object's own checks, then picking; at the start and after the
