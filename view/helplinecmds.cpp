@@ -445,11 +445,9 @@ int mp_delhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!dh_state) return 1;
     switch (msg) {
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+    case WM_MOUSEMOVE:
+        track_planmouse(lp);
         break;
-    }
     case WM_LBUTTONDOWN: {
         POINT p = split_lparam(lp);
         pnt min, max, p1, p2;
