@@ -78,10 +78,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     ADDAREAREC *st = (ADDAREAREC *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     if (st->list == SHP_HIGHAREAS && !shp_listempty(SHP_AREAS)) {
         error_box("WARNING: Only low areas may be defined for this section.");
         mode_end();

@@ -115,10 +115,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     ADDDRAINREC *st = (ADDDRAINREC *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     SHPREC first;
     if (f_get_rec(SHP_OUTLINE, f_ret_head(SHP_OUTLINE), &first) == -1) {
         mode_end();

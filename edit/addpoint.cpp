@@ -5,6 +5,7 @@
 
 #include "edit/pointcheck.h"
 #include "edit/pointedit.h"
+#include "edit/pointsteps.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/arcs.h"
@@ -220,19 +221,14 @@ void place_done(HWND hwnd, ADDPSTATE *st)
 void leftbutton(HWND hwnd, ADDPSTATE *st, LPARAM lp)
 {
     if (st->phase == 0) {
-        POINT p = split_lparam(lp);
-        SHPREC r1{}, r2{};
-        if (!hit_objectoutline(p.x, p.y, st->list, &r1, &r2, 0, &st->first, &st->last)) return;
-        if (!addpnt_start(hwnd, st, r1) && mode_alive(st)) mode_end();
+        SHPREC r;
+        if (pointstep_hit(lp, st->list, 0, &st->first, &st->last, &r) && !addpnt_start(hwnd, st, r) && mode_alive(st))
+            mode_end();
         return;
     }
     pnt q;
-    if (pointsnap_on) {
-        if (!pick_existingpoint(lp, &q)) return;
-    } else {
-        q = mouse_world(lp);
-        if (st->phase == 1) snapped(&q);
-    }
+    if (!pointstep_click(lp, &q)) return;
+    if (!pointsnap_on && st->phase == 1) snapped(&q);
     hide(hwnd, st);
     if (st->phase == 2) fit_arc(st, q, !pointsnap_on);
     else st->np = q;
@@ -290,8 +286,7 @@ void typed(HWND hwnd, ADDPSTATE *st)
 void keydown(HWND hwnd, ADDPSTATE *st, int key)
 {
     if (st->phase == 0) {
-        if (key == VK_F2) selectmode_start(st->list, 1, 0);
-        else do_cmdkey(hwnd, key, 0, 0);
+        pointstep_pickkey(hwnd, st->list, 1, key);
         return;
     }
     switch (key) {
@@ -318,15 +313,6 @@ void init_state(void *p)
     addp = st;
 }
 
-int start_checks(HWND, void *)
-{
-    if (!need_current_section() || f_ret_head(SHP_OUTLINE) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
-}
-
 void object_ready(ADDPSTATE *st)
 {
     if ((st->list == SHP_AREAS && refuse_pointitem("Add Point")) || addpnt_maxreached(st->list)) {
@@ -339,17 +325,8 @@ void object_ready(ADDPSTATE *st)
 int start(HWND hwnd, WPARAM wp)
 {
     starting_list = HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE;
-    MODESTART ms = {"mp_addpnt", sizeof(ADDPSTATE), 0, 1, init_state, start_checks, 0, nullptr};
-    int r = mode_prologue(hwnd, &ms, nullptr);
-    if (r == MODE_NOSTATE) return 0;
-    if (r != MODE_RUNNING) return 1;
-    ADDPSTATE *st = addp;
-    if (st->list == SHP_AREAS && cur_area == -1) {
-        selectcur_start(st->list, 1);
-        return 1;
-    }
-    object_ready(st);
-    return 1;
+    MODESTART ms = {"mp_addpnt", sizeof(ADDPSTATE), 0, 1, init_state, start_needoutline, 0, nullptr};
+    return pointstep_start(hwnd, &ms, starting_list, [] { object_ready(addp); });
 }
 
 }  // namespace
@@ -409,11 +386,7 @@ int addpnt_store(ADDPSTATE *st)
         addto_shplist_full(list, st->centre.x, st->centre.y, 0, props, last.index, -1);
     }
     if (list == SHP_OUTLINE) update_sect_extents();
-    mark_sect_changed(1);
-    if (list == SHP_OUTLINE) mark_parent_changed();
-    calc_helplinepnts(0);
-    pointundo_end_boxed(&pu, 27, UNDO_ADDPNT_SIZE, &u, undo_addpnt_encode);
-    request_redraw(0, 0);
+    pointstep_end(&pu, list, 27, UNDO_ADDPNT_SIZE, &u, undo_addpnt_encode);
     return 1;
 }
 
@@ -430,18 +403,13 @@ int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         mode_finish(0, 1);
         break;
     case WM_SELECTCURDONE:
-        if (LOWORD(wp) == 1) object_ready(st);
-        else mode_end();
+        if (pointstep_curchosen(wp)) object_ready(st);
         break;
-    case WM_SELECTDONE:
-        if (LOWORD(wp) == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            if (!addpnt_start(hwnd, st, r) && mode_alive(st)) mode_end();
-        } else {
-            mode_end();
-        }
+    case WM_SELECTDONE: {
+        SHPREC r;
+        if (pointstep_chosen(wp, &r) && !addpnt_start(hwnd, st, r) && mode_alive(st)) mode_end();
         break;
+    }
     case WM_MOUSEMOVE: {
         pnt w = mouse_world(lp);
         if (st->phase != 0) {

@@ -8,14 +8,14 @@
 
 #include "edit/rooflistdlg.h"
 #include "edit/sectguards.h"
+#include "edit/typedstep.h"
 #include "estimate/ltrmanager.h"
 #include "estimate/roofprops.h"
 #include "estimate/secsummsheet.h"
 #include "estimate/setuplists.h"
+#include "estimate/setuptables.h"
 #include "estimate/templates.h"
 #include "estimate/title.h"
-#include "estimate/roofprops.h"
-#include "estimate/setuptables.h"
 #include "import/planwindow.h"
 #include "model/folderlist.h"
 #include "model/secinfo.h"
@@ -348,18 +348,10 @@ void state1key(HWND hwnd, ADDROOFSTATE *st, int key)
         snapval = keep;
         return;
     }
-    double along, across;
-    wa_components(st->pts[0].x, st->pts[0].y, refpnt.x, refpnt.y, &along, &across);
-    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
-    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
-    if (!mode_alive(st)) return;
-    if (answer != 1) {
-        mode_end();
-        return;
-    }
     pnt p;
-    wa_offsetpnt(st->pts[0].x, st->pts[0].y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
-    if (!addroof_pointok(p)) return;
+    int answer = typed_offset(hwnd, st, st->pts[0], &p);
+    if (answer == 0) mode_end();
+    if (answer != 1 || !addroof_pointok(p)) return;
     take_startpoint(hwnd, st, p);
     place_cursor(hwnd, p.x, p.y);
 }

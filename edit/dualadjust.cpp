@@ -17,6 +17,7 @@
 #include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/strips.h"
+#include "view/linepick.h"
 #include "view/pick.h"
 
 namespace {
@@ -66,14 +67,8 @@ void leftbutton(HWND hwnd, DUALADJREC *st, LPARAM lp)
 
 void selectdone(HWND hwnd, DUALADJREC *st, WPARAM wp)
 {
-    if (wp != 1) {
-        mode_end();
-        return;
-    }
     SHPREC r1, r2;
-    selectmode_getfirst(&r1);
-    selectmode_getsecond(&r2);
-    take(hwnd, st, r1, r2, cur_area);
+    if (selectedge_chosen(wp, &r1, &r2)) take(hwnd, st, r1, r2, cur_area);
 }
 
 int start(HWND hwnd)

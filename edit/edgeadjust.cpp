@@ -18,6 +18,7 @@
 #include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "shell/strips.h"
+#include "view/linepick.h"
 #include "view/pick.h"
 #include "view/pickmodes.h"
 
@@ -86,18 +87,16 @@ void keydown(HWND hwnd, EDGEADJREC *st, int key)
 
 void selectdone(HWND hwnd, EDGEADJREC *st, WPARAM wp)
 {
-    if (wp != 1) {
-        mode_end();
-        return;
-    }
+    SHPREC a, b;
+    if (!selectedge_chosen(wp, &a, &b)) return;
     if (st->stage == 0) {
-        selectmode_getfirst(&st->a1);
-        selectmode_getsecond(&st->a2);
+        st->a1 = a;
+        st->a2 = b;
         reference_prompt(st);
         return;
     }
-    selectmode_getfirst(&st->r1);
-    selectmode_getsecond(&st->r2);
+    st->r1 = a;
+    st->r2 = b;
     adjust(hwnd, st);
 }
 

@@ -98,15 +98,6 @@ void init_state(void *p)
     esel = st;
 }
 
-int start_checks(HWND, void *)
-{
-    if (!need_current_section() || f_ret_head(SHP_OUTLINE) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
-}
-
 void keydown(HWND hwnd, EDGESELSTATE *st, int key)
 {
     switch (key) {
@@ -230,7 +221,7 @@ int edgeprops_apply(HWND hwnd, EDGESELSTATE *st)
 int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_STARTMODE) {
-        static const MODESTART ms = {"mp_edgeprops", sizeof(EDGESELSTATE), 0, 3, init_state, start_checks, 3,
+        static const MODESTART ms = {"mp_edgeprops", sizeof(EDGESELSTATE), 0, 3, init_state, start_needoutline, 3,
                                      PICK_PROMPT};
         return mode_prologue(hwnd, &ms, nullptr) != MODE_NOSTATE;
     }

@@ -7,7 +7,6 @@
 
 #include "edit/sectguards.h"
 #include "estimate/setuptables.h"
-#include "import/planwindow.h"
 #include "model/helplines.h"
 #include "model/reclist.h"
 #include "model/section.h"
@@ -29,6 +28,7 @@
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
 #include "view/pick.h"
+#include "view/pickmodes.h"
 #include "view/redraw.h"
 #include "view/transform.h"
 
@@ -280,11 +280,9 @@ int mp_delarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         mode_finish(0, button);
         break;
     }
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+    case WM_MOUSEMOVE:
+        track_planmouse(lp);
         break;
-    }
     case WM_LBUTTONDOWN:
         if (st->kind == ERASE_DRAIN) pick_drain(hwnd, st, lp);
         break;

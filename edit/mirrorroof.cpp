@@ -7,7 +7,6 @@
 
 #include "edit/copyroof.h"
 #include "edit/sectguards.h"
-#include "import/planwindow.h"
 #include "model/arcs.h"
 #include "model/reclist.h"
 #include "model/section.h"
@@ -24,6 +23,7 @@
 #include "shell/strips.h"
 #include "shell/toolbar.h"
 #include "view/pick.h"
+#include "view/pickmodes.h"
 #include "view/transform.h"
 
 namespace {
@@ -160,11 +160,9 @@ int mp_mirrorroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         mirror_state = nullptr;
         mode_finish(0, 8);
         break;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+    case WM_MOUSEMOVE:
+        track_planmouse(lp);
         break;
-    }
     case WM_LBUTTONDOWN: leftbutton(hwnd, lp); break;
     case WM_RBUTTONDOWN: mode_end(); break;
     case WM_KEYDOWN: keydown(hwnd, (int)wp); break;

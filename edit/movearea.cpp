@@ -6,6 +6,7 @@
 
 #include "edit/areamodes.h"
 #include "edit/sectguards.h"
+#include "edit/typedstep.h"
 #include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/shapefile.h"
@@ -129,10 +130,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     MOVEAREAREC *st = (MOVEAREAREC *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     if (st->copy && shp_polycount(st->list) >= SHP_MAXOBJECTS) {
         limit_message();
         mode_end();
@@ -210,20 +208,16 @@ void adjust(HWND hwnd, MOVEAREAREC *st)
 {
     set_drawcursor(1);
     pnt m{st->locator.x + st->dx, st->locator.y + st->dy};
-    double along, across;
-    wa_components(m.x, m.y, refpnt.x, refpnt.y, &along, &across);
-    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     hide(hwnd, st);
     cmdline_nonzero(STRIP_ANYVALUE);
-    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
-    if (!mode_alive(st)) return;
-    if (answer != 1) {
+    pnt p;
+    int answer = typed_offset(hwnd, st, m, &p);
+    if (answer < 0) return;
+    if (answer == 0) {
         if (!st->copy) draw_itemorig(hwnd, st, 0);
         mode_end();
         return;
     }
-    pnt p;
-    wa_offsetpnt(m.x, m.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
     set_offset(st, p);
     drop(hwnd, st);
 }

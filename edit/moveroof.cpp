@@ -5,6 +5,7 @@
 
 #include "edit/sectguards.h"
 #include "edit/sectmove.h"
+#include "edit/typedstep.h"
 #include "import/planwindow.h"
 #include "model/records.h"
 #include "model/workangle.h"
@@ -84,10 +85,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     SECTMOVESTATE *st = (SECTMOVESTATE *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     st->count = sectmove_outline(st->table);
     if (st->count == 0) {
         mode_end();
@@ -264,14 +262,10 @@ void adjust(HWND hwnd, SECTMOVESTATE *st)
         return;
     }
     pnt at{st->locator.x + st->dx, st->locator.y + st->dy};
-    double along, across;
-    wa_components(at.x, at.y, refpnt.x, refpnt.y, &along, &across);
-    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
-    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
-    if (!mode_alive(st)) return;
+    pnt p;
+    int answer = typed_offset(hwnd, st, at, &p);
+    if (answer < 0) return;
     if (answer == 1) {
-        pnt p;
-        wa_offsetpnt(at.x, at.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
         st->dx = p.x - st->locator.x;
         st->dy = p.y - st->locator.y;
         sectmove_apply(st->table, st->count, 0, st->dx, st->dy, st->centre, 0, !st->frommenu);

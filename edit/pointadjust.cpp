@@ -5,6 +5,7 @@
 
 #include "edit/pointcheck.h"
 #include "edit/pointedit.h"
+#include "edit/pointsteps.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/arcs.h"
@@ -226,20 +227,15 @@ void finish(HWND hwnd, ADJSTATE *st, pnt p)
 void leftbutton(HWND hwnd, ADJSTATE *st, LPARAM lp)
 {
     if (st->phase == 0) {
-        POINT p = split_lparam(lp);
-        SHPREC r1{}, r2{};
-        if (hit_objectoutline(p.x, p.y, st->list, &r1, &r2, 1, &st->first, &st->last)) adjust_start(hwnd, st, r1);
+        SHPREC r;
+        if (pointstep_hit(lp, st->list, 1, &st->first, &st->last, &r)) adjust_start(hwnd, st, r);
         return;
     }
     pnt q;
-    if (pointsnap_on) {
-        if (!pick_existingpoint(lp, &q)) return;
-    } else {
-        q = mouse_world(lp);
-        if (st->pcase != 5) {
-            wa_ortho(&q.x, &q.y, refpnt.x, refpnt.y);
-            wa_snappnt(&q.x, &q.y, refpnt.x, refpnt.y);
-        }
+    if (!pointstep_click(lp, &q)) return;
+    if (!pointsnap_on && st->pcase != 5) {
+        wa_ortho(&q.x, &q.y, refpnt.x, refpnt.y);
+        wa_snappnt(&q.x, &q.y, refpnt.x, refpnt.y);
     }
     hide(hwnd, st);
     st->cur = q;
@@ -291,8 +287,7 @@ void typed(HWND hwnd, ADJSTATE *st)
 void keydown(HWND hwnd, ADJSTATE *st, int key)
 {
     if (st->phase == 0) {
-        if (key == VK_F2) selectmode_start(st->list, 0, 0);
-        else do_cmdkey(hwnd, key, 0, 0);
+        pointstep_pickkey(hwnd, st->list, 0, key);
         return;
     }
     switch (key) {
@@ -313,11 +308,10 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     ADJSTATE *st = (ADJSTATE *)p;
-    if (!need_current_section() || f_ret_head(SHP_OUTLINE) == -1 || f_ret_head(st->list) == -1) {
-        mode_end();
-        return 0;
-    }
-    return 1;
+    if (!start_needsection(1)) return 0;
+    if (f_ret_head(st->list) != -1) return 1;
+    mode_end();
+    return 0;
 }
 
 // The object's own checks, then picking; at the start and after the
@@ -342,16 +336,7 @@ int start(HWND hwnd, WPARAM wp)
     starting_sub = sub >= 0 && sub <= 3 ? sub : 0;
     MODESTART ms = {"mp_adjust", sizeof(ADJSTATE), 0, 0, init_state, start_checks, 0, nullptr};
     button_of(starting_sub, &ms.page, &ms.button);
-    int r = mode_prologue(hwnd, &ms, nullptr);
-    if (r == MODE_NOSTATE) return 0;
-    if (r != MODE_RUNNING) return 1;
-    ADJSTATE *st = adj;
-    if ((st->list == SHP_AREAS && cur_area == -1) || (st->list == SHP_CRICKETS && cur_cricket == -1)) {
-        selectcur_start(st->list, 1);
-        return 1;
-    }
-    object_ready(st);
-    return 1;
+    return pointstep_start(hwnd, &ms, LIST_OF_SUB[starting_sub], [] { object_ready(adj); });
 }
 
 }  // namespace
@@ -467,15 +452,8 @@ int adjust_store(ADJSTATE *st)
     if (st->pcase == 6) put_centre(st->c_start, u.new_c2);
 
     if (st->list == SHP_OUTLINE) update_sect_extents();
-    // Drains are not part of the calculation: a full redraw only.
-    if (st->list == SHP_DRAINS) set_fullredraw(1);
-    else mark_sect_changed(1);
-    if (st->list == SHP_OUTLINE) mark_parent_changed();
-    if (st->list == SHP_CRICKETS) crik_cache_valid = 0;
-    if (st->list == SHP_OUTLINE || st->list == SHP_AREAS || st->list == SHP_HIGHAREAS) calc_helplinepnts(0);
-    pointundo_end_boxed(&pu, 26, UNDO_ADJPNT_SIZE, &u, undo_adjpnt_encode);
     st->old = np;
-    request_redraw(0, 0);
+    pointstep_end(&pu, st->list, 26, UNDO_ADJPNT_SIZE, &u, undo_adjpnt_encode);
     return 1;
 }
 
@@ -495,18 +473,13 @@ int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     case WM_SELECTCURDONE:
-        if (LOWORD(wp) == 1) object_ready(st);
-        else mode_end();
+        if (pointstep_curchosen(wp)) object_ready(st);
         break;
-    case WM_SELECTDONE:
-        if (LOWORD(wp) == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            adjust_start(hwnd, st, r);
-        } else {
-            mode_end();
-        }
+    case WM_SELECTDONE: {
+        SHPREC r;
+        if (pointstep_chosen(wp, &r)) adjust_start(hwnd, st, r);
         break;
+    }
     case WM_MOUSEMOVE: {
         pnt w = mouse_world(lp);
         if (st->phase == 1) {

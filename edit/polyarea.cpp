@@ -120,10 +120,7 @@ void init_state(void *p)
 int start_checks(HWND, void *p)
 {
     POLYAREAREC *st = (POLYAREAREC *)p;
-    if (!need_current_section()) {
-        mode_end();
-        return 0;
-    }
+    if (!start_needsection(0)) return 0;
     if (!items_startok(command_of(st->type))) {
         mode_end();
         return 0;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "edit/pointedit.h"
+#include "edit/pointsteps.h"
 #include "edit/sectguards.h"
-#include "import/planwindow.h"
 #include "model/helplines.h"
 #include "model/reclist.h"
 #include "model/section.h"
@@ -19,6 +19,7 @@
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
 #include "view/hit.h"
+#include "view/pickmodes.h"
 #include "view/redraw.h"
 #include "view/screen.h"
 #include "view/symbols.h"
@@ -86,12 +87,7 @@ int start(HWND hwnd, WPARAM wp)
 {
     starting_list = HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE;
     MODESTART ms = {"mp_erasepnt", sizeof(DELPSTATE), 0, 2, init_state, start_checks, 0, nullptr};
-    int r = mode_prologue(hwnd, &ms, nullptr);
-    if (r == MODE_NOSTATE) return 0;
-    if (r != MODE_RUNNING) return 1;
-    if (delp->list == SHP_AREAS && cur_area == -1) selectcur_start(delp->list, 1);
-    else object_ready(delp);
-    return 1;
+    return pointstep_start(hwnd, &ms, starting_list, [] { object_ready(delp); });
 }
 
 }  // namespace
@@ -182,11 +178,7 @@ int erasepnt_doit(HWND hwnd, int list, SHPREC picked, SHPREC first, SHPREC last)
         int count = shp_getpoly(list, pts, cur_area);
         if (count >= 0 && count < 3) shp_toggleclosed(list, cur_area, -2);
     }
-    mark_sect_changed(1);
-    if (list == SHP_OUTLINE) mark_parent_changed();
-    calc_helplinepnts(0);
-    pointundo_end_boxed(&pu, 25, UNDO_DELPNT_SIZE, &u, undo_delpnt_encode);
-    request_redraw(0, 0);
+    pointstep_end(&pu, list, 25, UNDO_DELPNT_SIZE, &u, undo_delpnt_encode);
     return 1;
 }
 
@@ -202,35 +194,26 @@ int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         mode_finish(0, 2);
         break;
     case WM_SELECTCURDONE:
-        if (LOWORD(wp) == 1) object_ready(st);
-        else mode_end();
+        if (pointstep_curchosen(wp)) object_ready(st);
         break;
-    case WM_SELECTDONE:
-        if (LOWORD(wp) == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            removed(hwnd, st, r);
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+    case WM_SELECTDONE: {
+        SHPREC r;
+        if (pointstep_chosen(wp, &r)) removed(hwnd, st, r);
         break;
     }
+    case WM_MOUSEMOVE:
+        track_planmouse(lp);
+        break;
     case WM_LBUTTONDOWN: {
-        POINT p = split_lparam(lp);
-        SHPREC r1{}, r2{};
-        if (hit_objectoutline(p.x, p.y, st->list, &r1, &r2, 1, &st->first, &st->last)) removed(hwnd, st, r1);
+        SHPREC r;
+        if (pointstep_hit(lp, st->list, 1, &st->first, &st->last, &r)) removed(hwnd, st, r);
         break;
     }
     case WM_RBUTTONDOWN:
         mode_end();
         break;
     case WM_KEYDOWN:
-        if ((int)wp == VK_F2) selectmode_start(st->list, 0, 0);
-        else do_cmdkey(hwnd, (int)wp, 0, 0);
+        pointstep_pickkey(hwnd, st->list, 0, (int)wp);
         break;
     }
     return 1;

@@ -8,7 +8,9 @@
 #include "model/folderlist.h"
 #include "model/records.h"
 #include "model/section.h"
+#include "model/shapefile.h"
 #include "shell/giline.h"
+#include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 #include "view/redraw.h"
@@ -59,3 +61,12 @@ int next_section_name(char *out)
     sec_first_free_autoname(autoname_type == 1, SECT_MAXRECORDS, out);
     return 1;
 }
+
+int start_needsection(int outline)
+{
+    if (need_current_section() && (!outline || f_ret_head(SHP_OUTLINE) != -1)) return 1;
+    mode_end();
+    return 0;
+}
+
+int start_needoutline(HWND, void *) { return start_needsection(1); }

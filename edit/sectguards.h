@@ -1,6 +1,7 @@
 // Guards every section command runs before it starts, and the automatic
 // names offered for new sections.
 #pragma once
+#include "platform/types.h"
 
 enum { SECT_MAXRECORDS = 500 };  // live section records, the root included
 
@@ -15,3 +16,9 @@ int section_exists(const char *name);
 // The first free automatic name into out (21 bytes), "" when none is free;
 // always 1.
 int next_section_name(char *out);
+
+// The start checks of a mode that needs a current section, with an
+// outline when outline is 1: 1, or 0 after the mode was ended.
+int start_needsection(int outline);
+// The same as a mode's own checks, for modes that need nothing more.
+int start_needoutline(HWND hwnd, void *state);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "edit/sectguards.h"
+#include "edit/typedstep.h"
 #include "import/planwindow.h"
 #include "model/helplines.h"
 #include "model/reclist.h"
@@ -273,19 +274,14 @@ void leftbutton(HWND hwnd, SPLITSTATE *st, LPARAM lp)
 
 void adjust(HWND hwnd, SPLITSTATE *st)
 {
-    double along, across;
-    wa_components(st->cursor.x, st->cursor.y, refpnt.x, refpnt.y, &along, &across);
-    double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
-    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
-    if (!mode_alive(st)) return;
-    if (answer != 1) {
+    pnt p;
+    int answer = typed_offset(hwnd, st, st->cursor, &p);
+    if (answer == 1) {
+        take_point(hwnd, st, p);
+    } else if (answer == 0) {
         hide(hwnd, st);
         mode_end();
-        return;
     }
-    pnt p;
-    wa_offsetpnt(st->cursor.x, st->cursor.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
-    take_point(hwnd, st, p);
 }
 
 void keydown(HWND hwnd, SPLITSTATE *st, int key)

@@ -11,6 +11,7 @@
 #include "edit/pointcheck.h"
 #include "edit/pointedit.h"
 #include "edit/sectguards.h"
+#include "edit/typedstep.h"
 #include "estimate/setuptables.h"
 #include "import/planwindow.h"
 #include "model/arcs.h"
@@ -248,18 +249,14 @@ void leftbutton(HWND hwnd, STRETCHSTATE *st, LPARAM lp)
 void typed(HWND hwnd, STRETCHSTATE *st)
 {
     set_drawcursor(1);
-    double along, across;
-    wa_components(st->cur.x, st->cur.y, refpnt.x, refpnt.y, &along, &across);
-    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     hide(hwnd, st);
-    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
-    if (!mode_alive(st)) return;
-    if (answer != 1) {
+    int answer = typed_offset(hwnd, st, st->cur, &st->cur);
+    if (answer < 0) return;
+    if (answer == 0) {
         caught_pts.clear();
         mode_end();
         return;
     }
-    wa_offsetpnt(st->cur.x, st->cur.y, refpnt.x, refpnt.y, h, v, &st->cur.x, &st->cur.y);
     commit(hwnd, st);
 }
 

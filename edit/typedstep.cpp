@@ -4,6 +4,8 @@
 
 #include "model/workangle.h"
 #include "platform/window.h"
+#include "shell/modes.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
@@ -109,4 +111,16 @@ pnt typedstep_point(int key, pnt last, pnt cur, double v, double w)
     }
     }
     return np;
+}
+
+int typed_offset(HWND hwnd, const void *state, pnt from, pnt *out)
+{
+    double along, across;
+    wa_components(from.x, from.y, refpnt.x, refpnt.y, &along, &across);
+    double h = std::fabs(along) / dpsqr, v = std::fabs(across) / dpsqr;
+    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
+    if (!mode_alive(state)) return -1;
+    if (answer != 1) return 0;
+    wa_offsetpnt(from.x, from.y, refpnt.x, refpnt.y, h, v, &out->x, &out->y);
+    return 1;
 }

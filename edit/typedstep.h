@@ -12,3 +12,8 @@ int typedstep_ask(HWND hwnd, int *key, pnt last, pnt cur, int nonzero, double *v
 // The point a step answered by typedstep_ask reaches from last; cur gives
 // the cursor's side for H, V and S.
 pnt typedstep_point(int key, pnt last, pnt cur, double v, double w);
+
+// The point typed as its horizontal and vertical offset from the reference
+// point, the strip prefilled with from's offset: 1 after OK with the point
+// in *out, 0 after Cancel, -1 when the mode of state ended meanwhile.
+int typed_offset(HWND hwnd, const void *state, pnt from, pnt *out);

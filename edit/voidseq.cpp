@@ -10,6 +10,7 @@
 
 #include "edit/addroof.h"
 #include "edit/sectguards.h"
+#include "edit/typedstep.h"
 #include "estimate/setuptables.h"
 #include "import/planwindow.h"
 #include "model/commitmark.h"
@@ -162,19 +163,12 @@ void leftbutton(HWND hwnd, VOIDSEQSTATE *st, LPARAM lp)
 
 void adjust_key(HWND hwnd, VOIDSEQSTATE *st)
 {
-    double along, across;
-    wa_components(st->locpnt.x, st->locpnt.y, refpnt.x, refpnt.y, &along, &across);
-    double h = fabs(along) / dpsqr, v = fabs(across) / dpsqr;
     set_prompt(st);
     draw_rubber(hwnd, st, 0);
-    int answer = cmdline_get2nums(hwnd, "HORIZONTAL:", "VERTICAL:", &h, &v, "ft", "ft");
-    if (!mode_alive(st)) return;
-    if (answer != 1) {
-        mode_end();
-        return;
-    }
     pnt p;
-    wa_offsetpnt(st->locpnt.x, st->locpnt.y, refpnt.x, refpnt.y, h, v, &p.x, &p.y);
+    int answer = typed_offset(hwnd, st, st->locpnt, &p);
+    if (answer == 0) mode_end();
+    if (answer != 1) return;
     st->locpnt = p;
     place_at(hwnd, st, 1);
 }

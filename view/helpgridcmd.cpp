@@ -23,6 +23,7 @@
 #include "shell/scale.h"
 #include "shell/strips.h"
 #include "view/helpgrid.h"
+#include "view/linepick.h"
 #include "view/pickmodes.h"
 #include "view/redraw.h"
 #include "view/transform.h"
@@ -168,17 +169,12 @@ void mousemove(HWND hwnd, HGSTATE *st, LPARAM lp)
         st->p1 = w;
         show_components(w, refpnt);
         break;
-    case ST_SECOND: {
-        wa_snappolar(&w.x, &w.y, st->p1.x, st->p1.y);
+    case ST_SECOND:
+        w = polar_from(st->p1, w);
         band_off(hwnd, st);
         st->p2 = w;
         toggle_band(hwnd, st);
-        show_wacomponents(w, st->p1, 0);
-        double angle = ma_angle(&st->p1, &w);
-        wa_fromworldangle(&angle);
-        set_lowcoord(2, angle, 0.0);
         break;
-    }
     case ST_LOCATOR:
         band_off(hwnd, st);
         st->p1 = locator_at(w);

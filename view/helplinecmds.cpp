@@ -20,6 +20,7 @@
 #include "shell/selectmode.h"
 #include "shell/strips.h"
 #include "view/helplines.h"
+#include "view/linepick.h"
 #include "view/pick.h"
 #include "view/pickmodes.h"
 #include "view/transform.h"
@@ -228,17 +229,12 @@ void mousemove(HWND hwnd, AHSTATE *st, LPARAM lp)
         show_wacomponents(w, refpnt, 0);
         show_wacomponents(w, refpnt, 1);
         break;
-    case AH_ANGLE: {
-        wa_snappolar(&w.x, &w.y, st->p1.x, st->p1.y);
+    case AH_ANGLE:
+        w = polar_from(st->p1, w);
         band_off(hwnd, st);
         st->p2 = w;
         toggle_band(hwnd, st);
-        show_wacomponents(w, st->p1, 0);
-        double angle = ma_angle(&st->p1, &w);
-        wa_fromworldangle(&angle);
-        set_lowcoord(2, angle, 0.0);
         break;
-    }
     case AH_PARLINE:
     case AH_PERLINE: {
         double along, across, toward;
@@ -365,13 +361,8 @@ void keydown(HWND hwnd, AHSTATE *st, int key)
 
 void selectdone(HWND hwnd, AHSTATE *st, WPARAM wp)
 {
-    if (wp != 1) {
-        mode_end();
-        return;
-    }
     SHPREC r1, r2;
-    selectmode_getfirst(&r1);
-    selectmode_getsecond(&r2);
+    if (!selectedge_chosen(wp, &r1, &r2)) return;
     pnt e1{r1.x, r1.y}, e2{r2.x, r2.y};
     take_edge(hwnd, st, e1, e2, pnt{(e1.x + e2.x) / 2.0, (e1.y + e2.y) / 2.0});
 }
@@ -454,11 +445,9 @@ int mp_delhelpline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!dh_state) return 1;
     switch (msg) {
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+    case WM_MOUSEMOVE:
+        track_planmouse(lp);
         break;
-    }
     case WM_LBUTTONDOWN: {
         POINT p = split_lparam(lp);
         pnt min, max, p1, p2;

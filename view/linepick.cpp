@@ -1,0 +1,28 @@
+#include "view/linepick.h"
+
+#include "model/workangle.h"
+#include "model/workanglecmd.h"
+#include "shell/modes.h"
+#include "shell/panes.h"
+#include "shell/selectmode.h"
+
+int selectedge_chosen(WPARAM wp, SHPREC *r1, SHPREC *r2)
+{
+    if (wp != 1) {
+        mode_end();
+        return 0;
+    }
+    selectmode_getfirst(r1);
+    selectmode_getsecond(r2);
+    return 1;
+}
+
+pnt polar_from(pnt first, pnt w)
+{
+    wa_snappolar(&w.x, &w.y, first.x, first.y);
+    show_wacomponents(w, first, 0);
+    double angle = ma_angle(&first, &w);
+    wa_fromworldangle(&angle);
+    set_lowcoord(2, angle, 0.0);
+    return w;
+}
