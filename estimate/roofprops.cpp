@@ -23,8 +23,6 @@
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 
-char cur_template[256] = "DEFAULT";
-
 void project_label(char *out, size_t size)
 {
     if (refer_mainsection == 1) snprintf(out, size, "%.20s", proj_name);
