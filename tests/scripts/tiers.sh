@@ -47,7 +47,6 @@ report "a store or geometry file of model/ includes a floor above it" \
 exceptions=$(sort <<'LIST'
 estimate/ltrmanager.cpp import/planbracket.h
 estimate/reportsdlg.cpp output/printtext.h
-estimate/roofprops.cpp edit/addroof.h
 estimate/setuplists.cpp import/planbracket.h
 estimate/summrep.cpp output/printtext.h
 estimate/title.cpp import/planimport.h
