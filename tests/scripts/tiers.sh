@@ -19,16 +19,15 @@ command_headers=$(for c in $commands; do printf 'model/%s\\.h|' "$c"; done)
 command_headers=${command_headers%|}
 
 # Every include of files of a folder that matches the pattern: "file header".
+# One grep over the folder: the check runs in every suite run.
 includes() {  # folder pattern
-    local dir=$1 pattern=$2 f stem
-    for f in "$dir"/*.cpp "$dir"/*.h; do
-        stem=$(basename "${f%.*}")
-        if [ "$dir" = model ]; then
-            case " $commands " in *" $stem "*) continue ;; esac
-        fi
-        sed -nE 's@^[[:space:]]*#[[:space:]]*include[[:space:]]+"('"$pattern"')".*@\1@p' "$f" |
-            while read -r h; do echo "$f $h"; done
-    done
+    local dir=$1 pattern=$2
+    { grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"('"$pattern"')"' "$dir"/*.cpp "$dir"/*.h || true; } |
+        sed -E 's@^([^:]+):[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*@\1 \2@' |
+        awk -v dir="$dir" -v cmds=" $commands " '{
+            stem = $1; sub(/.*\//, "", stem); sub(/\.[^.]*$/, "", stem)
+            if (dir == "model" && index(cmds, " " stem " ")) next
+            print }'
 }
 
 status=0
