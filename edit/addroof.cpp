@@ -43,9 +43,6 @@
 #include "view/transform.h"
 
 ADDROOFSTATE *addroof_state;
-INFREC newsect_inf;
-int newsect_kind;
-char newsect_name[SEC_NAMELEN + 1];
 
 namespace {
 

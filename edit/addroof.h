@@ -1,6 +1,7 @@
 // Add Roof Section (mode 40): the outline of a new section drawn with the
 // mouse, typed steps and arcs, closed, and stored as a section.
 #pragma once
+#include "estimate/roofprops.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "platform/types.h"
@@ -37,12 +38,6 @@ struct ADDROOFSTATE {
 // The running command's state, null while mode 40 is not running (the
 // digitizer reads its step and sets its preset closing choice).
 extern ADDROOFSTATE *addroof_state;
-
-// The new section's roof properties, kind (0 regular, 1 interior, 2 void)
-// and name, handed to the Roof Properties sheet and stored afterwards.
-extern INFREC newsect_inf;
-extern int newsect_kind;
-extern char newsect_name[SEC_NAMELEN + 1];
 
 int mp_addroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

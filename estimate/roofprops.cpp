@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "edit/addroof.h"
 #include "estimate/roofprops_sheet.h"
 #include "estimate/takeoff.h"
 #include "model/commitmark.h"
@@ -23,7 +22,9 @@
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 
-char cur_template[256] = "DEFAULT";
+INFREC newsect_inf;
+int newsect_kind;
+char newsect_name[SEC_NAMELEN + 1];
 
 void project_label(char *out, size_t size)
 {

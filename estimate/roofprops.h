@@ -14,6 +14,12 @@ extern char cur_template[256];
 // cur_template, 2: the section Add Roof Section is about to create
 // (newsect_inf). 1 when OK stored the record, else 0.
 int roofprops_fn(HWND hwnd, int kind);
+// The section Add Roof Section is about to create: its roof properties,
+// kind (0 regular, 1 interior, 2 void) and name, which the sheet of kind 2
+// shows and edits and Add Roof Section stores afterwards.
+extern INFREC newsect_inf;
+extern int newsect_kind;
+extern char newsect_name[SEC_NAMELEN + 1];
 // count: how many edges rec stands for. 1 and rec overwritten on OK; 0 and
 // rec untouched on Cancel.
 int edgeprops_sheet(HWND hwnd, EDGEPROPS *rec, int count);

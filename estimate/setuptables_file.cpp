@@ -15,11 +15,6 @@
 #include "platform/files.h"
 #include "shell/msgbox.h"
 
-ITEMDEF *userdefitem_list = nullptr;
-EDGETYPEDEF *edgetype_list = nullptr;
-EDGEPROPDEF *edgeprop_list = nullptr;
-MATDEF *matdef_lists[MATLIST_COUNT] = {};
-
 namespace {
 
 const char MATFILE[] = "PLNR.MAT";

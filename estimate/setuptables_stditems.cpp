@@ -8,8 +8,6 @@
 #include "shell/ini.h"
 #include "shell/msgbox.h"
 
-ITEMDEF *stditem_list = nullptr;
-
 namespace {
 
 struct STDITEM {

@@ -1,12 +1,14 @@
 #include "model/enclosing.h"
 
+#include <cstdio>
 #include <cstring>
 
-#include "edit/rooflistdlg.h"
 #include "model/insection.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "shell/handles.h"
+
+void (*ask_enclosing_hook)(const char *exclude, const char *preselect, char *name) = nullptr;
 
 namespace {
 bool box_unset(const SECREC *r) { return r->xmin == -1.0 && r->ymin == -1.0 && r->xmax == -1.0 && r->ymax == -1.0; }
@@ -55,14 +57,14 @@ int choose_enclosing(const SECREC *rec, SECREC *parent)
     SECREC deepest;
     if (s_get_rec(0, &deepest) != SECREC_SIZE) return 0;
     find_enclosing(0, rec, &deepest);
-    set_rooflist_exclude(rec->name);
     // The root is not listed: the first line is then preselected.
-    set_rooflist_name(deepest.name);
-    enable_toolwindows(0);
-    // OK or Cancel, the selected name is the parent.
-    rooflistdlg_run(nullptr, 0);
-    enable_toolwindows(1);
     char name[32];
-    ret_rooflist_name(name);
+    snprintf(name, sizeof name, "%s", deepest.name);
+    if (ask_enclosing_hook) {
+        enable_toolwindows(0);
+        // OK or Cancel, the selected name is the parent.
+        ask_enclosing_hook(rec->name, deepest.name, name);
+        enable_toolwindows(1);
+    }
     return ret_sect(name, parent);
 }

@@ -12,3 +12,8 @@ int find_enclosing(int depth, const SECREC *rec, SECREC *candidate);
 // Parent of a staged void or interior: the user's choice in the section
 // list, the deepest enclosing section preselected. Fills parent; 1 done.
 int choose_enclosing(const SECREC *rec, SECREC *parent);
+// The section list that asks: shows every section but exclude with
+// preselect selected, and leaves the selected name (OK or Cancel) in name
+// (32 bytes). Set by the list's own file (edit/rooflistdlg.cpp) when the
+// program starts; unset, the preselected section is taken.
+extern void (*ask_enclosing_hook)(const char *exclude, const char *preselect, char *name);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "estimate/setuptables.h"
 #include "model/header.h"
+#include "model/itemdefs.h"
 #include "model/records.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"

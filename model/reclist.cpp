@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "estimate/setuptables.h"
+#include "model/itemdefs.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "shell/msgbox.h"

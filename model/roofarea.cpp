@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "estimate/setuptables.h"
+#include "model/itemdefs.h"
 #include "model/polygon.h"
 #include "model/records.h"
 #include "model/section.h"

@@ -11,10 +11,12 @@
 #include "model/progdir.h"
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "estimate/roofprops.h"
 #include "shell/msgbox.h"
 
 INF_LIST *inf_list = nullptr;
+// The template a new project starts from ("<name>.I80" in the program
+// folder); the template pages of estimate/ choose it.
+char cur_template[256] = "DEFAULT";
 
 namespace {
 

@@ -21,11 +21,10 @@
 #include "model/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
+#include "model/viewstate.h"
 #include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
-#include "view/redraw.h"
-#include "view/transform.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;

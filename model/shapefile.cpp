@@ -10,10 +10,10 @@
 
 #include "model/commitmark.h"
 #include "model/recfile.h"
+#include "model/viewstate.h"
 #include "platform/writegate.h"
 #include "shell/debugmode.h"
 #include "shell/msgbox.h"
-#include "view/transform.h"
 
 int shp_fd = -1;
 namespace {

@@ -6,10 +6,9 @@
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/outline.h"
-#include "shell/drawing.h"
 #include "shell/msgbox.h"
-#include "shell/refpnt.h"
-#include "view/sectdraw.h"
+
+void (*draw_outlinecache_hook)(HWND hwnd) = nullptr;
 
 int dl2_insertpoint(DL2ENTRY *list, int *count, const pnt *p)
 {
@@ -139,11 +138,7 @@ void find_linepieces(const pnt *outline, int n, DL2ENTRY *list, int *count, cons
 int find_splitlines(HWND hwnd, SPLITREC *rec)
 {
     // The outline cache must hold the current outline: drawing loads it.
-    begin_drawing(hwnd);
-    draw_refpnt();
-    draw_sectiontree(0, 0, 3, 0, 5, 0, 0);
-    draw_refpnt();
-    end_drawing(hwnd);
+    if (draw_outlinecache_hook) draw_outlinecache_hook(hwnd);
     DL2ENTRY *list = (DL2ENTRY *)malloc(sizeof(DL2ENTRY) * DL2_MAX);
     pnt *outline = (pnt *)malloc(sizeof(pnt) * SH_MAXPOINTS);
     if (!list || !outline) {

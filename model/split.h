@@ -36,3 +36,7 @@ void find_linepieces(const pnt *outline, int n, DL2ENTRY *list, int *count, cons
 // The spans of the split line strictly inside the current section; 1 when
 // there is at least one.
 int find_splitlines(HWND hwnd, SPLITREC *rec);
+// Draws the current section's tree into hwnd, which loads the outline cache
+// that find_splitlines reads. Set by the drawing's own file
+// (view/sectdraw.cpp) when the program starts.
+extern void (*draw_outlinecache_hook)(HWND hwnd);

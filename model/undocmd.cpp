@@ -31,8 +31,8 @@ namespace {
 
 typedef void (*UNDOHANDLER)(const unsigned char *rec, int len, int undo);
 
-// The handler of each kind. A kind whose handler is not built yet restores
-// nothing and says nothing: add its function here when it exists.
+// The handler of each kind. Every kind from 1 to UNDO_MAXKIND has one; a
+// number outside them (a damaged undo list) has none and restores nothing.
 UNDOHANDLER handler_of(int kind)
 {
     switch (kind) {

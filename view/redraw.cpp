@@ -26,14 +26,10 @@
 
 namespace {
 
-int fullredraw = 0;
 int draw_mode = 0, draw_a1 = 0, draw_a2 = 0, draw_a3 = 0;
 int notes_on = 0, dims_on = 0, arrows_on = 0;
 
 }  // namespace
-
-void set_fullredraw(int flag) { fullredraw = flag; }
-int get_fullredraw() { return fullredraw; }
 
 void set_redrawlayers(int mode, int a1, int a2, int a3, int notes, int dims, int arrows)
 {
@@ -129,7 +125,7 @@ void show_view(void (*draw)(), int post)
 
 }  // namespace
 
-void redraw_view(int post) { show_view(fullredraw == 1 ? draw_layers : nullptr, post); }
+void redraw_view(int post) { show_view(get_fullredraw() == 1 ? draw_layers : nullptr, post); }
 
 void rebuild_view(void (*draw)(), int post)
 {

@@ -12,6 +12,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/split.h"
 #include "output/device.h"
 #include "output/drawclass.h"
 #include "output/dxfwrite.h"
@@ -22,6 +23,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/prompt.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
@@ -193,6 +195,23 @@ int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
 namespace {
 int walk_depth = 0;
 int sectiontree(int slot, int b, int mode, int c, int k, int d, int e);
+}  // namespace
+
+namespace {
+
+void draw_outlinecache(HWND hwnd)
+{
+    begin_drawing(hwnd);
+    draw_refpnt();
+    draw_sectiontree(0, 0, 3, 0, 5, 0, 0);
+    draw_refpnt();
+    end_drawing(hwnd);
+}
+
+// The split of the store lies below the drawing: it loads the cache
+// through the hook, set as soon as the program (or a test program) starts.
+const bool outlinecache_hooked = (draw_outlinecache_hook = draw_outlinecache, true);
+
 }  // namespace
 
 int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e)

@@ -8,7 +8,6 @@
 #include "shell/msgbox.h"
 #include "shell/scale.h"
 
-double view_xmax = 0.0, view_ymax = 0.0, view_xmin = 0.0, view_ymin = 0.0;
 int draw_left = 0, draw_top = 0, draw_right = 0, draw_bottom = 0;
 
 namespace {

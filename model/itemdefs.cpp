@@ -1,9 +1,16 @@
 // Lookups by id. They never fail: an id missing from its table reads as
 // "Unknown", the "none" id -1 as "None".
+#include "model/itemdefs.h"
+
 #include <cstring>
 
-#include "estimate/setuptables.h"
 #include "shell/settings.h"
+
+ITEMDEF *stditem_list = nullptr;
+ITEMDEF *userdefitem_list = nullptr;
+EDGETYPEDEF *edgetype_list = nullptr;
+EDGEPROPDEF *edgeprop_list = nullptr;
+MATDEF *matdef_lists[MATLIST_COUNT] = {};
 
 namespace {
 
