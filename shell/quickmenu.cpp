@@ -107,6 +107,8 @@ void destroy_quickmenu()
 {
     if (quick_menu) pl_destroy_menu(quick_menu);
     quick_menu = nullptr;
+    // A menu made by hand after this one has no previous-command line.
+    prevcmd_shown = 0;
 }
 
 int show_quickmenu(HWND hwnd, POINT pt)

@@ -20,6 +20,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
@@ -54,6 +55,7 @@ void command(int cmd) { pl_send_message(hwnd_main, WM_COMMAND, (WPARAM)cmd, 0); 
 
 TEST(CrikAdjustRun, FromTheirCommandNumbers)
 {
+    fresh_state();
     std::string dir = test_tempdir("crikadjust-run");
     std::vector<std::string> seen;
     Strip strip;
@@ -138,6 +140,7 @@ TEST(CrikAdjustRun, FromTheirCommandNumbers)
 
 TEST(CrikAdjustRun, MultipleWidthAdjustKeepsTheWidthTypeAfterExit)
 {
+    fresh_state();
     std::string dir = test_tempdir("multwa-run");
     std::vector<std::string> shown;
     struct Ans {

@@ -86,6 +86,10 @@ protected:
         dir = sectfix_newproject("summrep");
         set_programdir_to(dir.c_str());
         timedate_testclock = 1078495629;  // 2004-03-05
+        // The goldens were written with the settings' defaults: no company
+        // name, the report's date and time pattern.
+        cmpnyname[0] = '\0';
+        snprintf(tdformat_report, sizeof tdformat_report, "yyyy/MM/dd HH:mm.ss");
         refer_mainsection = 0;
         td_msgbox_clear();
     }

@@ -13,6 +13,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/settings.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 
@@ -74,8 +75,7 @@ struct OpenDlgTest : ::testing::Test {
     std::string path;
     void SetUp() override
     {
-        ensure_gui_app();
-        td_init();
+        fresh_state();
         dir = test_tempdir("opendlg");
         for (const char *d : {"ROOF1.DIR", "ROOF2.DIR", "SUB", "SUB/DEEP.DIR", "KV.UND"})
             mkdir((dir + "/" + d).c_str(), 0755);
@@ -83,9 +83,6 @@ struct OpenDlgTest : ::testing::Test {
         path = projects_path;
         projects_usepath = 1;
         snprintf(projects_path, sizeof projects_path, "%s", dir.c_str());
-        td_dialog_clear();
-        td_msgbox_autoanswer(1);
-        td_msgbox_clear();
     }
     void TearDown() override
     {

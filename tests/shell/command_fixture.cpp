@@ -12,6 +12,7 @@
 #include "shell/command.h"
 #include "shell/handles.h"
 #include "shell/modes.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/modes_standin.h"
 #include "shell/panes.h"
 #include "shell/prompt.h"
@@ -202,16 +203,10 @@ void ShellWindow::SetUp()
     mode_override(MODE_EDGEPROPS, mp_edgeprops);
     mode_override(MODE_STRETCH, mp_stretch);
     for (auto &m : AREAMODES) mode_override(m.mode, m.proc);
-    td_init();
+    fresh_state();
     register_classes();
-    td_reset_queue();
-    td_msgbox_autoanswer(1);
-    td_msgbox_clear();
     reset_runstate();
     saved_mode = selectcur_on = 0;
-    proj_open = 0;
-    // A project an earlier test opened would come back through File > 1..5.
-    memset(recent_projects, 0, sizeof recent_projects);
     border_mode = 0;
     refpnt = {-1.0, -1.0};
     prompt_text[0] = '\0';

@@ -24,6 +24,7 @@
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
 #include "tests/support/standin_log.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
@@ -35,10 +36,7 @@ struct ProgFolder {
     std::string saved = prog_dir, dir;
     explicit ProgFolder(const char *tag, const std::vector<std::string> &lines = {})
     {
-        ensure_gui_app();
-        td_init();
-        td_msgbox_autoanswer(1);
-        td_msgbox_clear();
+        fresh_state();
         dir = test_tempdir(tag);
         if (!lines.empty()) write_ini(dir, lines);
         snprintf(prog_dir, sizeof prog_dir, "%s/", dir.c_str());
