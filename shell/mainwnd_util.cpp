@@ -114,6 +114,19 @@ LRESULT f1_hook(int code, WPARAM wp, LPARAM lp)
     return pl_call_next_hook(f1_hookhandle, code, wp, lp);
 }
 
+void floating_message(HWND hwnd, UINT msg, WPARAM wp, HWND *handle)
+{
+    if (msg == WM_DESTROY && *handle == hwnd) *handle = nullptr;
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE && hwnd_main) pl_set_active_window(hwnd_main);
+}
+
+void center_sheet(HWND page, bool *centred)
+{
+    if (*centred) return;
+    *centred = true;
+    center_dialog(pl_get_parent(page));
+}
+
 void enable_toolwindows(int on, int crikhelp)
 {
     if (crikhelp) enable_crikhelp_window(on);
@@ -127,4 +140,17 @@ intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int
     intptr_t r = pl_dialog_box(name, owner, proc, lp);
     enable_toolwindows(1, crikhelp);
     return r;
+}
+
+intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take)(HWND dlg))
+{
+    int id = LOWORD(wp);
+    if (id == ok_id) {
+        int r = take ? take(dlg) : 1;
+        if (r >= 0) pl_end_dialog(dlg, r);
+        return TRUE;
+    }
+    if (id != cancel_id && id != IDCANCEL) return FALSE;
+    pl_end_dialog(dlg, 0);
+    return TRUE;
 }
