@@ -14,6 +14,7 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 
 namespace {
@@ -80,13 +81,7 @@ int open_sheet(HWND dlg)
         set_numcell(line, 4, n->p.fill);
         set_numcell(line, 5, n->p.slope);
     }
-    ctl = pl_create_window(0, "PLNR:SPREADSHEET", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0,
-                           10, 10, dlg, nullptr, nullptr);
-    pl_send_message(ctl, WM_SSATTACH, (WPARAM)data, 0);
-    RECT rc{};
-    pl_get_client_rect(dlg, &rc);
-    SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, 10};
-    pl_send_message(ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    ctl = ss_create_grid(dlg, data, 10, 0);
     return 1;
 }
 

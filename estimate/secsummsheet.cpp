@@ -22,6 +22,7 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 
 SECSUMM_LIST *secsumm_inflist = nullptr;
@@ -30,7 +31,7 @@ SSDATA *secsumm_pagedata[SECSUMM_NPAGES] = {};
 
 namespace {
 
-enum { PRINT_BUTTON = 100, PAGE_MARGIN = 20, PAGE_LINES = 12 };
+enum { PRINT_BUTTON = 100, PAGE_LINES = 12 };
 enum { PO_COMPRESSED = 100, PO_EXPANDED = 101, PO_OK = 102, PO_CANCEL = 103 };
 
 // The check box of each table option, in the order of secsumm_printopts.
@@ -55,23 +56,10 @@ void open_page(HWND page, int k)
         return;
     }
     FILLERS[k]();
-    grids[k] = pl_create_window(0, "PLNR:SPREADSHEET", "",
-                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN, 0, 0,
-                                10, 10, page, nullptr, nullptr);
-    pl_send_message(grids[k], WM_SSATTACH, (WPARAM)secsumm_pagedata[k], 0);
-    RECT rc{};
-    pl_get_client_rect(page, &rc);
-    SSLAYOUT lay{rc.left + PAGE_MARGIN, rc.top + PAGE_MARGIN, rc.right - PAGE_MARGIN, PAGE_LINES};
-    pl_send_message(grids[k], WM_SSLAYOUT, (WPARAM)&lay, 0);
+    grids[k] = ss_create_grid(page, secsumm_pagedata[k], PAGE_LINES, WS_CLIPCHILDREN);
 }
 
-void close_page(int k)
-{
-    if (grids[k]) pl_destroy_window(grids[k]);
-    if (secsumm_pagedata[k]) free_ssdata(secsumm_pagedata[k]);
-    grids[k] = nullptr;
-    secsumm_pagedata[k] = nullptr;
-}
+void close_page(int k) { ss_destroy_grid(&grids[k], &secsumm_pagedata[k]); }
 
 void commit_cell(int k)
 {
@@ -83,10 +71,7 @@ intptr_t notify(HWND page, const NMHDR *nm, int k)
     intptr_t result = 0;
     switch (nm->code) {
     case PSN_SETACTIVE:
-        if (!centred) {
-            centred = true;
-            center_dialog(pl_get_parent(page));
-        }
+        center_sheet(page, &centred);
         if (!filled[k]) open_page(page, k);
         break;
     case PSN_KILLACTIVE:

@@ -14,11 +14,12 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 
 namespace {
 
-enum { DESC_MAX = 50, ID_MAX = 3, PAGE_MARGIN = 20, PAGE_LINES = 12 };
+enum { DESC_MAX = 50, ID_MAX = 3, PAGE_LINES = 12 };
 
 struct MATREC {
     int16_t id;
@@ -71,23 +72,10 @@ void init_page(HWND page, int k)
     d->markers = 1;
     for (const MATREC &r : work[k])
         if (!add_line(d, r)) break;
-    p.ctl = pl_create_window(0, "PLNR:SPREADSHEET", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
-                             0, 0, 10, 10, page, nullptr, nullptr);
-    pl_send_message(p.ctl, WM_SSATTACH, (WPARAM)d, 0);
-    RECT rc{};
-    pl_get_client_rect(page, &rc);
-    SSLAYOUT lay{rc.left + PAGE_MARGIN, rc.top + PAGE_MARGIN, rc.right - PAGE_MARGIN, PAGE_LINES};
-    pl_send_message(p.ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    p.ctl = ss_create_grid(page, d, PAGE_LINES, 0);
 }
 
-void close_page(int k)
-{
-    MATPAGE &p = pages[k];
-    if (p.ctl) pl_destroy_window(p.ctl);
-    if (p.data) free_ssdata(p.data);
-    p.ctl = nullptr;
-    p.data = nullptr;
-}
+void close_page(int k) { ss_destroy_grid(&pages[k].ctl, &pages[k].data); }
 
 // Each line gives the record at its position its id and name.
 void read_page(int k)
@@ -140,10 +128,7 @@ intptr_t notify(HWND page, const NMHDR *nm, int k)
     intptr_t result = 0;
     switch (nm->code) {
     case PSN_SETACTIVE:
-        if (!centred) {
-            centred = true;
-            center_dialog(pl_get_parent(page));
-        }
+        center_sheet(page, &centred);
         if (!pages[k].initialised) init_page(page, k);
         break;
     case PSN_KILLACTIVE:

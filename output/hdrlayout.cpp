@@ -24,6 +24,7 @@
 #include "shell/messages.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "shell/spreadsheet.h"
 #include "shell/sschoice.h"
 #include "shell/ssdata.h"
 #include "shell/ssgrid.h"
@@ -63,14 +64,7 @@ int32_t cell_int(const char *text)
     return (int32_t)(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
 }
 
-void close_page(int s)
-{
-    HDRPAGE &p = pages[s];
-    if (p.ctl) pl_destroy_window(p.ctl);
-    if (p.data) free_ssdata(p.data);
-    p.ctl = nullptr;
-    p.data = nullptr;
-}
+void close_page(int s) { ss_destroy_grid(&pages[s].ctl, &pages[s].data); }
 
 void create_page(HWND page, int s)
 {
@@ -83,14 +77,7 @@ void create_page(HWND page, int s)
         return;
     }
     init_hdrlayoutsheet(s);
-    p.ctl = pl_create_window(0, "PLNR:SPREADSHEET", "",
-                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 10,
-                             10, page, nullptr, nullptr);
-    pl_send_message(p.ctl, WM_SSATTACH, (WPARAM)p.data, 0);
-    RECT rc{};
-    pl_get_client_rect(page, &rc);
-    SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, 12};
-    pl_send_message(p.ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    p.ctl = ss_create_grid(page, p.data, 12, WS_CLIPCHILDREN);
 }
 
 template <int S> intptr_t HdrPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
@@ -321,10 +308,7 @@ intptr_t HdrPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int s)
         intptr_t result = 0;
         switch (nm->code) {
         case PSN_SETACTIVE:
-            if (!centred) {
-                centred = true;
-                center_dialog(pl_get_parent(page));
-            }
+            center_sheet(page, &centred);
             if (!pages[s].created) create_page(page, s);
             if (pages[s].data) ps_hdrlayout_refresh(s);
             break;
