@@ -124,6 +124,14 @@ HOT void br_consume(BITREADER *br, int n)
     br->nbits -= n;
 }
 
+// The next bit, taken; the caller saw that one is left.
+HOT int br_takebit(BITREADER *br)
+{
+    int bit = (int)(br->acc >> 63);
+    br_consume(br, 1);
+    return bit;
+}
+
 // The roots, copied into the decoder so that they stay in registers.
 struct ROOTS {
     const HUFFNODE *mode, *white, *black;
@@ -301,9 +309,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
         } else {
         slow:
             if (br.nbits == 0) return FAX_OK;
-            int bit = (int)(br.acc >> 63);
-            br_consume(&br, 1);
-            node = bit ? node->one : node->zero;
+            node = br_takebit(&br) ? node->one : node->zero;
             if (!node) return FAX_BADCODE;
             st->node = node;
             if (node->kind == HUFF_INNER || node->kind == HUFF_EOL) continue;
@@ -441,9 +447,7 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
         } else {
         slow:
             if (br.nbits == 0) return FAX_OK;
-            int bit = (int)(br.acc >> 63);
-            br_consume(&br, 1);
-            const HUFFNODE *node = bit ? st->node->one : st->node->zero;
+            const HUFFNODE *node = br_takebit(&br) ? st->node->one : st->node->zero;
             if (!node) return FAX_BADCODE;
             st->node = node;
             tab = nullptr;

@@ -228,25 +228,17 @@ uint32_t ifd_value(const void *values, int type, uint32_t i)
 int ifd_getint(IFD *ifd, int tag, int64_t *out, int has_default, int64_t def)
 {
     IFDENTRY *e = find_entry(ifd, tag);
-    if (!e) {
-        if (!has_default) return 0;
-        *out = def;
-        return 1;
-    }
-    *out = ifd_value(e->values, e->type, 0);
-    return 1;
+    if (e) *out = ifd_value(e->values, e->type, 0);
+    else if (has_default) *out = def;
+    return e || has_default;
 }
 
 int ifd_getreal(IFD *ifd, int tag, double *out, int has_default, double def)
 {
     IFDENTRY *e = find_entry(ifd, tag);
-    if (!e) {
-        if (!has_default) return 0;
-        *out = def;
-        return 1;
-    }
-    *out = e->type == IFD_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
-    return 1;
+    if (e) *out = e->type == IFD_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
+    else if (has_default) *out = def;
+    return e || has_default;
 }
 
 const void *ifd_getarray(IFD *ifd, int tag, int16_t *type, uint32_t *count)
