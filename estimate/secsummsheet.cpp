@@ -66,33 +66,19 @@ void commit_cell(int k)
     if (secsumm_pagedata[k] && grids[k]) pl_send_message(grids[k], WM_SSCOMMIT, 0, 0);
 }
 
-intptr_t notify(HWND page, const NMHDR *nm, int k)
+void show_page(HWND page, int k)
 {
-    intptr_t result = 0;
-    switch (nm->code) {
-    case PSN_SETACTIVE:
-        center_sheet(page, &centred);
-        if (!filled[k]) open_page(page, k);
-        break;
-    case PSN_KILLACTIVE:
-        commit_cell(k);
-        result = FALSE;
-        break;
-    case PSN_APPLY:
-        applied = true;
-        if (secsumm_pagedata[k]) {
-            commit_cell(k);
-            APPLIERS[k]();
-        }
-        close_page(k);
-        result = PSNRET_NOERROR;
-        break;
-    case PSN_RESET: close_page(k); break;
-    default: return FALSE;
-    }
-    pl_set_window_long(page, DWLP_MSGRESULT, result);
-    return TRUE;
+    if (!filled[k]) open_page(page, k);
 }
+
+void apply_page(int k)
+{
+    if (!secsumm_pagedata[k]) return;
+    commit_cell(k);
+    APPLIERS[k]();
+}
+
+const PAGESTEPS STEPS = {show_page, commit_cell, apply_page, close_page};
 
 template <int K> intptr_t SecSummPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -105,7 +91,7 @@ intptr_t SecSummPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return notify(page, (const NMHDR *)lp, k);
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, &centred, &applied, STEPS);
     case WM_COMMAND:
         if (LOWORD(wp) != PRINT_BUTTON || HIWORD(wp) != BN_CLICKED) return FALSE;
         commit_cell(k);

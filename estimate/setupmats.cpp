@@ -123,30 +123,17 @@ void delete_material(int k)
     pl_send_message(p.ctl, WM_SSDELETELINE, 0, 0);
 }
 
-intptr_t notify(HWND page, const NMHDR *nm, int k)
+void show_page(HWND page, int k)
 {
-    intptr_t result = 0;
-    switch (nm->code) {
-    case PSN_SETACTIVE:
-        center_sheet(page, &centred);
-        if (!pages[k].initialised) init_page(page, k);
-        break;
-    case PSN_KILLACTIVE:
-        if (pages[k].ctl) pl_send_message(pages[k].ctl, WM_SSCOMMIT, 0, 0);
-        result = FALSE;
-        break;
-    case PSN_APPLY:
-        applied = true;
-        read_page(k);
-        close_page(k);
-        result = PSNRET_NOERROR;
-        break;
-    case PSN_RESET: close_page(k); break;
-    default: return FALSE;
-    }
-    pl_set_window_long(page, DWLP_MSGRESULT, result);
-    return TRUE;
+    if (!pages[k].initialised) init_page(page, k);
 }
+
+void leave_page(int k)
+{
+    if (pages[k].ctl) pl_send_message(pages[k].ctl, WM_SSCOMMIT, 0, 0);
+}
+
+const PAGESTEPS STEPS = {show_page, leave_page, read_page, close_page};
 
 template <int K> intptr_t MatPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -185,7 +172,7 @@ intptr_t MatPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return notify(page, (const NMHDR *)lp, k);
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, &centred, &applied, STEPS);
     case WM_COMMAND:
         if (HIWORD(wp) != BN_CLICKED) return FALSE;
         if (LOWORD(wp) == MATPAGE_ADD) add_material(k);

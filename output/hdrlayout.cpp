@@ -299,36 +299,35 @@ int ps_hdrlayout_delete(int line)
     return 1;
 }
 
+namespace {
+
+void show_page(HWND page, int s)
+{
+    if (!pages[s].created) create_page(page, s);
+    if (pages[s].data) ps_hdrlayout_refresh(s);
+}
+
+// The page left gives the size the plot is made at.
+void leave_page(int s)
+{
+    header_plotsize = s;
+    if (pages[s].data) ps_hdrlayout_getnames(s);
+}
+
+void apply_page(int s)
+{
+    if (pages[s].data) save_hdrlayoutsheet(s);
+}
+
+const PAGESTEPS STEPS = {show_page, leave_page, apply_page, close_page};
+
+}  // namespace
+
 intptr_t HdrPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int s)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: {
-        const NMHDR *nm = (const NMHDR *)lp;
-        intptr_t result = 0;
-        switch (nm->code) {
-        case PSN_SETACTIVE:
-            center_sheet(page, &centred);
-            if (!pages[s].created) create_page(page, s);
-            if (pages[s].data) ps_hdrlayout_refresh(s);
-            break;
-        case PSN_KILLACTIVE:
-            header_plotsize = s;
-            if (pages[s].data) ps_hdrlayout_getnames(s);
-            result = FALSE;
-            break;
-        case PSN_APPLY:
-            applied = true;
-            if (pages[s].data) save_hdrlayoutsheet(s);
-            close_page(s);
-            result = PSNRET_NOERROR;
-            break;
-        case PSN_RESET: close_page(s); break;
-        default: return FALSE;
-        }
-        pl_set_window_long(page, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, s, &centred, &applied, STEPS);
     case WM_COMMAND:
         if (HIWORD(wp) != BN_CLICKED || !pages[s].data) return FALSE;
         if (LOWORD(wp) == PAGE_ADD) ps_hdrlayout_add(s);

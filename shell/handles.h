@@ -5,6 +5,8 @@
 #include "platform/dialog.h"
 #include "platform/types.h"
 
+struct NMHDR;
+
 extern HWND hwnd_main;
 extern HWND hwnd_cmdline, hwnd_toolbar, hwnd_upcoord, hwnd_lowcoord, hwnd_giline, hwnd_smartmouse,
     hwnd_hscrollback, hwnd_vscrollback;
@@ -13,6 +15,19 @@ void center_dialog(HWND hwnd);
 // A property sheet is centred once, when its first page shows; *centred
 // remembers it until the sheet closes.
 void center_sheet(HWND page, bool *centred);
+// A page's own steps at the sheet's notifications, each given the page's
+// number and each may be null: open when it shows (after the centring),
+// leave when another page is chosen, apply on OK, close on OK (after
+// apply) and on Cancel.
+struct PAGESTEPS {
+    void (*open)(HWND page, int k);
+    void (*leave)(int k);
+    void (*apply)(int k);
+    void (*close)(int k);
+};
+// The sheet's notification nm to page k through steps; *applied set on OK.
+// TRUE with the page's answer set, FALSE for a notification not answered.
+intptr_t sheet_page_notify(HWND page, const NMHDR *nm, int k, bool *centred, bool *applied, const PAGESTEPS &steps);
 // Moves a window's top-left corner so that width x height lies in the
 // desktop's work area.
 void clamp_toworkarea(int *x, int *y, int width, int height);

@@ -11,6 +11,7 @@
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/propsheet.h"
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
@@ -125,6 +126,33 @@ void center_sheet(HWND page, bool *centred)
     if (*centred) return;
     *centred = true;
     center_dialog(pl_get_parent(page));
+}
+
+intptr_t sheet_page_notify(HWND page, const NMHDR *nm, int k, bool *centred, bool *applied, const PAGESTEPS &steps)
+{
+    intptr_t result = 0;
+    switch (nm->code) {
+    case PSN_SETACTIVE:
+        center_sheet(page, centred);
+        if (steps.open) steps.open(page, k);
+        break;
+    case PSN_KILLACTIVE:
+        if (steps.leave) steps.leave(k);
+        result = FALSE;
+        break;
+    case PSN_APPLY:
+        *applied = true;
+        if (steps.apply) steps.apply(k);
+        if (steps.close) steps.close(k);
+        result = PSNRET_NOERROR;
+        break;
+    case PSN_RESET:
+        if (steps.close) steps.close(k);
+        break;
+    default: return FALSE;
+    }
+    pl_set_window_long(page, DWLP_MSGRESULT, result);
+    return TRUE;
 }
 
 void enable_toolwindows(int on, int crikhelp)
