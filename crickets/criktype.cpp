@@ -195,11 +195,7 @@ int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (wp == 1) chngcriktype_doit(hwnd);
         if (criktype_running) mode_end();
         return 1;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
-        return 1;
-    }
+    case WM_MOUSEMOVE: track_planwindow_mouse(lp); return 1;
     case WM_ENDMODE:
         if (!criktype_running) return 1;
         criktype_running = 0;

@@ -378,11 +378,7 @@ int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             mode_end();
         }
         return 1;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
-        return 1;
-    }
+    case WM_MOUSEMOVE: track_planwindow_mouse(lp); return 1;
     case WM_ENDMODE:
         if (!explode_running) return 1;
         explode_running = 0;
