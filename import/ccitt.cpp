@@ -132,6 +132,14 @@ HOT int br_takebit(BITREADER *br)
     return bit;
 }
 
+// A code found whole in a table: its bits taken, its kind and value out.
+HOT void take_entry(BITREADER *br, const TABENTRY &e, int *kind, int *value)
+{
+    br_consume(br, e.len);
+    *kind = e.kind;
+    *value = e.value;
+}
+
 // The roots, copied into the decoder so that they stay in registers.
 struct ROOTS {
     const HUFFNODE *mode, *white, *black;
@@ -303,9 +311,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
             const TABENTRY &e = tab[br.acc >> (64 - bits)];
             if (e.kind == TAB_FAIL) return FAX_BADCODE;
             if (e.kind == TAB_SLOW) goto slow;
-            br_consume(&br, e.len);
-            kind = e.kind;
-            value = e.value;
+            take_entry(&br, e, &kind, &value);
         } else {
         slow:
             if (br.nbits == 0) return FAX_OK;
@@ -441,9 +447,7 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
                 if (e.kind == TAB_FAIL) return FAX_BADCODE;
                 goto slow;
             }
-            br_consume(&br, e.len);
-            kind = e.kind;
-            value = e.value;
+            take_entry(&br, e, &kind, &value);
         } else {
         slow:
             if (br.nbits == 0) return FAX_OK;
