@@ -57,11 +57,8 @@ void close_sheet()
 // when memory is short.
 int open_sheet(HWND dlg)
 {
-    data = new_ssdata();
-    if (!data) {
-        error_box("ERROR(EditLtrDlgProc): Could not allocate memory for SSDATA.");
-        return 0;
-    }
+    data = ss_newdata("EditLtrDlgProc");
+    if (!data) return 0;
     data->ncols = 6;
     define_sscolumn(&data->cols[0], "Panel", 7, 7, 0, 0, 0, "");
     define_sscolumn(&data->cols[1], "Repeat", 7, 7, 0, 0, 0, "");

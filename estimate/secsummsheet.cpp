@@ -50,11 +50,8 @@ void open_page(HWND page, int k)
 {
     filled[k] = true;
     sheet = pl_get_parent(page);
-    secsumm_pagedata[k] = new_ssdata();
-    if (!secsumm_pagedata[k]) {
-        error_box("ERROR(SecSummPageHandler): Could not allocate memory for SSDATA.");
-        return;
-    }
+    secsumm_pagedata[k] = ss_newdata("SecSummPageHandler");
+    if (!secsumm_pagedata[k]) return;
     FILLERS[k]();
     grids[k] = ss_create_grid(page, secsumm_pagedata[k], PAGE_LINES, WS_CLIPCHILDREN);
 }

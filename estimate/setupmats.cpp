@@ -59,11 +59,8 @@ void init_page(HWND page, int k)
     MATPAGE &p = pages[k];
     p.initialised = true;
     sheet = pl_get_parent(page);
-    p.data = new_ssdata();
-    if (!p.data) {
-        error_box("ERROR(MatPageHandler): Could not allocate memory for SSDATA.");
-        return;
-    }
+    p.data = ss_newdata("MatPageHandler");
+    if (!p.data) return;
     SSDATA *d = p.data;
     d->ncols = 2;
     define_sscolumn(&d->cols[0], "ID#", ID_MAX, ID_MAX, 1, 0, 0, "");

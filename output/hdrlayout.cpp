@@ -71,11 +71,8 @@ void create_page(HWND page, int s)
     HDRPAGE &p = pages[s];
     p.created = true;
     sheet = pl_get_parent(page);
-    p.data = new_ssdata();
-    if (!p.data) {
-        error_box("ERROR(HdrPageHandler): Could not allocate memory for SSDATA.");
-        return;
-    }
+    p.data = ss_newdata("HdrPageHandler");
+    if (!p.data) return;
     init_hdrlayoutsheet(s);
     p.ctl = ss_create_grid(page, p.data, 12, WS_CLIPCHILDREN);
 }

@@ -112,9 +112,8 @@ intptr_t HdrvalDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     switch (msg) {
     case WM_INITDIALOG: {
         center_dialog(dlg);
-        data = new_ssdata();
+        data = ss_newdata("HdrvalDlgProc");
         if (!data) {
-            error_box("ERROR(HdrvalDlgProc): Could not allocate memory for SSDATA.");
             pl_end_dialog(dlg, 0);
             return TRUE;
         }

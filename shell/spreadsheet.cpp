@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/controls.h"
@@ -11,6 +12,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/messages.h"
+#include "shell/msgbox.h"
 #include "shell/sschoice.h"
 #include "shell/ssgrid.h"
 
@@ -334,4 +336,14 @@ void ss_destroy_grid(HWND *grid, SSDATA **d)
     if (*d) free_ssdata(*d);
     *grid = nullptr;
     *d = nullptr;
+}
+
+SSDATA *ss_newdata(const char *proc)
+{
+    SSDATA *d = new_ssdata();
+    if (d) return d;
+    char text[128];
+    snprintf(text, sizeof text, "ERROR(%s): Could not allocate memory for SSDATA.", proc);
+    error_box(text);
+    return nullptr;
 }
