@@ -10,6 +10,8 @@
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/repeatcmds.h"
+#include "shell/runstate.h"
+#include "shell/selectmode.h"
 
 namespace {
 
@@ -102,4 +104,14 @@ int crik_start_needcrickets(HWND, void *)
         return 0;
     }
     return 1;
+}
+
+int crik_start_oncurrent(HWND hwnd, const char *proc, int button, int *running)
+{
+    MODESTART ms = {proc, 0, 0, button, nullptr, crik_start_needcrickets, 0, nullptr};
+    *running = 1;
+    if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 0;
+    if (cur_cricket != -1) return 1;
+    selectcur_start(SHP_CRICKETS, 1);
+    return 0;
 }

@@ -28,6 +28,11 @@ int crik_maxreached(char kind, int explode);
 // current section that has crickets; else 0 after the message, the mode
 // ended.
 int crik_start_needcrickets(HWND hwnd, void *state);
+// The start of a command on the current cricket that keeps no state record:
+// *running is set first, as a failing check ends the mode through
+// WM_ENDMODE. 1 when a cricket is current and the command acts now; 0 when
+// the mode was refused or the pick of a cricket began.
+int crik_start_oncurrent(HWND hwnd, const char *proc, int button, int *running);
 
 struct ADDCRIKREC;
 // 1 when Add Cricket starts again for the next cricket, 0 when it ends.

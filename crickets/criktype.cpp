@@ -186,28 +186,16 @@ void chngcriktype_doit(HWND hwnd)
 int mp_chngcriktype(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_STARTMODE: {
-        MODESTART ms = {"mp_chngcriktype", 0, 0, 7, nullptr, crik_start_needcrickets, 0, nullptr};
-        // Set first: a check that fails ends the mode through WM_ENDMODE.
-        criktype_running = 1;
-        if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;
-        if (cur_cricket == -1) {
-            selectcur_start(SHP_CRICKETS, 1);
-            return 1;
-        }
+    case WM_STARTMODE:
+        if (!crik_start_oncurrent(hwnd, "mp_chngcriktype", 7, &criktype_running)) return 1;
         chngcriktype_doit(hwnd);
         if (criktype_running) mode_end();
         return 1;
-    }
     case WM_SELECTCURDONE:
         if (wp == 1) chngcriktype_doit(hwnd);
         if (criktype_running) mode_end();
         return 1;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
-        return 1;
-    }
+    case WM_MOUSEMOVE: track_planwindow_mouse(lp); return 1;
     case WM_ENDMODE:
         if (!criktype_running) return 1;
         criktype_running = 0;

@@ -367,18 +367,9 @@ int explode(HWND hwnd)
 int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_STARTMODE: {
-        MODESTART ms = {"mp_explodecrik", 0, 0, 3, nullptr, crik_start_needcrickets, 0, nullptr};
-        // Set first: a check that fails ends the mode through WM_ENDMODE.
-        explode_running = 1;
-        if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;
-        if (cur_cricket == -1) {
-            selectcur_start(SHP_CRICKETS, 1);
-            return 1;
-        }
-        explode_and_end(hwnd);
+    case WM_STARTMODE:
+        if (crik_start_oncurrent(hwnd, "mp_explodecrik", 3, &explode_running)) explode_and_end(hwnd);
         return 1;
-    }
     case WM_SELECTCURDONE:
         if (wp == 1) {
             set_drawcursor(1);
@@ -387,11 +378,7 @@ int mp_explodecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             mode_end();
         }
         return 1;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
-        return 1;
-    }
+    case WM_MOUSEMOVE: track_planwindow_mouse(lp); return 1;
     case WM_ENDMODE:
         if (!explode_running) return 1;
         explode_running = 0;

@@ -329,15 +329,7 @@ int posproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         else
             mode_end();
         break;
-    case WM_SELECTDONE:
-        if (wp == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            positioning(hwnd, st, pnt{r.x, r.y});
-        } else {
-            positioning(hwnd, st, st->locator);
-        }
-        break;
+    case WM_SELECTDONE: positioning(hwnd, st, wp == 1 ? selectmode_firstpoint() : st->locator); break;
     case WM_RESUMEMODE:
         if (st->step == 0) set_drawcursor(4);
         break;

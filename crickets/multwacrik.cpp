@@ -126,7 +126,7 @@ void multwacrik_setgroups(HWND dlg)
     pl_send_message(list, LB_SETTOPINDEX, (WPARAM)top, 0);
 }
 
-void multwacrik_getmarked(HWND dlg)
+int multwacrik_getmarked(HWND dlg)
 {
     HWND list = pl_get_dlg_item(dlg, 102);
     int n = (int)pl_send_message(list, LB_GETCOUNT, 0, 0);
@@ -146,6 +146,7 @@ void multwacrik_getmarked(HWND dlg)
         multwa_count = 0;
     crik_widthtype = pl_send_dlg_item_message(dlg, 105, CB_GETCURSEL, 0, 0) == 1 ? 1 : 0;
     multwa_width = get_dlgnum(dlg, 106, 6);
+    return 1;
 }
 
 intptr_t MultWACrikDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
@@ -162,13 +163,7 @@ intptr_t MultWACrikDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case 105:
             if (HIWORD(wp) == CBN_SELCHANGE) multwacrik_setgroups(dlg);
             return TRUE;
-        case 100:
-            multwacrik_getmarked(dlg);
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        case 101:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
+        default: return dialog_answer(dlg, wp, 100, 101, multwacrik_getmarked);
         }
     default: return FALSE;
     }

@@ -20,7 +20,7 @@ void multwacrik_init(HWND dlg);
 // the marks, the caret and the top line.
 void multwacrik_setgroups(HWND dlg);
 // OK: the marked numbers (0 when groups mix and the user declines), the
-// width type and the width.
-void multwacrik_getmarked(HWND dlg);
+// width type and the width; 1, what the dialog ends with.
+int multwacrik_getmarked(HWND dlg);
 // Adjusts every marked cricket; 0 when its memory could not be had.
 int multwacrik_doit(HWND hwnd);

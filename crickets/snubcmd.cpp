@@ -837,13 +837,9 @@ void handle(const SNUBKIND *k, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, SNUB2R
     case WM_KEYDOWN: keydown(hwnd, st, (int)wp); break;
     case WM_SELECTDONE:
         if (LOWORD(wp) == 1 && st->step == 1 && kind->letter == 'Z') {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            take_corner(hwnd, st, {r.x, r.y});
+            take_corner(hwnd, st, selectmode_firstpoint());
         } else if (LOWORD(wp) == 1 && st->step <= 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            take_drain(hwnd, st, {r.x, r.y});
+            take_drain(hwnd, st, selectmode_firstpoint());
         } else if (LOWORD(wp) != 1) {
             mode_end();
         }

@@ -15,6 +15,12 @@ namespace {
 
 int16_t chosen_item;  // the id chosen in the dialog, 0 none
 
+int take_item(HWND dlg)
+{
+    chosen_item = get_userdefitemcombo(pl_get_dlg_item(dlg, 100));
+    return 1;
+}
+
 }  // namespace
 
 intptr_t AddUserDefinedItemDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
@@ -28,16 +34,7 @@ intptr_t AddUserDefinedItemDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_set_focus(list);
         return FALSE;
     }
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 101:
-            chosen_item = get_userdefitemcombo(pl_get_dlg_item(dlg, 100));
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        case 102:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
-        }
+    case WM_COMMAND: return dialog_answer(dlg, wp, 101, 102, take_item);
     default: return FALSE;
     }
 }

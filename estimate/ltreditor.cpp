@@ -14,6 +14,7 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 
 namespace {
@@ -56,11 +57,8 @@ void close_sheet()
 // when memory is short.
 int open_sheet(HWND dlg)
 {
-    data = new_ssdata();
-    if (!data) {
-        error_box("ERROR(EditLtrDlgProc): Could not allocate memory for SSDATA.");
-        return 0;
-    }
+    data = ss_newdata("EditLtrDlgProc");
+    if (!data) return 0;
     data->ncols = 6;
     define_sscolumn(&data->cols[0], "Panel", 7, 7, 0, 0, 0, "");
     define_sscolumn(&data->cols[1], "Repeat", 7, 7, 0, 0, 0, "");
@@ -80,13 +78,7 @@ int open_sheet(HWND dlg)
         set_numcell(line, 4, n->p.fill);
         set_numcell(line, 5, n->p.slope);
     }
-    ctl = pl_create_window(0, "PLNR:SPREADSHEET", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0,
-                           10, 10, dlg, nullptr, nullptr);
-    pl_send_message(ctl, WM_SSATTACH, (WPARAM)data, 0);
-    RECT rc{};
-    pl_get_client_rect(dlg, &rc);
-    SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, 10};
-    pl_send_message(ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    ctl = ss_create_grid(dlg, data, 10, 0);
     return 1;
 }
 

@@ -135,10 +135,7 @@ intptr_t page_notify(HWND page, LPARAM lp, int which, void (*fill)(HWND, int), v
 {
     switch (((NMHDR *)lp)->code) {
     case PSN_SETACTIVE:
-        if (!centred) {
-            centred = true;
-            center_dialog(pl_get_parent(page));
-        }
+        center_sheet(page, &centred);
         if (!filled[which]) {
             filled[which] = true;
             fill(page, arg);

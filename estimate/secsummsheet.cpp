@@ -22,6 +22,7 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 
 SECSUMM_LIST *secsumm_inflist = nullptr;
@@ -30,7 +31,7 @@ SSDATA *secsumm_pagedata[SECSUMM_NPAGES] = {};
 
 namespace {
 
-enum { PRINT_BUTTON = 100, PAGE_MARGIN = 20, PAGE_LINES = 12 };
+enum { PRINT_BUTTON = 100, PAGE_LINES = 12 };
 enum { PO_COMPRESSED = 100, PO_EXPANDED = 101, PO_OK = 102, PO_CANCEL = 103 };
 
 // The check box of each table option, in the order of secsumm_printopts.
@@ -49,65 +50,32 @@ void open_page(HWND page, int k)
 {
     filled[k] = true;
     sheet = pl_get_parent(page);
-    secsumm_pagedata[k] = new_ssdata();
-    if (!secsumm_pagedata[k]) {
-        error_box("ERROR(SecSummPageHandler): Could not allocate memory for SSDATA.");
-        return;
-    }
+    secsumm_pagedata[k] = ss_newdata("SecSummPageHandler");
+    if (!secsumm_pagedata[k]) return;
     FILLERS[k]();
-    grids[k] = pl_create_window(0, "PLNR:SPREADSHEET", "",
-                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN, 0, 0,
-                                10, 10, page, nullptr, nullptr);
-    pl_send_message(grids[k], WM_SSATTACH, (WPARAM)secsumm_pagedata[k], 0);
-    RECT rc{};
-    pl_get_client_rect(page, &rc);
-    SSLAYOUT lay{rc.left + PAGE_MARGIN, rc.top + PAGE_MARGIN, rc.right - PAGE_MARGIN, PAGE_LINES};
-    pl_send_message(grids[k], WM_SSLAYOUT, (WPARAM)&lay, 0);
+    grids[k] = ss_create_grid(page, secsumm_pagedata[k], PAGE_LINES, WS_CLIPCHILDREN);
 }
 
-void close_page(int k)
-{
-    if (grids[k]) pl_destroy_window(grids[k]);
-    if (secsumm_pagedata[k]) free_ssdata(secsumm_pagedata[k]);
-    grids[k] = nullptr;
-    secsumm_pagedata[k] = nullptr;
-}
+void close_page(int k) { ss_destroy_grid(&grids[k], &secsumm_pagedata[k]); }
 
 void commit_cell(int k)
 {
     if (secsumm_pagedata[k] && grids[k]) pl_send_message(grids[k], WM_SSCOMMIT, 0, 0);
 }
 
-intptr_t notify(HWND page, const NMHDR *nm, int k)
+void show_page(HWND page, int k)
 {
-    intptr_t result = 0;
-    switch (nm->code) {
-    case PSN_SETACTIVE:
-        if (!centred) {
-            centred = true;
-            center_dialog(pl_get_parent(page));
-        }
-        if (!filled[k]) open_page(page, k);
-        break;
-    case PSN_KILLACTIVE:
-        commit_cell(k);
-        result = FALSE;
-        break;
-    case PSN_APPLY:
-        applied = true;
-        if (secsumm_pagedata[k]) {
-            commit_cell(k);
-            APPLIERS[k]();
-        }
-        close_page(k);
-        result = PSNRET_NOERROR;
-        break;
-    case PSN_RESET: close_page(k); break;
-    default: return FALSE;
-    }
-    pl_set_window_long(page, DWLP_MSGRESULT, result);
-    return TRUE;
+    if (!filled[k]) open_page(page, k);
 }
+
+void apply_page(int k)
+{
+    if (!secsumm_pagedata[k]) return;
+    commit_cell(k);
+    APPLIERS[k]();
+}
+
+const PAGESTEPS STEPS = {show_page, commit_cell, apply_page, close_page};
 
 template <int K> intptr_t SecSummPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -120,7 +88,7 @@ intptr_t SecSummPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return notify(page, (const NMHDR *)lp, k);
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, &centred, &applied, STEPS);
     case WM_COMMAND:
         if (LOWORD(wp) != PRINT_BUTTON || HIWORD(wp) != BN_CLICKED) return FALSE;
         commit_cell(k);

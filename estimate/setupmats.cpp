@@ -14,11 +14,12 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/msgbox.h"
+#include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
 
 namespace {
 
-enum { DESC_MAX = 50, ID_MAX = 3, PAGE_MARGIN = 20, PAGE_LINES = 12 };
+enum { DESC_MAX = 50, ID_MAX = 3, PAGE_LINES = 12 };
 
 struct MATREC {
     int16_t id;
@@ -58,11 +59,8 @@ void init_page(HWND page, int k)
     MATPAGE &p = pages[k];
     p.initialised = true;
     sheet = pl_get_parent(page);
-    p.data = new_ssdata();
-    if (!p.data) {
-        error_box("ERROR(MatPageHandler): Could not allocate memory for SSDATA.");
-        return;
-    }
+    p.data = ss_newdata("MatPageHandler");
+    if (!p.data) return;
     SSDATA *d = p.data;
     d->ncols = 2;
     define_sscolumn(&d->cols[0], "ID#", ID_MAX, ID_MAX, 1, 0, 0, "");
@@ -71,23 +69,10 @@ void init_page(HWND page, int k)
     d->markers = 1;
     for (const MATREC &r : work[k])
         if (!add_line(d, r)) break;
-    p.ctl = pl_create_window(0, "PLNR:SPREADSHEET", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
-                             0, 0, 10, 10, page, nullptr, nullptr);
-    pl_send_message(p.ctl, WM_SSATTACH, (WPARAM)d, 0);
-    RECT rc{};
-    pl_get_client_rect(page, &rc);
-    SSLAYOUT lay{rc.left + PAGE_MARGIN, rc.top + PAGE_MARGIN, rc.right - PAGE_MARGIN, PAGE_LINES};
-    pl_send_message(p.ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    p.ctl = ss_create_grid(page, d, PAGE_LINES, 0);
 }
 
-void close_page(int k)
-{
-    MATPAGE &p = pages[k];
-    if (p.ctl) pl_destroy_window(p.ctl);
-    if (p.data) free_ssdata(p.data);
-    p.ctl = nullptr;
-    p.data = nullptr;
-}
+void close_page(int k) { ss_destroy_grid(&pages[k].ctl, &pages[k].data); }
 
 // Each line gives the record at its position its id and name.
 void read_page(int k)
@@ -135,33 +120,17 @@ void delete_material(int k)
     pl_send_message(p.ctl, WM_SSDELETELINE, 0, 0);
 }
 
-intptr_t notify(HWND page, const NMHDR *nm, int k)
+void show_page(HWND page, int k)
 {
-    intptr_t result = 0;
-    switch (nm->code) {
-    case PSN_SETACTIVE:
-        if (!centred) {
-            centred = true;
-            center_dialog(pl_get_parent(page));
-        }
-        if (!pages[k].initialised) init_page(page, k);
-        break;
-    case PSN_KILLACTIVE:
-        if (pages[k].ctl) pl_send_message(pages[k].ctl, WM_SSCOMMIT, 0, 0);
-        result = FALSE;
-        break;
-    case PSN_APPLY:
-        applied = true;
-        read_page(k);
-        close_page(k);
-        result = PSNRET_NOERROR;
-        break;
-    case PSN_RESET: close_page(k); break;
-    default: return FALSE;
-    }
-    pl_set_window_long(page, DWLP_MSGRESULT, result);
-    return TRUE;
+    if (!pages[k].initialised) init_page(page, k);
 }
+
+void leave_page(int k)
+{
+    if (pages[k].ctl) pl_send_message(pages[k].ctl, WM_SSCOMMIT, 0, 0);
+}
+
+const PAGESTEPS STEPS = {show_page, leave_page, read_page, close_page};
 
 template <int K> intptr_t MatPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -200,7 +169,7 @@ intptr_t MatPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return notify(page, (const NMHDR *)lp, k);
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, &centred, &applied, STEPS);
     case WM_COMMAND:
         if (HIWORD(wp) != BN_CLICKED) return FALSE;
         if (LOWORD(wp) == MATPAGE_ADD) add_material(k);

@@ -124,6 +124,22 @@ HOT void br_consume(BITREADER *br, int n)
     br->nbits -= n;
 }
 
+// The next bit, taken; the caller saw that one is left.
+HOT int br_takebit(BITREADER *br)
+{
+    int bit = (int)(br->acc >> 63);
+    br_consume(br, 1);
+    return bit;
+}
+
+// A code found whole in a table: its bits taken, its kind and value out.
+HOT void take_entry(BITREADER *br, const TABENTRY &e, int *kind, int *value)
+{
+    br_consume(br, e.len);
+    *kind = e.kind;
+    *value = e.value;
+}
+
 // The roots, copied into the decoder so that they stay in registers.
 struct ROOTS {
     const HUFFNODE *mode, *white, *black;
@@ -295,15 +311,11 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
             const TABENTRY &e = tab[br.acc >> (64 - bits)];
             if (e.kind == TAB_FAIL) return FAX_BADCODE;
             if (e.kind == TAB_SLOW) goto slow;
-            br_consume(&br, e.len);
-            kind = e.kind;
-            value = e.value;
+            take_entry(&br, e, &kind, &value);
         } else {
         slow:
             if (br.nbits == 0) return FAX_OK;
-            int bit = (int)(br.acc >> 63);
-            br_consume(&br, 1);
-            node = bit ? node->one : node->zero;
+            node = br_takebit(&br) ? node->one : node->zero;
             if (!node) return FAX_BADCODE;
             st->node = node;
             if (node->kind == HUFF_INNER || node->kind == HUFF_EOL) continue;
@@ -435,15 +447,11 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
                 if (e.kind == TAB_FAIL) return FAX_BADCODE;
                 goto slow;
             }
-            br_consume(&br, e.len);
-            kind = e.kind;
-            value = e.value;
+            take_entry(&br, e, &kind, &value);
         } else {
         slow:
             if (br.nbits == 0) return FAX_OK;
-            int bit = (int)(br.acc >> 63);
-            br_consume(&br, 1);
-            const HUFFNODE *node = bit ? st->node->one : st->node->zero;
+            const HUFFNODE *node = br_takebit(&br) ? st->node->one : st->node->zero;
             if (!node) return FAX_BADCODE;
             st->node = node;
             tab = nullptr;

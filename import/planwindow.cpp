@@ -17,6 +17,7 @@
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "view/transform.h"
 #include "view/worldmap.h"
 
 int planwin_cx, planwin_cy;
@@ -130,6 +131,12 @@ void track_planwindow(double x, double y)
         planwin_cy = (int)((y - p.ymin) * plan_image.height / (p.ymax - p.ymin));
     }
     repaint();
+}
+
+void track_planwindow_mouse(LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    track_planwindow(w.x, w.y);
 }
 
 void paint_planwindow(HWND hwnd, HDC hdc)

@@ -17,5 +17,7 @@ void destroy_planwindow();
 int show_planwindow(int show);
 // Centres the viewer on world point (x, y) and repaints it.
 void track_planwindow(double x, double y);
+// The same at the world point under the mouse (lp of a mouse message).
+void track_planwindow_mouse(LPARAM lp);
 LRESULT PlanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void paint_planwindow(HWND hwnd, HDC hdc);

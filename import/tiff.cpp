@@ -64,6 +64,21 @@ IFDENTRY *find_entry(IFD *ifd, int tag)
     return nullptr;
 }
 
+// Memory for an entry's values (at least a byte), kept as its values; null
+// after the message naming the kind.
+void *entry_memory(IFDENTRY *e, size_t bytes, const char *kind)
+{
+    void *v = plan_malloc(bytes ? bytes : 1);
+    if (!v) {
+        char text[64];
+        snprintf(text, sizeof text, "Could not allocate memory for IFD %s data.", kind);
+        report(text);
+        return nullptr;
+    }
+    e->values = v;
+    return v;
+}
+
 // Reads the values of one entry at the file's current position; 1, or 0
 // after a message. Counts were checked against the file's length.
 int read_values(FILE *f, IFDENTRY *e)
@@ -71,40 +86,35 @@ int read_values(FILE *f, IFDENTRY *e)
     uint32_t n = e->count;
     switch (e->type) {
     case IFD_BYTE: {
-        uint8_t *v = (uint8_t *)plan_malloc(n ? n : 1);
-        if (!v) return report("Could not allocate memory for IFD byte data."), 0;
-        e->values = v;
+        uint8_t *v = (uint8_t *)entry_memory(e, n, "byte");
+        if (!v) return 0;
         if (n && fread(v, 1, n, f) != n) return report("Could not read byte value."), 0;
         return 1;
     }
     case IFD_ASCII: {
-        char *v = (char *)plan_malloc((size_t)n + 1);
-        if (!v) return report("Could not allocate memory for IFD ascii data."), 0;
-        e->values = v;
+        char *v = (char *)entry_memory(e, (size_t)n + 1, "ascii");
+        if (!v) return 0;
         if (n && fread(v, 1, n, f) != n) return report("Could not read ascii value."), 0;
         v[n] = 0;
         return 1;
     }
     case IFD_SHORT: {
-        uint16_t *v = (uint16_t *)plan_malloc(n ? (size_t)n * 2 : 1);
-        if (!v) return report("Could not allocate memory for IFD short data."), 0;
-        e->values = v;
+        uint16_t *v = (uint16_t *)entry_memory(e, (size_t)n * 2, "short");
+        if (!v) return 0;
         for (uint32_t i = 0; i < n; i++)
             if (!read_u16(f, &v[i])) return report("Could not read short value."), 0;
         return 1;
     }
     case IFD_LONG: {
-        uint32_t *v = (uint32_t *)plan_malloc(n ? (size_t)n * 4 : 1);
-        if (!v) return report("Could not allocate memory for IFD long data."), 0;
-        e->values = v;
+        uint32_t *v = (uint32_t *)entry_memory(e, (size_t)n * 4, "long");
+        if (!v) return 0;
         for (uint32_t i = 0; i < n; i++)
             if (!read_u32(f, &v[i])) return report("Could not read long value."), 0;
         return 1;
     }
     default: {
-        double *v = (double *)plan_malloc(n ? (size_t)n * sizeof(double) : 1);
-        if (!v) return report("Could not allocate memory for IFD rational data."), 0;
-        e->values = v;
+        double *v = (double *)entry_memory(e, (size_t)n * sizeof(double), "rational");
+        if (!v) return 0;
         for (uint32_t i = 0; i < n; i++) {
             uint32_t num, den;
             if (!read_u32(f, &num)) return report("Could not read rational numerator value."), 0;
@@ -228,25 +238,17 @@ uint32_t ifd_value(const void *values, int type, uint32_t i)
 int ifd_getint(IFD *ifd, int tag, int64_t *out, int has_default, int64_t def)
 {
     IFDENTRY *e = find_entry(ifd, tag);
-    if (!e) {
-        if (!has_default) return 0;
-        *out = def;
-        return 1;
-    }
-    *out = ifd_value(e->values, e->type, 0);
-    return 1;
+    if (e) *out = ifd_value(e->values, e->type, 0);
+    else if (has_default) *out = def;
+    return e || has_default;
 }
 
 int ifd_getreal(IFD *ifd, int tag, double *out, int has_default, double def)
 {
     IFDENTRY *e = find_entry(ifd, tag);
-    if (!e) {
-        if (!has_default) return 0;
-        *out = def;
-        return 1;
-    }
-    *out = e->type == IFD_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
-    return 1;
+    if (e) *out = e->type == IFD_RATIONAL ? ((const double *)e->values)[0] : (double)ifd_value(e->values, e->type, 0);
+    else if (has_default) *out = def;
+    return e || has_default;
 }
 
 const void *ifd_getarray(IFD *ifd, int tag, int16_t *type, uint32_t *count)

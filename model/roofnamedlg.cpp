@@ -32,6 +32,17 @@ void update_ok(HWND dlg)
     pl_enable_window(pl_get_dlg_item(dlg, 101), t[0] != '\0');
 }
 
+// A name of blanks only is no name: the dialog ends as if cancelled.
+int take_name(HWND dlg)
+{
+    char text[64] = "";
+    pl_get_dlg_item_text(dlg, 100, text, sizeof text);
+    trimmed(text, kept);
+    if (!kept[0]) return 0;
+    for (char *c = kept; *c; c++) *c = (char)toupper((unsigned char)*c);
+    return 1;
+}
+
 }  // namespace
 
 intptr_t RoofNameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
@@ -60,21 +71,7 @@ intptr_t RoofNameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case 100:
             if (HIWORD(wp) == EN_CHANGE) update_ok(dlg);
             return TRUE;
-        case 101: {
-            char text[64] = "";
-            pl_get_dlg_item_text(dlg, 100, text, sizeof text);
-            trimmed(text, kept);
-            if (!kept[0]) {
-                pl_end_dialog(dlg, 0);
-                return TRUE;
-            }
-            for (char *c = kept; *c; c++) *c = (char)toupper((unsigned char)*c);
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        }
-        case 102:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
+        default: return dialog_answer(dlg, wp, 101, 102, take_name);
         }
     default: return FALSE;
     }

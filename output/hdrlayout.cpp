@@ -24,6 +24,7 @@
 #include "shell/messages.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "shell/spreadsheet.h"
 #include "shell/sschoice.h"
 #include "shell/ssdata.h"
 #include "shell/ssgrid.h"
@@ -63,34 +64,17 @@ int32_t cell_int(const char *text)
     return (int32_t)(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
 }
 
-void close_page(int s)
-{
-    HDRPAGE &p = pages[s];
-    if (p.ctl) pl_destroy_window(p.ctl);
-    if (p.data) free_ssdata(p.data);
-    p.ctl = nullptr;
-    p.data = nullptr;
-}
+void close_page(int s) { ss_destroy_grid(&pages[s].ctl, &pages[s].data); }
 
 void create_page(HWND page, int s)
 {
     HDRPAGE &p = pages[s];
     p.created = true;
     sheet = pl_get_parent(page);
-    p.data = new_ssdata();
-    if (!p.data) {
-        error_box("ERROR(HdrPageHandler): Could not allocate memory for SSDATA.");
-        return;
-    }
+    p.data = ss_newdata("HdrPageHandler");
+    if (!p.data) return;
     init_hdrlayoutsheet(s);
-    p.ctl = pl_create_window(0, "PLNR:SPREADSHEET", "",
-                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 10,
-                             10, page, nullptr, nullptr);
-    pl_send_message(p.ctl, WM_SSATTACH, (WPARAM)p.data, 0);
-    RECT rc{};
-    pl_get_client_rect(page, &rc);
-    SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, 12};
-    pl_send_message(p.ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    p.ctl = ss_create_grid(page, p.data, 12, WS_CLIPCHILDREN);
 }
 
 template <int S> intptr_t HdrPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
@@ -312,39 +296,35 @@ int ps_hdrlayout_delete(int line)
     return 1;
 }
 
+namespace {
+
+void show_page(HWND page, int s)
+{
+    if (!pages[s].created) create_page(page, s);
+    if (pages[s].data) ps_hdrlayout_refresh(s);
+}
+
+// The page left gives the size the plot is made at.
+void leave_page(int s)
+{
+    header_plotsize = s;
+    if (pages[s].data) ps_hdrlayout_getnames(s);
+}
+
+void apply_page(int s)
+{
+    if (pages[s].data) save_hdrlayoutsheet(s);
+}
+
+const PAGESTEPS STEPS = {show_page, leave_page, apply_page, close_page};
+
+}  // namespace
+
 intptr_t HdrPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int s)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: {
-        const NMHDR *nm = (const NMHDR *)lp;
-        intptr_t result = 0;
-        switch (nm->code) {
-        case PSN_SETACTIVE:
-            if (!centred) {
-                centred = true;
-                center_dialog(pl_get_parent(page));
-            }
-            if (!pages[s].created) create_page(page, s);
-            if (pages[s].data) ps_hdrlayout_refresh(s);
-            break;
-        case PSN_KILLACTIVE:
-            header_plotsize = s;
-            if (pages[s].data) ps_hdrlayout_getnames(s);
-            result = FALSE;
-            break;
-        case PSN_APPLY:
-            applied = true;
-            if (pages[s].data) save_hdrlayoutsheet(s);
-            close_page(s);
-            result = PSNRET_NOERROR;
-            break;
-        case PSN_RESET: close_page(s); break;
-        default: return FALSE;
-        }
-        pl_set_window_long(page, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, s, &centred, &applied, STEPS);
     case WM_COMMAND:
         if (HIWORD(wp) != BN_CLICKED || !pages[s].data) return FALSE;
         if (LOWORD(wp) == PAGE_ADD) ps_hdrlayout_add(s);

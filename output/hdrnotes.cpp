@@ -103,10 +103,7 @@ intptr_t HdrNotePageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int n)
         intptr_t result = 0;
         switch (nm->code) {
         case PSN_SETACTIVE:
-            if (!centred) {
-                centred = true;
-                center_dialog(pl_get_parent(page));
-            }
+            center_sheet(page, &centred);
             if (!loaded[n]) {
                 sheet = pl_get_parent(page);
                 loaded[n] = load_hdrnote(page, n) == 1;

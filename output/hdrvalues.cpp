@@ -112,21 +112,13 @@ intptr_t HdrvalDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     switch (msg) {
     case WM_INITDIALOG: {
         center_dialog(dlg);
-        data = new_ssdata();
+        data = ss_newdata("HdrvalDlgProc");
         if (!data) {
-            error_box("ERROR(HdrvalDlgProc): Could not allocate memory for SSDATA.");
             pl_end_dialog(dlg, 0);
             return TRUE;
         }
         init_hdrvalsheet(data);
-        ctl = pl_create_window(0, "PLNR:SPREADSHEET", "",
-                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0,
-                               10, 10, dlg, nullptr, nullptr);
-        pl_send_message(ctl, WM_SSATTACH, (WPARAM)data, 0);
-        RECT rc{};
-        pl_get_client_rect(dlg, &rc);
-        SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, 11};
-        pl_send_message(ctl, WM_SSLAYOUT, (WPARAM)&lay, 0);
+        ctl = ss_create_grid(dlg, data, 11, WS_CLIPCHILDREN);
         const int buttons[] = {VAL_OK, VAL_CANCEL};
         ss_fit_dialog(dlg, ctl, buttons, 2);
         pl_set_focus(pl_get_dlg_item(dlg, VAL_OK));

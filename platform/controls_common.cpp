@@ -169,6 +169,16 @@ int pl_ctl_playing_input() { return forwarding; }
 
 COLORREF pl_dialog_face_color() { return RGB(240, 240, 240); }
 
+HBRUSH pl_dialog_face_brush()
+{
+    // lives for the run and goes at exit
+    static struct FACE {
+        HBRUSH brush = pl_create_solid_brush(pl_dialog_face_color());
+        ~FACE() { pl_delete_object(brush); }
+    } face;
+    return face.brush;
+}
+
 void pl_register_controls(void)
 {
     static bool done = false;

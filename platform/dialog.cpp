@@ -63,12 +63,7 @@ void pl_register_dialog_class()
     wc.lpfnWndProc = dialog_wndproc;
     wc.cbWndExtra = 24;
     wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    // the class's brush lives for the run and goes at exit
-    static struct FACE {
-        HBRUSH brush = pl_create_solid_brush(pl_dialog_face_color());
-        ~FACE() { pl_delete_object(brush); }
-    } face;
-    wc.hbrBackground = face.brush;
+    wc.hbrBackground = pl_dialog_face_brush();
     wc.lpszClassName = DIALOG_CLASS;
     pl_register_class(&wc);
 }

@@ -53,6 +53,8 @@ QFont pl_qfont_of(HFONT font);
 // A control's text for Qt: "&" mnemonics kept ("&&" a plain "&") or stripped.
 QString pl_ctl_label(const std::string &text, bool mnemonic);
 COLORREF pl_dialog_face_color();
+// The brush of that colour the window classes of dialogs and pages share.
+HBRUSH pl_dialog_face_brush();
 
 LRESULT pl_static_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT pl_button_proc(HWND, UINT, WPARAM, LPARAM);

@@ -81,12 +81,7 @@ void register_tabs()
     WNDCLASS wc{};
     wc.lpfnWndProc = tabs_proc;
     wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    // the class's brush lives for the run and goes at exit
-    static struct FACE {
-        HBRUSH brush = pl_create_solid_brush(pl_dialog_face_color());
-        ~FACE() { pl_delete_object(brush); }
-    } face;
-    wc.hbrBackground = face.brush;
+    wc.hbrBackground = pl_dialog_face_brush();
     wc.lpszClassName = "PL:PAGETABS";
     pl_register_class(&wc);
 }

@@ -70,11 +70,11 @@ void show_options(HWND dlg)
     fill_combos(dlg);
 }
 
-// 0 when the point item size is no number: it is refused and the dialog stays.
+// -1 when the point item size is no number: it is refused and the dialog stays.
 int store_options(HWND dlg)
 {
     double size;
-    if (!strip_readnum(dlg, DRAWDLG_POINTSIZE, "Point Item Size", &size)) return 0;
+    if (!strip_readnum(dlg, DRAWDLG_POINTSIZE, "Point Item Size", &size)) return -1;
     show_itemabbrev = checked(dlg, DRAWDLG_ITEMABBREV);
     show_itemlabel = checked(dlg, DRAWDLG_ITEMLABEL);
     draw_pointobjectsize = size;
@@ -131,15 +131,7 @@ intptr_t DrawDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         center_dialog(dlg);
         show_options(dlg);
         return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case DRAWDLG_OK:
-            if (store_options(dlg)) pl_end_dialog(dlg, 1);
-            return TRUE;
-        case DRAWDLG_CANCEL:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        }
-        return FALSE;
+    case WM_COMMAND: return dialog_answer(dlg, wp, DRAWDLG_OK, DRAWDLG_CANCEL, store_options);
     }
     return FALSE;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/window.h"
 #include "shell/settings.h"
 
 const COLORREF palette_rgb[PALETTE_COLORS] = {
@@ -155,4 +156,12 @@ void draw_3dbutton(HDC hdc, int l, int t, int r, int b, int pressed)
     }
     pl_select_object(hdc, oldbrush);
     pl_select_object(hdc, oldpen);
+}
+
+void fill_client(HWND hwnd, HDC hdc, HBRUSH brush)
+{
+    if (!brush) return;
+    RECT r;
+    pl_get_client_rect(hwnd, &r);
+    pl_fill_rect(hdc, &r, brush);
 }

@@ -20,6 +20,8 @@ extern COLORREF windowtext_color, btnface_color;
 // Owner-drawn list entries: normal and selected.
 extern COLORREF window_color, highlight_color, highlighttext_color;
 extern HBRUSH btnface_brush;
+// hwnd's client area painted over with brush, when there is one.
+void fill_client(HWND hwnd, HDC hdc, HBRUSH brush);
 
 void create_brushes();
 void delete_brushes();

@@ -497,9 +497,7 @@ LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = pl_begin_paint(hwnd, &ps);
-        RECT r;
-        pl_get_client_rect(hwnd, &r);
-        if (palette_brush[2]) pl_fill_rect(hdc, &r, palette_brush[2]);
+        fill_client(hwnd, hdc, palette_brush[2]);
         draw_label(hdc, 0);
         draw_label(hdc, 1);
         pl_end_paint(hwnd, &ps);

@@ -11,6 +11,7 @@
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/propsheet.h"
 #include "shell/mainwnd.h"
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
@@ -114,6 +115,46 @@ LRESULT f1_hook(int code, WPARAM wp, LPARAM lp)
     return pl_call_next_hook(f1_hookhandle, code, wp, lp);
 }
 
+void floating_message(HWND hwnd, UINT msg, WPARAM wp, HWND *handle)
+{
+    if (msg == WM_DESTROY && *handle == hwnd) *handle = nullptr;
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE && hwnd_main) pl_set_active_window(hwnd_main);
+}
+
+void center_sheet(HWND page, bool *centred)
+{
+    if (*centred) return;
+    *centred = true;
+    center_dialog(pl_get_parent(page));
+}
+
+intptr_t sheet_page_notify(HWND page, const NMHDR *nm, int k, bool *centred, bool *applied, const PAGESTEPS &steps)
+{
+    intptr_t result = 0;
+    switch (nm->code) {
+    case PSN_SETACTIVE:
+        center_sheet(page, centred);
+        if (steps.open) steps.open(page, k);
+        break;
+    case PSN_KILLACTIVE:
+        if (steps.leave) steps.leave(k);
+        result = FALSE;
+        break;
+    case PSN_APPLY:
+        *applied = true;
+        if (steps.apply) steps.apply(k);
+        if (steps.close) steps.close(k);
+        result = PSNRET_NOERROR;
+        break;
+    case PSN_RESET:
+        if (steps.close) steps.close(k);
+        break;
+    default: return FALSE;
+    }
+    pl_set_window_long(page, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
 void enable_toolwindows(int on, int crikhelp)
 {
     if (crikhelp) enable_crikhelp_window(on);
@@ -127,4 +168,17 @@ intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int
     intptr_t r = pl_dialog_box(name, owner, proc, lp);
     enable_toolwindows(1, crikhelp);
     return r;
+}
+
+intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take)(HWND dlg))
+{
+    int id = LOWORD(wp);
+    if (id == ok_id) {
+        int r = take ? take(dlg) : 1;
+        if (r >= 0) pl_end_dialog(dlg, r);
+        return TRUE;
+    }
+    if (id != cancel_id && id != IDCANCEL) return FALSE;
+    pl_end_dialog(dlg, 0);
+    return TRUE;
 }

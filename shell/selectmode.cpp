@@ -259,6 +259,7 @@ void selectmode_start(int kind, int edges, int wholearcs)
 }
 
 void selectmode_getfirst(SHPREC *rec) { *rec = result_first; }
+pnt selectmode_firstpoint() { return pnt{result_first.x, result_first.y}; }
 void selectmode_getsecond(SHPREC *rec) { *rec = result_second; }
 
 int selectmode_getarc(SHPREC *mid, SHPREC *marker)

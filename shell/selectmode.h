@@ -3,6 +3,7 @@
 // Enter and Esc, and the choice of a current item or cricket. Their
 // answers reach the command as WM_SELECTDONE and WM_SELECTCURDONE.
 #pragma once
+#include "model/geometry.h"
 #include "model/records.h"
 #include "platform/types.h"
 #include "view/annot.h"
@@ -14,6 +15,8 @@ enum { WALK_OUTLINE = 0, WALK_DRAINS = 1, WALK_AREA = 2, WALK_HIGHAREA = 3, WALK
 
 void selectmode_start(int kind, int edges, int wholearcs);
 void selectmode_getfirst(SHPREC *rec);
+// Where the first chosen record lies.
+pnt selectmode_firstpoint();
 void selectmode_getsecond(SHPREC *rec);
 // 1 with the arc's centre and marker records when the accepted edge is an
 // outline arc walked whole; 0 otherwise.

@@ -53,6 +53,14 @@ void paint_row(HWND dlg, HDC hdc, int current)
 }
 
 int current_size(HWND dlg) { return settings_combosel(dlg, 100); }
+
+// The mode the dialog interrupted goes on with the new size.
+int take_size(HWND dlg)
+{
+    selectboxsize = current_size(dlg);
+    pl_send_message(hwnd_main, WM_RESUMEMODE, 0, 0);
+    return 1;
+}
 }  // namespace
 
 intptr_t SelectBoxDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
@@ -86,14 +94,7 @@ intptr_t SelectBoxDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case 100:
             if (HIWORD(wp) == CBN_SELCHANGE) pl_invalidate_rect(dlg, nullptr, FALSE);
             return TRUE;
-        case 101:
-            selectboxsize = current_size(dlg);
-            pl_send_message(hwnd_main, WM_RESUMEMODE, 0, 0);
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        case 102:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
+        default: return dialog_answer(dlg, wp, 101, 102, take_size);
         }
     default: return FALSE;
     }

@@ -22,7 +22,7 @@ enum { NAME_MAX = 29 };
 
 void warn_notsaved() { error_box("WARNING: Settings could not be saved to PLNR.INI."); }
 
-void store_cmpnyname(HWND dlg)
+int store_cmpnyname(HWND dlg)
 {
     char text[NAME_MAX + 1] = "";
     pl_get_dlg_item_text(dlg, CMPNY_NAME, text, sizeof text);
@@ -31,6 +31,7 @@ void store_cmpnyname(HWND dlg)
     memset(cmpnyname, 0, sizeof cmpnyname);
     memcpy(cmpnyname, text, strlen(text));
     if (!ini_putstr("cmpnyname", cmpnyname)) warn_notsaved();
+    return 1;
 }
 
 void show_commsettings(HWND dlg)
@@ -48,7 +49,7 @@ void show_commsettings(HWND dlg)
     settings_fillcombo(dlg, COMM_PORT, ports, 4, port);
 }
 
-void store_commsettings(HWND dlg)
+int store_commsettings(HWND dlg)
 {
     char use = pl_is_dlg_button_checked(dlg, COMM_USE) == BST_CHECKED ? '1' : '0';
     // The plotter-port keys have no control here: they go back to their
@@ -57,6 +58,7 @@ void store_commsettings(HWND dlg)
     if (!write_commsettings(use, settings_combosel(dlg, COMM_SIZE), settings_combosel(dlg, COMM_FORMAT),
                             settings_combosel(dlg, COMM_PORT), 0, 1, 0, 1, 0, 1))
         warn_notsaved();
+    return 1;
 }
 
 }  // namespace
@@ -75,16 +77,7 @@ intptr_t CmpnyDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_set_focus(edit);
         return FALSE;
     }
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case CMPNY_OK:
-            store_cmpnyname(dlg);
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        case CMPNY_CANCEL:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        }
-        return FALSE;
+    case WM_COMMAND: return dialog_answer(dlg, wp, CMPNY_OK, CMPNY_CANCEL, store_cmpnyname);
     }
     return FALSE;
 }
@@ -96,16 +89,7 @@ intptr_t CommDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         center_dialog(dlg);
         show_commsettings(dlg);
         return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case COMM_OK:
-            store_commsettings(dlg);
-            pl_end_dialog(dlg, IDOK);
-            return TRUE;
-        case COMM_CANCEL:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        }
-        return FALSE;
+    case WM_COMMAND: return dialog_answer(dlg, wp, COMM_OK, COMM_CANCEL, store_commsettings);
     }
     return FALSE;
 }

@@ -114,17 +114,11 @@ LRESULT SmartMouseWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         tip_page = tip_button = -1;
         return 0;
     case WM_DESTROY:
-        if (hwnd_smartmouse == hwnd) hwnd_smartmouse = nullptr;
-        return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE && hwnd_main) pl_set_active_window(hwnd_main);
-        return 0;
+    case WM_ACTIVATE: floating_message(hwnd, msg, wp, &hwnd_smartmouse); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = pl_begin_paint(hwnd, &ps);
-        RECT r;
-        pl_get_client_rect(hwnd, &r);
-        if (palette_brush[14]) pl_fill_rect(hdc, &r, palette_brush[14]);
+        fill_client(hwnd, hdc, palette_brush[14]);
         HGDIOBJ old = pl_select_object(hdc, ui_font);
         pl_set_bk_mode(hdc, TRANSPARENT);
         pl_set_text_color(hdc, RGB(0, 0, 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/controls.h"
@@ -11,6 +12,7 @@
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/messages.h"
+#include "shell/msgbox.h"
 #include "shell/sschoice.h"
 #include "shell/ssgrid.h"
 
@@ -313,4 +315,35 @@ void ss_fit_dialog(HWND dlg, HWND grid, const int *buttons, int nbuttons)
     pl_move_window(dlg, outer.left, outer.top, (outer.right - outer.left) + width - client.right,
                    (outer.bottom - outer.top) + std::max(dy, 0), FALSE);
     center_dialog(dlg);
+}
+
+HWND ss_create_grid(HWND parent, SSDATA *d, int lines, DWORD extra_style)
+{
+    HWND grid = pl_create_window(0, "PLNR:SPREADSHEET", "",
+                                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | extra_style, 0, 0, 10, 10,
+                                 parent, nullptr, nullptr);
+    pl_send_message(grid, WM_SSATTACH, (WPARAM)d, 0);
+    RECT rc{};
+    pl_get_client_rect(parent, &rc);
+    SSLAYOUT lay{rc.left + 20, rc.top + 20, rc.right - 20, lines};
+    pl_send_message(grid, WM_SSLAYOUT, (WPARAM)&lay, 0);
+    return grid;
+}
+
+void ss_destroy_grid(HWND *grid, SSDATA **d)
+{
+    if (*grid) pl_destroy_window(*grid);
+    if (*d) free_ssdata(*d);
+    *grid = nullptr;
+    *d = nullptr;
+}
+
+SSDATA *ss_newdata(const char *proc)
+{
+    SSDATA *d = new_ssdata();
+    if (d) return d;
+    char text[128];
+    snprintf(text, sizeof text, "ERROR(%s): Could not allocate memory for SSDATA.", proc);
+    error_box(text);
+    return nullptr;
 }

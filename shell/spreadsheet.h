@@ -21,3 +21,10 @@ void ss_paint(HDC dc, const SSDATA *d, int width, int height);
 // buttons (control ids) moved below it, keeping their spacing; the dialog
 // is centred again.
 void ss_fit_dialog(HWND dlg, HWND grid, const int *buttons, int nbuttons);
+// A grid over d on a page or dialog, 20 pixels in from its client area and
+// `lines` lines high; extra_style adds to the grid's window style.
+HWND ss_create_grid(HWND parent, SSDATA *d, int lines, DWORD extra_style);
+// A fresh table for proc's grid; null after the message when memory ran short.
+SSDATA *ss_newdata(const char *proc);
+// The grid and its table gone, both handles cleared (either may be null).
+void ss_destroy_grid(HWND *grid, SSDATA **d);

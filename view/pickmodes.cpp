@@ -101,13 +101,10 @@ void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const void *
             mode_end();
         break;
     case WM_SELECTDONE:
-        if (wp == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            take(hwnd, pnt{r.x, r.y});
-        } else {
+        if (wp == 1)
+            take(hwnd, selectmode_firstpoint());
+        else
             mode_end();
-        }
         break;
     }
 }

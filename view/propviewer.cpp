@@ -174,11 +174,7 @@ LRESULT PropertyViewerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         hwnd_propviewer = hwnd;
         return 0;
     case WM_DESTROY:
-        if (hwnd_propviewer == hwnd) hwnd_propviewer = nullptr;
-        return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE && hwnd_main) pl_set_active_window(hwnd_main);
-        return 0;
+    case WM_ACTIVATE: floating_message(hwnd, msg, wp, &hwnd_propviewer); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = pl_begin_paint(hwnd, &ps);
