@@ -18,6 +18,7 @@
 #include "shell/handles.h"
 #include "shell/splash.h"
 #include "tests/support/plnrrun.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 
@@ -64,12 +65,7 @@ protected:
     std::string saved = prog_dir, dir;
     void SetUp() override
     {
-        ensure_gui_app();
-        td_init();
-        td_reset_queue();
-        td_msgbox_autoanswer(1);
-        td_msgbox_clear();
-        td_dialog_clear();
+        fresh_state();
         td_use_virtual_clock(1);
         dir = test_tempdir("splash");
         snprintf(prog_dir, sizeof prog_dir, "%s/", dir.c_str());
