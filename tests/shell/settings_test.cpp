@@ -218,8 +218,24 @@ TEST(Settings, IndexesOutOfRangeTakeTheirDefault)
 }
 
 // Every key written and read back gives the value it had.
+// Puts every setting back as it found it: the values this file plants
+// (bad font names, odd sizes) are not what later tests start from.
+struct KeepSettings {
+    std::vector<std::string> bytes;
+    KeepSettings()
+    {
+        for (int i = 0; i < setting_keycount; i++)
+            bytes.emplace_back((const char *)setting_keys[i].var, value_size(setting_keys[i]));
+    }
+    ~KeepSettings()
+    {
+        for (int i = 0; i < setting_keycount; i++) std::memcpy(setting_keys[i].var, bytes[i].data(), bytes[i].size());
+    }
+};
+
 TEST(Settings, EveryKeyRoundTrips)
 {
+    KeepSettings keep;
     program_folder("set-roundtrip");
     start_up();
     alignas(double) char want[300][264];
