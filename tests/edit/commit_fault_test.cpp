@@ -13,16 +13,25 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "crickets/criktype.h"
+#include "edit/addarea.h"
+#include "edit/adddrain.h"
 #include "edit/copyroof.h"
 #include "edit/erase.h"
+#include "edit/pointadjust.h"
+#include "edit/removepoint.h"
 #include "edit/sectmove.h"
 #include "edit/secttype.h"
+#include "edit/splitroof.h"
+#include "edit/stretch.h"
 #include "model/commitmark.h"
 #include "model/recfile.h"
+#include "model/reclist.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/workanglecmd.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/mainwnd.h"
@@ -34,6 +43,7 @@
 #include "tests/support/writefault.h"
 #include "view/dimen.h"
 #include "view/helplines.h"
+#include "view/hit.h"
 #include "view/transform.h"
 
 namespace {
@@ -114,6 +124,87 @@ std::vector<Case> cases()
          [] {
              sectfix_enter("FILE01");
              auto_dimension_currentsection(nullptr);
+         }},
+        {"Split Roof Section",
+         [] {
+             sectfix_enter("FILE02");
+             ar_queue_roofname("S");
+             UNDO_SPLITROOF u{};
+             split_section(nullptr, pnt{2250, 1000}, pnt{2250, 1500}, &u);
+         }},
+        {"Change Section Type",
+         [] {
+             // The void under A made a Regular section under the root.
+             sectfix_enter("FILE03");
+             sect_change(0, [] {
+                 mark_parent_changed();
+                 return sect_relink(3, 0, SECT_REGULAR);
+             });
+         }},
+        {"Remove Point",
+         [] {
+             sectfix_enter("FILE02");
+             SHPREC first, last;
+             ret_endpnts(SHP_OUTLINE, &first, &last);
+             SHPREC picked = first;
+             shp_nextpnt(SHP_OUTLINE, &picked);
+             erasepnt_doit(nullptr, SHP_OUTLINE, picked, first, last);
+         }},
+        {"Point Adjust",
+         [] {
+             sectfix_enter("FILE02");
+             ADJSTATE st{};
+             st.list = SHP_OUTLINE;
+             SHPREC first, last;
+             ret_endpnts(SHP_OUTLINE, &first, &last);
+             st.first = first, st.last = last, st.picked = first;
+             adjust_classify(&st);
+             st.old = pnt{first.x, first.y};
+             st.cur = pnt{first.x - 100, first.y - 50};
+             adjust_store(&st);
+         }},
+        {"Stretch",
+         [] {
+             sectfix_enter("FILE01");
+             std::vector<STRETCHPNT> table;
+             stretch_collect_tree(table, STRETCHBOX{1400, 900, 1600, 1600});
+             stretch_apply(table, 150.0, 0.0);
+         }},
+        {"Add Drain",
+         [] {
+             sectfix_enter("FILE01");
+             ADDDRAINREC st{};
+             st.pos = pnt{1400, 1400};
+             st.drawtype = 2;
+             adddrain_store(nullptr, &st);
+         }},
+        {"Add Low Area",
+         [] {
+             sectfix_enter("FILE01");
+             ADDAREAREC st{};
+             st.list = 2;
+             addarea_store(nullptr, &st, pnt{1100, 1100}, pnt{-1, -1});
+         }},
+        {"Change Cricket Type",
+         [] {
+             sectfix_enter("FILE01");
+             cur_cricket = 1;
+             chngcriktype_doit(nullptr);
+         }},
+        {"Add Help Line",
+         [] {
+             sectfix_enter("FILE01");
+             add_helpline(pnt{900, 1200}, 30.0);
+         }},
+        {"Delete Help Line",
+         [] {
+             sectfix_enter("FILE01");
+             delete_helpline(nullptr, 0);
+         }},
+        {"Set Working Angle",
+         [] {
+             sectfix_enter("FILE00");
+             rotate_project(30.0);
          }},
     };
 }
@@ -235,7 +326,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18));
 
 namespace {
 
