@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "crickets/criktype.h"
+#include "crickets/movecrik.h"
 #include "edit/addarea.h"
 #include "edit/adddrain.h"
 #include "edit/copyroof.h"
@@ -185,21 +185,26 @@ std::vector<Case> cases()
              st.list = 2;
              addarea_store(nullptr, &st, pnt{1100, 1100}, pnt{-1, -1});
          }},
-        {"Change Cricket Type",
+        {"Mirror Cricket",
          [] {
              sectfix_enter("FILE01");
-             cur_cricket = 1;
-             chngcriktype_doit(nullptr);
+             cur_cricket = 0;
+             SHPREC first, last;
+             ret_endpnts(SHP_CRICKETS, &first, &last);
+             mirrorcrik_doit(nullptr, pnt{1000, 1100}, pnt{1500, 1100}, &last);
          }},
-        {"Add Help Line",
+        // Help lines live in memory until Save writes their file.
+        {"Add Help Line and Save",
          [] {
              sectfix_enter("FILE01");
              add_helpline(pnt{900, 1200}, 30.0);
+             write_helplines(0);
          }},
-        {"Delete Help Line",
+        {"Delete Help Line and Save",
          [] {
              sectfix_enter("FILE01");
              delete_helpline(nullptr, 0);
+             write_helplines(0);
          }},
         {"Set Working Angle",
          [] {
@@ -326,7 +331,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18));
 
 namespace {
 
