@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "edit/addarea.h"
 #include "edit/adddrain.h"
 #include "edit/copyroof.h"
+#include "edit/edgepropscmd.h"
 #include "edit/erase.h"
 #include "edit/pointadjust.h"
 #include "edit/removepoint.h"
@@ -32,6 +34,7 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/workanglecmd.h"
+#include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/mainwnd.h"
@@ -62,6 +65,14 @@ void dispatched(const char *what, const std::function<void()> &body)
     commit_scope_enter(name_step, 0);
     body();
     commit_scope_leave();
+}
+
+// The Edge Properties sheet answered with an upper-edge height of 8.
+int answer_edgesheet(HWND sheet, int, void *)
+{
+    pl_set_dlg_item_text(td_sheet_page(sheet), 101, "8");
+    td_dlg_press(sheet, IDOK);
+    return 0;
 }
 
 // The outline table Move and Rotate work from, for the current section.
@@ -206,6 +217,24 @@ std::vector<Case> cases()
              delete_helpline(nullptr, 0);
              write_helplines(0);
          }},
+        {"Edge Properties",
+         [] {
+             sectfix_enter("FILE02");
+             td_dialog_queue_answer("Edge Properties (for 4 Multiple Edges)", answer_edgesheet);
+             std::unique_ptr<EDGESELSTATE> st(new EDGESELSTATE{});
+             edgeprops_selectall(nullptr, st.get());
+             edgeprops_apply(nullptr, st.get());
+         }},
+        {"Add Note",
+         [] {
+             sectfix_enter("FILE01");
+             DIMREC note{};
+             note.kind = ANNOT_NOTE;
+             note.state = DIM_LIVE;
+             note.x1 = 1200, note.y1 = 800, note.x2 = 1300, note.y2 = 800;
+             snprintf(note.text, sizeof note.text, "DRAIN SIDE");
+             annot_store(&note, -1, 5, nullptr);
+         }},
         {"Set Working Angle",
          [] {
              sectfix_enter("FILE00");
@@ -331,7 +360,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
 
 namespace {
 
