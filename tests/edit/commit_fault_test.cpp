@@ -16,6 +16,7 @@
 
 #include "crickets/movecrik.h"
 #include "edit/addarea.h"
+#include "edit/addpoint.h"
 #include "edit/adddrain.h"
 #include "edit/copyroof.h"
 #include "edit/edgepropscmd.h"
@@ -160,6 +161,21 @@ std::vector<Case> cases()
              SHPREC picked = first;
              shp_nextpnt(SHP_OUTLINE, &picked);
              erasepnt_doit(nullptr, SHP_OUTLINE, picked, first, last);
+         }},
+        {"Add Point",
+         [] {
+             sectfix_enter("FILE02");
+             ADDPSTATE st{};
+             st.phase = 1;
+             st.list = SHP_OUTLINE;
+             ret_endpnts(SHP_OUTLINE, &st.first, &st.last);
+             st.picked = st.first;
+             shp_nextpnt(SHP_OUTLINE, &st.picked);
+             st.ins_pos = 1;
+             st.p1 = pnt{st.first.x, st.first.y};
+             st.p2 = pnt{st.picked.x, st.picked.y};
+             st.np = pnt{(st.p1.x + st.p2.x) / 2, st.p1.y - 20};
+             addpnt_store(&st);
          }},
         {"Point Adjust",
          [] {
@@ -360,7 +376,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21));
 
 namespace {
 
