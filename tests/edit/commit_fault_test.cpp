@@ -9,20 +9,33 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "crickets/movecrik.h"
+#include "edit/addarea.h"
+#include "edit/addpoint.h"
+#include "edit/adddrain.h"
 #include "edit/copyroof.h"
+#include "edit/edgepropscmd.h"
 #include "edit/erase.h"
+#include "edit/pointadjust.h"
+#include "edit/removepoint.h"
 #include "edit/sectmove.h"
 #include "edit/secttype.h"
+#include "edit/splitroof.h"
+#include "edit/stretch.h"
 #include "model/commitmark.h"
 #include "model/recfile.h"
+#include "model/reclist.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/workanglecmd.h"
+#include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/mainwnd.h"
@@ -34,6 +47,7 @@
 #include "tests/support/writefault.h"
 #include "view/dimen.h"
 #include "view/helplines.h"
+#include "view/hit.h"
 #include "view/transform.h"
 
 namespace {
@@ -52,6 +66,14 @@ void dispatched(const char *what, const std::function<void()> &body)
     commit_scope_enter(name_step, 0);
     body();
     commit_scope_leave();
+}
+
+// The Edge Properties sheet answered with an upper-edge height of 8.
+int answer_edgesheet(HWND sheet, int, void *)
+{
+    pl_set_dlg_item_text(td_sheet_page(sheet), 101, "8");
+    td_dlg_press(sheet, IDOK);
+    return 0;
 }
 
 // The outline table Move and Rotate work from, for the current section.
@@ -114,6 +136,125 @@ std::vector<Case> cases()
          [] {
              sectfix_enter("FILE01");
              auto_dimension_currentsection(nullptr);
+         }},
+        {"Split Roof Section",
+         [] {
+             sectfix_enter("FILE02");
+             ar_queue_roofname("S");
+             UNDO_SPLITROOF u{};
+             split_section(nullptr, pnt{2250, 1000}, pnt{2250, 1500}, &u);
+         }},
+        {"Change Section Type",
+         [] {
+             // The void under A made a Regular section under the root.
+             sectfix_enter("FILE03");
+             sect_change(0, [] {
+                 mark_parent_changed();
+                 return sect_relink(3, 0, SECT_REGULAR);
+             });
+         }},
+        {"Remove Point",
+         [] {
+             sectfix_enter("FILE02");
+             SHPREC first, last;
+             ret_endpnts(SHP_OUTLINE, &first, &last);
+             SHPREC picked = first;
+             shp_nextpnt(SHP_OUTLINE, &picked);
+             erasepnt_doit(nullptr, SHP_OUTLINE, picked, first, last);
+         }},
+        {"Add Point",
+         [] {
+             sectfix_enter("FILE02");
+             ADDPSTATE st{};
+             st.phase = 1;
+             st.list = SHP_OUTLINE;
+             ret_endpnts(SHP_OUTLINE, &st.first, &st.last);
+             st.picked = st.first;
+             shp_nextpnt(SHP_OUTLINE, &st.picked);
+             st.ins_pos = 1;
+             st.p1 = pnt{st.first.x, st.first.y};
+             st.p2 = pnt{st.picked.x, st.picked.y};
+             st.np = pnt{(st.p1.x + st.p2.x) / 2, st.p1.y - 20};
+             addpnt_store(&st);
+         }},
+        {"Point Adjust",
+         [] {
+             sectfix_enter("FILE02");
+             ADJSTATE st{};
+             st.list = SHP_OUTLINE;
+             SHPREC first, last;
+             ret_endpnts(SHP_OUTLINE, &first, &last);
+             st.first = first, st.last = last, st.picked = first;
+             adjust_classify(&st);
+             st.old = pnt{first.x, first.y};
+             st.cur = pnt{first.x - 100, first.y - 50};
+             adjust_store(&st);
+         }},
+        {"Stretch",
+         [] {
+             sectfix_enter("FILE01");
+             std::vector<STRETCHPNT> table;
+             stretch_collect_tree(table, STRETCHBOX{1400, 900, 1600, 1600});
+             stretch_apply(table, 150.0, 0.0);
+         }},
+        {"Add Drain",
+         [] {
+             sectfix_enter("FILE01");
+             ADDDRAINREC st{};
+             st.pos = pnt{1400, 1400};
+             st.drawtype = 2;
+             adddrain_store(nullptr, &st);
+         }},
+        {"Add Low Area",
+         [] {
+             sectfix_enter("FILE01");
+             ADDAREAREC st{};
+             st.list = 2;
+             addarea_store(nullptr, &st, pnt{1100, 1100}, pnt{-1, -1});
+         }},
+        {"Mirror Cricket",
+         [] {
+             sectfix_enter("FILE01");
+             cur_cricket = 0;
+             SHPREC first, last;
+             ret_endpnts(SHP_CRICKETS, &first, &last);
+             mirrorcrik_doit(nullptr, pnt{1000, 1100}, pnt{1500, 1100}, &last);
+         }},
+        // Help lines live in memory until Save writes their file.
+        {"Add Help Line and Save",
+         [] {
+             sectfix_enter("FILE01");
+             add_helpline(pnt{900, 1200}, 30.0);
+             write_helplines(0);
+         }},
+        {"Delete Help Line and Save",
+         [] {
+             sectfix_enter("FILE01");
+             delete_helpline(nullptr, 0);
+             write_helplines(0);
+         }},
+        {"Edge Properties",
+         [] {
+             sectfix_enter("FILE02");
+             td_dialog_queue_answer("Edge Properties (for 4 Multiple Edges)", answer_edgesheet);
+             std::unique_ptr<EDGESELSTATE> st(new EDGESELSTATE{});
+             edgeprops_selectall(nullptr, st.get());
+             edgeprops_apply(nullptr, st.get());
+         }},
+        {"Add Note",
+         [] {
+             sectfix_enter("FILE01");
+             DIMREC note{};
+             note.kind = ANNOT_NOTE;
+             note.state = DIM_LIVE;
+             note.x1 = 1200, note.y1 = 800, note.x2 = 1300, note.y2 = 800;
+             snprintf(note.text, sizeof note.text, "DRAIN SIDE");
+             annot_store(&note, -1, 5, nullptr);
+         }},
+        {"Set Working Angle",
+         [] {
+             sectfix_enter("FILE00");
+             rotate_project(30.0);
          }},
     };
 }
@@ -235,7 +376,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21));
 
 namespace {
 
