@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QThreadPool>
 #include <cstdlib>
+#include <dirent.h>
+#include <unistd.h>
 
 #include "platform/controls.h"
 #include "platform/testdrv.h"
@@ -209,4 +211,19 @@ int td_save_png(HWND hwnd, const char *path)
                : 0;
 }
 
-void td_before_fork(void) { QThreadPool::globalInstance()->waitForDone(); }
+void td_before_fork(void)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    // A finished helper thread still frees its allocator caches on the way
+    // out, under a lock the child would inherit held: wait until it is gone.
+    for (int i = 0; i < 2000; i++) {
+        int threads = 0;
+        if (DIR *d = opendir("/proc/self/task")) {
+            while (struct dirent *e = readdir(d))
+                if (e->d_name[0] != '.') threads++;
+            closedir(d);
+        }
+        if (threads <= 1) return;
+        usleep(1000);
+    }
+}

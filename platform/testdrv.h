@@ -27,9 +27,10 @@ int td_run_until_idle(void);
 int td_quit_posted(int *code);
 // Empties the queue and forgets pressed keys (between tests).
 void td_reset_queue(void);
-// Lets the painter's helper threads end, so that a child forked next starts
-// its own: the parent's do not exist in the child, and a large fill there
-// would wait on them for ever.
+// Lets the painter's helper threads end (and waits, up to 2 s, until the
+// process is down to one thread), so that a child forked next starts its
+// own: the parent's do not exist in the child, and a large fill there would
+// wait on them for ever.
 void td_before_fork(void);
 // A clock that moves only when told to (timers fire without waiting).
 void td_use_virtual_clock(int on);
