@@ -195,7 +195,9 @@ TEST_F(PlanDraw, AHugeDeclaredPictureWithoutDataCostsItsTilesNotItsRows)
 {
     std::vector<uint8_t> bytes = declared_huge_tiff();
     EXPECT_LT(bytes.size(), 200u);
-    if (!mode_tree) ASSERT_EQ(generate_huffmantree(), 1);
+    if (!mode_tree) {
+        ASSERT_EQ(generate_huffmantree(), 1);
+    }
     td_msgbox_autoanswer(1);
     td_msgbox_clear();
     ASSERT_EQ(load_tiff(write_temp("declared-huge.tif", bytes).c_str(), &plan_image), 1);

@@ -87,7 +87,9 @@ protected:
     {
         WinTest::SetUp();
         static bool parsed = false;
-        if (!parsed) ASSERT_TRUE(pl_parse_dialog_templates(kTemplates, nullptr));
+        if (!parsed) {
+            ASSERT_TRUE(pl_parse_dialog_templates(kTemplates, nullptr));
+        }
         parsed = true;
     }
 };
