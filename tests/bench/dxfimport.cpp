@@ -35,6 +35,7 @@
 #include "shell/settings.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
+#include "tests/support/dxfanswers.h"
 
 // Every sync of the process is counted; the program's own calls reach the
 // kernel through these.
@@ -76,23 +77,6 @@ struct RUN {
 };
 
 std::string dir;
-
-int answer_open(HWND dlg, int, void *)
-{
-    pl_set_dlg_item_text(dlg, 101, "PLAN");
-    pl_set_dlg_item_text(dlg, 201, "1");
-    td_dlg_press(dlg, 105);
-    return 0;
-}
-
-int answer_options(HWND dlg, int, void *)
-{
-    if (pl_is_dlg_button_checked(dlg, 100) != BST_CHECKED) td_dlg_press(dlg, 100);
-    if (pl_is_dlg_button_checked(dlg, 101) == BST_CHECKED) td_dlg_press(dlg, 101);
-    pl_set_dlg_item_text(dlg, 102, "SHAPE");
-    td_dlg_press(dlg, 103);
-    return 0;
-}
 
 double since(std::chrono::steady_clock::time_point t0)
 {
@@ -139,8 +123,7 @@ RUN import_once(int n)
         [] {
             import_usepath = 1;
             snprintf(import_path, sizeof import_path, "%s", dir.c_str());
-            td_dialog_queue_answer("OpenDlg", answer_open);
-            td_dialog_queue_answer("ImportDXFDlg", answer_options);
+            queue_dxfimport_answers();
             td_msgbox_clear();
             s0 = syncs;
             t0 = std::chrono::steady_clock::now();

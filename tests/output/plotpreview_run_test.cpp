@@ -20,6 +20,7 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
 #include "view/transform.h"
+#include "tests/support/dxfanswers.h"
 
 namespace {
 
@@ -48,23 +49,6 @@ void write_plan(const std::string &path)
     }
     s += "  0\nENDSEC\n  0\nEOF\n";
     std::ofstream(path, std::ios::binary) << s;
-}
-
-int answer_open(HWND dlg, int, void *)
-{
-    pl_set_dlg_item_text(dlg, 101, "PLAN");
-    pl_set_dlg_item_text(dlg, 201, "1");
-    td_dlg_press(dlg, 105);
-    return 0;
-}
-
-int answer_options(HWND dlg, int, void *)
-{
-    if (pl_is_dlg_button_checked(dlg, 100) != BST_CHECKED) td_dlg_press(dlg, 100);
-    if (pl_is_dlg_button_checked(dlg, 101) == BST_CHECKED) td_dlg_press(dlg, 101);
-    pl_set_dlg_item_text(dlg, 102, "SHAPE");
-    td_dlg_press(dlg, 103);
-    return 0;
 }
 
 struct Seen {
@@ -100,8 +84,7 @@ TEST(PlotPreviewRun, SectionsOverADxfImageStayOnThePaper)
         import_usepath = 1;
         snprintf(import_path, sizeof import_path, "%s", dir.c_str());
         import_scale = 1.0;
-        td_dialog_queue_answer("OpenDlg", answer_open);
-        td_dialog_queue_answer("ImportDXFDlg", answer_options);
+        queue_dxfimport_answers();
         td_msgbox_clear();
         ASSERT_EQ(td_menu_choose(hwnd_main, 6910), 1);
     });
