@@ -76,6 +76,58 @@ int orphans = 0;
 // Set while the marker itself is written or files are put back.
 int busy = 0;
 
+// The store's own error messages raised after a write of the running
+// change failed: they are only its echoes. The change is then put back
+// and names the cause once; they are shown after all if it is not.
+struct HELD {
+    int on = 0;
+    unsigned long failures = 0;
+    int said = 0;  // the change was refused with its cause
+    std::vector<std::string> texts;
+} held;
+
+int hold_echo(const char *text)
+{
+    if (!held.on || strncmp(text, "ERROR(", 6) != 0 || pl_write_failures() == held.failures) return 0;
+    held.texts.push_back(text);
+    return 1;
+}
+
+void hold_start()
+{
+    if (held.on) return;
+    held = HELD();
+    held.on = 1;
+    held.failures = pl_write_failures();
+    error_box_hold = hold_echo;
+}
+
+void hold_end()
+{
+    if (!held.on) return;
+    HELD was = std::move(held);
+    held = HELD();
+    error_box_hold = nullptr;
+    if (!was.said)
+        for (const std::string &t : was.texts) error_box(t.c_str());
+}
+
+// What the change itself says is never held.
+void say(const char *text)
+{
+    auto hold = error_box_hold;
+    error_box_hold = nullptr;
+    error_box(text);
+    error_box_hold = hold;
+}
+
+// The change refused, its cause said once.
+void say_refused(const char *text)
+{
+    held.said = 1;
+    say(text);
+}
+
 std::string folder_path()
 {
     char path[STORE_PATHLEN];
@@ -285,7 +337,7 @@ void roll_back()
                  "ERROR(commit_end): %.80s could not be undone in full; it will be undone when the project is "
                  "next opened.",
                  was.what.c_str());
-        error_box(text);
+        say(text);
     }
     // The project may have been closed under the change.
     if (proj_open && was.folder == folder_path()) {
@@ -380,6 +432,7 @@ int finish()
     if (!failed && !store_sync_changed()) {
         // The sync has said what failed.
         roll_back();
+        if (scope.depth == 0) hold_end();
         return 0;
     }
     if (failed) {
@@ -387,7 +440,8 @@ int finish()
         snprintf(text, sizeof text, "Sorry, %.80s could not be completed (%s); the project was left as it was.",
                  run.what.c_str(), write_cause(err));
         roll_back();
-        error_box(text);
+        say_refused(text);
+        if (scope.depth == 0) hold_end();
         return 0;
     }
     std::string folder = run.folder;
@@ -396,11 +450,12 @@ int finish()
         char text[300];
         snprintf(text, sizeof text, "ERROR(commit_end): Could not remove %s (%s).", commit_marker_name,
                  write_cause(errno));
-        error_box(text);
+        say(text);
     }
     busy--;
     pl_flush_path(folder);
     run = RUNNING();
+    if (scope.depth == 0) hold_end();
     return 1;
 }
 
@@ -446,7 +501,7 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
                 snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
                          write_cause(errno));
                 roll_back();
-                error_box(text);
+                say_refused(text);
                 return 0;
             }
         run.levels++;
@@ -464,7 +519,7 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
         if (!keep_file(folder + "/" + files[i].name, files[i].name, files[i].how, &k)) {
             char text[300];
             snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what, files[i].name);
-            error_box(text);
+            say_refused(text);
             return 0;
         }
         kept.push_back(k);
@@ -474,9 +529,10 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
         char text[300];
         snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
                  why.c_str());
-        error_box(text);
+        say_refused(text);
         return 0;
     }
+    if (scope.depth == 0) hold_start();
     begin_running(what, folder, kept);
     pl_change_hook = journal_change;
     run.levels = 1;
@@ -513,6 +569,7 @@ void commit_cancel()
     int left = run.levels > 0 ? run.levels - 1 : 0;
     roll_back();
     orphans = left;
+    if (scope.depth == 0) hold_end();
 }
 
 int commit_journal(const char *path, int how)
@@ -596,6 +653,7 @@ int commit_watching() { return run.active || scope.depth > 0; }
 void commit_scope_enter(COMMIT_NAMER namer, int arg)
 {
     if (scope.depth++ > 0) return;
+    hold_start();
     pl_change_hook = journal_change;
     scope.namer = namer;
     scope.arg = arg;
@@ -615,11 +673,15 @@ int commit_scope_leave()
         snprintf(text, sizeof text, "Sorry, %.80s could not be made (%s); the project was left as it was.", what,
                  write_cause(scope.refused));
         scope = SCOPE();
-        error_box(text);
+        say_refused(text);
+        hold_end();
         return 0;
     }
     scope.namer = nullptr;
-    if (!run.active) return 1;
+    if (!run.active) {
+        hold_end();
+        return 1;
+    }
     run.levels = 0;
     return finish();
 }

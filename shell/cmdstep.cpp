@@ -36,13 +36,12 @@ void mode_name(char *out, int size, int mode)
     command_name(out, size, cmd);
 }
 
-void running_mode_name(char *out, int size, int) { mode_name(out, size, cur_mode); }
-
 }  // namespace
 
 void cmdstep_enter(int cmd) { commit_scope_enter(command_name, cmd); }
 
-void cmdstep_enter_mode() { commit_scope_enter(running_mode_name, 0); }
+// The mode is taken as the step begins: a step may end its mode.
+void cmdstep_enter_mode() { commit_scope_enter(mode_name, cur_mode); }
 
 void cmdstep_leave()
 {

@@ -5,6 +5,8 @@
 // named, the project as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -34,6 +36,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "platform/writegate.h"
+#include "shell/msgbox.h"
 #include "model/workanglecmd.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
@@ -405,7 +409,9 @@ void whole_or_refused(FaultProject &f, const std::map<std::string, std::string> 
         EXPECT_TRUE(now == pristine) << msgs;
         EXPECT_FALSE(changed_in_memory);
         EXPECT_EQ(undo_count, 0);
-        EXPECT_NE(msgs.find("Sorry, " + std::string(c.what)), std::string::npos) << msgs;
+        // The cause once, not the store's echoes of each write refused.
+        EXPECT_EQ(msgs.rfind("Sorry, " + std::string(c.what), 0), 0u) << msgs;
+        EXPECT_EQ(std::count(msgs.begin(), msgs.end(), '\n'), 1) << msgs;
     } else {
         EXPECT_EQ(msgs.find("Could not"), std::string::npos) << msgs;
         EXPECT_TRUE(now != pristine);
@@ -431,6 +437,19 @@ TEST(CommitFault, CopyAndMoveOnAFullDiskAreRefusedWithTheCause)
         EXPECT_GE(refused, 3) << c.what;
         EXPECT_LT(refused, budgets) << c.what;
     }
+}
+
+// A failure outside the project (an undo snapshot) does not stop the
+// change: what the store said about it is shown when the step ends.
+TEST(CommitFault, AStepThatIsNotRefusedShowsTheStoreMessagesItHeld)
+{
+    td_msgbox_clear();
+    dispatched("Probe", [] {
+        pl_write_failed(ENOSPC);
+        error_box("ERROR(probe): Could not copy X to the undo folder (disk full).");
+        EXPECT_EQ(fp_messages(), "");
+    });
+    EXPECT_EQ(fp_messages(), "ERROR(probe): Could not copy X to the undo folder (disk full).\n");
 }
 
 namespace {

@@ -267,8 +267,7 @@ TEST_F(WorkAngleRotate, AFileThatCannotBeWrittenLeavesTheProjectAsItWas)
     pl_write_hook = refuse_file01;
     apply_workingangle(0);
     pl_write_hook = nullptr;
-    EXPECT_EQ(sectfix_messages(), "ERROR(f_put_rec): Could not write FILE01.R80.\n"
-                                  "Sorry, Set Working Angle could not be completed (no permission); the "
+    EXPECT_EQ(sectfix_messages(), "Sorry, Set Working Angle could not be completed (no permission); the "
                                   "project was left as it was.\n");
     EXPECT_EQ(files(), before);
     EXPECT_EQ(working_angle, 0.0);

@@ -547,7 +547,7 @@ TEST(ScrollZoomRun, AHomeWindowTheFileRefusesLeavesTheOldOneAndTheView)
         EXPECT_EQ(file_bytes(project + "/FILE00.R80"), root_before);
     });
     EXPECT_EQ(run(s), 0);
-    // The store says why (closing the file under the same fault says so too).
+    // The step says why, once, naming the command whose mode it was.
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages()[0], "ERROR(f_put_view): Could not write FILE00.R80.");
+    EXPECT_EQ(messages()[0], "Sorry, Window Adjust could not be made (disk error); the project was left as it was.");
 }
