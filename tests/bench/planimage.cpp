@@ -504,8 +504,104 @@ void BM_mapbackground(benchmark::State &state, bool reference)
     if (!reference) state.counters["mean_ms"] = mean * 1e3;
 }
 
+// A Group 4 file of a few hundred bytes declaring w x h pixels in one
+// strip that holds no data: what a damaged or hostile scan can claim.
+std::string write_declared(const std::string &name, uint32_t w, uint32_t h)
+{
+    struct E {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    const uint32_t n = 11, res = 8 + 2 + n * 12 + 4;
+    const E e[n] = {{256, 4, w},   {257, 4, h},       {258, 3, 1},       {259, 3, 4}, {262, 3, 0},
+                    {273, 4, res + 16}, {278, 4, h}, {279, 4, 0}, {282, 5, res}, {283, 5, res + 8},
+                    {296, 3, 2}};
+    std::vector<uint8_t> b;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; i++) b.push_back((uint8_t)(v >> (8 * i)));
+    };
+    b = {'I', 'I', 42, 0};
+    put(8, 4);
+    put(n, 2);
+    for (const E &x : e) {
+        put(x.tag, 2), put(x.type, 2), put(1, 4);
+        put(x.value, x.type == 3 ? 2 : 4);
+        if (x.type == 3) put(0, 2);
+    }
+    put(0, 4);
+    for (int i = 0; i < 2; i++) put(300, 4), put(1, 4);
+    std::string path = dir + "/" + name;
+    FILE *f = fopen(path.c_str(), "wb");
+    fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+    return path;
+}
+
+// Import of a picture declaring 32766 x 131064 pixels without data, as
+// the command does it: loaded, placed, drawn whole into the view and the
+// world map's background, unloaded. The reference is the same for a file
+// declaring one tile's worth (512 x 512); vs_one_tile is the ratio of the
+// means, mean_ms the time itself.
+double onetile_mean = 0.0;
+
+void BM_emptyimport(benchmark::State &state, bool huge)
+{
+    static bool ready = [] {
+        pl_ensure_app();
+        create_brushes();
+        create_thinpens();
+        files();
+        return true;
+    }();
+    (void)ready;
+    std::string path = huge ? write_declared("huge.tif", 32766, 131064) : write_declared("tile.tif", 512, 512);
+    VIEWDC v(1920, 1080), map(240, 180);
+    td_msgbox_clear();
+    int tiles = 0;
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        PLANIMAGE plan{};
+        if (load_tiff(path.c_str(), &plan) != 1) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        plan_image = plan;
+        plan_image.scalefactor = 1.0;
+        place_planimage();
+        plan_shown = 1;
+        plan_bgcache.dirty = 1;
+        set_window(true, 1920, 1080);
+        draw_planimage(v.dc);
+        set_window(true, 240, 180);
+        draw_viewbackground(map.dc);
+        tiles = 0;
+        for (const PLANTILE *t = plan_image.tiles; t; t = t->next) tiles++;
+        unload_planimage();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    for (VIEWDC *d : {&v, &map}) {
+        pl_delete_dc(d->dc);
+        pl_delete_object(d->bmp);
+    }
+    if (!td_msgbox_log().empty()) {
+        state.SkipWithError(("a message was raised: " + td_msgbox_log()[0].text).c_str());
+        return;
+    }
+    if (tiles != (huge ? 64 * 256 : 1)) {
+        state.SkipWithError("not the declared picture");
+        return;
+    }
+    double mean = state.iterations() ? total / (double)state.iterations() : 0.0;
+    if (!huge) onetile_mean = mean;
+    if (huge && onetile_mean > 0) state.counters["vs_one_tile"] = mean / onetile_mean;
+    state.counters["mean_ms"] = mean * 1e3;
+}
+
 int register_all()
 {
+    benchmark::RegisterBenchmark("empty_import/one_tile", BM_emptyimport, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("empty_import/declared_huge", BM_emptyimport, true)->Unit(benchmark::kMillisecond);
     for (bool whole : {true, false}) {
         std::string key = whole ? "whole" : "1:1";
         benchmark::RegisterBenchmark(("plain_stretch/" + key).c_str(), BM_drawplan, whole, true)
