@@ -247,9 +247,15 @@ int td_control_text_fits(HWND ctl)
             if (!t.contains(QLatin1Char('\t'))) widest = std::max(widest, 2 + fm.horizontalAdvance(t));
         }
         int shown = l->viewport()->width();
-        if (widest <= shown) return 1;
         QScrollBar *h = l->horizontalScrollBar();
-        return h && h->isVisibleTo(l) && h->maximum() + shown >= widest ? 1 : 0;
+        if (widest > shown && !(h && h->isVisibleTo(l) && h->maximum() + shown >= widest)) return 0;
+        // Whole lines only, unless the list says otherwise: the room inside
+        // the frame and beside a shown bar is a whole number of lines.
+        if (pl_get_window_long(ctl, GWL_STYLE) & LBS_NOINTEGRALHEIGHT) return 1;
+        int rowh = l->count() ? l->sizeHintForRow(0) : (int)pl_send_message(ctl, LB_GETITEMHEIGHT, 0, 0);
+        int bar = h && h->isVisibleTo(l) ? l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) : 0;
+        int room = l->contentsRect().height() - bar;
+        return rowh > 0 && room % rowh == 0 ? 1 : 0;
     }
     if (auto *tw = qobject_cast<QTabWidget *>(w)) {
         // every tab title shown whole, without scroll arrows

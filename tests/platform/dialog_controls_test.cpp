@@ -102,6 +102,82 @@ TEST_F(DlgTest, ListBoxItemsSelectionAndNotifications)
     pl_destroy_window(dlg);
 }
 
+namespace {
+// The room inside the frame, and how it divides into lines: the first
+// line's top is the frame's width.
+struct Lines {
+    int room, line;
+};
+Lines list_lines(HWND lb)
+{
+    RECT c{}, first{};
+    pl_get_client_rect(lb, &c);
+    pl_send_message(lb, LB_GETITEMRECT, 0, (LPARAM)&first);
+    return {(int)(c.bottom - 2 * first.top), (int)pl_send_message(lb, LB_GETITEMHEIGHT, 0, 0)};
+}
+}  // namespace
+
+// A list box shows whole lines of the height it was given, however the
+// height or its lines change; one that says otherwise keeps its height.
+TEST_F(DlgTest, ListBoxShowsWholeLines)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    LOGFONT lf{};
+    lf.lfHeight = 23;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT big = pl_create_font_indirect(&lf);
+    struct Case {
+        const char *what;
+        DWORD style;
+        int height;                    // given by the program, pixels
+        int item_height;               // 0: the font's
+        HFONT font;                    // null: the dialog's
+    } cases[] = {
+        {"plain", 0, 97, 0, nullptr},
+        {"bordered, bars", WS_BORDER | WS_VSCROLL, 101, 0, nullptr},
+        {"owner's line height", LBS_OWNERDRAWFIXED, 90, 21, nullptr},
+        {"bigger font", WS_VSCROLL, 95, 0, big},
+        {"whole already", 0, 0, 17, nullptr},
+        {"says otherwise", LBS_NOINTEGRALHEIGHT, 97, 0, nullptr},
+    };
+    HFONT dlgfont = (HFONT)pl_send_message(dlg, WM_GETFONT, 0, 0);
+    for (const Case &k : cases) {
+        HWND lb = pl_create_window(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | k.style, 5, 5, 120, 40, dlg,
+                                   (HMENU)(intptr_t)300, nullptr);
+        ASSERT_TRUE(lb) << k.what;
+        pl_send_message(lb, WM_SETFONT, (WPARAM)(k.font ? k.font : dlgfont), 0);
+        if (k.item_height) pl_send_message(lb, LB_SETITEMHEIGHT, 0, k.item_height);
+        for (int i = 0; i < 30; i++) pl_send_message(lb, LB_ADDSTRING, 0, (LPARAM)"line");
+        Lines l0 = list_lines(lb);
+        ASSERT_GT(l0.line, 0) << k.what;
+        int frame = 40 - l0.room;  // the client height before: 40
+        int given = k.height ? k.height : frame + 5 * l0.line;
+        RECT w{};
+        pl_get_window_rect(lb, &w);
+        int nonclient = (int)(w.bottom - w.top) - (frame + l0.room);
+        pl_set_window_pos(lb, nullptr, 0, 0, 120, given + nonclient, SWP_NOMOVE | SWP_NOZORDER);
+        Lines l = list_lines(lb);
+        if (k.style & LBS_NOINTEGRALHEIGHT) {
+            EXPECT_EQ(l.room + frame, given) << k.what;
+        } else {
+            EXPECT_EQ(l.room % l.line, 0) << k.what << ": " << l.room << " for lines of " << l.line;
+            EXPECT_GT(l.room + frame, given - l.line) << k.what;
+            EXPECT_LE(l.room + frame, given) << k.what;
+            // the line height changes: fitted anew from the height given
+            pl_send_message(lb, LB_SETITEMHEIGHT, 0, l.line + 3);
+            Lines t = list_lines(lb);
+            EXPECT_EQ(t.room % (l.line + 3), 0) << k.what;
+            EXPECT_GT(t.room + frame, given - (l.line + 3)) << k.what;
+            EXPECT_LE(t.room + frame, given) << k.what;
+        }
+        EXPECT_TRUE(td_control_text_fits(lb)) << k.what;
+        pl_destroy_window(lb);
+    }
+    pl_destroy_window(dlg);
+    pl_delete_object(big);
+}
+
 TEST_F(DlgTest, ExtendedSelectionListBox)
 {
     static const WNDCLASS grid{0, grid_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:GRID"};
