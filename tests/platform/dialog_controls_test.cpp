@@ -309,6 +309,52 @@ TEST_F(DlgTest, SimpleAndOwnerDrawnCombos)
     pl_destroy_window(dlg);
 }
 
+// The text-fit check measures an owner-drawn entry as its owner draws it:
+// a swatch, a gap, then the name, all inside the field beside the arrow.
+TEST_F(DlgTest, OwnerDrawnEntryFitsAsItsOwnerDrawsIt)
+{
+    static const WNDCLASS grid{0, grid_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:GRID"};
+    pl_register_class(&grid);
+    g_dlg_hook = [](HWND, UINT msg, WPARAM, LPARAM lp, bool *handled) -> intptr_t {
+        if (msg == WM_MEASUREITEM) ((MEASUREITEMSTRUCT *)lp)->itemHeight = 15;
+        if (msg == WM_DRAWITEM) {
+            auto *di = (DRAWITEMSTRUCT *)lp;
+            HBRUSH white = pl_create_solid_brush(RGB(255, 255, 255)), red = pl_create_solid_brush(RGB(200, 0, 0));
+            pl_fill_rect(di->hDC, &di->rcItem, white);
+            RECT sw{di->rcItem.left + 5, di->rcItem.top + 2, di->rcItem.left + 41, di->rcItem.bottom - 2};
+            pl_fill_rect(di->hDC, &sw, red);
+            pl_delete_object(white);
+            pl_delete_object(red);
+            HGDIOBJ old = pl_select_object(di->hDC, (HFONT)pl_send_message(di->hwndItem, WM_GETFONT, 0, 0));
+            pl_text_out(di->hDC, di->rcItem.left + 43, di->rcItem.top, "Dark Green", 10);
+            pl_select_object(di->hDC, old);
+        }
+        *handled = msg == WM_MEASUREITEM || msg == WM_DRAWITEM;
+        return *handled;
+    };
+    HWND dlg = pl_create_dialog("T_MISC", nullptr, recording_dlg_proc, 0);
+    ASSERT_TRUE(dlg);
+    HWND od = pl_get_dlg_item(dlg, 111);
+    pl_send_message(od, CB_ADDSTRING, 0, (LPARAM)"Dark Green");
+    pl_send_message(od, CB_SETCURSEL, 0, 0);
+    HDC dc = pl_get_dc(od);
+    HGDIOBJ old = pl_select_object(dc, (HFONT)pl_send_message(od, WM_GETFONT, 0, 0));
+    SIZE text{};
+    pl_get_text_extent(dc, "Dark Green", 10, &text);
+    pl_select_object(dc, old);
+    pl_release_dc(od, dc);
+    RECT r{};
+    pl_get_window_rect(od, &r);
+    int arrow = 40;  // more than the arrow and frames take
+    // room for the name alone, not for the swatch before it
+    pl_set_window_pos(od, nullptr, 0, 0, text.cx + arrow, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_FALSE(td_control_text_fits(od));
+    pl_set_window_pos(od, nullptr, 0, 0, 43 + text.cx + arrow, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(td_control_text_fits(od));
+    pl_destroy_window(dlg);
+    g_dlg_hook = nullptr;
+}
+
 TEST_F(DlgTest, EditControls)
 {
     HWND dlg = open_all();
