@@ -233,6 +233,20 @@ TEST_F(DlgTest, ComboBoxes)
     EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1);
     pl_send_message(list, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(command_trail(), "100:512 106:3 106:1 106:7 106:8");
+    // the keys that open and close the list, as the user presses them
+    struct {
+        int vk, mods;
+    } keys[] = {{VK_F4, 0}, {VK_DOWN, TD_ALT}, {VK_UP, TD_ALT}};
+    for (auto k : keys) {
+        pl_set_focus(list);
+        td_key(k.vk, k.mods);
+        td_run_until_idle();
+        EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1) << k.vk;
+        td_key(k.vk, k.mods);
+        td_run_until_idle();
+        EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 0) << k.vk;
+        EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), 2) << k.vk;
+    }
     // the drop-down combo has an edit child: typing there is an edit change
     HWND edit = pl_get_dlg_item(drop, CB_EDIT_ID);
     ASSERT_TRUE(edit);
