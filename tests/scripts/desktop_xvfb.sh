@@ -40,6 +40,11 @@ eval "$(xdotool getwindowgeometry --shell "$help")"
 [ "$Y" -ge $((MY + 50)) ] || fail "the help window at y $Y covers the main window's menu bar (main at $MY)"
 [ "$X" -ge $((MX + 75)) ] || fail "the help window at x $X covers the main window's toolbar (main at $MX)"
 [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] || fail "the help window leaves the screen"
+# whether window $1 has the keyboard focus (up to 3 s)
+focused() {
+  for _ in $(seq 1 30); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
 # the page the help window shows, below its buttons
 helpshot() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
@@ -87,6 +92,7 @@ closed=$(windows)
 step alt+f; step alt+Down
 [ "$(windows)" != "$closed" ] || fail "Alt+Down did not drop the Format list down"
 step F1
+focused "$help" || fail "F1 with the Format list dropped down did not bring up the help window"
 helpshot help_dig
 same help_contents help_dig && fail "F1 with the Format list dropped down opened no help page of its own"
 [ "$(windows)" = "$closed" ] || fail "the Format list stayed dropped down over the help"
@@ -107,6 +113,7 @@ step r
 strip=$(for x in $(windows); do case " $before " in *" $x "*) ;; *) echo "$x" ;; esac; done | head -1)
 [ -n "$strip" ] || fail "R opened no strip"
 step F1
+focused "$help" || fail "F1 in the strip of Add Roof Section did not bring up the help window"
 helpshot help_strip
 { same help_dig help_strip || same help_contents help_strip; } &&
   fail "F1 in the strip of Add Roof Section opened no help page of its own"
