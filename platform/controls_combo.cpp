@@ -93,6 +93,23 @@ protected:
     }
 };
 
+// The open list is the toolkit's pop-up, outside our queue: F1 there
+// closes it and goes to the keyboard filter (the help of the dialog's
+// command), as it would from the box itself.
+class DropKeys : public QObject {
+public:
+    HWND h;
+    DropKeys(HWND hw, QObject *parent) : QObject(parent), h(hw) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (!pl_f1_press(e)) return false;
+        pl_ctl *c = pl_ctl_of(h);
+        if (auto *cb = c ? dynamic_cast<PlCombo *>(c->w) : nullptr; cb && c->dropped) cb->hidePopup();
+        pl_key_hooks_swallow(VK_F1, true);
+        return true;
+    }
+};
+
 // The simple combo: the edit child on top, the list below.
 class PlSimple : public QWidget {
 public:
@@ -233,6 +250,8 @@ void create(pl_ctl *c, HWND h)
         if (owner) cb->setItemDelegate(new OwnerDelegate(h, cb));
         QObject::connect(cb, &QComboBox::currentIndexChanged, [h](int) { selection_changed_by_user(h); });
         pl_ctl_host(c, cb);
+        // after the host's key routing, so it sees the list's keys first
+        cb->view()->installEventFilter(new DropKeys(h, cb));
     }
     if (le)
         QObject::connect(le, &QLineEdit::textEdited, [h](const QString &) {
@@ -410,8 +429,10 @@ LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         pl_ctl_notify(h, CBN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
-        // F4 and Alt+Down open the list, as users expect
-        if ((wp == VK_F4 || (wp == VK_DOWN && pl_get_key_state(VK_MENU) < 0)) && it.cb()) {
+    case WM_SYSKEYDOWN:
+        // F4 and Alt+Down (or Alt+Up; with Alt the key comes as a system
+        // key) open and close the list, as users expect
+        if (it.cb() && (msg == WM_KEYDOWN ? wp == VK_F4 : wp == VK_DOWN || wp == VK_UP)) {
             pl_send_message(h, CB_SHOWDROPDOWN, !c->dropped, 0);
             return 0;
         }

@@ -128,6 +128,48 @@ void create(pl_ctl *c, HWND h)
     pl_ctl_host(c, l);
 }
 
+// The height of one line as the list lays its lines out.
+int row_height(pl_ctl *c)
+{
+    QListWidget *l = list(c);
+    if (c->item_height > 0) return c->item_height;
+    if (l->count()) return l->sizeHintForRow(0);
+    ++c->quiet;
+    l->addItem(QStringLiteral("X"));
+    int rowh = l->sizeHintForRow(0);
+    delete l->takeItem(l->count() - 1);
+    --c->quiet;
+    return rowh;
+}
+
+// A list box shows whole lines unless it says otherwise: of the height it
+// was given it keeps the frame and a whole number of lines, as list boxes
+// do on the desktop the dialogs were laid out for. The height given is
+// kept, so a new font or line height fits the lines anew from it.
+void fit_whole_lines(pl_ctl *c, HWND h)
+{
+    QListWidget *l = list(c);
+    if (!l || c->fitting) return;
+    if (c->asked_height <= 0) c->asked_height = h->ch;
+    int want = c->asked_height;
+    if (!(style_of(h) & LBS_NOINTEGRALHEIGHT)) {
+        l->ensurePolished();
+        int rowh = row_height(c);
+        QScrollBar *hbar = l->horizontalScrollBar();
+        int bar = l->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || (hbar && hbar->isVisibleTo(l))
+                      ? l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) : 0;
+        int inner = want - 2 * l->frameWidth() - bar;
+        if (rowh > 0 && inner > rowh) want -= inner % rowh;
+    }
+    if (want == h->ch) return;
+    RECT r;
+    pl_get_window_rect(h, &r);
+    ++c->fitting;
+    pl_set_window_pos(h, nullptr, 0, 0, r.right - r.left, (r.bottom - r.top) + want - h->ch,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    --c->fitting;
+}
+
 int item_rect(pl_ctl *c, int i, RECT *r)
 {
     QListWidget *l = list(c);
@@ -293,11 +335,9 @@ LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case LB_SETITEMHEIGHT:
         c->item_height = (int)LOWORD(lp);
         l->doItemsLayout();
+        fit_whole_lines(c, h);
         return 0;
-    case LB_GETITEMHEIGHT: {
-        if (c->item_height > 0) return c->item_height;
-        return n ? l->visualItemRect(l->item(0)).height() : l->fontMetrics().height();
-    }
+    case LB_GETITEMHEIGHT: return row_height(c);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
         if (c->w) c->w->setFocus(Qt::OtherFocusReason);
@@ -308,6 +348,14 @@ LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (style_of(h) & LBS_NOTIFY) pl_ctl_notify(h, LBN_KILLFOCUS);
         return 0;
     case WM_SETTEXT: return pl_def_window_proc(h, msg, wp, lp);
+    case WM_SIZE:
+    case WM_SETFONT: {
+        LRESULT r;
+        pl_ctl_common(c, msg, wp, lp, &r);
+        if (msg == WM_SIZE && !c->fitting) c->asked_height = h->ch;
+        fit_whole_lines(c, h);
+        return r;
+    }
     default: break;
     }
     LRESULT r;

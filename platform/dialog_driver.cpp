@@ -22,6 +22,7 @@
 
 #include "platform/dialog_driver.h"
 #include "platform/dialog_qt.h"
+#include "platform/gdi_qt.h"
 
 namespace {
 struct Answer {
@@ -197,6 +198,28 @@ int td_display_menu_title_enabled(HWND hwnd, int pos)
     return titles[pos]->isEnabled() ? 1 : 0;
 }
 
+namespace {
+// How far an owner-drawn entry reaches as its owner draws it in the field
+// (swatch, gap, text, whatever it draws): the entry is drawn into a strip
+// far wider than the field, and the last column that differs from the
+// strip's right end is its extent.
+int owner_drawn_width(HWND ctl, pl_ctl *c, int item, int room)
+{
+    int w = std::max(4 * room, 400), h = c->item_height > 0 ? c->item_height : 16;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    HDC dc = pl_dc_for_image(&img);
+    DRAWITEMSTRUCT di{ODT_COMBOBOX, (UINT)pl_get_dlg_ctrl_id(ctl), (UINT)item, ODA_DRAWENTIRE, ODS_COMBOBOXEDIT,
+                      ctl, dc, RECT{0, 0, w, h}, item < (int)c->data.size() ? c->data[(size_t)item] : 0};
+    pl_send_message(pl_get_parent(ctl), WM_DRAWITEM, (WPARAM)di.CtlID, (LPARAM)&di);
+    pl_delete_dc(dc);
+    for (int x = w - 1; x >= 0; --x)
+        for (int y = 0; y < h; ++y)
+            if (img.pixel(x, y) != img.pixel(w - 1, y)) return x + 1;
+    return 0;
+}
+}  // namespace
+
 int td_control_text_fits(HWND ctl)
 {
     pl_ctl *c = pl_alive(ctl) ? pl_ctl_of(ctl) : nullptr;
@@ -232,8 +255,16 @@ int td_control_text_fits(HWND ctl)
         opt.initFrom(cb);
         opt.editable = cb->isEditable();
         int room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
-        for (int i = 0; i < cb->count(); ++i)
-            if (cb->fontMetrics().horizontalAdvance(cb->itemText(i)) > room) return 0;
+        bool owner = pl_get_window_long(ctl, GWL_STYLE) & CBS_OWNERDRAWFIXED;
+        QFontMetrics fm = cb->fontMetrics();
+        for (int i = 0; i < cb->count(); ++i) {
+            // a text is drawn a pixel in from each side of the field; its
+            // ink may reach past its advance
+            QString t = cb->itemText(i);
+            int need = owner ? owner_drawn_width(ctl, c, i, room)
+                             : 2 + std::max(fm.horizontalAdvance(t), fm.boundingRect(t).right() + 1);
+            if (need > room) return 0;
+        }
         return 1;
     }
     if (auto *l = qobject_cast<QListWidget *>(w)) {
@@ -247,9 +278,15 @@ int td_control_text_fits(HWND ctl)
             if (!t.contains(QLatin1Char('\t'))) widest = std::max(widest, 2 + fm.horizontalAdvance(t));
         }
         int shown = l->viewport()->width();
-        if (widest <= shown) return 1;
         QScrollBar *h = l->horizontalScrollBar();
-        return h && h->isVisibleTo(l) && h->maximum() + shown >= widest ? 1 : 0;
+        if (widest > shown && !(h && h->isVisibleTo(l) && h->maximum() + shown >= widest)) return 0;
+        // Whole lines only, unless the list says otherwise: the room inside
+        // the frame and beside a shown bar is a whole number of lines.
+        if (pl_get_window_long(ctl, GWL_STYLE) & LBS_NOINTEGRALHEIGHT) return 1;
+        int rowh = l->count() ? l->sizeHintForRow(0) : (int)pl_send_message(ctl, LB_GETITEMHEIGHT, 0, 0);
+        int bar = h && h->isVisibleTo(l) ? l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) : 0;
+        int room = l->contentsRect().height() - bar;
+        return rowh > 0 && room % rowh == 0 ? 1 : 0;
     }
     if (auto *tw = qobject_cast<QTabWidget *>(w)) {
         // every tab title shown whole, without scroll arrows

@@ -50,9 +50,11 @@ int td_display_enabled(HWND hwnd);
 int td_display_menu_title_enabled(HWND hwnd, int pos);
 // 0 when the control's text needs more room than the control has (a label
 // wrapped past its height, a check box, radio button, push button or group
-// box title wider than the control, a combo box entry wider than its box,
+// box title wider than the control, a combo box entry wider than its box
+// (an owner-drawn one as far as its owner draws it: swatch, gap and text),
 // a list box line wider than the list shows and out of its horizontal
-// scroll bar's reach, tab titles that need scroll arrows), else 1.
+// scroll bar's reach, a list box showing part of a line without
+// `nointegralheight`, tab titles that need scroll arrows), else 1.
 int td_control_text_fits(HWND ctl);
 // A key pressed and released as the display delivers it: to the window of
 // the toolkit that shows hwnd's top-level window, which hands it to the

@@ -25,6 +25,8 @@ struct pl_ctl {
     std::vector<int> tabstops;  // dialog units
     int dropped = 0;
     int item_height = 0;
+    int asked_height = 0;  // list box: the client height it was given, before whole lines
+    int fitting = 0;       // list box: resizing itself to whole lines
     HWND edit_child = nullptr;  // combo box: its edit
     // scroll bar
     SCROLLINFO si{};

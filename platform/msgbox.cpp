@@ -41,13 +41,7 @@ bool fits(UINT flags, int answer)
 // that asks).
 class BoxKeys : public QObject {
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() != Qt::Key_F1 || k->isAutoRepeat() || (k->modifiers() & Qt::AltModifier)) return false;
-        return pl_key_hooks_swallow(VK_F1, true) != 0;
-    }
+    bool eventFilter(QObject *, QEvent *e) override { return pl_f1_press(e) && pl_key_hooks_swallow(VK_F1, true) != 0; }
 };
 }  // namespace
 

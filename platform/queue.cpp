@@ -1,5 +1,6 @@
 // The one message queue: posted messages, input, quit, paint, timers.
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -455,6 +456,13 @@ int pl_key_hooks_swallow(int vk, bool down)
     fill(&m, pl_get_focus(), down ? WM_KEYDOWN : WM_KEYUP, (WPARAM)vk, 1);
     if (!down) m.lParam = (LPARAM)(int32_t)(uint32_t)0xC0000001u;
     return call_hooks(m, HC_ACTION) ? 1 : 0;
+}
+
+bool pl_f1_press(const QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    auto *k = static_cast<const QKeyEvent *>(e);
+    return k->key() == Qt::Key_F1 && !k->isAutoRepeat() && !(k->modifiers() & Qt::AltModifier);
 }
 
 // ---- input ----

@@ -1,6 +1,7 @@
 // Internal to platform/*.cpp: the records behind the window handles and the
 // glue between them and Qt. Includes Qt; never included outside platform/.
 #pragma once
+#include <QEvent>
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -86,6 +87,9 @@ void pl_input_key(HWND target, bool down, int vk, uint32_t chr, int repeat = -1)
 // A key a window of the toolkit's own took (a message box) shown to the
 // keyboard filter as a key of the queue; 1 when the filter swallowed it.
 int pl_key_hooks_swallow(int vk, bool down);
+// F1 pressed (not repeated, without Alt) in such a window: the key it
+// shows to the filter, as the program asks help with it from any window.
+bool pl_f1_press(const QEvent *e);
 void pl_set_logical_cursor(POINT screen);
 void pl_cursor_confine(POINT *screen);
 POINT pl_logical_cursor();

@@ -102,6 +102,82 @@ TEST_F(DlgTest, ListBoxItemsSelectionAndNotifications)
     pl_destroy_window(dlg);
 }
 
+namespace {
+// The room inside the frame, and how it divides into lines: the first
+// line's top is the frame's width.
+struct Lines {
+    int room, line;
+};
+Lines list_lines(HWND lb)
+{
+    RECT c{}, first{};
+    pl_get_client_rect(lb, &c);
+    pl_send_message(lb, LB_GETITEMRECT, 0, (LPARAM)&first);
+    return {(int)(c.bottom - 2 * first.top), (int)pl_send_message(lb, LB_GETITEMHEIGHT, 0, 0)};
+}
+}  // namespace
+
+// A list box shows whole lines of the height it was given, however the
+// height or its lines change; one that says otherwise keeps its height.
+TEST_F(DlgTest, ListBoxShowsWholeLines)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    LOGFONT lf{};
+    lf.lfHeight = 23;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT big = pl_create_font_indirect(&lf);
+    struct Case {
+        const char *what;
+        DWORD style;
+        int height;                    // given by the program, pixels
+        int item_height;               // 0: the font's
+        HFONT font;                    // null: the dialog's
+    } cases[] = {
+        {"plain", 0, 97, 0, nullptr},
+        {"bordered, bars", WS_BORDER | WS_VSCROLL, 101, 0, nullptr},
+        {"owner's line height", LBS_OWNERDRAWFIXED, 90, 21, nullptr},
+        {"bigger font", WS_VSCROLL, 95, 0, big},
+        {"whole already", 0, 0, 17, nullptr},
+        {"says otherwise", LBS_NOINTEGRALHEIGHT, 97, 0, nullptr},
+    };
+    HFONT dlgfont = (HFONT)pl_send_message(dlg, WM_GETFONT, 0, 0);
+    for (const Case &k : cases) {
+        HWND lb = pl_create_window(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | k.style, 5, 5, 120, 40, dlg,
+                                   (HMENU)(intptr_t)300, nullptr);
+        ASSERT_TRUE(lb) << k.what;
+        pl_send_message(lb, WM_SETFONT, (WPARAM)(k.font ? k.font : dlgfont), 0);
+        if (k.item_height) pl_send_message(lb, LB_SETITEMHEIGHT, 0, k.item_height);
+        for (int i = 0; i < 30; i++) pl_send_message(lb, LB_ADDSTRING, 0, (LPARAM)"line");
+        Lines l0 = list_lines(lb);
+        ASSERT_GT(l0.line, 0) << k.what;
+        int frame = 40 - l0.room;  // the client height before: 40
+        int given = k.height ? k.height : frame + 5 * l0.line;
+        RECT w{};
+        pl_get_window_rect(lb, &w);
+        int nonclient = (int)(w.bottom - w.top) - (frame + l0.room);
+        pl_set_window_pos(lb, nullptr, 0, 0, 120, given + nonclient, SWP_NOMOVE | SWP_NOZORDER);
+        Lines l = list_lines(lb);
+        if (k.style & LBS_NOINTEGRALHEIGHT) {
+            EXPECT_EQ(l.room + frame, given) << k.what;
+        } else {
+            EXPECT_EQ(l.room % l.line, 0) << k.what << ": " << l.room << " for lines of " << l.line;
+            EXPECT_GT(l.room + frame, given - l.line) << k.what;
+            EXPECT_LE(l.room + frame, given) << k.what;
+            // the line height changes: fitted anew from the height given
+            pl_send_message(lb, LB_SETITEMHEIGHT, 0, l.line + 3);
+            Lines t = list_lines(lb);
+            EXPECT_EQ(t.room % (l.line + 3), 0) << k.what;
+            EXPECT_GT(t.room + frame, given - (l.line + 3)) << k.what;
+            EXPECT_LE(t.room + frame, given) << k.what;
+        }
+        EXPECT_TRUE(td_control_text_fits(lb)) << k.what;
+        pl_destroy_window(lb);
+    }
+    pl_destroy_window(dlg);
+    pl_delete_object(big);
+}
+
 TEST_F(DlgTest, ExtendedSelectionListBox)
 {
     static const WNDCLASS grid{0, grid_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:GRID"};
@@ -157,6 +233,20 @@ TEST_F(DlgTest, ComboBoxes)
     EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1);
     pl_send_message(list, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(command_trail(), "100:512 106:3 106:1 106:7 106:8");
+    // the keys that open and close the list, as the user presses them
+    struct {
+        int vk, mods;
+    } keys[] = {{VK_F4, 0}, {VK_DOWN, TD_ALT}, {VK_UP, TD_ALT}};
+    for (auto k : keys) {
+        pl_set_focus(list);
+        td_key(k.vk, k.mods);
+        td_run_until_idle();
+        EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1) << k.vk;
+        td_key(k.vk, k.mods);
+        td_run_until_idle();
+        EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 0) << k.vk;
+        EXPECT_EQ(pl_send_message(list, CB_GETCURSEL, 0, 0), 2) << k.vk;
+    }
     // the drop-down combo has an edit child: typing there is an edit change
     HWND edit = pl_get_dlg_item(drop, CB_EDIT_ID);
     ASSERT_TRUE(edit);
@@ -231,6 +321,52 @@ TEST_F(DlgTest, SimpleAndOwnerDrawnCombos)
     EXPECT_EQ(grid_keys, (std::vector<std::string>{"9", "13"}));
     EXPECT_EQ(pl_get_focus(), pl_get_dlg_item(dlg, 113));
     pl_destroy_window(dlg);
+}
+
+// The text-fit check measures an owner-drawn entry as its owner draws it:
+// a swatch, a gap, then the name, all inside the field beside the arrow.
+TEST_F(DlgTest, OwnerDrawnEntryFitsAsItsOwnerDrawsIt)
+{
+    static const WNDCLASS grid{0, grid_proc, 0, 0, nullptr, nullptr, nullptr, nullptr, "T:GRID"};
+    pl_register_class(&grid);
+    g_dlg_hook = [](HWND, UINT msg, WPARAM, LPARAM lp, bool *handled) -> intptr_t {
+        if (msg == WM_MEASUREITEM) ((MEASUREITEMSTRUCT *)lp)->itemHeight = 15;
+        if (msg == WM_DRAWITEM) {
+            auto *di = (DRAWITEMSTRUCT *)lp;
+            HBRUSH white = pl_create_solid_brush(RGB(255, 255, 255)), red = pl_create_solid_brush(RGB(200, 0, 0));
+            pl_fill_rect(di->hDC, &di->rcItem, white);
+            RECT sw{di->rcItem.left + 5, di->rcItem.top + 2, di->rcItem.left + 41, di->rcItem.bottom - 2};
+            pl_fill_rect(di->hDC, &sw, red);
+            pl_delete_object(white);
+            pl_delete_object(red);
+            HGDIOBJ old = pl_select_object(di->hDC, (HFONT)pl_send_message(di->hwndItem, WM_GETFONT, 0, 0));
+            pl_text_out(di->hDC, di->rcItem.left + 43, di->rcItem.top, "Dark Green", 10);
+            pl_select_object(di->hDC, old);
+        }
+        *handled = msg == WM_MEASUREITEM || msg == WM_DRAWITEM;
+        return *handled;
+    };
+    HWND dlg = pl_create_dialog("T_MISC", nullptr, recording_dlg_proc, 0);
+    ASSERT_TRUE(dlg);
+    HWND od = pl_get_dlg_item(dlg, 111);
+    pl_send_message(od, CB_ADDSTRING, 0, (LPARAM)"Dark Green");
+    pl_send_message(od, CB_SETCURSEL, 0, 0);
+    HDC dc = pl_get_dc(od);
+    HGDIOBJ old = pl_select_object(dc, (HFONT)pl_send_message(od, WM_GETFONT, 0, 0));
+    SIZE text{};
+    pl_get_text_extent(dc, "Dark Green", 10, &text);
+    pl_select_object(dc, old);
+    pl_release_dc(od, dc);
+    RECT r{};
+    pl_get_window_rect(od, &r);
+    int arrow = 40;  // more than the arrow and frames take
+    // room for the name alone, not for the swatch before it
+    pl_set_window_pos(od, nullptr, 0, 0, text.cx + arrow, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_FALSE(td_control_text_fits(od));
+    pl_set_window_pos(od, nullptr, 0, 0, 43 + text.cx + arrow, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(td_control_text_fits(od));
+    pl_destroy_window(dlg);
+    g_dlg_hook = nullptr;
 }
 
 TEST_F(DlgTest, EditControls)

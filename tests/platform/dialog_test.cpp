@@ -83,8 +83,15 @@ TEST_F(DlgTest, GeometryFollowsDialogUnits)
         EXPECT_EQ(o.y, it.y * by / 8) << it.id;
         EXPECT_EQ(r.right - r.left, it.cx * bx / 4) << it.id;
         // a drop-down combo is as high as its field; the rest is its list
-        if (it.kind != DLGK_COMBOBOX) EXPECT_EQ(r.bottom - r.top, it.cy * by / 8) << it.id;
-        else EXPECT_LT(r.bottom - r.top, it.cy * by / 8) << it.id;
+        if (it.kind == DLGK_COMBOBOX) EXPECT_LT(r.bottom - r.top, it.cy * by / 8) << it.id;
+        else if (it.kind != DLGK_LISTBOX) EXPECT_EQ(r.bottom - r.top, it.cy * by / 8) << it.id;
+        else {
+            // a list box keeps whole lines of what it was given
+            int line = (int)pl_send_message(ctl, LB_GETITEMHEIGHT, 0, 0);
+            EXPECT_LE(r.bottom - r.top, it.cy * by / 8) << it.id;
+            EXPECT_GT(r.bottom - r.top, it.cy * by / 8 - line) << it.id;
+            EXPECT_TRUE(td_control_text_fits(ctl)) << it.id;
+        }
         EXPECT_EQ(px(dlg, it.cx, false), it.cx * bx / 4);
     }
     // every control shares the dialog's font

@@ -5,6 +5,9 @@
 # - the help window opens clear of the main window's menu bar and toolbar;
 # - tabbing onto a button of Project Title shows the focus on it;
 # - F10 then S opens the Setup menu (M then runs Materials);
+# - F1 while the Format list of Setup Digitizer is dropped down, and F1 in
+#   the strip Add Roof Section shows for a typed length, each open a help
+#   page of their own (not the page shown before, nor the contents);
 # - keys typed at once after Alt+A R reach AddRoofDlg: the section is named
 #   by them;
 # - wheel notches over the drawing scroll it as the scroll bar's arrows do.
@@ -37,6 +40,22 @@ eval "$(xdotool getwindowgeometry --shell "$help")"
 [ "$Y" -ge $((MY + 50)) ] || fail "the help window at y $Y covers the main window's menu bar (main at $MY)"
 [ "$X" -ge $((MX + 75)) ] || fail "the help window at x $X covers the main window's toolbar (main at $MX)"
 [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] || fail "the help window leaves the screen"
+# whether window $1 has the keyboard focus (up to 3 s)
+focused() {
+  for _ in $(seq 1 30); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+# the page the help window shows, below its buttons
+helpshot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$help")"
+  settled_shot "$1" "${WIDTH}x$((HEIGHT - 60))+$X+$((Y + 50))"
+}
+helpshot help_notes
+xdotool windowfocus "$help" 2>/dev/null; sleep 0.5
+step alt+c
+helpshot help_contents
+same help_notes help_contents && fail "F1 in Notes Settings opened the contents"
 xdotool windowfocus "$(shown 'Notes Settings')" 2>/dev/null; sleep 0.5
 step Escape; step Escape
 [ -z "$(shown Settings)" ] || fail "Esc did not close Settings"
@@ -63,6 +82,24 @@ mats=$(shown 'Setup Materials')
 step Escape
 [ -z "$(shown 'Setup Materials')" ] || fail "Esc did not close Setup Materials"
 
+# F1 with the Format list of Setup Digitizer dropped down
+xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
+step F10; step s; step d
+dig=$(shown 'Setup Digitizer')
+[ -n "$dig" ] || fail "no Setup Digitizer"
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | tr '\n' ' '; }
+closed=$(windows)
+step alt+f; step alt+Down
+[ "$(windows)" != "$closed" ] || fail "Alt+Down did not drop the Format list down"
+step F1
+focused "$help" || fail "F1 with the Format list dropped down did not bring up the help window"
+helpshot help_dig
+same help_contents help_dig && fail "F1 with the Format list dropped down opened no help page of its own"
+[ "$(windows)" = "$closed" ] || fail "the Format list stayed dropped down over the help"
+xdotool windowfocus "$dig" 2>/dev/null; sleep 0.5
+step Escape
+[ -z "$(shown 'Setup Digitizer')" ] || fail "Esc did not close Setup Digitizer"
+
 # keys typed at once after Alt+A R reach AddRoofDlg
 xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
 xdotool key alt+a r; xdotool type --delay 0 zed; xdotool key Return
@@ -70,7 +107,18 @@ for _ in $(seq 1 50); do [ -n "$(shown 'Roof Properties for Regular Section: ZED
 [ -n "$(shown 'Roof Properties for Regular Section: ZED')" ] || fail "the keys typed after Alt+A R did not name the section"
 step Return
 xdotool mousemove --window "$w" 300 300; sleep 0.3; xdotool click 1; sleep 0.5
-step r; typed 80; step Return
+# F1 in the strip that asks for the length: the help of Add Roof Section
+before=$(windows)
+step r
+strip=$(for x in $(windows); do case " $before " in *" $x "*) ;; *) echo "$x" ;; esac; done | head -1)
+[ -n "$strip" ] || fail "R opened no strip"
+step F1
+focused "$help" || fail "F1 in the strip of Add Roof Section did not bring up the help window"
+helpshot help_strip
+{ same help_dig help_strip || same help_contents help_strip; } &&
+  fail "F1 in the strip of Add Roof Section opened no help page of its own"
+xdotool windowfocus "$strip" 2>/dev/null; sleep 0.5
+typed 80; step Return
 step u; typed 40; step Return
 xdotool mousemove --window "$w" 600 500; sleep 0.3
 xdotool click 3; sleep 0.5; step Return

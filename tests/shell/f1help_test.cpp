@@ -241,3 +241,93 @@ TEST(F1Help, AHelpRequestEndsWithTheMenuThatBeganIt)
     EXPECT_TRUE(pl_help_requests().empty());
     ASSERT_EQ(dialogs.size(), 1u);  // the Roof Properties sheet
 }
+
+namespace {
+struct StripF1 {
+    std::vector<int> help;  // the requests after each F1
+    int dropped = -1;       // the drop-down list open when F1 came
+};
+StripF1 strip_f1;
+
+// F1 as the display delivers it, then Esc, on the strip of a running mode.
+int f1_then_esc(HWND dlg, int step, void *)
+{
+    if (step == 0) {
+        td_display_key(dlg, VK_F1);
+        return 1;
+    }
+    strip_f1.help = pl_help_requests();
+    td_key(VK_ESCAPE);
+    return 0;
+}
+
+int press_cancel(HWND dlg, int, void *id)
+{
+    td_dlg_press(dlg, (int)(intptr_t)id);
+    return 0;
+}
+}  // namespace
+
+// F1 in the strip a mode shows asks for the help of the running command:
+// Set Working Angle, picking, "A" asks for the angle on a strip.
+TEST(F1Help, StripOfAModeOpensTheHelpOfTheRunningCommand)
+{
+    std::string dir = test_tempdir("f1strip");
+    strip_f1 = StripF1{};
+    int picking = 0;
+    std::vector<std::string> dialogs;
+    run_plnr(dir, {open_project_step(dir, "ROOF1"),
+                   [&] {
+                       td_dialog_clear();
+                       pl_help_clear_requests();
+                       // "Specify Working Angle..." starts picking
+                       td_dialog_queue_answer("WORKINGANGLEDLG", press_cancel, (void *)(intptr_t)102);
+                       td_menu_choose(hwnd_main, 6918);
+                   },
+                   [&] {
+                       picking = cur_mode != 0;
+                       td_dialog_queue_answer("CMDLINEDLG", f1_then_esc);
+                       // back in the dialog after the strip: Cancel
+                       td_dialog_queue_answer("WORKINGANGLEDLG", press_cancel, (void *)(intptr_t)106);
+                       td_key('A');
+                   },
+                   [&] { dialogs = td_dialog_log(); }});
+    EXPECT_EQ(picking, 1);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"WORKINGANGLEDLG", "CMDLINEDLG", "WORKINGANGLEDLG"}));
+    EXPECT_EQ(strip_f1.help, std::vector<int>{448});
+}
+
+// F1 while a combo box's list is dropped down asks for the help of the
+// dialog's command, and the list closes.
+TEST(F1Help, OpenDropDownListOpensTheHelpOfTheDialog)
+{
+    std::string dir = test_tempdir("f1dropdown");
+    strip_f1 = StripF1{};
+    int closed = -1;
+    run_plnr(dir, {open_project_step(dir, "ROOF1"), [&] {
+                       td_dialog_clear();
+                       pl_help_clear_requests();
+                       td_dialog_queue_answer("CommDlg", [](HWND dlg, int step, void *ctx) -> int {
+                           HWND format = pl_get_dlg_item(dlg, 102);
+                           switch (step) {
+                           case 0:
+                               pl_set_focus(format);
+                               td_key(VK_F4);
+                               return 1;
+                           case 1:
+                               strip_f1.dropped = (int)pl_send_message(format, CB_GETDROPPEDSTATE, 0, 0);
+                               td_display_key(dlg, VK_F1);
+                               return 1;
+                           default:
+                               strip_f1.help = pl_help_requests();
+                               *(int *)ctx = !pl_send_message(format, CB_GETDROPPEDSTATE, 0, 0);
+                               td_dlg_press(dlg, 111);
+                               return 0;
+                           }
+                       }, &closed);
+                       td_menu_choose(hwnd_main, 8500);
+                   }});
+    EXPECT_EQ(strip_f1.dropped, 1);
+    EXPECT_EQ(strip_f1.help, std::vector<int>{555});
+    EXPECT_EQ(closed, 1);
+}
