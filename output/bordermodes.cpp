@@ -71,6 +71,15 @@ void line(HWND hwnd, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int style)
     draw_band(hwnd, [=] { draw_borderline(x1, y1, x2, y2, 0, style); });
 }
 
+// The rubber line from (x0, y0) to (*ex, *ey) off, its end moved to (x, y)
+// and the line drawn again in style (1 the band, 0 for good).
+void move_end(HWND hwnd, int32_t x0, int32_t y0, int32_t *ex, int32_t *ey, int32_t x, int32_t y, int style)
+{
+    line(hwnd, x0, y0, *ex, *ey, 1);
+    *ex = x, *ey = y;
+    line(hwnd, x0, y0, *ex, *ey, style);
+}
+
 BORDERLINE *find_line(int id)
 {
     for (BORDERLINE *n = border_list; n; n = n->next)
@@ -174,10 +183,7 @@ void add_first(HWND hwnd, int32_t x, int32_t y)
 void add_store(HWND hwnd, int32_t x, int32_t y)
 {
     ADDSTATE *st = add_st;
-    line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
-    st->x2 = x;
-    st->y2 = y;
-    line(hwnd, st->x1, st->y1, st->x2, st->y2, 0);
+    move_end(hwnd, st->x1, st->y1, &st->x2, &st->y2, x, y, 0);
     addto_borderlist(next_borderid(), st->x1, st->y1, st->x2, st->y2);
     if (again(MODE_ADDBORDER)) add_to_first();
 }
@@ -224,10 +230,7 @@ void pa_restore(HWND hwnd)
 void pa_store(HWND hwnd, int32_t x, int32_t y)
 {
     PASTATE *st = pa_st;
-    line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
-    st->mx = x;
-    st->my = y;
-    line(hwnd, st->fx, st->fy, st->mx, st->my, 0);
+    move_end(hwnd, st->fx, st->fy, &st->mx, &st->my, x, y, 0);
     if (BORDERLINE *n = find_line(st->id)) {
         if (st->first) {
             n->x1 = st->mx, n->y1 = st->my, n->x2 = st->fx, n->y2 = st->fy;
@@ -500,10 +503,7 @@ const DRAGMODE PA_MODE = {
     [](int32_t *x, int32_t *y) { *x = pa_st->fx, *y = pa_st->fy; },
     [](int32_t *x, int32_t *y) { *x = pa_st->mx, *y = pa_st->my; },
     [](HWND hwnd, int32_t x, int32_t y) {
-        PASTATE *st = pa_st;
-        line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
-        st->mx = x, st->my = y;
-        line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
+        move_end(hwnd, pa_st->fx, pa_st->fy, &pa_st->mx, &pa_st->my, x, y, 1);
     },
     pa_pick, PA_ADJUST, pa_store, pa_restore, pa_band};
 
@@ -597,9 +597,7 @@ int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             panes(x, y, x, y);
         } else {
             free_point(lp, st->x1, st->y1, 1, &x, &y);
-            line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
-            st->x2 = x, st->y2 = y;
-            line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
+            move_end(hwnd, st->x1, st->y1, &st->x2, &st->y2, x, y, 1);
             panes(x, y, st->x1, st->y1);
         }
         break;
