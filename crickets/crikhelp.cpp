@@ -56,13 +56,7 @@ void on_destroy(HWND hwnd)
 {
     if (pl_get_capture() == hwnd) pl_release_capture();
     dragging = 0;
-    RECT r;
-    if (pl_get_window_rect(hwnd, &r)) {
-        crikhelpwindow_x = r.left;
-        crikhelpwindow_y = r.top;
-        crikhelpwindow_width = r.right - r.left;
-        crikhelpwindow_height = r.bottom - r.top;
-    }
+    keep_windowplace(hwnd, &crikhelpwindow_x, &crikhelpwindow_y, &crikhelpwindow_width, &crikhelpwindow_height);
     hwnd_crikhelp = nullptr;
     if (popup) pl_destroy_menu(popup);
     popup = nullptr;
@@ -156,13 +150,7 @@ LRESULT CrikhelpWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 void register_crikhelp_class()
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = CrikhelpWndProc;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.hIcon = pl_load_icon("MirelIcon");
-    wc.hbrBackground = (HBRUSH)pl_get_stock_object(WHITE_BRUSH);
-    wc.lpszClassName = "PLNR:CRIKHELP";
-    pl_register_class(&wc);
+    register_ownwindow_class("PLNR:CRIKHELP", CrikhelpWndProc, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
 }
 
 void create_crikhelp_window()

@@ -149,24 +149,25 @@ int multwacrik_getmarked(HWND dlg)
     return 1;
 }
 
+namespace {
+
+intptr_t multwacrik_command(HWND dlg, WPARAM wp)
+{
+    switch (LOWORD(wp)) {
+    case 103: mark_all(dlg, 1); return TRUE;
+    case 104: mark_all(dlg, 0); return TRUE;
+    case 105:
+        if (HIWORD(wp) == CBN_SELCHANGE) multwacrik_setgroups(dlg);
+        return TRUE;
+    default: return dialog_answer(dlg, wp, 100, 101, multwacrik_getmarked);
+    }
+}
+
+}  // namespace
+
 intptr_t MultWACrikDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        multwacrik_init(dlg);
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 103: mark_all(dlg, 1); return TRUE;
-        case 104: mark_all(dlg, 0); return TRUE;
-        case 105:
-            if (HIWORD(wp) == CBN_SELCHANGE) multwacrik_setgroups(dlg);
-            return TRUE;
-        default: return dialog_answer(dlg, wp, 100, 101, multwacrik_getmarked);
-        }
-    default: return FALSE;
-    }
+    return dialog_frame(dlg, msg, wp, multwacrik_init, FALSE, multwacrik_command);
 }
 
 int multwacrik_doit(HWND hwnd)

@@ -298,14 +298,9 @@ int apply_rooftype(HWND dlg)
 
 intptr_t RoofTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        init_rooftypedlg(dlg);
-        return FALSE;
-    case WM_COMMAND: return typedlg_command(dlg, wp, apply_rooftype) ? TRUE : FALSE;
-    default: return FALSE;
-    }
+    return dialog_frame(dlg, msg, wp, init_rooftypedlg, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        return typedlg_command(d, w, apply_rooftype) ? TRUE : FALSE;
+    });
 }
 
 int rooftype_fn(HWND hwnd) { return typedlg_run(hwnd, "RoofTypeDlg", RoofTypeDlgProc, 1); }

@@ -104,26 +104,23 @@ void mark_all(HWND dlg, int on)
     selection_changed(dlg);
 }
 
+intptr_t multrooftype_command(HWND dlg, WPARAM wp)
+{
+    switch (LOWORD(wp)) {
+    case 100:
+        if (HIWORD(wp) == LBN_SELCHANGE) selection_changed(dlg);
+        return TRUE;
+    case 105: mark_all(dlg, 1); return TRUE;
+    case 106: mark_all(dlg, 0); return TRUE;
+    default: return typedlg_command(dlg, wp, apply_multrooftype) ? TRUE : FALSE;
+    }
+}
+
 }  // namespace
 
 intptr_t MultRoofTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        init_multrooftypedlg(dlg);
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 100:
-            if (HIWORD(wp) == LBN_SELCHANGE) selection_changed(dlg);
-            return TRUE;
-        case 105: mark_all(dlg, 1); return TRUE;
-        case 106: mark_all(dlg, 0); return TRUE;
-        default: return typedlg_command(dlg, wp, apply_multrooftype) ? TRUE : FALSE;
-        }
-    default: return FALSE;
-    }
+    return dialog_frame(dlg, msg, wp, init_multrooftypedlg, FALSE, multrooftype_command);
 }
 
 int multrooftype_fn(HWND hwnd) { return typedlg_run(hwnd, "MultRoofTypeDlg", MultRoofTypeDlgProc, 0); }

@@ -149,51 +149,44 @@ void delete_letterscheme(HWND manager)
 
 intptr_t LetterDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        center_dialog(dlg);
-        HWND combo = pl_get_dlg_item(dlg, LD_COMBO);
+    auto init = [](HWND d) {
+        HWND combo = pl_get_dlg_item(d, LD_COMBO);
         fill_letterschemelist(combo, 1, "");
-        combo_msg(dlg, CB_LIMITTEXT, LTR_NAMELEN - 1);
+        combo_msg(d, CB_LIMITTEXT, LTR_NAMELEN - 1);
         subclass_namefield(combo, 0);
         pl_set_focus(combo);
-        return FALSE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        switch (LOWORD(w)) {
         case LD_COMBO:
-            if (HIWORD(wp) == CBN_DBLCLK) open_or_delete(dlg, true);
-            else if (HIWORD(wp) == CBN_SELCHANGE) show_selected(dlg);
-            else if (HIWORD(wp) == CBN_EDITCHANGE) show_typed(dlg);
+            if (HIWORD(w) == CBN_DBLCLK) open_or_delete(d, true);
+            else if (HIWORD(w) == CBN_SELCHANGE) show_selected(d);
+            else if (HIWORD(w) == CBN_EDITCHANGE) show_typed(d);
             return TRUE;
-        case LD_OPEN: open_or_delete(dlg, true); return TRUE;
-        case LD_DELETE: open_or_delete(dlg, false); return TRUE;
+        case LD_OPEN: open_or_delete(d, true); return TRUE;
+        case LD_DELETE: open_or_delete(d, false); return TRUE;
         case LD_CLOSE:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
+        case IDCANCEL: pl_end_dialog(d, 0); return TRUE;
         default: return FALSE;
         }
-    default: return FALSE;
-    }
+    });
 }
 
 intptr_t LtrTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        pl_check_dlg_button(dlg, 100, BST_CHECKED);
-        pl_check_dlg_button(dlg, 101, BST_UNCHECKED);
-        pl_set_focus(pl_get_dlg_item(dlg, 100));
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 102: pl_end_dialog(dlg, pl_is_dlg_button_checked(dlg, 101) == BST_CHECKED ? 1 : 0); return TRUE;
+    auto init = [](HWND d) {
+        pl_check_dlg_button(d, 100, BST_CHECKED);
+        pl_check_dlg_button(d, 101, BST_UNCHECKED);
+        pl_set_focus(pl_get_dlg_item(d, 100));
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        switch (LOWORD(w)) {
+        case 102: pl_end_dialog(d, pl_is_dlg_button_checked(d, 101) == BST_CHECKED ? 1 : 0); return TRUE;
         case 103:
-        case IDCANCEL: pl_end_dialog(dlg, 2); return TRUE;
+        case IDCANCEL: pl_end_dialog(d, 2); return TRUE;
         default: return FALSE;
         }
-    default: return FALSE;
-    }
+    });
 }
 
 int letterscheme_fn(HWND parent)

@@ -282,19 +282,16 @@ intptr_t GenerateReportDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 intptr_t ViewReportsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
+    auto init = [](HWND d) {
         rpt_nsections = 0;
-        load_rptview(dlg);
-        pl_set_focus(pl_get_dlg_item(dlg, VIEW_OK));
-        return FALSE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == VIEW_LIST) return FALSE;
-        view_command(dlg, LOWORD(wp));
+        load_rptview(d);
+        pl_set_focus(pl_get_dlg_item(d, VIEW_OK));
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        if (LOWORD(w) == VIEW_LIST) return FALSE;
+        view_command(d, LOWORD(w));
         return TRUE;
-    default: return FALSE;
-    }
+    });
 }
 
 int viewreports_fn(HWND parent)

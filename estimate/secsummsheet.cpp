@@ -75,7 +75,21 @@ void apply_page(int k)
     APPLIERS[k]();
 }
 
-const PAGESTEPS STEPS = {show_page, commit_cell, apply_page, close_page};
+intptr_t page_command(HWND page, WPARAM wp, int k)
+{
+    if (LOWORD(wp) != PRINT_BUTTON || HIWORD(wp) != BN_CLICKED) return FALSE;
+    commit_cell(k);
+    // The command keeps the tool windows greyed around the whole sheet:
+    // the options dialog must not give them back when it closes.
+    if (pl_dialog_box("SecSummPODlg", page, SecSummPODlgProc, 0) == IDOK) {
+        pl_update_window(page);
+        printing = true;
+        pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    } else pl_update_window(page);
+    return TRUE;
+}
+
+const PAGESTEPS STEPS = {show_page, commit_cell, apply_page, close_page, page_command};
 
 template <int K> intptr_t SecSummPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -86,55 +100,32 @@ template <int K> intptr_t SecSummPageProc(HWND page, UINT msg, WPARAM wp, LPARAM
 
 intptr_t SecSummPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
 {
-    switch (msg) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, &centred, &applied, STEPS);
-    case WM_COMMAND:
-        if (LOWORD(wp) != PRINT_BUTTON || HIWORD(wp) != BN_CLICKED) return FALSE;
-        commit_cell(k);
-        // The command keeps the tool windows greyed around the whole sheet:
-        // the options dialog must not give them back when it closes.
-        if (pl_dialog_box("SecSummPODlg", page, SecSummPODlgProc, 0) == IDOK) {
-            pl_update_window(page);
-            printing = true;
-            pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, PSBTN_OK, 0);
-        } else pl_update_window(page);
-        return TRUE;
-    case WM_SSENTER:
-    case WM_SSESCAPE:
-        pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, msg == WM_SSENTER ? PSBTN_OK : PSBTN_CANCEL, 0);
-        return TRUE;
-    }
-    return FALSE;
+    return sheet_page_proc(page, msg, wp, lp, k, &centred, &applied, STEPS);
 }
 
 intptr_t SecSummPODlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        center_dialog(dlg);
+    auto init = [](HWND d) {
         int radio = secsumm_printopts[0] == 1 ? PO_COMPRESSED : PO_EXPANDED;
-        pl_check_radio_button(dlg, PO_COMPRESSED, PO_EXPANDED, radio);
+        pl_check_radio_button(d, PO_COMPRESSED, PO_EXPANDED, radio);
         for (int i = 0; i < SECSUMM_NPRINTOPTS - 1; i++)
-            pl_check_dlg_button(dlg, PO_BOXES[i], secsumm_printopts[i + 1] == 1 ? BST_CHECKED : BST_UNCHECKED);
-        pl_set_focus(pl_get_dlg_item(dlg, radio));
-        return FALSE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
+            pl_check_dlg_button(d, PO_BOXES[i], secsumm_printopts[i + 1] == 1 ? BST_CHECKED : BST_UNCHECKED);
+        pl_set_focus(pl_get_dlg_item(d, radio));
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        switch (LOWORD(w)) {
         case PO_OK:
         case IDOK:
-            secsumm_printopts[0] = pl_is_dlg_button_checked(dlg, PO_COMPRESSED) == BST_CHECKED ? 1 : 0;
+            secsumm_printopts[0] = pl_is_dlg_button_checked(d, PO_COMPRESSED) == BST_CHECKED ? 1 : 0;
             for (int i = 0; i < SECSUMM_NPRINTOPTS - 1; i++)
-                secsumm_printopts[i + 1] = pl_is_dlg_button_checked(dlg, PO_BOXES[i]) == BST_CHECKED ? 1 : 0;
-            pl_end_dialog(dlg, IDOK);
+                secsumm_printopts[i + 1] = pl_is_dlg_button_checked(d, PO_BOXES[i]) == BST_CHECKED ? 1 : 0;
+            pl_end_dialog(d, IDOK);
             return TRUE;
         case PO_CANCEL:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
+        case IDCANCEL: pl_end_dialog(d, 0); return TRUE;
+        default: return FALSE;
         }
-        return FALSE;
-    }
-    return FALSE;
+    });
 }
 
 int init_secsumm_inflist()

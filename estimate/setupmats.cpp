@@ -130,7 +130,16 @@ void leave_page(int k)
     if (pages[k].ctl) pl_send_message(pages[k].ctl, WM_SSCOMMIT, 0, 0);
 }
 
-const PAGESTEPS STEPS = {show_page, leave_page, read_page, close_page};
+intptr_t page_command(HWND, WPARAM wp, int k)
+{
+    if (HIWORD(wp) != BN_CLICKED) return FALSE;
+    if (LOWORD(wp) == MATPAGE_ADD) add_material(k);
+    else if (LOWORD(wp) == MATPAGE_DELETE) delete_material(k);
+    else return FALSE;
+    return TRUE;
+}
+
+const PAGESTEPS STEPS = {show_page, leave_page, read_page, close_page, page_command};
 
 template <int K> intptr_t MatPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -167,21 +176,7 @@ int put_in_place()
 
 intptr_t MatPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k)
 {
-    switch (msg) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, &centred, &applied, STEPS);
-    case WM_COMMAND:
-        if (HIWORD(wp) != BN_CLICKED) return FALSE;
-        if (LOWORD(wp) == MATPAGE_ADD) add_material(k);
-        else if (LOWORD(wp) == MATPAGE_DELETE) delete_material(k);
-        else return FALSE;
-        return TRUE;
-    case WM_SSENTER:
-    case WM_SSESCAPE:
-        pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, msg == WM_SSENTER ? PSBTN_OK : PSBTN_CANCEL, 0);
-        return TRUE;
-    }
-    return FALSE;
+    return sheet_page_proc(page, msg, wp, lp, k, &centred, &applied, STEPS);
 }
 
 int setupmaterials_fn(HWND parent)

@@ -157,25 +157,19 @@ void delete_template(HWND dlg)
 
 intptr_t TemplateDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        init_templatedlg(dlg);
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
+    return dialog_frame(dlg, msg, wp, init_templatedlg, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        switch (LOWORD(w)) {
         case TP_NAME:
-            if (HIWORD(wp) == CBN_DBLCLK) open_or_delete(dlg, true);
+            if (HIWORD(w) == CBN_DBLCLK) open_or_delete(d, true);
             return TRUE;
-        case TP_OPEN: open_or_delete(dlg, true); return TRUE;
-        case TP_DELETE: open_or_delete(dlg, false); return TRUE;
+        case TP_OPEN: open_or_delete(d, true); return TRUE;
+        case TP_DELETE: open_or_delete(d, false); return TRUE;
         case TP_CLOSE:
         case IDOK:
-        case IDCANCEL: close_templatedlg(dlg); return TRUE;
+        case IDCANCEL: close_templatedlg(d); return TRUE;
         default: return FALSE;
         }
-    default: return FALSE;
-    }
+    });
 }
 
 int templates_fn(HWND hwnd)

@@ -219,26 +219,23 @@ int addto_dxf_sections(const double *xs, const double *ys, int n, const double *
     return 1;
 }
 
-void free_dxflist()
+namespace {
+
+// Frees a chain and the block each link owns (its member owned), and
+// empties the list.
+template <class LIST, class NODE, class T> void free_chain(LIST &list, T *NODE::*owned)
 {
-    DXFENT *e = dxf_list.head;
-    while (e) {
-        DXFENT *next = e->next;
-        free(e->text);
-        free(e);
-        e = next;
+    for (NODE *n = list.head; n;) {
+        NODE *next = n->next;
+        free(n->*owned);
+        free(n);
+        n = next;
     }
-    dxf_list.head = dxf_list.tail = nullptr;
+    list.head = list.tail = nullptr;
 }
 
-void free_dxfsections()
-{
-    DXFOUTLINE *o = dxf_sections.head;
-    while (o) {
-        DXFOUTLINE *next = o->next;
-        free(o->points);
-        free(o);
-        o = next;
-    }
-    dxf_sections.head = dxf_sections.tail = nullptr;
-}
+}  // namespace
+
+void free_dxflist() { free_chain(dxf_list, &DXFENT::text); }
+
+void free_dxfsections() { free_chain(dxf_sections, &DXFOUTLINE::points); }

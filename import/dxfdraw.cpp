@@ -97,13 +97,7 @@ void draw_dxfimage(double dx, double dy, int mode, int wide)
             worldtoscreen(x - r, y + r, &x1, &y1);
             int w = x1 > x0 ? x1 - x0 : x0 - x1, h = y1 > y0 ? y1 - y0 : y0 - y1;
             if (w < 5 || h < 5) {
-                int px, py;
-                worldtoscreen(x, y, &px, &py);
-                scr_moveto(px - 1, py - 1);
-                scr_lineto(px + 1, py - 1);
-                scr_lineto(px + 1, py + 1);
-                scr_lineto(px - 1, py + 1);
-                scr_lineto(px - 1, py - 1);
+                scr_wsquare(x, y, 1);
             } else {
                 scr_wmoveto(x, y);
                 scr_circleatpos(r);

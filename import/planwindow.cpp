@@ -64,12 +64,7 @@ void on_create(HWND hwnd)
 
 void on_destroy(HWND hwnd)
 {
-    RECT r;
-    pl_get_window_rect(hwnd, &r);
-    planwindow_x = r.left;
-    planwindow_y = r.top;
-    planwindow_width = r.right - r.left;
-    planwindow_height = r.bottom - r.top;
+    keep_windowplace(hwnd, &planwindow_x, &planwindow_y, &planwindow_width, &planwindow_height);
     if (hwnd_plan == hwnd) hwnd_plan = nullptr;
     if (corner_menu) pl_destroy_menu(corner_menu);
     corner_menu = nullptr;
@@ -85,13 +80,7 @@ void hide()
 
 void register_planwindow()
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PlanWndProc;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.hIcon = pl_load_icon("MirelIcon");
-    wc.hbrBackground = (HBRUSH)pl_get_stock_object(WHITE_BRUSH);
-    wc.lpszClassName = "PLNR:PLAN";
-    pl_register_class(&wc);
+    register_ownwindow_class("PLNR:PLAN", PlanWndProc, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
 }
 
 void create_planwindow()
@@ -181,13 +170,7 @@ LRESULT PlanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (LOWORD(wp) != WA_INACTIVE && giline_editing && hwnd_giline)
             pl_send_message(hwnd_giline, WM_GIENTER, 0, (LPARAM)hwnd);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = pl_begin_paint(hwnd, &ps);
-        paint_planwindow(hwnd, dc);
-        pl_end_paint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: paint_window(hwnd, paint_planwindow); return 0;
     case WM_COMMAND: {
         int id = LOWORD(wp);
         if (id >= 100 && id <= 103)

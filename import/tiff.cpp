@@ -79,6 +79,20 @@ void *entry_memory(IFDENTRY *e, size_t bytes, const char *kind)
     return v;
 }
 
+// An entry's shorts or longs (kind), each in the file's byte order.
+template <class T> int read_words(FILE *f, IFDENTRY *e, const char *kind, int (*read)(FILE *, T *))
+{
+    T *v = (T *)entry_memory(e, (size_t)e->count * sizeof(T), kind);
+    if (!v) return 0;
+    for (uint32_t i = 0; i < e->count; i++) {
+        if (read(f, &v[i])) continue;
+        char text[64];
+        snprintf(text, sizeof text, "Could not read %s value.", kind);
+        return report(text), 0;
+    }
+    return 1;
+}
+
 // Reads the values of one entry at the file's current position; 1, or 0
 // after a message. Counts were checked against the file's length.
 int read_values(FILE *f, IFDENTRY *e)
@@ -98,20 +112,8 @@ int read_values(FILE *f, IFDENTRY *e)
         v[n] = 0;
         return 1;
     }
-    case IFD_SHORT: {
-        uint16_t *v = (uint16_t *)entry_memory(e, (size_t)n * 2, "short");
-        if (!v) return 0;
-        for (uint32_t i = 0; i < n; i++)
-            if (!read_u16(f, &v[i])) return report("Could not read short value."), 0;
-        return 1;
-    }
-    case IFD_LONG: {
-        uint32_t *v = (uint32_t *)entry_memory(e, (size_t)n * 4, "long");
-        if (!v) return 0;
-        for (uint32_t i = 0; i < n; i++)
-            if (!read_u32(f, &v[i])) return report("Could not read long value."), 0;
-        return 1;
-    }
+    case IFD_SHORT: return read_words(f, e, "short", read_u16);
+    case IFD_LONG: return read_words(f, e, "long", read_u32);
     default: {
         double *v = (double *)entry_memory(e, (size_t)n * sizeof(double), "rational");
         if (!v) return 0;
@@ -375,6 +377,14 @@ int load_tiff(const char *path, PLANIMAGE *plan)
         // Rows are written as the data gives them; rows it does not reach stay white.
         size_t databytes = (size_t)(w + 7) / 8;  // data bytes of a row
         int failed = 0;
+        // Strip s into data, its bits in file order; false after a message.
+        auto strip = [&](uint64_t s, size_t *len) {
+            if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
+                            ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, len))
+                return false;
+            if (fillorder == 2) reverse_bytes(data, *len);
+            return true;
+        };
         if (compression == 1 || compression == 32773) {
             if (compression == 32773) {
                 rowbuf = (uint8_t *)plan_malloc(databytes);
@@ -383,12 +393,10 @@ int load_tiff(const char *path, PLANIMAGE *plan)
             int row = 0;
             for (uint64_t s = 0; s < strips && row < h; s++) {
                 size_t len;
-                if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
-                                ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, &len)) {
+                if (!strip(s, &len)) {
                     failed = 1;
                     break;
                 }
-                if (fillorder == 2) reverse_bytes(data, len);
                 size_t p = 0;
                 while (p < len && row < h) {
                     uint8_t *out;
@@ -437,12 +445,10 @@ int load_tiff(const char *path, PLANIMAGE *plan)
             for (uint64_t s = 0; s < strips && !failed; s++) {
                 if (compression == 2 && st.row >= h) break;
                 size_t len;
-                if (!read_strip(f, filelen, ifd_value(offsets, offtype, (uint32_t)s),
-                                ifd_value(counts, cnttype, (uint32_t)s), &data, &datacap, &len)) {
+                if (!strip(s, &len)) {
                     failed = 1;
                     break;
                 }
-                if (fillorder == 2) reverse_bytes(data, len);
                 int r;
                 if (compression == 2) {
                     r = decode_mh_strip(data, len, &st);

@@ -16,26 +16,10 @@ struct FieldOut {
         p += width;
     }
     void ch(const char &v) { *p++ = (unsigned char)v; }
-    void i16(const int16_t &v)
-    {
-        le_put16(p, v);
-        p += 2;
-    }
-    void i32(const int32_t &v)
-    {
-        le_put32(p, v);
-        p += 4;
-    }
-    void f32(const float &v)
-    {
-        le_putf32(p, v);
-        p += 4;
-    }
-    void f64(const double &v)
-    {
-        le_putf64(p, v);
-        p += 8;
-    }
+    void i16(const int16_t &v) { put(le_put16, v); }
+    void i32(const int32_t &v) { put(le_put32, v); }
+    void f32(const float &v) { put(le_putf32, v); }
+    void f64(const double &v) { put(le_putf64, v); }
     // Bytes of no meaning: written 0.
     void pad(int n)
     {
@@ -48,6 +32,12 @@ struct FieldOut {
         memcpy(p, b, (size_t)n);
         p += n;
     }
+    // A number of sizeof(T) bytes through its little-endian writer.
+    template <class T> void put(void (*write)(unsigned char *, T), T v)
+    {
+        write(p, v);
+        p += sizeof(T);
+    }
 };
 
 struct FieldIn {
@@ -59,31 +49,20 @@ struct FieldIn {
         p += width;
     }
     void ch(char &v) { v = (char)*p++; }
-    void i16(int16_t &v)
-    {
-        v = le_get16(p);
-        p += 2;
-    }
-    void i32(int32_t &v)
-    {
-        v = le_get32(p);
-        p += 4;
-    }
-    void f32(float &v)
-    {
-        v = le_getf32(p);
-        p += 4;
-    }
-    void f64(double &v)
-    {
-        v = le_getf64(p);
-        p += 8;
-    }
+    void i16(int16_t &v) { get(le_get16, v); }
+    void i32(int32_t &v) { get(le_get32, v); }
+    void f32(float &v) { get(le_getf32, v); }
+    void f64(double &v) { get(le_getf64, v); }
     void pad(int n) { p += n; }
     void bytes(unsigned char *b, int n)
     {
         memcpy(b, p, (size_t)n);
         p += n;
+    }
+    template <class T> void get(T (*read)(const unsigned char *), T &v)
+    {
+        v = read(p);
+        p += sizeof(T);
     }
 };
 

@@ -157,15 +157,7 @@ void redraw(HWND hwnd)
 
 }  // namespace
 
-void register_previewwindow()
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PreviewWndProc;
-    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
-    wc.hIcon = pl_load_icon("MirelIcon");
-    wc.lpszClassName = "PLNR:PREVIEW";
-    pl_register_class(&wc);
-}
+void register_previewwindow() { register_ownwindow_class("PLNR:PREVIEW", PreviewWndProc, nullptr); }
 
 HWND previewwindow() { return preview_hwnd; }
 

@@ -32,35 +32,30 @@ void store_choice(HWND dlg)
 
 intptr_t CurrentBorderDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        center_dialog(dlg);
+    auto init = [](HWND d) {
         static const char *const letters[5] = {"A", "B", "C", "D", "E"};
-        HWND combo = pl_get_dlg_item(dlg, CB_BORDER);
+        HWND combo = pl_get_dlg_item(d, CB_BORDER);
         for (const char *l : letters) pl_send_message(combo, CB_ADDSTRING, 0, (LPARAM)l);
         pl_send_message(combo, CB_SETCURSEL, (WPARAM)(current_border >= 0 && current_border < 5 ? current_border : 0), 0);
         char text[16];
         snprintf(text, sizeof text, "%d", border_dots);
-        pl_set_dlg_item_text(dlg, CB_INCR, text);
-        pl_send_dlg_item_message(dlg, CB_INCR, EM_LIMITTEXT, 5, 0);
-        pl_check_dlg_button(dlg, CB_DOTS, border_dots != 0 ? BST_CHECKED : BST_UNCHECKED);
-        pl_enable_window(pl_get_dlg_item(dlg, CB_INCR), border_dots != 0);
+        pl_set_dlg_item_text(d, CB_INCR, text);
+        pl_send_dlg_item_message(d, CB_INCR, EM_LIMITTEXT, 5, 0);
+        pl_check_dlg_button(d, CB_DOTS, border_dots != 0 ? BST_CHECKED : BST_UNCHECKED);
+        pl_enable_window(pl_get_dlg_item(d, CB_INCR), border_dots != 0);
         pl_set_focus(combo);
-        return FALSE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case CB_DOTS:
-            pl_enable_window(pl_get_dlg_item(dlg, CB_INCR), pl_is_dlg_button_checked(dlg, CB_DOTS) == BST_CHECKED);
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        if (LOWORD(w) == CB_DOTS) {
+            pl_enable_window(pl_get_dlg_item(d, CB_INCR), pl_is_dlg_button_checked(d, CB_DOTS) == BST_CHECKED);
             return TRUE;
-        case IDOK:
-        case CB_OK: store_choice(dlg); pl_end_dialog(dlg, 1); return TRUE;
-        case IDCANCEL:
-        case CB_CANCEL: pl_end_dialog(dlg, 0); return TRUE;
         }
-        return FALSE;
-    }
-    return FALSE;
+        // Enter is OK.
+        return dialog_answer(d, LOWORD(w) == IDOK ? (WPARAM)CB_OK : w, CB_OK, CB_CANCEL, [](HWND d2) {
+            store_choice(d2);
+            return 1;
+        });
+    });
 }
 
 int currentborder_fn(HWND main)

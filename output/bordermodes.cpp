@@ -1,6 +1,7 @@
 #include "output/bordermodes.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,15 @@ void panes(int32_t x, int32_t y, int32_t x0, int32_t y0)
 void line(HWND hwnd, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int style)
 {
     draw_band(hwnd, [=] { draw_borderline(x1, y1, x2, y2, 0, style); });
+}
+
+// The rubber line from (x0, y0) to (*ex, *ey) off, its end moved to (x, y)
+// and the line drawn again in style (1 the band, 0 for good).
+void move_end(HWND hwnd, int32_t x0, int32_t y0, int32_t *ex, int32_t *ey, int32_t x, int32_t y, int style)
+{
+    line(hwnd, x0, y0, *ex, *ey, 1);
+    *ex = x, *ey = y;
+    line(hwnd, x0, y0, *ex, *ey, style);
 }
 
 BORDERLINE *find_line(int id)
@@ -173,10 +183,7 @@ void add_first(HWND hwnd, int32_t x, int32_t y)
 void add_store(HWND hwnd, int32_t x, int32_t y)
 {
     ADDSTATE *st = add_st;
-    line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
-    st->x2 = x;
-    st->y2 = y;
-    line(hwnd, st->x1, st->y1, st->x2, st->y2, 0);
+    move_end(hwnd, st->x1, st->y1, &st->x2, &st->y2, x, y, 0);
     addto_borderlist(next_borderid(), st->x1, st->y1, st->x2, st->y2);
     if (again(MODE_ADDBORDER)) add_to_first();
 }
@@ -212,13 +219,6 @@ PASTATE *pa_st;
 const char PA_SELECT[] = "SELECT BORDER LINE POINT";
 const char PA_ADJUST[] = "ADJUST POINT OF BORDER LINE     A (Adjust)";
 
-void pa_to_select()
-{
-    pa_st->step = 0;
-    set_drawcursor(3);
-    prompt_set(PA_SELECT);
-}
-
 // The picked line as it was: the rubber band off, the line back.
 void pa_restore(HWND hwnd)
 {
@@ -230,10 +230,7 @@ void pa_restore(HWND hwnd)
 void pa_store(HWND hwnd, int32_t x, int32_t y)
 {
     PASTATE *st = pa_st;
-    line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
-    st->mx = x;
-    st->my = y;
-    line(hwnd, st->fx, st->fy, st->mx, st->my, 0);
+    move_end(hwnd, st->fx, st->fy, &st->mx, &st->my, x, y, 0);
     if (BORDERLINE *n = find_line(st->id)) {
         if (st->first) {
             n->x1 = st->mx, n->y1 = st->my, n->x2 = st->fx, n->y2 = st->fy;
@@ -241,18 +238,17 @@ void pa_store(HWND hwnd, int32_t x, int32_t y)
             n->x1 = st->fx, n->y1 = st->fy, n->x2 = st->mx, n->y2 = st->my;
         }
     }
-    if (again(MODE_PABORDER)) pa_to_select();
 }
 
-void pa_pick(HWND hwnd, LPARAM lp)
+int pa_pick(HWND hwnd, LPARAM lp)
 {
     PASTATE *st = pa_st;
     POINT p = split_lparam(lp);
     int32_t x, y;
     int id;
-    if (!pick_borderpnt(p.x, p.y, &x, &y, &id)) return;
+    if (!pick_borderpnt(p.x, p.y, &x, &y, &id)) return 0;
     BORDERLINE *n = find_line(id);
-    if (!n) return;
+    if (!n) return 0;
     st->id = id;
     st->first = x == n->x1 && y == n->y1;
     if (st->first) {
@@ -267,16 +263,12 @@ void pa_pick(HWND hwnd, LPARAM lp)
     border_snappnt(&st->mx, &st->my, st->fx, st->fy);
     line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
     panes(st->mx, st->my, st->px, st->py);
-    st->step = 1;
-    set_drawcursor(4);
-    prompt_set(PA_ADJUST);
-    place_cursor(hwnd, st->mx, st->my);
+    return 1;
 }
 
 void pa_band(HWND hwnd)
 {
     PASTATE *st = pa_st;
-    if (!st || st->step != 1) return;
     line(hwnd, st->ox, st->oy, st->px, st->py, -1);
     line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
 }
@@ -292,13 +284,6 @@ struct MOVESTATE {
 MOVESTATE *mv_st;
 const char MOVE_SELECT[] = "SELECT BORDER LINE";
 const char MOVE_ADJUST[] = "ADJUST BORDER LINE     A (Adjust)";
-
-void mv_to_select()
-{
-    mv_st->step = 0;
-    set_drawcursor(3);
-    prompt_set(MOVE_SELECT);
-}
 
 void mv_bandline(HWND hwnd)
 {
@@ -321,33 +306,28 @@ void mv_store(HWND hwnd, int32_t x, int32_t y)
     st->x1 = x, st->y1 = y, st->x2 += st->dx, st->y2 += st->dy;
     line(hwnd, st->x1, st->y1, st->x2, st->y2, 0);
     if (BORDERLINE *n = find_line(st->id)) n->x1 = st->x1, n->y1 = st->y1, n->x2 = st->x2, n->y2 = st->y2;
-    if (again(MODE_MOVEBORDER)) mv_to_select();
 }
 
-void mv_pick(HWND hwnd, LPARAM lp)
+int mv_pick(HWND hwnd, LPARAM lp)
 {
     MOVESTATE *st = mv_st;
     POINT p = split_lparam(lp);
     int id;
-    if (!pick_borderline(p.x, p.y, &id)) return;
+    if (!pick_borderline(p.x, p.y, &id)) return 0;
     BORDERLINE *n = find_line(id);
-    if (!n) return;
+    if (!n) return 0;
     st->id = id;
     st->x1 = n->x1, st->y1 = n->y1, st->x2 = n->x2, st->y2 = n->y2;
     st->dx = st->dy = 0;
     line(hwnd, st->x1, st->y1, st->x2, st->y2, -1);
     mv_bandline(hwnd);
     panes(st->x1, st->y1, st->x1, st->y1);
-    st->step = 1;
-    set_drawcursor(4);
-    prompt_set(MOVE_ADJUST);
-    place_cursor(hwnd, st->x1, st->y1);
+    return 1;
 }
 
 void mv_band(HWND hwnd)
 {
     MOVESTATE *st = mv_st;
-    if (!st || st->step != 1) return;
     line(hwnd, st->x1, st->y1, st->x2, st->y2, -1);
     mv_bandline(hwnd);
 }
@@ -362,13 +342,6 @@ struct HDRSTATE {
 HDRSTATE *hd_st;
 const char HDR_SELECT[] = "SELECT HEADER";
 
-void hd_to_select()
-{
-    hd_st->step = 0;
-    set_drawcursor(3);
-    prompt_set(HDR_SELECT);
-}
-
 void hd_marker(HWND hwnd)
 {
     HDRSTATE *st = hd_st;
@@ -381,27 +354,26 @@ void hd_restore(HWND hwnd)
     draw_band(hwnd, [] { draw_hdritem(&hd_st->item, 0, 0, 0); });
 }
 
-void hd_store(HWND hwnd, int32_t dx, int32_t dy)
+void hd_store(HWND hwnd, int32_t x, int32_t y)
 {
     HDRSTATE *st = hd_st;
+    int32_t dx = x - st->item.x, dy = y - st->item.y;
     hd_marker(hwnd);
     st->dx = dx;
     st->dy = dy;
     draw_band(hwnd, [st] { draw_hdritem(&st->item, st->dx, st->dy, 0); });
     move_hdritem(&st->item, dx, dy);
-    if (again(MODE_MOVEHEADER)) hd_to_select();
 }
 
-void hd_pick(HWND hwnd, LPARAM lp)
+int hd_pick(HWND hwnd, LPARAM lp)
 {
     HDRSTATE *st = hd_st;
     POINT p = split_lparam(lp);
-    if (!pick_hdritem(p.x, p.y, &st->item)) return;
+    if (!pick_hdritem(p.x, p.y, &st->item)) return 0;
     st->dx = st->dy = 0;
     draw_band(hwnd, [st] { draw_hdritem(&st->item, 0, 0, -1); });
     hd_marker(hwnd);
     panes(st->item.x, st->item.y, st->item.x, st->item.y);
-    st->step = 1;
     char text[96];
     if (st->item.kind == HDRITEM_DRAWAREA)
         snprintf(text, sizeof text, "ADJUST HEADER [DRAWING AREA]     A (Adjust)");
@@ -409,18 +381,157 @@ void hd_pick(HWND hwnd, LPARAM lp)
         snprintf(text, sizeof text, "ADJUST HEADER [%s]     A (Adjust)", st->item.name);
     else
         snprintf(text, sizeof text, "ADJUST HEADER [VALUE: %s]     A (Adjust)", st->item.name);
-    set_drawcursor(2);
     prompt_set(text);
-    place_cursor(hwnd, st->item.x, st->item.y);
+    return 1;
 }
 
 void hd_band(HWND hwnd)
 {
     HDRSTATE *st = hd_st;
-    if (!st || st->step != 1) return;
     draw_band(hwnd, [st] { draw_hdritem(&st->item, 0, 0, -1); });
     hd_marker(hwnd);
 }
+
+// --- the drag modes: point-adjust, move a line, move a header element ---
+
+// What sets the three apart. Each state record starts with its step: 0
+// picking, 1 dragging from the anchor.
+struct DRAGMODE {
+    MODESTART ms;  // its prompt is the one of picking
+    int mode;      // the mode, as is_repeatcmd knows it
+    void **state;
+    int save;    // 1: the border list, kept and written at the end; 0: the header
+    int cursor;  // the drawing cursor while dragging
+    int resume;  // 1: a resumed drag shows that cursor again
+    int snap;    // 1: a click takes the line end under it (point snap)
+    void (*anchor)(int32_t *x, int32_t *y);
+    void (*at)(int32_t *x, int32_t *y);          // the dragged point now
+    void (*follow)(HWND, int32_t x, int32_t y);  // the band moved to (x, y)
+    int (*pick)(HWND, LPARAM);  // 1 when something was picked
+    const char *adjust;         // the prompt of dragging; null: pick set it
+    void (*store)(HWND, int32_t x, int32_t y);
+    void (*restore)(HWND);
+    void (*band)(HWND);
+};
+static_assert(offsetof(PASTATE, step) == 0 && offsetof(MOVESTATE, step) == 0 && offsetof(HDRSTATE, step) == 0,
+              "a drag mode's state starts with its step");
+
+void to_select(const DRAGMODE &m)
+{
+    *(int *)*m.state = 0;
+    set_drawcursor(3);
+    prompt_set(m.ms.prompt);
+}
+
+// After a stored drag: the next pick, or the end.
+void stored(const DRAGMODE &m)
+{
+    if (again(m.mode)) to_select(m);
+}
+
+int drag_mode(const DRAGMODE &m, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_STARTMODE) return border_start(hwnd, &m.ms, m.state, m.save);
+    if (msg == WM_ENDMODE) {
+        border_end(m.state, m.save, m.ms.button);
+        return 1;
+    }
+    void *st = *m.state;
+    if (!st) return 1;
+    int step = *(const int *)st;
+    int32_t ax = 0, ay = 0, x, y;
+    if (step == 1) m.anchor(&ax, &ay);
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        if (step != 1) break;
+        free_point(lp, ax, ay, 1, &x, &y);
+        m.follow(hwnd, x, y);
+        panes(x, y, ax, ay);
+        break;
+    case WM_LBUTTONDOWN:
+        if (step == 0) {
+            if (!m.pick(hwnd, lp)) break;
+            *(int *)st = 1;
+            set_drawcursor(m.cursor);
+            if (m.adjust) prompt_set(m.adjust);
+            m.at(&x, &y);
+            place_cursor(hwnd, x, y);
+            break;
+        }
+        if (!m.snap) free_point(lp, ax, ay, 1, &x, &y);
+        else if (!click_point(lp, ax, ay, 1, &x, &y)) break;
+        m.store(hwnd, x, y);
+        stored(m);
+        break;
+    case WM_RBUTTONDOWN:
+        if (step != 1) {
+            mode_end();
+            break;
+        }
+        m.restore(hwnd);
+        to_select(m);
+        break;
+    case WM_KEYDOWN: {
+        if (wp != 'A' || step != 1) {
+            do_cmdkey(hwnd, (int)wp, ax, ay);
+            break;
+        }
+        m.at(&x, &y);
+        int typed = typed_point(hwnd, st, &x, &y);
+        if (typed < 0) break;
+        if (typed) {
+            m.store(hwnd, x, y);
+            stored(m);
+        } else {
+            m.restore(hwnd);
+            mode_end();
+        }
+        if (*m.state && *(const int *)*m.state == 1) set_drawcursor(m.cursor);
+        break;
+    }
+    case WM_RESUMEMODE:
+        if (m.resume && step == 1) set_drawcursor(m.cursor);
+        break;
+    case WM_REDRAWMODE: redraw(hwnd, m.save, !m.save, step == 1 ? m.band : nullptr); break;
+    }
+    return 1;
+}
+
+const DRAGMODE PA_MODE = {
+    {"mp_paborder", sizeof(PASTATE), BORDER_PAGE, 3, nullptr, nullptr, 3, PA_SELECT},
+    MODE_PABORDER, (void **)&pa_st, 1, 4, 1, 1,
+    [](int32_t *x, int32_t *y) { *x = pa_st->fx, *y = pa_st->fy; },
+    [](int32_t *x, int32_t *y) { *x = pa_st->mx, *y = pa_st->my; },
+    [](HWND hwnd, int32_t x, int32_t y) {
+        move_end(hwnd, pa_st->fx, pa_st->fy, &pa_st->mx, &pa_st->my, x, y, 1);
+    },
+    pa_pick, PA_ADJUST, pa_store, pa_restore, pa_band};
+
+const DRAGMODE MOVE_MODE = {
+    {"mp_moveborder", sizeof(MOVESTATE), BORDER_PAGE, 4, nullptr, nullptr, 3, MOVE_SELECT},
+    MODE_MOVEBORDER, (void **)&mv_st, 1, 4, 1, 1,
+    [](int32_t *x, int32_t *y) { *x = mv_st->x1, *y = mv_st->y1; },
+    [](int32_t *x, int32_t *y) { *x = mv_st->x1 + mv_st->dx, *y = mv_st->y1 + mv_st->dy; },
+    [](HWND hwnd, int32_t x, int32_t y) {
+        mv_bandline(hwnd);
+        mv_st->dx = x - mv_st->x1, mv_st->dy = y - mv_st->y1;
+        mv_bandline(hwnd);
+    },
+    mv_pick, MOVE_ADJUST, mv_store, mv_restore, mv_band};
+
+// A header element goes where the mouse is, not to a line end; a resumed
+// drag leaves the cursor as it is.
+const DRAGMODE HDR_MODE = {
+    {"mp_moveheader", sizeof(HDRSTATE), BORDER_PAGE, 5, nullptr, nullptr, 3, HDR_SELECT},
+    MODE_MOVEHEADER, (void **)&hd_st, 0, 2, 0, 0,
+    [](int32_t *x, int32_t *y) { *x = hd_st->item.x, *y = hd_st->item.y; },
+    [](int32_t *x, int32_t *y) { *x = hd_st->item.x + hd_st->dx, *y = hd_st->item.y + hd_st->dy; },
+    [](HWND hwnd, int32_t x, int32_t y) {
+        hd_marker(hwnd);
+        hd_st->dx = x - hd_st->item.x, hd_st->dy = y - hd_st->item.y;
+        hd_marker(hwnd);
+    },
+    hd_pick, nullptr, hd_store, hd_restore, hd_band};
 
 }  // namespace
 
@@ -486,9 +597,7 @@ int mp_addborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             panes(x, y, x, y);
         } else {
             free_point(lp, st->x1, st->y1, 1, &x, &y);
-            line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
-            st->x2 = x, st->y2 = y;
-            line(hwnd, st->x1, st->y1, st->x2, st->y2, 1);
+            move_end(hwnd, st->x1, st->y1, &st->x2, &st->y2, x, y, 1);
             panes(x, y, st->x1, st->y1);
         }
         break;
@@ -572,183 +681,8 @@ int mp_delborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return 1;
 }
 
-int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_STARTMODE) {
-        static const MODESTART ms = {"mp_paborder", sizeof(PASTATE), BORDER_PAGE, 3, nullptr, nullptr, 3,
-                                     PA_SELECT};
-        return border_start(hwnd, &ms, (void **)&pa_st, 1);
-    }
-    if (msg == WM_ENDMODE) {
-        border_end((void **)&pa_st, 1, 3);
-        return 1;
-    }
-    PASTATE *st = pa_st;
-    if (!st) return 1;
-    int32_t x, y;
-    int typed;
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        if (st->step != 1) break;
-        free_point(lp, st->fx, st->fy, 1, &x, &y);
-        line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
-        st->mx = x, st->my = y;
-        line(hwnd, st->fx, st->fy, st->mx, st->my, 1);
-        panes(x, y, st->fx, st->fy);
-        break;
-    case WM_LBUTTONDOWN:
-        if (st->step == 0) pa_pick(hwnd, lp);
-        else if (click_point(lp, st->fx, st->fy, 1, &x, &y)) pa_store(hwnd, x, y);
-        break;
-    case WM_RBUTTONDOWN:
-        if (st->step == 1) {
-            pa_restore(hwnd);
-            pa_to_select();
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_KEYDOWN:
-        if (wp != 'A' || st->step != 1) {
-            do_cmdkey(hwnd, (int)wp, st->step ? st->fx : 0, st->step ? st->fy : 0);
-            break;
-        }
-        x = st->mx, y = st->my;
-        typed = typed_point(hwnd, st, &x, &y);
-        if (typed < 0) break;
-        if (typed) {
-            pa_store(hwnd, x, y);
-        } else {
-            pa_restore(hwnd);
-            mode_end();
-        }
-        if (pa_st && pa_st->step == 1) set_drawcursor(4);
-        break;
-    case WM_RESUMEMODE:
-        if (st->step == 1) set_drawcursor(4);
-        break;
-    case WM_REDRAWMODE: redraw(hwnd, 1, 0, pa_band); break;
-    }
-    return 1;
-}
+int mp_paborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return drag_mode(PA_MODE, hwnd, msg, wp, lp); }
 
-int mp_moveborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_STARTMODE) {
-        static const MODESTART ms = {"mp_moveborder", sizeof(MOVESTATE), BORDER_PAGE, 4, nullptr, nullptr, 3,
-                                     MOVE_SELECT};
-        return border_start(hwnd, &ms, (void **)&mv_st, 1);
-    }
-    if (msg == WM_ENDMODE) {
-        border_end((void **)&mv_st, 1, 4);
-        return 1;
-    }
-    MOVESTATE *st = mv_st;
-    if (!st) return 1;
-    int32_t x, y;
-    int typed;
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        if (st->step != 1) break;
-        free_point(lp, st->x1, st->y1, 1, &x, &y);
-        mv_bandline(hwnd);
-        st->dx = x - st->x1, st->dy = y - st->y1;
-        mv_bandline(hwnd);
-        panes(x, y, st->x1, st->y1);
-        break;
-    case WM_LBUTTONDOWN:
-        if (st->step == 0) mv_pick(hwnd, lp);
-        else if (click_point(lp, st->x1, st->y1, 1, &x, &y)) mv_store(hwnd, x, y);
-        break;
-    case WM_RBUTTONDOWN:
-        if (st->step == 1) {
-            mv_restore(hwnd);
-            mv_to_select();
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_KEYDOWN:
-        if (wp != 'A' || st->step != 1) {
-            do_cmdkey(hwnd, (int)wp, st->step ? st->x1 : 0, st->step ? st->y1 : 0);
-            break;
-        }
-        x = st->x1 + st->dx, y = st->y1 + st->dy;
-        typed = typed_point(hwnd, st, &x, &y);
-        if (typed < 0) break;
-        if (typed) {
-            mv_store(hwnd, x, y);
-        } else {
-            mv_restore(hwnd);
-            mode_end();
-        }
-        if (mv_st && mv_st->step == 1) set_drawcursor(4);
-        break;
-    case WM_RESUMEMODE:
-        if (st->step == 1) set_drawcursor(4);
-        break;
-    case WM_REDRAWMODE: redraw(hwnd, 1, 0, mv_band); break;
-    }
-    return 1;
-}
+int mp_moveborder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return drag_mode(MOVE_MODE, hwnd, msg, wp, lp); }
 
-int mp_moveheader(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_STARTMODE) {
-        static const MODESTART ms = {"mp_moveheader", sizeof(HDRSTATE), BORDER_PAGE, 5, nullptr, nullptr, 3,
-                                     HDR_SELECT};
-        return border_start(hwnd, &ms, (void **)&hd_st, 0);
-    }
-    if (msg == WM_ENDMODE) {
-        border_end((void **)&hd_st, 0, 5);
-        return 1;
-    }
-    HDRSTATE *st = hd_st;
-    if (!st) return 1;
-    int32_t x, y;
-    int typed;
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        if (st->step != 1) break;
-        free_point(lp, st->item.x, st->item.y, 1, &x, &y);
-        hd_marker(hwnd);
-        st->dx = x - st->item.x, st->dy = y - st->item.y;
-        hd_marker(hwnd);
-        panes(x, y, st->item.x, st->item.y);
-        break;
-    case WM_LBUTTONDOWN:
-        if (st->step == 0) {
-            hd_pick(hwnd, lp);
-        } else {
-            free_point(lp, st->item.x, st->item.y, 1, &x, &y);
-            hd_store(hwnd, x - st->item.x, y - st->item.y);
-        }
-        break;
-    case WM_RBUTTONDOWN:
-        if (st->step == 1) {
-            hd_restore(hwnd);
-            hd_to_select();
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_KEYDOWN:
-        if (wp != 'A' || st->step != 1) {
-            do_cmdkey(hwnd, (int)wp, st->step ? st->item.x : 0, st->step ? st->item.y : 0);
-            break;
-        }
-        x = st->item.x + st->dx, y = st->item.y + st->dy;
-        typed = typed_point(hwnd, st, &x, &y);
-        if (typed < 0) break;
-        if (typed) {
-            hd_store(hwnd, x - st->item.x, y - st->item.y);
-        } else {
-            hd_restore(hwnd);
-            mode_end();
-        }
-        if (hd_st && hd_st->step == 1) set_drawcursor(2);
-        break;
-    case WM_REDRAWMODE: redraw(hwnd, 0, 1, hd_band); break;
-    }
-    return 1;
-}
+int mp_moveheader(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return drag_mode(HDR_MODE, hwnd, msg, wp, lp); }

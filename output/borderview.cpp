@@ -133,13 +133,7 @@ void draw_hdrmarker(int32_t x, int32_t y, int style)
 {
     set_drawclass(style == -1 ? DRAW_BACKGROUND : DRAW_CONTRAST, 0);
     int was = style == 1 ? scr_xormode(1) : 0;
-    int px, py;
-    worldtoscreen(x, y, &px, &py);
-    scr_moveto(px - 2, py - 2);
-    scr_lineto(px + 2, py - 2);
-    scr_lineto(px + 2, py + 2);
-    scr_lineto(px - 2, py + 2);
-    scr_lineto(px - 2, py - 2);
+    scr_wsquare(x, y, 2);
     if (style == 1) scr_xormode(was);
 }
 

@@ -103,13 +103,7 @@ void draw_pointmark(const pnt *p)
         scr_circleatpos(r);
         return;
     }
-    int px, py;
-    worldtoscreen(p->x, p->y, &px, &py);
-    scr_moveto(px - 1, py - 1);
-    scr_lineto(px + 1, py - 1);
-    scr_lineto(px + 1, py + 1);
-    scr_lineto(px - 1, py + 1);
-    scr_lineto(px - 1, py - 1);
+    scr_wsquare(p->x, p->y, 1);
 }
 
 double ma_vecangle(const pnt *p, const pnt *centre)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "output/device.h"
@@ -84,9 +85,14 @@ void put_code(int code)
     put(start, (size_t)(end - start));
 }
 
+struct GROUP {
+    int code;
+    const char *value;
+};
+
 // 0 name, then the handle and subclass marker of advanced files, the layer
-// and (with_colour) the colour.
-void entity(const char *name, const char *subclass, int with_colour)
+// and (with_colour) the colour; then the entity's own groups in order.
+void entity(const char *name, const char *subclass, int with_colour, std::initializer_list<GROUP> groups = {})
 {
     dxf_group(0, name);
     if (dxf_advanced == 1) {
@@ -95,6 +101,7 @@ void entity(const char *name, const char *subclass, int with_colour)
     }
     dxf_group(8, dxf_layer);
     if (with_colour) dxf_groupint(62, dxf_color);
+    for (const GROUP &g : groups) dxf_group(g.code, g.value);
 }
 
 void vertex_pair(double x, double y)
@@ -255,39 +262,22 @@ void dxf_linefrompen(const pnt *to)
 
 void dxf_lineent(const char *x1, const char *y1, const char *x2, const char *y2)
 {
-    entity("LINE", "AcDbLine", 1);
-    dxf_group(10, x1);
-    dxf_group(20, y1);
-    dxf_group(11, x2);
-    dxf_group(21, y2);
+    entity("LINE", "AcDbLine", 1, {{10, x1}, {20, y1}, {11, x2}, {21, y2}});
 }
 
 void dxf_circleent(const char *x, const char *y, const char *r)
 {
-    entity("CIRCLE", "AcDbCircle", 1);
-    dxf_group(10, x);
-    dxf_group(20, y);
-    dxf_group(40, r);
+    entity("CIRCLE", "AcDbCircle", 1, {{10, x}, {20, y}, {40, r}});
 }
 
 void dxf_arcent(const char *x, const char *y, const char *r, const char *a1, const char *a2)
 {
-    entity("ARC", "AcDbCircle", 1);
-    dxf_group(10, x);
-    dxf_group(20, y);
-    dxf_group(40, r);
-    dxf_group(50, a1);
-    dxf_group(51, a2);
+    entity("ARC", "AcDbCircle", 1, {{10, x}, {20, y}, {40, r}, {50, a1}, {51, a2}});
 }
 
 void dxf_textent(const char *height, const char *rotation, const char *text, const char *x, const char *y)
 {
-    entity("TEXT", "AcDbText", 1);
-    dxf_group(40, height);
-    dxf_group(50, rotation);
-    dxf_group(1, text);
-    dxf_group(10, x);
-    dxf_group(20, y);
+    entity("TEXT", "AcDbText", 1, {{40, height}, {50, rotation}, {1, text}, {10, x}, {20, y}});
 }
 
 void dxf_polylineent(int closed)
@@ -299,9 +289,7 @@ void dxf_polylineent(int closed)
 
 void dxf_vertexent(const char *x, const char *y)
 {
-    entity("VERTEX", "AcDbVertex", 0);
-    dxf_group(10, x);
-    dxf_group(20, y);
+    entity("VERTEX", "AcDbVertex", 0, {{10, x}, {20, y}});
 }
 
 void dxf_seqend()

@@ -316,27 +316,22 @@ void apply_page(int s)
     if (pages[s].data) save_hdrlayoutsheet(s);
 }
 
-const PAGESTEPS STEPS = {show_page, leave_page, apply_page, close_page};
+intptr_t page_command(HWND, WPARAM wp, int s)
+{
+    if (HIWORD(wp) != BN_CLICKED || !pages[s].data) return FALSE;
+    if (LOWORD(wp) == PAGE_ADD) ps_hdrlayout_add(s);
+    else if (LOWORD(wp) == PAGE_DELETE) ps_hdrlayout_delete(pages[s].data->editline);
+    else return FALSE;
+    return TRUE;
+}
+
+const PAGESTEPS STEPS = {show_page, leave_page, apply_page, close_page, page_command};
 
 }  // namespace
 
 intptr_t HdrPageHandler(HWND page, UINT msg, WPARAM wp, LPARAM lp, int s)
 {
-    switch (msg) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, s, &centred, &applied, STEPS);
-    case WM_COMMAND:
-        if (HIWORD(wp) != BN_CLICKED || !pages[s].data) return FALSE;
-        if (LOWORD(wp) == PAGE_ADD) ps_hdrlayout_add(s);
-        else if (LOWORD(wp) == PAGE_DELETE) ps_hdrlayout_delete(pages[s].data->editline);
-        else return FALSE;
-        return TRUE;
-    case WM_SSENTER:
-    case WM_SSESCAPE:
-        pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, msg == WM_SSENTER ? PSBTN_OK : PSBTN_CANCEL, 0);
-        return TRUE;
-    default: return FALSE;
-    }
+    return sheet_page_proc(page, msg, wp, lp, s, &centred, &applied, STEPS);
 }
 
 int hdrlayout_fn(HWND parent, int deflt, int startsize)

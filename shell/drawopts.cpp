@@ -126,14 +126,9 @@ int first_checked(HWND hwnd, int first_id, int end_id)
 
 intptr_t DrawDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        show_options(dlg);
-        return TRUE;
-    case WM_COMMAND: return dialog_answer(dlg, wp, DRAWDLG_OK, DRAWDLG_CANCEL, store_options);
-    }
-    return FALSE;
+    return dialog_frame(dlg, msg, wp, show_options, TRUE, [](HWND d, WPARAM w) {
+        return dialog_answer(d, w, DRAWDLG_OK, DRAWDLG_CANCEL, store_options);
+    });
 }
 
 int drawdlg_run(HWND owner) { return modal_dialog("DrawDlg", owner, DrawDlgProc, 0) == 1 ? 1 : 0; }

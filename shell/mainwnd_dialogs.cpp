@@ -19,43 +19,41 @@ char *copy_text(const char *s)
 
 intptr_t AboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        pl_set_dlg_item_text(dlg, 100, "PLANORA Version 1.2 (beta)");
-        pl_set_focus(pl_get_dlg_item(dlg, 105));
-        return FALSE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == 105 || LOWORD(wp) == IDCANCEL) {
-            pl_end_dialog(dlg, 1);
+    return dialog_frame(
+        dlg, msg, wp,
+        [](HWND d) {
+            pl_set_dlg_item_text(d, 100, "PLANORA Version 1.2 (beta)");
+            pl_set_focus(pl_get_dlg_item(d, 105));
+        },
+        FALSE,
+        [](HWND d, WPARAM w) -> intptr_t {
+            if (LOWORD(w) != 105 && LOWORD(w) != IDCANCEL) return FALSE;
+            pl_end_dialog(d, 1);
             return TRUE;
-        }
-        return FALSE;
-    default: return FALSE;
-    }
+        });
 }
 
 intptr_t DebugModeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        if (debug_title) pl_set_dlg_item_text(dlg, 100, debug_title);
-        if (debug_text) pl_set_dlg_item_text(dlg, 101, debug_text);
-        pl_set_focus(pl_get_dlg_item(dlg, 102));
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 102:
-        case IDCANCEL: pl_end_dialog(dlg, 1); return TRUE;
-        case 103:
-            debug_mode = 0;
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        default: return FALSE;
-        }
-    default: return FALSE;
-    }
+    return dialog_frame(
+        dlg, msg, wp,
+        [](HWND d) {
+            if (debug_title) pl_set_dlg_item_text(d, 100, debug_title);
+            if (debug_text) pl_set_dlg_item_text(d, 101, debug_text);
+            pl_set_focus(pl_get_dlg_item(d, 102));
+        },
+        FALSE,
+        [](HWND d, WPARAM w) -> intptr_t {
+            switch (LOWORD(w)) {
+            case 102:
+            case IDCANCEL: pl_end_dialog(d, 1); return TRUE;
+            case 103:
+                debug_mode = 0;
+                pl_end_dialog(d, 1);
+                return TRUE;
+            default: return FALSE;
+            }
+        });
 }
 
 void about_box(HWND owner) { pl_dialog_box("AboutDlg", owner, AboutDlgProc, 0); }

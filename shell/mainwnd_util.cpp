@@ -8,11 +8,13 @@
 #include "import/planbracket.h"
 #include "model/progdir.h"
 #include "model/project.h"
+#include "platform/cursor.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/propsheet.h"
 #include "shell/mainwnd.h"
+#include "shell/messages.h"
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
 #include "view/worldmap.h"
@@ -117,8 +119,38 @@ LRESULT f1_hook(int code, WPARAM wp, LPARAM lp)
 
 void floating_message(HWND hwnd, UINT msg, WPARAM wp, HWND *handle)
 {
+    if (msg == WM_CREATE) *handle = hwnd;
     if (msg == WM_DESTROY && *handle == hwnd) *handle = nullptr;
     if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE && hwnd_main) pl_set_active_window(hwnd_main);
+}
+
+void paint_window(HWND hwnd, void (*paint)(HWND hwnd, HDC dc))
+{
+    PAINTSTRUCT ps;
+    HDC dc = pl_begin_paint(hwnd, &ps);
+    paint(hwnd, dc);
+    pl_end_paint(hwnd, &ps);
+}
+
+void keep_windowplace(HWND hwnd, int *x, int *y, int *width, int *height)
+{
+    RECT r;
+    if (!pl_get_window_rect(hwnd, &r)) return;
+    *x = r.left;
+    *y = r.top;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+
+int register_ownwindow_class(const char *name, WNDPROC proc, HBRUSH background)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.hCursor = pl_load_system_cursor(IDC_ARROW);
+    wc.hIcon = pl_load_icon("MirelIcon");
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return pl_register_class(&wc);
 }
 
 void center_sheet(HWND page, bool *centred)
@@ -127,6 +159,8 @@ void center_sheet(HWND page, bool *centred)
     *centred = true;
     center_dialog(pl_get_parent(page));
 }
+
+namespace {
 
 intptr_t sheet_page_notify(HWND page, const NMHDR *nm, int k, bool *centred, bool *applied, const PAGESTEPS &steps)
 {
@@ -155,6 +189,23 @@ intptr_t sheet_page_notify(HWND page, const NMHDR *nm, int k, bool *centred, boo
     return TRUE;
 }
 
+}  // namespace
+
+intptr_t sheet_page_proc(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k, bool *centred, bool *applied,
+                         const PAGESTEPS &steps)
+{
+    switch (msg) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_NOTIFY: return sheet_page_notify(page, (const NMHDR *)lp, k, centred, applied, steps);
+    case WM_COMMAND: return steps.command ? steps.command(page, wp, k) : FALSE;
+    case WM_SSENTER:
+    case WM_SSESCAPE:
+        pl_post_message(pl_get_parent(page), PSM_PRESSBUTTON, msg == WM_SSENTER ? PSBTN_OK : PSBTN_CANCEL, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 void enable_toolwindows(int on, int crikhelp)
 {
     if (crikhelp) enable_crikhelp_window(on);
@@ -181,4 +232,17 @@ intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take
     if (id != cancel_id && id != IDCANCEL) return FALSE;
     pl_end_dialog(dlg, 0);
     return TRUE;
+}
+
+intptr_t dialog_frame(HWND dlg, UINT msg, WPARAM wp, void (*init)(HWND dlg), intptr_t init_answer,
+                      intptr_t (*command)(HWND dlg, WPARAM wp))
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        center_dialog(dlg);
+        init(dlg);
+        return init_answer;
+    case WM_COMMAND: return command(dlg, wp);
+    default: return FALSE;
+    }
 }

@@ -52,6 +52,13 @@ void panel_paint(HWND hwnd, void (*text)(HWND, HDC, int), int arg)
     pl_end_paint(hwnd, &ps);
 }
 
+void panel_repaint(HWND hwnd, void (*text)(HWND, HDC, int), int arg)
+{
+    HDC hdc = pl_get_dc(hwnd);
+    text(hwnd, hdc, arg);
+    pl_release_dc(hwnd, hdc);
+}
+
 int panel_mousemsg(HWND hwnd, UINT msg, LPARAM lp)
 {
     switch (msg) {

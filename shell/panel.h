@@ -10,5 +10,7 @@ void draw_panel_text(HDC hdc, int width, int height, const char *text, int x);
 void panel_mousemove(HWND hwnd, LPARAM lp);
 // WM_PAINT of a panel: the sunken frame, then its text drawn by text(hwnd, hdc, arg).
 void panel_paint(HWND hwnd, void (*text)(HWND, HDC, int), int arg);
+// The text alone, drawn at once outside WM_PAINT (a new prompt or position).
+void panel_repaint(HWND hwnd, void (*text)(HWND, HDC, int), int arg);
 // The mouse messages a panel shares with the other bars; 1 when msg was one.
 int panel_mousemsg(HWND hwnd, UINT msg, LPARAM lp);

@@ -123,12 +123,7 @@ static LRESULT pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int upper)
     case WM_PAINT:
         panel_paint(hwnd, pane_text, upper);
         return 0;
-    case WM_REPAINTCOORD: {
-        HDC hdc = pl_get_dc(hwnd);
-        pane_text(hwnd, hdc, upper);
-        pl_release_dc(hwnd, hdc);
-        return 1;
-    }
+    case WM_REPAINTCOORD: panel_repaint(hwnd, pane_text, upper); return 1;
     case WM_DESTROY:
         if (*handle == hwnd) *handle = nullptr;
         return 0;

@@ -120,7 +120,7 @@ void prompt_menuselect(WPARAM wp, LPARAM lp)
     prompt_menuselect((UINT)LOWORD(wp), (UINT)HIWORD(wp), (HMENU)lp);
 }
 
-static void paint_text(HWND hwnd, HDC hdc)
+static void paint_text(HWND hwnd, HDC hdc, int)
 {
     RECT rc;
     pl_get_client_rect(hwnd, &rc);
@@ -133,15 +133,8 @@ LRESULT CmdlineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CREATE:
         hwnd_cmdline = hwnd;
         return 0;
-    case WM_PAINT:
-        panel_paint(hwnd, [](HWND h, HDC dc, int) { paint_text(h, dc); }, 0);
-        return 0;
-    case WM_REPAINTPROMPT: {
-        HDC hdc = pl_get_dc(hwnd);
-        paint_text(hwnd, hdc);
-        pl_release_dc(hwnd, hdc);
-        return 1;
-    }
+    case WM_PAINT: panel_paint(hwnd, paint_text, 0); return 0;
+    case WM_REPAINTPROMPT: panel_repaint(hwnd, paint_text, 0); return 1;
     case WM_DESTROY:
         if (hwnd_cmdline == hwnd) hwnd_cmdline = nullptr;
         return 0;

@@ -20,10 +20,8 @@ static void select_all(HWND list, int on)
 
 intptr_t RepeatDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    HWND list = pl_get_dlg_item(dlg, 100);
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
+    auto init = [](HWND d) {
+        HWND list = pl_get_dlg_item(d, 100);
         subclass_shiftlist(list);
         for (int i = 0; i < REPEAT_LISTED; i++) {
             int k = repeat_listed[i];
@@ -32,23 +30,20 @@ intptr_t RepeatDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         }
         pl_send_message(list, LB_SETCARETINDEX, 0, 0);
         pl_set_focus(list);
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) -> intptr_t {
+        switch (LOWORD(w)) {
         case 101:
-        case 103: select_all(list, 1); return TRUE;
-        case 102: select_all(list, 0); return TRUE;
-        case 104:
+        case 103: select_all(pl_get_dlg_item(d, 100), 1); return TRUE;
+        case 102: select_all(pl_get_dlg_item(d, 100), 0); return TRUE;
+        }
+        return dialog_answer(d, w, 104, 105, [](HWND d2) {
+            HWND list = pl_get_dlg_item(d2, 100);
             for (int i = 0; i < REPEAT_LISTED; i++)
                 repeat_flags[repeat_listed[i]] = pl_send_message(list, LB_GETSEL, (WPARAM)i, 0) > 0 ? 1 : 0;
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        case 105:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
-        }
-    default: return FALSE;
-    }
+            return 1;
+        });
+    });
 }
 
 int repeatdlg_run(HWND owner) { return (int)pl_dialog_box("RepeatDlg", owner, RepeatDlgProc, 0); }

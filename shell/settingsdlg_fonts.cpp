@@ -69,10 +69,30 @@ int end_cancel(HWND dlg, int id, int cancel)
     return 1;
 }
 
-void end_ok(HWND dlg)
+// A "Select Font..." button and the edit showing its face.
+struct FONTBUTTON {
+    int button, edit;
+};
+
+// The answer of a dialog that names fonts: Cancel, a font button, OK
+// (take stores the settings before the dialog ends). FALSE for any other
+// control.
+template <size_t N>
+intptr_t fonts_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, const FONTBUTTON (&fonts)[N],
+                      void (*take)(HWND dlg))
 {
+    int id = LOWORD(wp);
+    if (end_cancel(dlg, id, cancel_id)) return TRUE;
+    for (const FONTBUTTON &f : fonts)
+        if (id == f.button) {
+            choose_font(dlg, f.edit);
+            return TRUE;
+        }
+    if (id != ok_id) return FALSE;
+    take(dlg);
     free_fontlist();
     pl_end_dialog(dlg, 1);
+    return TRUE;
 }
 
 COLORREF preview_ink() { return btnface_color == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0); }
@@ -142,18 +162,14 @@ intptr_t DimenSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             pl_invalidate_rect(dlg, nullptr, FALSE);
             return TRUE;
         }
-        if (id == 106) {
-            choose_font(dlg, 105);
-            return TRUE;
-        }
-        if (id != 103) return FALSE;
-        dimen_unittype = settings_combosel(dlg, 100);
-        dimen_arrowtype = settings_combosel(dlg, 101);
-        dimen_textsize = get_dlgnum(dlg, 102, 6);
-        store_font(dlg, 105, dimen_font);
-        request_redraw(0, 1);
-        end_ok(dlg);
-        return TRUE;
+        static const FONTBUTTON fonts[] = {{106, 105}};
+        return fonts_answer(dlg, wp, 103, 104, fonts, [](HWND d) {
+            dimen_unittype = settings_combosel(d, 100);
+            dimen_arrowtype = settings_combosel(d, 101);
+            dimen_textsize = get_dlgnum(d, 102, 6);
+            store_font(d, 105, dimen_font);
+            request_redraw(0, 1);
+        });
     }
     default: return FALSE;
     }
@@ -161,30 +177,20 @@ intptr_t DimenSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 intptr_t NoteSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
+    auto init = [](HWND d) {
         read_fontlist(0, 1);
-        set_dlgnum(dlg, 100, note_textsize, 6, 4, 1);
-        show_font(dlg, 103, note_font);
-        pl_set_focus(pl_get_dlg_item(dlg, 100));
-        return FALSE;
-    case WM_COMMAND: {
-        int id = LOWORD(wp);
-        if (end_cancel(dlg, id, 102)) return TRUE;
-        if (id == 104) {
-            choose_font(dlg, 103);
-            return TRUE;
-        }
-        if (id != 101) return FALSE;
-        note_textsize = get_dlgnum(dlg, 100, 6);
-        store_font(dlg, 103, note_font);
-        request_redraw(0, 1);
-        end_ok(dlg);
-        return TRUE;
-    }
-    default: return FALSE;
-    }
+        set_dlgnum(d, 100, note_textsize, 6, 4, 1);
+        show_font(d, 103, note_font);
+        pl_set_focus(pl_get_dlg_item(d, 100));
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) {
+        static const FONTBUTTON fonts[] = {{104, 103}};
+        return fonts_answer(d, w, 101, 102, fonts, [](HWND d2) {
+            note_textsize = get_dlgnum(d2, 100, 6);
+            store_font(d2, 103, note_font);
+            request_redraw(0, 1);
+        });
+    });
 }
 
 int fontweight_entry(int weight)
@@ -195,17 +201,15 @@ int fontweight_entry(int weight)
 
 intptr_t PlotSettings2DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    static const char *const weights[] = {"Thin",     "Extra Light", "Light",      "Normal", "Medium",
-                                          "Semi Bold", "Bold",       "Extra Bold", "Heavy"};
-    switch (msg) {
-    case WM_INITDIALOG: {
-        center_dialog(dlg);
+    auto init = [](HWND d) {
+        static const char *const weights[] = {"Thin",     "Extra Light", "Light",      "Normal", "Medium",
+                                              "Semi Bold", "Bold",       "Extra Bold", "Heavy"};
         read_fontlist(0, 1);
-        show_font(dlg, 100, item_font);
-        show_size(dlg, 102, item_fontsize);
-        show_font(dlg, 103, edge_font);
-        show_size(dlg, 105, edge_fontsize);
-        HWND w = pl_get_dlg_item(dlg, 114), p = pl_get_dlg_item(dlg, 115);
+        show_font(d, 100, item_font);
+        show_size(d, 102, item_fontsize);
+        show_font(d, 103, edge_font);
+        show_size(d, 105, edge_fontsize);
+        HWND w = pl_get_dlg_item(d, 114), p = pl_get_dlg_item(d, 115);
         for (const char *t : weights) pl_send_message(w, LB_ADDSTRING, 0, (LPARAM)t);
         pl_send_message(w, LB_SETCURSEL, (WPARAM)fontweight_entry(printerplot_fontweight), 0);
         for (int i = 0; i <= 20; i++) {
@@ -215,59 +219,40 @@ intptr_t PlotSettings2DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         }
         int prec = export_precision >= 0 && export_precision <= 20 ? export_precision : 6;
         pl_send_message(p, LB_SETCURSEL, (WPARAM)prec, 0);
-        pl_check_dlg_button(dlg, 120, dxf_advanced == 1 ? BST_CHECKED : BST_UNCHECKED);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        int id = LOWORD(wp);
-        if (end_cancel(dlg, id, 111)) return TRUE;
-        if (id == 101 || id == 104) {
-            choose_font(dlg, id - 1);
-            return TRUE;
-        }
-        if (id != 110) return FALSE;
-        item_fontsize = read_size(dlg, 102);
-        edge_fontsize = read_size(dlg, 105);
-        int w = (int)pl_send_message(pl_get_dlg_item(dlg, 114), LB_GETCURSEL, 0, 0);
-        printerplot_fontweight = ((w < 0 ? 3 : w) + 1) * 100;
-        int p = (int)pl_send_message(pl_get_dlg_item(dlg, 115), LB_GETCURSEL, 0, 0);
-        export_precision = p < 0 ? 6 : p;
-        dxf_advanced = pl_is_dlg_button_checked(dlg, 120) ? 1 : 0;
-        store_font(dlg, 100, item_font);
-        store_font(dlg, 103, edge_font);
-        end_ok(dlg);
-        return TRUE;
-    }
-    default: return FALSE;
-    }
+        pl_check_dlg_button(d, 120, dxf_advanced == 1 ? BST_CHECKED : BST_UNCHECKED);
+    };
+    return dialog_frame(dlg, msg, wp, init, TRUE, [](HWND d, WPARAM wp2) {
+        static const FONTBUTTON fonts[] = {{101, 100}, {104, 103}};
+        return fonts_answer(d, wp2, 110, 111, fonts, [](HWND d2) {
+            item_fontsize = read_size(d2, 102);
+            edge_fontsize = read_size(d2, 105);
+            int w = (int)pl_send_message(pl_get_dlg_item(d2, 114), LB_GETCURSEL, 0, 0);
+            printerplot_fontweight = ((w < 0 ? 3 : w) + 1) * 100;
+            int p = (int)pl_send_message(pl_get_dlg_item(d2, 115), LB_GETCURSEL, 0, 0);
+            export_precision = p < 0 ? 6 : p;
+            dxf_advanced = pl_is_dlg_button_checked(d2, 120) ? 1 : 0;
+            store_font(d2, 100, item_font);
+            store_font(d2, 103, edge_font);
+        });
+    });
 }
 
 intptr_t ReportSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
+    auto init = [](HWND d) {
         read_fontlist(1, 0);
-        pl_check_dlg_button(dlg, 100, tabbed_do == 1 ? BST_CHECKED : BST_UNCHECKED);
-        pl_check_dlg_button(dlg, 115, allsummary_displaynames == 1 ? BST_CHECKED : BST_UNCHECKED);
-        show_font(dlg, 111, report_font);
-        show_size(dlg, 112, report_fontsize);
-        return TRUE;
-    case WM_COMMAND: {
-        int id = LOWORD(wp);
-        if (end_cancel(dlg, id, 102)) return TRUE;
-        if (id == 113) {
-            choose_font(dlg, 111);
-            return TRUE;
-        }
-        if (id != 101) return FALSE;
-        tabbed_do = pl_is_dlg_button_checked(dlg, 100) ? 1 : 0;
-        allsummary_displaynames = pl_is_dlg_button_checked(dlg, 115) ? 1 : 0;
-        report_fontsize = read_size(dlg, 112);
-        store_font(dlg, 111, report_font);
-        end_ok(dlg);
-        return TRUE;
-    }
-    default: return FALSE;
-    }
+        pl_check_dlg_button(d, 100, tabbed_do == 1 ? BST_CHECKED : BST_UNCHECKED);
+        pl_check_dlg_button(d, 115, allsummary_displaynames == 1 ? BST_CHECKED : BST_UNCHECKED);
+        show_font(d, 111, report_font);
+        show_size(d, 112, report_fontsize);
+    };
+    return dialog_frame(dlg, msg, wp, init, TRUE, [](HWND d, WPARAM w) {
+        static const FONTBUTTON fonts[] = {{113, 111}};
+        return fonts_answer(d, w, 101, 102, fonts, [](HWND d2) {
+            tabbed_do = pl_is_dlg_button_checked(d2, 100) ? 1 : 0;
+            allsummary_displaynames = pl_is_dlg_button_checked(d2, 115) ? 1 : 0;
+            report_fontsize = read_size(d2, 112);
+            store_font(d2, 111, report_font);
+        });
+    });
 }

@@ -65,33 +65,25 @@ int store_commsettings(HWND dlg)
 
 intptr_t CmpnyDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        center_dialog(dlg);
-        HWND edit = pl_get_dlg_item(dlg, CMPNY_NAME);
+    auto init = [](HWND d) {
+        HWND edit = pl_get_dlg_item(d, CMPNY_NAME);
         pl_send_message(edit, EM_LIMITTEXT, NAME_MAX, 0);
         char name[sizeof cmpnyname + 1] = "";
         memcpy(name, cmpnyname, sizeof cmpnyname);
         pl_set_window_text(edit, name);
         pl_send_message(edit, EM_SETSEL, 0, -1);
         pl_set_focus(edit);
-        return FALSE;
-    }
-    case WM_COMMAND: return dialog_answer(dlg, wp, CMPNY_OK, CMPNY_CANCEL, store_cmpnyname);
-    }
-    return FALSE;
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) {
+        return dialog_answer(d, w, CMPNY_OK, CMPNY_CANCEL, store_cmpnyname);
+    });
 }
 
 intptr_t CommDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        show_commsettings(dlg);
-        return TRUE;
-    case WM_COMMAND: return dialog_answer(dlg, wp, COMM_OK, COMM_CANCEL, store_commsettings);
-    }
-    return FALSE;
+    return dialog_frame(dlg, msg, wp, show_commsettings, TRUE, [](HWND d, WPARAM w) {
+        return dialog_answer(d, w, COMM_OK, COMM_CANCEL, store_commsettings);
+    });
 }
 
 int cmpnydlg_run(HWND hwnd) { return pl_dialog_box("CmpnyDlg", hwnd, CmpnyDlgProc, 0) == 1 ? 1 : 0; }

@@ -109,24 +109,22 @@ LRESULT SmartMouseWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
-        hwnd_smartmouse = hwnd;
         tip_hidden = 1;
         tip_page = tip_button = -1;
+        floating_message(hwnd, msg, wp, &hwnd_smartmouse);
         return 0;
     case WM_DESTROY:
     case WM_ACTIVATE: floating_message(hwnd, msg, wp, &hwnd_smartmouse); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = pl_begin_paint(hwnd, &ps);
-        fill_client(hwnd, hdc, palette_brush[14]);
-        HGDIOBJ old = pl_select_object(hdc, ui_font);
-        pl_set_bk_mode(hdc, TRANSPARENT);
-        pl_set_text_color(hdc, RGB(0, 0, 0));
-        pl_text_out(hdc, 2, 2, tip, (int)strlen(tip));
-        pl_select_object(hdc, old);
-        pl_end_paint(hwnd, &ps);
+    case WM_PAINT:
+        paint_window(hwnd, [](HWND h, HDC hdc) {
+            fill_client(h, hdc, palette_brush[14]);
+            HGDIOBJ old = pl_select_object(hdc, ui_font);
+            pl_set_bk_mode(hdc, TRANSPARENT);
+            pl_set_text_color(hdc, RGB(0, 0, 0));
+            pl_text_out(hdc, 2, 2, tip, (int)strlen(tip));
+            pl_select_object(hdc, old);
+        });
         return 0;
-    }
     case WM_SETCURSOR:
         hide_tip();
         return TRUE;

@@ -248,31 +248,22 @@ void aa_move(HWND hwnd, LPARAM lp)
 
 intptr_t NoteDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        center_dialog(dlg);
-        set_dlgnum(dlg, ND_ANGLE, note_angle, ANGLE_CHARS, 4, 0);
-        annot_textfield_show(dlg, ND_TEXT, note_textbuf);
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case IDOK:
-        case ND_OK: {
-            annot_textfield_read(dlg, ND_TEXT, note_textbuf);
+    auto init = [](HWND d) {
+        set_dlgnum(d, ND_ANGLE, note_angle, ANGLE_CHARS, 4, 0);
+        annot_textfield_show(d, ND_TEXT, note_textbuf);
+    };
+    return dialog_frame(dlg, msg, wp, init, FALSE, [](HWND d, WPARAM w) {
+        // Enter is OK.
+        return dialog_answer(d, LOWORD(w) == IDOK ? (WPARAM)ND_OK : w, ND_OK, ND_CANCEL, [](HWND d2) {
+            annot_textfield_read(d2, ND_TEXT, note_textbuf);
             char angle[64] = "";
-            pl_get_dlg_item_text(dlg, ND_ANGLE, angle, sizeof angle);
+            pl_get_dlg_item_text(d2, ND_ANGLE, angle, sizeof angle);
             angle[ANGLE_CHARS] = '\0';
             note_angle = strtod(angle, nullptr);
             ma_normangle(&note_angle);
-            pl_end_dialog(dlg, IDOK);
-            return TRUE;
-        }
-        case IDCANCEL:
-        case ND_CANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        }
-        return FALSE;
-    }
-    return FALSE;
+            return (int)IDOK;
+        });
+    });
 }
 
 int addnote_ask(HWND hwnd, DIMREC *note)

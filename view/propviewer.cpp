@@ -171,29 +171,25 @@ LRESULT PropertyViewerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
-        hwnd_propviewer = hwnd;
-        return 0;
     case WM_DESTROY:
     case WM_ACTIVATE: floating_message(hwnd, msg, wp, &hwnd_propviewer); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = pl_begin_paint(hwnd, &ps);
-        HGDIOBJ old = ui_font ? pl_select_object(hdc, ui_font) : nullptr;
-        TEXTMETRIC tm{};
-        pl_get_text_metrics(hdc, &tm);
-        pl_set_bk_mode(hdc, TRANSPARENT);
-        int n = 0;
-        for (const char *p = propviewer_text; *p;) {
-            const char *e = strchr(p, '\n');
-            int len = e ? (int)(e - p) : (int)strlen(p);
-            if (len > 0) pl_text_out(hdc, MARGIN, MARGIN + n++ * tm.tmHeight, p, len);
-            if (!e) break;
-            p = e + 1;
-        }
-        if (old) pl_select_object(hdc, old);
-        pl_end_paint(hwnd, &ps);
+    case WM_PAINT:
+        paint_window(hwnd, [](HWND, HDC hdc) {
+            HGDIOBJ old = ui_font ? pl_select_object(hdc, ui_font) : nullptr;
+            TEXTMETRIC tm{};
+            pl_get_text_metrics(hdc, &tm);
+            pl_set_bk_mode(hdc, TRANSPARENT);
+            int n = 0;
+            for (const char *p = propviewer_text; *p;) {
+                const char *e = strchr(p, '\n');
+                int len = e ? (int)(e - p) : (int)strlen(p);
+                if (len > 0) pl_text_out(hdc, MARGIN, MARGIN + n++ * tm.tmHeight, p, len);
+                if (!e) break;
+                p = e + 1;
+            }
+            if (old) pl_select_object(hdc, old);
+        });
         return 0;
-    }
     }
     return pl_def_window_proc(hwnd, msg, wp, lp);
 }

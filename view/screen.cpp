@@ -158,6 +158,17 @@ void scr_wdot(double x, double y)
     scr_lineto(px + 1, py + 1);
 }
 
+void scr_wsquare(double x, double y, int half)
+{
+    int px, py;
+    worldtoscreen(x, y, &px, &py);
+    scr_moveto(px - half, py - half);
+    scr_lineto(px + half, py - half);
+    scr_lineto(px + half, py + half);
+    scr_lineto(px - half, py + half);
+    scr_lineto(px - half, py - half);
+}
+
 void scr_textout(int px, int py, const char *text, int len)
 {
     if (HDC w = window_target()) pl_text_out(w, px, py, text, len);

@@ -33,6 +33,9 @@ void scr_lineto(int px, int py);
 void scr_wlineto(double x, double y);
 void scr_wline(double x1, double y1, double x2, double y2);
 void scr_wdot(double x, double y);
+// The outline of a square reaching half pixels each way from the world
+// point: a marker, or a circle too small to draw.
+void scr_wsquare(double x, double y, int half);
 void scr_textout(int px, int py, const char *text, int len);
 void scr_textatpos(const char *text);
 void scr_rectangle(int left, int top, int right, int bottom);

@@ -138,23 +138,35 @@ int common_mouse(HWND hwnd, UINT msg, LPARAM lp)
     return 0;
 }
 
+// What both bars answer alike (horz: the bar below the view); 1 when msg
+// was one of them.
+int bar_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int horz)
+{
+    HWND &bar = horz ? hwnd_hscrollbar : hwnd_vscrollbar;
+    switch (msg) {
+    case WM_CREATE: bar = make_bar(hwnd, horz ? SBS_HORZ : SBS_VERT); return 1;
+    case WM_DESTROY: bar = nullptr; return 1;
+    case WM_PAINT: paint_buttons(hwnd, horz); return 1;
+    case WM_MOUSEMOVE: common_mouse(hwnd, msg, lp); return 1;
+    }
+    if (msg != (horz ? WM_HSCROLL : WM_VSCROLL)) return 0;
+    scroll_view(LOWORD(wp), (short)HIWORD(wp), (HWND)lp);
+    return 1;
+}
+
 }  // namespace
 
 LRESULT HScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (bar_message(hwnd, msg, wp, lp, 1)) return 0;
     SCROLLSTATE &s = scroll_state;
     switch (msg) {
-    case WM_CREATE: hwnd_hscrollbar = make_bar(hwnd, SBS_HORZ); return 0;
-    case WM_DESTROY: hwnd_hscrollbar = nullptr; return 0;
     case WM_SIZE: {
         int w = pl_get_system_metrics(SM_CXVSCROLL), h = pl_get_system_metrics(SM_CYHSCROLL);
         if (hwnd_hscrollbar) pl_move_window(hwnd_hscrollbar, 0, 0, std::max(0, (int)LOWORD(lp) - w), h, TRUE);
         repaint(hwnd);
         return 0;
     }
-    case WM_PAINT: paint_buttons(hwnd, 1); return 0;
-    case WM_HSCROLL: scroll_view(LOWORD(wp), (short)HIWORD(wp), (HWND)lp); return 0;
-    case WM_MOUSEMOVE: common_mouse(hwnd, msg, lp); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         int left = msg == WM_LBUTTONDOWN;
@@ -183,10 +195,9 @@ LRESULT HScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT VScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (bar_message(hwnd, msg, wp, lp, 0)) return 0;
     SCROLLSTATE &s = scroll_state;
     switch (msg) {
-    case WM_CREATE: hwnd_vscrollbar = make_bar(hwnd, SBS_VERT); return 0;
-    case WM_DESTROY: hwnd_vscrollbar = nullptr; return 0;
     case WM_SIZE: {
         int w = pl_get_system_metrics(SM_CXVSCROLL), h = (int)HIWORD(lp);
         int top = h < w ? 0 : 2 * w;
@@ -194,9 +205,6 @@ LRESULT VScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         repaint(hwnd);
         return 0;
     }
-    case WM_PAINT: paint_buttons(hwnd, 0); return 0;
-    case WM_VSCROLL: scroll_view(LOWORD(wp), (short)HIWORD(wp), (HWND)lp); return 0;
-    case WM_MOUSEMOVE:
     case WM_RBUTTONDOWN: common_mouse(hwnd, msg, lp); return 0;
     case WM_LBUTTONDOWN:
         giline_endedit(0);

@@ -199,12 +199,7 @@ void on_destroy(HWND hwnd)
     dragging = boxing = 0;
     if (worldmap_bitmap) pl_delete_object(worldmap_bitmap);
     worldmap_bitmap = nullptr;
-    RECT r;
-    pl_get_window_rect(hwnd, &r);
-    worldmap_x = r.left;
-    worldmap_y = r.top;
-    worldmap_width = r.right - r.left;
-    worldmap_height = r.bottom - r.top;
+    keep_windowplace(hwnd, &worldmap_x, &worldmap_y, &worldmap_width, &worldmap_height);
     hwnd_worldmap = nullptr;
     strip = nullptr;
     if (corner_menu) pl_destroy_menu(corner_menu);

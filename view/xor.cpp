@@ -22,20 +22,12 @@ void xor_clippedline(double x1, double y1, double x2, double y2)
     scr_xormode(prev);
 }
 
-void xor_box(pnt c1, pnt c2)
-{
-    set_drawclass(DRAW_CONTRAST, 1);
-    int prev = scr_xormode(1);
-    scr_wline(c1.x, c1.y, c2.x, c1.y);
-    scr_wline(c2.x, c1.y, c2.x, c2.y);
-    scr_wline(c2.x, c2.y, c1.x, c2.y);
-    scr_wline(c1.x, c2.y, c1.x, c1.y);
-    scr_xormode(prev);
-}
+namespace {
 
-void xor_quad(pnt p1, pnt p2, pnt p3, pnt p4)
+// The closed outline p1-p2-p3-p4 in the contrast class, lines of weight.
+void xor_outline(pnt p1, pnt p2, pnt p3, pnt p4, int weight)
 {
-    set_drawclass(DRAW_CONTRAST, 0);
+    set_drawclass(DRAW_CONTRAST, weight);
     int prev = scr_xormode(1);
     scr_wline(p1.x, p1.y, p2.x, p2.y);
     scr_wline(p2.x, p2.y, p3.x, p3.y);
@@ -43,3 +35,9 @@ void xor_quad(pnt p1, pnt p2, pnt p3, pnt p4)
     scr_wline(p4.x, p4.y, p1.x, p1.y);
     scr_xormode(prev);
 }
+
+}  // namespace
+
+void xor_box(pnt c1, pnt c2) { xor_outline(c1, pnt{c2.x, c1.y}, c2, pnt{c1.x, c2.y}, 1); }
+
+void xor_quad(pnt p1, pnt p2, pnt p3, pnt p4) { xor_outline(p1, p2, p3, p4, 0); }

@@ -103,20 +103,6 @@ void box_move(HWND hwnd, BOXSTATE *b, LPARAM lp)
     track_planwindow(b->second.x, b->second.y);
 }
 
-// Mouse moves and keys, alike in both modes; 1 when msg was one of them.
-int box_common(HWND hwnd, BOXSTATE *b, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_MOUSEMOVE) {
-        box_move(hwnd, b, lp);
-        return 1;
-    }
-    if (msg == WM_KEYDOWN) {
-        do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-        return 1;
-    }
-    return 0;
-}
-
 void box_start(BOXSTATE *b, LPARAM lp, const char *prompt)
 {
     b->first = b->second = mouse_world(lp);
@@ -138,6 +124,26 @@ void box_back(HWND hwnd, BOXSTATE *b, const char *prompt)
     draw_box(hwnd, *b);
     b->phase = 0;
     prompt_set(prompt);
+}
+
+// What both modes do alike: mouse moves, keys, the first corner (then the
+// prompt second) and the right button taking it back (then first); 1 when
+// msg was one of them.
+int box_common(HWND hwnd, BOXSTATE *b, UINT msg, WPARAM wp, LPARAM lp, const char *first, const char *second)
+{
+    switch (msg) {
+    case WM_MOUSEMOVE: box_move(hwnd, b, lp); return 1;
+    case WM_KEYDOWN: do_cmdkey(hwnd, (int)wp, 0.0, 0.0); return 1;
+    case WM_LBUTTONDOWN:
+        if (b->phase != 0) return 0;
+        box_start(b, lp, second);
+        return 1;
+    case WM_RBUTTONDOWN:
+        if (b->phase != 1) return 0;
+        box_back(hwnd, b, first);
+        return 1;
+    default: return 0;
+    }
 }
 
 // The box becomes the view; a redraw that declines puts the old one back,
@@ -277,22 +283,13 @@ int mp_zoom(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!st) return 1;
     BOXSTATE &b = st->box;
-    if (box_common(hwnd, &b, msg, wp, lp)) return 1;
+    if (box_common(hwnd, &b, msg, wp, lp, ZOOM_FIRST, ZOOM_SECOND)) return 1;
     switch (msg) {
     case WM_LBUTTONDOWN:
-        if (b.phase == 0) {
-            box_start(&b, lp, ZOOM_SECOND);
-            break;
-        }
         zoom_tobox(hwnd, &b, lp);
         mode_end();
         break;
-    case WM_RBUTTONDOWN:
-        if (b.phase == 1)
-            box_back(hwnd, &b, ZOOM_FIRST);
-        else
-            mode_end();
-        break;
+    case WM_RBUTTONDOWN: mode_end(); break;
     case WM_REDRAWMODE:
         if (b.phase == 1) draw_box(hwnd, b);
         break;
@@ -316,19 +313,10 @@ int mp_winadj(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!st) return 1;
     BOXSTATE &b = st->box;
-    if (box_common(hwnd, &b, msg, wp, lp)) return 1;
+    if (box_common(hwnd, &b, msg, wp, lp, WINDOW_FIRST, WINDOW_SECOND)) return 1;
     switch (msg) {
-    case WM_LBUTTONDOWN:
-        if (b.phase == 0)
-            box_start(&b, lp, WINDOW_SECOND);
-        else
-            winadj_store(hwnd, st, lp);
-        break;
+    case WM_LBUTTONDOWN: winadj_store(hwnd, st, lp); break;
     case WM_RBUTTONDOWN:
-        if (b.phase == 1) {
-            box_back(hwnd, &b, WINDOW_FIRST);
-            break;
-        }
         set_drawcursor(1);
         put_view(st->kept);
         fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
