@@ -1,5 +1,6 @@
 // The project header file as the header tests write and read it: a 16-bit
-// word (the last record's index) and the records after it.
+// word (the last record's index) and the records after it; the element
+// grid of the header layout sheet's page.
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -8,6 +9,10 @@
 
 #include "model/header.h"
 #include "model/lebytes.h"
+#include "platform/dialog_driver.h"
+#include "platform/window.h"
+#include "shell/spreadsheet.h"
+#include "shell/ssdata.h"
 #include "tests/support/testenv.h"
 
 inline void write_hdrfile(const std::string &path, const std::vector<HDRREC> &recs)
@@ -28,4 +33,24 @@ inline std::vector<HDRREC> read_hdrfile(const std::string &path)
         v.push_back(r);
     }
     return v;
+}
+
+// The spreadsheet control on a page of the sheet.
+inline HWND grid_of(HWND page)
+{
+    HWND kids[32];
+    int n = pl_get_children(page, kids, 32);
+    for (int i = 0; i < n; i++) {
+        char cls[64] = "";
+        pl_get_class_name(kids[i], cls, sizeof cls);
+        if (std::string(cls) == "PLNR:SPREADSHEET") return kids[i];
+    }
+    return nullptr;
+}
+
+// The cells of the sheet's current page.
+inline SSDATA *data_of(HWND sheet)
+{
+    HWND g = grid_of(td_sheet_page(sheet));
+    return g ? (SSDATA *)pl_get_window_long(g, SSWW_DATA) : nullptr;
 }
