@@ -49,8 +49,10 @@
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
+#include "shell/command.h"
 #include "shell/drawing.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
@@ -628,6 +630,61 @@ TEST(CommitFault, TheMainWindowCommitsEachModeStepAndCommand)
     EXPECT_GT(erase.writes, 1);
     EXPECT_EQ(erase.unmarked, 0);
     EXPECT_FALSE(erase.marker_after);
+}
+
+// Commands that write as they start, over a modal strip or question (Open/
+// Close and Extend Area, Change Cricket Type), started from the real main
+// window: every write under the marker, the marker gone once the command
+// message returns.
+TEST(CommitFault, TheMainWindowCommitsCommandsThatWriteAsTheyStart)
+{
+    ArRun t("cmtstart");
+    t.start("B");
+    t.key('R', "num:8");
+    t.key('U', "num:4");
+    t.key('L', "num:8");
+    t.key('Q', "choose:&Sloped");
+    t.r.steps.push_back([&] {
+        sectfix_addobject(SHP_AREAS, {t.at(1, 1), t.at(2, 1), t.at(2, 2)}, 17, -3.0);
+        sectfix_addobject(SHP_AREAS, {t.at(4, 2)}, 17, -2.0);
+        sectfix_addobject(SHP_CRICKETS, {t.at(5, 0.5), t.at(6.5, 1), t.at(7, 0.5)}, 0, -4.0);
+        crik_cache_valid = 0;
+        td_msgbox_autoanswer(IDOK);
+    });
+    struct Cmd {
+        const char *what;
+        int mode, area, cricket;
+        const char *strip;
+        int writes = 0, unmarked = 0;
+        bool marker_after = true;
+    };
+    std::vector<Cmd> cmds = {{"Open/Close Area", MODE_OPENCLOSEAREA, 0, -1, nullptr},
+                             {"Extend Area", MODE_EXTENDAREA, 1, -1, "choose:&Horizontal"},
+                             {"Change Cricket Type", MODE_CHNGCRIKTYPE, -1, 0, nullptr}};
+    for (Cmd &c : cmds) {
+        t.r.steps.push_back([&] {
+            cur_area = c.area;
+            cur_cricket = c.cricket;
+            watched_marker = t.r.proj + commit_marker_name;
+            watched_writes = unmarked_writes = 0;
+            store_io_hook = watch_writes;
+            if (c.strip) ar_queue_strip(c.strip);
+            pl_post_message(hwnd_main, WM_COMMAND, (WPARAM)command_for_mode(c.mode, 0), 0);
+        });
+        t.r.steps.push_back([&] {
+            c.writes = watched_writes, c.unmarked = unmarked_writes, c.marker_after = marker_there();
+            store_io_hook = nullptr;
+        });
+    }
+    ASSERT_EQ(ar_run(t.r), 0);
+    store_io_hook = nullptr;
+    for (const Cmd &c : cmds) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(c.writes, 0);
+        EXPECT_EQ(c.unmarked, 0);
+        EXPECT_FALSE(c.marker_after);
+    }
+    EXPECT_EQ(ar_messages(), std::vector<std::string>{"About to change normal cricket 0 to a Tandem Pre-Cut cricket."});
 }
 
 namespace {
