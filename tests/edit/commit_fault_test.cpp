@@ -35,6 +35,7 @@
 #include "edit/stretch.h"
 #include "estimate/letterscheme.h"
 #include "estimate/roofprops.h"
+#include "estimate/setuptables.h"
 #include "model/commitmark.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
@@ -51,6 +52,7 @@
 #include "platform/testdrv.h"
 #include "shell/command.h"
 #include "shell/drawing.h"
+#include "shell/ini.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
@@ -64,6 +66,7 @@
 #include "tests/shell/ss_support.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/edit/fault_support.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
@@ -775,6 +778,17 @@ std::vector<ProgCase> prog_cases()
              writeout_borderlist();
              free_borderlist();
          }},
+        {"Save Standard Items",
+         [] {
+             write_ini(prog_dir, {"[SETTINGS]", "screen=1"});
+             ini_forget();
+         },
+         [] {
+             init_stditems();
+             for (ITEMDEF *p = stditem_list; p; p = p->next) p->color = 4;
+             save_stditems();
+             free_stditems();
+         }},
         {"Save Default Header",
          [] {
              register_spreadsheet_class();
@@ -835,4 +849,4 @@ TEST_P(ProgFileKill, EveryWriteKilledLeavesEachFileBeforeOrAfter)
     EXPECT_GT(kills, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramFolder, ProgFileKill, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(ProgramFolder, ProgFileKill, ::testing::Range(0, 7));
