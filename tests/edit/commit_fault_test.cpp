@@ -583,6 +583,16 @@ void watch_writes(int op, int fd)
     if (stat(watched_marker.c_str(), &s) != 0) unmarked_writes++;
 }
 
+// Section B, 8 by 4 ft, added as the user types it.
+void section_b(ArRun &t)
+{
+    t.start("B");
+    t.key('R', "num:8");
+    t.key('U', "num:4");
+    t.key('L', "num:8");
+    t.key('Q', "choose:&Sloped");
+}
+
 bool marker_there()
 {
     struct stat s;
@@ -597,11 +607,7 @@ bool marker_there()
 TEST(CommitFault, TheMainWindowCommitsEachModeStepAndCommand)
 {
     ArRun t("cmtwindow");
-    t.start("B");
-    t.key('R', "num:8");
-    t.key('U', "num:4");
-    t.key('L', "num:8");
-    t.key('Q', "choose:&Sloped");
+    section_b(t);
     struct Seen {
         int writes = 0, unmarked = 0;
         bool marker_after = true;
@@ -642,11 +648,7 @@ TEST(CommitFault, TheMainWindowCommitsEachModeStepAndCommand)
 TEST(CommitFault, TheMainWindowCommitsCommandsThatWriteAsTheyStart)
 {
     ArRun t("cmtstart");
-    t.start("B");
-    t.key('R', "num:8");
-    t.key('U', "num:4");
-    t.key('L', "num:8");
-    t.key('Q', "choose:&Sloped");
+    section_b(t);
     t.r.steps.push_back([&] {
         sectfix_addobject(SHP_AREAS, {t.at(1, 1), t.at(2, 1), t.at(2, 2)}, 17, -3.0);
         sectfix_addobject(SHP_AREAS, {t.at(4, 2)}, 17, -2.0);
@@ -706,9 +708,7 @@ int answer_template(HWND sheet, int step, void *)
         td_sheet_select(sheet, 1);
         return 1;
     }
-    pl_set_dlg_item_text(td_sheet_page(sheet), 101, "8");
-    td_dlg_press(sheet, IDOK);
-    return 0;
+    return answer_edgesheet(sheet, step, nullptr);
 }
 
 int cancel_sheet(HWND sheet, int, void *)

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "shell/spreadsheet.h"
 #include "shell/ssdata.h"
+#include "tests/shell/ss_support.h"
 #include "tests/support/testenv.h"
 
 inline void write_hdrfile(const std::string &path, const std::vector<HDRREC> &recs)
@@ -33,19 +34,6 @@ inline std::vector<HDRREC> read_hdrfile(const std::string &path)
         v.push_back(r);
     }
     return v;
-}
-
-// The spreadsheet control on a page of the sheet.
-inline HWND grid_of(HWND page)
-{
-    HWND kids[32];
-    int n = pl_get_children(page, kids, 32);
-    for (int i = 0; i < n; i++) {
-        char cls[64] = "";
-        pl_get_class_name(kids[i], cls, sizeof cls);
-        if (std::string(cls) == "PLNR:SPREADSHEET") return kids[i];
-    }
-    return nullptr;
 }
 
 // The cells of the sheet's current page.
