@@ -128,6 +128,8 @@ int start(HWND hwnd, WPARAM wp, int mode)
     return 1;
 }
 
+}  // namespace
+
 void movecrik_doit(HWND hwnd, CRIKPOSREC *st)
 {
     pnt moved[7];
@@ -160,6 +162,8 @@ void movecrik_doit(HWND hwnd, CRIKPOSREC *st)
     request_redraw(0, 0);
     mode_end();
 }
+
+namespace {
 
 void copycrik_doit(HWND hwnd, CRIKPOSREC *st)
 {

@@ -19,6 +19,9 @@ struct CRIKPOSREC {
 // Mirror Cricket.
 int mp_movecrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_copycrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The current cricket moved by st->dx, st->dy (its records rewritten in
+// place) with one undo step; then the mode ends.
+void movecrik_doit(HWND hwnd, CRIKPOSREC *st);
 // Mode 51.
 int mp_mirrorcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Mirrors the current cricket across the line a1-a2 and appends it to

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/cursor.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/msgbox.h"
@@ -88,14 +90,17 @@ int store_template()
 {
     char path[STORE_PATHLEN];
     if (!template_path(path, sizeof path)) return 0;
-    int fd = rec_open(path);
-    if (fd < 0 && errno == ENOENT) fd = crt_defaultinf(cur_template);
-    else if (fd < 0) report_template("roofprops_store");
-    if (fd < 0) return 0;
-    unsigned char buf[INFREC_SIZE];
-    infrec_encode(&roofprops_work, buf);
-    int ok = rec_write_at(fd, 0, buf, INFREC_SIZE);
-    if (!rec_close(fd)) ok = 0;
+    // The template is replaced whole (what follows its record kept): a run
+    // killed on the way leaves the template it found.
+    std::string bytes;
+    struct stat st;
+    bool missing = stat(path, &st) != 0 && errno == ENOENT;
+    int ok = missing || pl_read_file(path, &bytes);
+    if (ok) {
+        if (bytes.size() < INFREC_SIZE) bytes.resize(INFREC_SIZE, '\0');
+        infrec_encode(&roofprops_work, (unsigned char *)&bytes[0]);
+        ok = pl_replace_file(path, bytes.data(), bytes.size(), nullptr, PL_REPLACE_NOREADONLY);
+    }
     if (!ok) report_template("roofprops_store");
     return ok;
 }

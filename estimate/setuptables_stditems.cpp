@@ -96,6 +96,9 @@ int save_stditems()
 {
     char key[64];
     bool ok = true;
+    // One write of the settings file for all of them: a run killed on the
+    // way leaves every item as it was or every item saved.
+    ini_holdwrites();
     for (const ITEMDEF *rec = stditem_list; rec; rec = rec->next) {
         const STDITEM *s = find_std(rec->id);
         if (!s) continue;
@@ -104,6 +107,7 @@ int save_stditems()
         std::snprintf(key, sizeof key, "%s_color", s->stem);
         if (!ini_putint(key, rec->color)) ok = false;
     }
+    if (!ini_writeall()) ok = false;
     // A change the user confirmed must not vanish without a word.
     if (!ok) error_box("WARNING: Settings could not be saved to PLNR.INI.");
     return 1;

@@ -9,6 +9,7 @@
 #include "model/lebytes.h"
 #include "model/recfile.h"
 #include "model/records.h"
+#include "platform/files.h"
 #include "shell/msgbox.h"
 
 int hdr_fd = -1;
@@ -153,6 +154,34 @@ int h_put_rec(int index, const HDRREC *rec)
     unsigned char buf[HDRREC_SIZE];
     hdrrec_encode(rec, buf);
     return rec_write_at(hdr_fd, off, buf, HDRREC_SIZE) ? HDRREC_SIZE : -1;
+}
+
+int h_read_whole(std::string *out)
+{
+    return hdr_fd >= 0 && pl_read_file(hdr_path, out);
+}
+
+void h_put_bytes(std::string *bytes, int index, const HDRREC *rec)
+{
+    size_t off = 2 + (size_t)HDRREC_SIZE * (size_t)index;
+    if (bytes->size() < off + HDRREC_SIZE) bytes->resize(off + HDRREC_SIZE, '\0');
+    hdrrec_encode(rec, (unsigned char *)&(*bytes)[off]);
+}
+
+int h_replace(const std::string &bytes)
+{
+    if (hdr_fd < 0 || bytes.size() < 2) return 0;
+    std::string path = hdr_path;
+    if (!pl_replace_file(path, bytes.data(), bytes.size())) return 0;
+    // The descriptor still reads the file that was replaced.
+    rec_close(hdr_fd);
+    hdr_fd = rec_open(path.c_str());
+    if (hdr_fd < 0) {
+        hdr_path[0] = '\0';
+        return 0;
+    }
+    hdr_lastindex = le_get16((const unsigned char *)bytes.data());
+    return 1;
 }
 
 int h_first_rec(HDRREC *out)

@@ -2,6 +2,7 @@
 // "DEFMULT.H80". One header file is open at a time.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum { HDRREC_SIZE = 440, HDR_NSIZES = 5 };
 
@@ -35,5 +36,15 @@ int h_crt(const char *path);
 void h_cls();
 int h_get_rec(int index, HDRREC *out);
 int h_put_rec(int index, const HDRREC *rec);
+// The open header file's bytes, header word first; 1, or 0 when it cannot
+// be read.
+int h_read_whole(std::string *out);
+// Puts rec as record index into bytes of a whole header file, growing them
+// as needed.
+void h_put_bytes(std::string *bytes, int index, const HDRREC *rec);
+// Replaces the open header file whole with bytes and keeps it open on the
+// new file: a reader, or a run killed meanwhile, finds all the old file or
+// all the new one. 1; 0 with the old file kept.
+int h_replace(const std::string &bytes);
 int h_first_rec(HDRREC *out);
 int h_next_rec(HDRREC *rec);

@@ -143,13 +143,16 @@ int l_crt(const char *file_name)
     if (ltr_fd >= 0) l_cls();
     std::string path;
     int fd = -1;
-    if (file_name && l_filepath(file_name, &path)) fd = rec_create(path.c_str());
+    LTRINFO info;
+    ltrinfo_defaults(&info);
+    unsigned char buf[LTRINFO_SIZE];
+    ltrinfo_encode(&info, buf);
+    // Made whole beside its place and renamed in: never a scheme cut short.
+    if (file_name && l_filepath(file_name, &path) && pl_replace_file(path, buf, LTRINFO_SIZE))
+        fd = rec_open(path.c_str());
     if (fd >= 0) {
         ltr_fd = fd;
-        if (l_put_info(nullptr)) return fd;
-        rec_close(fd);
-        ltr_fd = -1;
-        unlink(path.c_str());
+        return fd;
     }
     char text[LTR_NAMELEN + 64];
     snprintf(text, sizeof text, "ERROR(l_crt): Could not create %s.", file_name ? file_name : "");

@@ -94,12 +94,13 @@ int crt_defaultinf(const char *name)
 {
     char file[300], path[STORE_PATHLEN], text[400];
     snprintf(file, sizeof file, "%.255s.I80", name);
-    int fd = prog_filepath(file, path, sizeof path) ? rec_create(path) : -1;
     INFREC rec;
     infrec_default(&rec);
     unsigned char buf[INFREC_SIZE];
     infrec_encode(&rec, buf);
-    if (fd >= 0 && (!rec_write_at(fd, 0, buf, INFREC_SIZE) || lseek(fd, INFREC_SIZE, SEEK_SET) != INFREC_SIZE)) {
+    // Made whole beside its place and renamed in: never a file cut short.
+    int fd = prog_filepath(file, path, sizeof path) && pl_replace_file(path, buf, INFREC_SIZE) ? rec_open(path) : -1;
+    if (fd >= 0 && lseek(fd, INFREC_SIZE, SEEK_SET) != INFREC_SIZE) {
         rec_close(fd);
         fd = -1;
     }

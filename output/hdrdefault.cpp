@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/lebytes.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -41,14 +42,17 @@ void default_hdrrec(int i, HDRREC *r)
 
 int create_defheader()
 {
+    // Written whole: a run killed on the way leaves the file it found.
+    std::string bytes;
+    if (!h_read_whole(&bytes)) return 0;
+    if (bytes.size() < 2) bytes.resize(2, '\0');
     HDRREC r;
     for (int i = 0; i < HDR_NDEFAULTS; i++) {
         default_hdrrec(i, &r);
-        if (h_put_rec(i, &r) != HDRREC_SIZE) return 0;
+        h_put_bytes(&bytes, i, &r);
     }
-    hdr_lastindex = HDR_NDEFAULTS - 1;
-    if (!f_put_count(hdr_fd, (int16_t)hdr_lastindex)) return 0;
-    return rec_sync(hdr_fd);
+    le_put16((unsigned char *)&bytes[0], HDR_NDEFAULTS - 1);
+    return h_replace(bytes);
 }
 
 int copy_defheader()

@@ -9,6 +9,8 @@
 #include "estimate/dlgnum.h"
 #include "import/planbracket.h"
 #include "model/geometry.h"
+#include "model/header.h"
+#include "model/lebytes.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"
@@ -114,7 +116,12 @@ void free_hdrrec_list()
 
 int writeout_hdrrec_list()
 {
-    int i = 0, ok = 1;
+    // The file is rebuilt whole and put in place in one step: a run killed
+    // on the way leaves the layout it found.
+    std::string bytes;
+    int ok = h_read_whole(&bytes);
+    if (bytes.size() < 2) bytes.resize(2, '\0');
+    int i = 0;
     char bitmap[sizeof hdrrec_list->rec.name];
     for (HDRNODE *n = hdrrec_list; n; n = n->next, i++) {
         n->rec.index = (int16_t)i;
@@ -123,20 +130,20 @@ int writeout_hdrrec_list()
                 if (n->rec.namex[s] <= 0) n->rec.namex[s] = 100;
                 if (n->rec.namey[s] <= 0) n->rec.namey[s] = 100;
             }
-        if (h_put_rec(i, &n->rec) != HDRREC_SIZE) ok = 0;
+        h_put_bytes(&bytes, i, &n->rec);
     }
     // Elements deleted in the sheet stay in the file, flagged as skipped:
     // the file keeps its length.
-    HDRREC rec;
-    if (i > 0 && h_get_rec(i - 1, &rec) == HDRREC_SIZE) {
-        rec.index = (int16_t)(i - 1);
-        while (h_next_rec(&rec) == 0) {
-            rec.cont = '1';
-            if (h_put_rec(rec.index, &rec) != HDRREC_SIZE) ok = 0;
-        }
+    for (int k = i; i > 0 && k <= MAX_STORE_RECORDS && 2 + (size_t)HDRREC_SIZE * (k + 1) <= bytes.size(); k++) {
+        HDRREC rec;
+        hdrrec_decode((const unsigned char *)&bytes[2 + (size_t)HDRREC_SIZE * k], &rec);
+        if (rec.cont == '1') continue;
+        rec.cont = '1';
+        rec.index = (int16_t)k;
+        h_put_bytes(&bytes, k, &rec);
     }
-    hdr_lastindex = i - 1;
-    if (!f_put_count(hdr_fd, (int16_t)hdr_lastindex) || !rec_sync(hdr_fd)) ok = 0;
+    le_put16((unsigned char *)&bytes[0], (int16_t)(i - 1));
+    if (!ok || !h_replace(bytes)) ok = 0;
     if (!ok) error_box("ERROR(writeout_hdrrec_list): Could not write the header file.");
     return ok;
 }

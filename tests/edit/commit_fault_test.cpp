@@ -16,10 +16,16 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "crickets/criktype.h"
 #include "crickets/movecrik.h"
+#include "crickets/ridge.h"
+#include "crickets/snubcmd.h"
+#include "crickets/snubstate.h"
+#include "crickets/wacricket.h"
 #include "edit/addarea.h"
 #include "edit/addpoint.h"
 #include "edit/adddrain.h"
+#include "edit/areamodes.h"
 #include "edit/copyroof.h"
 #include "edit/edgepropscmd.h"
 #include "edit/erase.h"
@@ -29,10 +35,16 @@
 #include "edit/secttype.h"
 #include "edit/splitroof.h"
 #include "edit/stretch.h"
+#include "estimate/letterscheme.h"
+#include "estimate/roofprops.h"
+#include "estimate/setuptables.h"
 #include "model/commitmark.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
+#include "model/progdir.h"
+#include "model/projfolder.h"
 #include "model/project.h"
+#include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
@@ -42,16 +54,31 @@
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
+#include "shell/command.h"
+#include "shell/drawing.h"
+#include "shell/ini.h"
 #include "shell/mainwnd.h"
+#include "shell/modes.h"
 #include "shell/runstate.h"
+#include "shell/settings.h"
+#include "shell/strips.h"
+#include "output/borderlist.h"
+#include "output/hdrdefault.h"
+#include "output/hdrlayout.h"
+#include "platform/controls.h"
+#include "tests/output/hdrfile_support.h"
+#include "tests/shell/ss_support.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/edit/fault_support.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 #include "view/dimen.h"
 #include "view/helplines.h"
 #include "view/hit.h"
+#include "view/notes.h"
+#include "view/screen.h"
 #include "view/transform.h"
 
 namespace {
@@ -78,6 +105,25 @@ int answer_edgesheet(HWND sheet, int, void *)
     pl_set_dlg_item_text(td_sheet_page(sheet), 101, "8");
     td_dlg_press(sheet, IDOK);
     return 0;
+}
+
+// A choice strip answered with its first button (All, Horizontal).
+int answer_firstchoice(HWND dlg, int, void *)
+{
+    td_dlg_press(dlg, STRIP_BUTTON);
+    return 0;
+}
+
+// The records of cricket n of the current section, in order.
+std::vector<SHPREC> cricket_records(int n)
+{
+    std::vector<SHPREC> out;
+    SHPREC r;
+    for (int at = shp_polystart(SHP_CRICKETS, n); at != -1 && f_get_rec(SHP_CRICKETS, at, &r) != -1; at = r.next) {
+        if (r.x == SEP_X) break;
+        out.push_back(r);
+    }
+    return out;
 }
 
 // The outline table Move and Rotate work from, for the current section.
@@ -260,6 +306,80 @@ std::vector<Case> cases()
              sectfix_enter("FILE00");
              rotate_project(30.0);
          }},
+        // Section K (FILE04) holds the areas and crickets of the rest.
+        {"Extend Area",
+         [] {
+             sectfix_enter("FILE04");
+             cur_area = 0;
+             EXTENDAREAREC st{};
+             st.list = SHP_AREAS;
+             st.n = shp_getpoly(SHP_AREAS, st.pts, cur_area);
+             st.horizontal = 1;
+             extendarea_end(nullptr, &st);
+         }},
+        {"Orient Area",
+         [] {
+             sectfix_enter("FILE04");
+             cur_area = 0;
+             td_dialog_queue_answer("CMDLINEDLG", answer_firstchoice);
+             orientarea_end(nullptr, 45.0, SHP_AREAS);
+         }},
+        {"Close Polygon",
+         [] {
+             sectfix_enter("FILE04");
+             cur_area = 1;
+             openclosearea_doit(nullptr, SHP_AREAS);
+         }},
+        {"Ridge",
+         [] {
+             sectfix_enter("FILE04");
+             std::vector<SHPREC> r1 = cricket_records(0), r2 = cricket_records(1);
+             ridge_adjust(nullptr, r1[2], r1[0], r2[0], r2[1], 0, 1);
+         }},
+        {"Snub",
+         [] {
+             sectfix_enter("FILE04");
+             SNUB2REC st{};
+             st.p1 = {1140, 2300}, st.p2 = {1080, 2290}, st.p3 = {1020, 2300};
+             st.p4 = {1020, 2360}, st.p5 = {1080, 2370}, st.p6 = {1140, 2360};
+             acfullsnub_store(nullptr, &st, 0);
+         }},
+        {"Working Angle Cricket",
+         [] {
+             sectfix_enter("FILE04");
+             crik_widthtype = 0;
+             cur_cricket = 2;
+             WACRIKREC st{};
+             if (!width_adjust_start(&st, 1)) return;
+             begin_drawing(nullptr);
+             width_adjust_apply(&st, 60.0, 0);
+             end_drawing(nullptr);
+         }},
+        {"Move Cricket",
+         [] {
+             sectfix_enter("FILE04");
+             cur_cricket = 2;
+             CRIKPOSREC st{};
+             st.npts = shp_getpoly(SHP_CRICKETS, st.pts, cur_cricket);
+             ret_endpnts(SHP_CRICKETS, &st.first, &st.last);
+             st.dx = -30, st.dy = -40;
+             movecrik_doit(nullptr, &st);
+         }},
+        {"Change Cricket Type",
+         [] {
+             sectfix_enter("FILE04");
+             cur_cricket = 0;
+             chngcriktype_doit(nullptr);
+         }},
+        {"Delete Note",
+         [] {
+             sectfix_enter("FILE01");
+             DIMREC note{};
+             d_open();
+             int got = d_get_rec(0, &note);
+             d_cls();
+             if (got > 0) delnote_store(nullptr, &note);
+         }},
     };
 }
 
@@ -293,6 +413,22 @@ void make_project(FaultProject *f, const char *tag, std::map<std::string, std::s
     v.kind = SECT_VOID;
     s_put_rec(3, &v);
     add_helpline(pnt{1000, 900}, 0.0);
+    // K: a one-point area and a triangle; two Long crickets meeting at a
+    // point, a Full cricket; and a note.
+    sectfix_addsection("K", '0', square(1000, 2000, 500));
+    sectfix_addobject(SHP_AREAS, {{1050, 2450}}, 17, -2.0);
+    sectfix_addobject(SHP_AREAS, {{1050, 2100}, {1100, 2100}, {1100, 2150}}, 17, -3.0);
+    sectfix_addobject(SHP_CRICKETS, {{1200, 2050}, {1350, 2100}, {1400, 2050}}, 0, -4.0);
+    sectfix_addobject(SHP_CRICKETS, {{1200, 2050}, {1200, 2250}, {1250, 2200}}, 0, -4.0);
+    sectfix_addobject(SHP_CRICKETS, {{1250, 2400}, {1350, 2350}, {1450, 2400}, {1350, 2450}}, 0, -6.0);
+    sectfix_hang(0, {1, 2, 4});
+    sectfix_hang(1, {3});
+    DIMREC note{};
+    note.kind = ANNOT_NOTE;
+    note.state = DIM_LIVE;
+    note.x1 = 1100, note.y1 = 700, note.x2 = 1200, note.y2 = 700;
+    snprintf(note.text, sizeof note.text, "EAST");
+    annot_put(&note, -1);
     f->close();
     *pristine = wf_folder(f->proj);
 }
@@ -380,7 +516,7 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21));
+INSTANTIATE_TEST_SUITE_P(Families, CommitKill, ::testing::Range(0, 31));
 
 namespace {
 
@@ -466,6 +602,16 @@ void watch_writes(int op, int fd)
     if (stat(watched_marker.c_str(), &s) != 0) unmarked_writes++;
 }
 
+// Section B, 8 by 4 ft, added as the user types it.
+void section_b(ArRun &t)
+{
+    t.start("B");
+    t.key('R', "num:8");
+    t.key('U', "num:4");
+    t.key('L', "num:8");
+    t.key('Q', "choose:&Sloped");
+}
+
 bool marker_there()
 {
     struct stat s;
@@ -480,11 +626,7 @@ bool marker_there()
 TEST(CommitFault, TheMainWindowCommitsEachModeStepAndCommand)
 {
     ArRun t("cmtwindow");
-    t.start("B");
-    t.key('R', "num:8");
-    t.key('U', "num:4");
-    t.key('L', "num:8");
-    t.key('Q', "choose:&Sloped");
+    section_b(t);
     struct Seen {
         int writes = 0, unmarked = 0;
         bool marker_after = true;
@@ -517,3 +659,213 @@ TEST(CommitFault, TheMainWindowCommitsEachModeStepAndCommand)
     EXPECT_EQ(erase.unmarked, 0);
     EXPECT_FALSE(erase.marker_after);
 }
+
+// Commands that write as they start, over a modal strip or question (Open/
+// Close and Extend Area, Change Cricket Type), started from the real main
+// window: every write under the marker, the marker gone once the command
+// message returns.
+TEST(CommitFault, TheMainWindowCommitsCommandsThatWriteAsTheyStart)
+{
+    ArRun t("cmtstart");
+    section_b(t);
+    t.r.steps.push_back([&] {
+        sectfix_addobject(SHP_AREAS, {t.at(1, 1), t.at(2, 1), t.at(2, 2)}, 17, -3.0);
+        sectfix_addobject(SHP_AREAS, {t.at(4, 2)}, 17, -2.0);
+        sectfix_addobject(SHP_CRICKETS, {t.at(5, 0.5), t.at(6.5, 1), t.at(7, 0.5)}, 0, -4.0);
+        crik_cache_valid = 0;
+        td_msgbox_autoanswer(IDOK);
+    });
+    struct Cmd {
+        const char *what;
+        int mode, area, cricket;
+        const char *strip;
+        int writes = 0, unmarked = 0;
+        bool marker_after = true;
+    };
+    std::vector<Cmd> cmds = {{"Open/Close Area", MODE_OPENCLOSEAREA, 0, -1, nullptr},
+                             {"Extend Area", MODE_EXTENDAREA, 1, -1, "choose:&Horizontal"},
+                             {"Change Cricket Type", MODE_CHNGCRIKTYPE, -1, 0, nullptr}};
+    for (Cmd &c : cmds) {
+        t.r.steps.push_back([&] {
+            cur_area = c.area;
+            cur_cricket = c.cricket;
+            watched_marker = t.r.proj + commit_marker_name;
+            watched_writes = unmarked_writes = 0;
+            store_io_hook = watch_writes;
+            if (c.strip) ar_queue_strip(c.strip);
+            pl_post_message(hwnd_main, WM_COMMAND, (WPARAM)command_for_mode(c.mode, 0), 0);
+        });
+        t.r.steps.push_back([&] {
+            c.writes = watched_writes, c.unmarked = unmarked_writes, c.marker_after = marker_there();
+            store_io_hook = nullptr;
+        });
+    }
+    ASSERT_EQ(ar_run(t.r), 0);
+    store_io_hook = nullptr;
+    for (const Cmd &c : cmds) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(c.writes, 0);
+        EXPECT_EQ(c.unmarked, 0);
+        EXPECT_FALSE(c.marker_after);
+    }
+    EXPECT_EQ(ar_messages(), std::vector<std::string>{"About to change normal cricket 0 to a Tandem Pre-Cut cricket."});
+}
+
+namespace {
+
+// A command on files of the program folder, which no project marker holds.
+struct ProgCase {
+    const char *what;
+    std::function<void()> prepare;  // the files it finds, made before the table
+    std::function<void()> body;
+};
+
+// The Roof Properties sheet of a template: an upper-edge height of 8, OK.
+int answer_template(HWND sheet, int step, void *)
+{
+    if (step == 0) {
+        td_sheet_select(sheet, 1);
+        return 1;
+    }
+    return answer_edgesheet(sheet, step, nullptr);
+}
+
+int cancel_sheet(HWND sheet, int, void *)
+{
+    td_dlg_press(sheet, IDCANCEL);
+    return 0;
+}
+
+// The default header layout: the name places of two elements moved, OK.
+int answer_header(HWND sheet, int, void *)
+{
+    if (SSDATA *a = data_of(sheet)) {
+        snprintf(a->cells[0][2], 7, "1111");
+        snprintf(a->cells[1][2], 7, "2222");
+    }
+    td_dlg_press(sheet, IDOK);
+    return 0;
+}
+
+void scheme(const char *name, const char *panel, double tmin)
+{
+    snprintf(ltr_name, sizeof ltr_name, "%s", name);
+    if (!read_letterinfo()) return;
+    append_ltrpanel(panel, "", tmin, tmin + 1, 0, 0.125);
+    write_letterinfo();
+    free_ltrpanels();
+}
+
+std::vector<ProgCase> prog_cases()
+{
+    return {
+        {"Save Letter Scheme", [] { scheme("ROOFA", "A", 0); }, [] { scheme("ROOFA", "B", 1); }},
+        // An estimate meeting a scheme that is not there makes it with the
+        // defaults.
+        {"Open a Missing Letter Scheme", [] {},
+         [] {
+             if (open_storefile("ROOFB", 5, 1) >= 0) close_storefile(5);
+         }},
+        {"Save Template",
+         [] {
+             int fd = crt_defaultinf("SHOP");
+             if (fd >= 0) rec_close(fd);
+         },
+         [] {
+             snprintf(cur_template, sizeof cur_template, "SHOP");
+             td_dialog_queue_answer("Setup Default Template: SHOP", answer_template);
+             roofprops_fn(nullptr, 1);
+         }},
+        // The sheet of a new template makes its file with the defaults.
+        {"Open a New Template", [] {},
+         [] {
+             snprintf(cur_template, sizeof cur_template, "NEWT");
+             td_dialog_queue_answer("Setup Default Template: NEWT", cancel_sheet);
+             roofprops_fn(nullptr, 1);
+         }},
+        {"Save Border",
+         [] {
+             current_border = 0;
+             readin_borderlist();
+             addto_borderlist(next_borderid(), 0, 0, 11000, 0);
+             writeout_borderlist();
+             free_borderlist();
+         },
+         [] {
+             readin_borderlist();
+             addto_borderlist(next_borderid(), 0, 8500, 11000, 8500);
+             writeout_borderlist();
+             free_borderlist();
+         }},
+        {"Save Standard Items",
+         [] {
+             write_ini(prog_dir, {"[SETTINGS]", "screen=1"});
+             ini_forget();
+         },
+         [] {
+             init_stditems();
+             for (ITEMDEF *p = stditem_list; p; p = p->next) p->color = 4;
+             save_stditems();
+             free_stditems();
+         }},
+        {"Save Default Header",
+         [] {
+             register_spreadsheet_class();
+             header_plotsize = 0;
+             std::vector<HDRREC> recs(15);
+             for (int i = 0; i < 15; i++) default_hdrrec(i, &recs[(size_t)i]);
+             write_hdrfile(std::string(prog_dir) + "DEFMULT.H80", recs);
+         },
+         [] {
+             td_dialog_queue_answer("Setup Default Header Layout", answer_header);
+             hdrlayout_fn(nullptr, 1, -1);
+         }},
+    };
+}
+
+}  // namespace
+
+// Each file such a command changes is whole at every write killed: the one
+// it found or the one it leaves, once the next start has swept the
+// temporaries of replaced files.
+class ProgFileKill : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgFileKill, EveryWriteKilledLeavesEachFileBeforeOrAfter)
+{
+    FaultProject f;
+    fp_setup(&f, "progkill");
+    const std::string prog = prog_dir;
+    const ProgCase c = prog_cases()[(size_t)GetParam()];
+    SCOPED_TRACE(c.what);
+    snprintf(plot_printer, sizeof plot_printer, "PDF file,PDF,FILE:");
+    c.prepare();
+    ASSERT_EQ(fp_messages(), "");
+    const auto pristine = wf_folder(prog);
+    auto setup = [] { td_msgbox_clear(); };
+    // A message in the complete run fails its child.
+    auto act = [&c] {
+        c.body();
+        if (!fp_messages().empty()) _exit(3);
+    };
+    ASSERT_EQ(wf_child(setup, act, 0), 0);
+    remove_stale_temps(prog.c_str());
+    const auto complete = wf_folder(prog);
+    ASSERT_TRUE(complete != pristine) << "the command changed nothing";
+    int kills = 0;
+    long n = 1;
+    for (; n < 100; n++) {
+        wf_put_folder(prog, pristine);
+        int r = wf_child(setup, c.body, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        if (r == 0) break;
+        kills++;
+        remove_stale_temps(prog.c_str());
+        auto now = wf_folder(prog);
+        EXPECT_TRUE(now == pristine || now == complete) << "write " << n;
+    }
+    printf("[ kill table ] %-28s %3d kill points\n", c.what, kills);
+    EXPECT_LT(n, 100);
+    EXPECT_GT(kills, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramFolder, ProgFileKill, ::testing::Range(0, 7));

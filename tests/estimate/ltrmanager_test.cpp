@@ -64,18 +64,6 @@ void type_name(HWND dlg, const char *name)
     pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(100, CBN_EDITCHANGE), (LPARAM)td_dlg_item(dlg, 100));
 }
 
-HWND grid_of(HWND dlg)
-{
-    HWND kids[32];
-    int n = pl_get_children(dlg, kids, 32);
-    for (int i = 0; i < n; i++) {
-        char cls[64] = "";
-        pl_get_class_name(kids[i], cls, sizeof cls);
-        if (std::string(cls) == "PLNR:SPREADSHEET") return kids[i];
-    }
-    return nullptr;
-}
-
 SSDATA *grid_data(HWND grid) { return grid ? (SSDATA *)pl_get_window_long(grid, SSWW_DATA) : nullptr; }
 
 std::string messages()

@@ -59,6 +59,8 @@ protected:
     void SetUp() override
     {
         td_init();
+        // A quit or input a test run before left would end the dialog at once.
+        td_reset_queue();
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc{};

@@ -210,6 +210,7 @@ TEST_F(SecSumm, RootOnlyProjectShowsOneLine)
 
 TEST(SecSummColumns, EveryColumnReadsBackToTheSameBytes)
 {
+    td_msgbox_clear();  // a test run before may have left its warnings
     INFREC r = defaults();
     r.tap_thick = 2.5f;
     r.tap_mat = 12;

@@ -396,18 +396,7 @@ TEST_F(SetupEditors, ColourListShowsThePaletteInOrder)
 namespace {
 
 // The spreadsheet control of a material page.
-HWND page_grid(HWND sheet)
-{
-    HWND page = td_sheet_page(sheet);
-    HWND kids[16];
-    int n = pl_get_children(page, kids, 16);
-    for (int i = 0; i < n; i++) {
-        char cls[64] = "";
-        pl_get_class_name(kids[i], cls, sizeof cls);
-        if (std::string(cls) == "PLNR:SPREADSHEET") return kids[i];
-    }
-    return nullptr;
-}
+HWND page_grid(HWND sheet) { return grid_of(td_sheet_page(sheet)); }
 
 SSDATA *grid_data(HWND grid) { return (SSDATA *)pl_get_window_long(grid, SSWW_DATA); }
 

@@ -1,5 +1,6 @@
 // The project header file as the header tests write and read it: a 16-bit
-// word (the last record's index) and the records after it.
+// word (the last record's index) and the records after it; the element
+// grid of the header layout sheet's page.
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -8,6 +9,11 @@
 
 #include "model/header.h"
 #include "model/lebytes.h"
+#include "platform/dialog_driver.h"
+#include "platform/window.h"
+#include "shell/spreadsheet.h"
+#include "shell/ssdata.h"
+#include "tests/shell/ss_support.h"
 #include "tests/support/testenv.h"
 
 inline void write_hdrfile(const std::string &path, const std::vector<HDRREC> &recs)
@@ -28,4 +34,11 @@ inline std::vector<HDRREC> read_hdrfile(const std::string &path)
         v.push_back(r);
     }
     return v;
+}
+
+// The cells of the sheet's current page.
+inline SSDATA *data_of(HWND sheet)
+{
+    HWND g = grid_of(td_sheet_page(sheet));
+    return g ? (SSDATA *)pl_get_window_long(g, SSWW_DATA) : nullptr;
 }

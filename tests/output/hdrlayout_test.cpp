@@ -33,23 +33,6 @@ namespace {
 using Answer = std::function<int(HWND, int)>;
 int call_answer(HWND dlg, int step, void *ctx) { return (*(Answer *)ctx)(dlg, step); }
 
-HWND grid_of(HWND page)
-{
-    HWND kids[32];
-    int n = pl_get_children(page, kids, 32);
-    for (int i = 0; i < n; i++) {
-        char cls[64] = "";
-        pl_get_class_name(kids[i], cls, sizeof cls);
-        if (std::string(cls) == "PLNR:SPREADSHEET") return kids[i];
-    }
-    return nullptr;
-}
-SSDATA *data_of(HWND sheet)
-{
-    HWND g = grid_of(td_sheet_page(sheet));
-    return g ? (SSDATA *)pl_get_window_long(g, SSWW_DATA) : nullptr;
-}
-
 class HdrLayout : public ::testing::Test {
 protected:
     void SetUp() override
