@@ -18,6 +18,11 @@ int pointstep_start(HWND hwnd, const MODESTART *ms, int list, void (*ready)());
 // points), any other key is a command key.
 void pointstep_pickkey(HWND hwnd, int list, int edges, int key);
 
+// A key while placing: R interrupts for the reference point, any other but
+// A is a command key at the reference point. 1 for A: the caller lets the
+// point be typed.
+int pointstep_placekey(HWND hwnd, int key);
+
 // The record hit at the click within first..last (pointsonly 0 lets an
 // edge be hit), 1 when one was.
 int pointstep_hit(LPARAM lp, int list, int pointsonly, const SHPREC *first, const SHPREC *last, SHPREC *hit);
