@@ -252,40 +252,6 @@ void keydown(HWND hwnd, ADDDRAINREC *st, WPARAM wp, LPARAM)
     }
 }
 
-}  // namespace
-
-int adddrain_store(HWND, ADDDRAINREC *st)
-{
-    const pnt p = st->pos;
-    if (!store_pointsok(&p, 1)) return 0;
-    std::unique_ptr<UNDO_OBJ> u(new UNDO_OBJ());
-    int recording = undo_enabled && snap_shpfile(u->shp.before);
-    EDGEPROPS edge;
-    edgeprops_default(&edge);
-    if (st->type == 0) {
-        addto_shplist_full(SHP_DRAINS, p.x, p.y, st->drawtype, edge, shp_lastrec(SHP_DRAINS), -1);
-    } else {
-        shp_clearlist(SHP_HIGHAREAS);
-        cur_area = -1;
-        addto_shplist_full(SHP_AREAS, p.x, p.y, st->type, edge, shp_lastrec(SHP_AREAS), -1);
-        addto_shplist_full(SHP_AREAS, -2.0, -2.0, st->type, edge, shp_lastrec(SHP_AREAS), -1);
-        giline_fillitems();
-    }
-    set_fullredraw(1);
-    mark_sect_changed(1);
-    calc_helplinepnts(0);
-    u->type = st->drawtype;
-    u->object = st->type == 0 ? 0 : 1;
-    u->state = -2;
-    u->n = 1;
-    u->pts[0] = p;
-    record_additem(u.get(), recording);
-    request_redraw(0, 0);
-    return 1;
-}
-
-namespace {
-
 void ended(HWND hwnd, ADDDRAINREC *st, WPARAM, LPARAM)
 {
     int page, button;
@@ -326,6 +292,36 @@ const MODEMSG<ADDDRAINREC> HANDLERS[] = {
 };
 
 }  // namespace
+
+int adddrain_store(HWND, ADDDRAINREC *st)
+{
+    const pnt p = st->pos;
+    if (!store_pointsok(&p, 1)) return 0;
+    std::unique_ptr<UNDO_OBJ> u(new UNDO_OBJ());
+    int recording = undo_enabled && snap_shpfile(u->shp.before);
+    EDGEPROPS edge;
+    edgeprops_default(&edge);
+    if (st->type == 0) {
+        addto_shplist_full(SHP_DRAINS, p.x, p.y, st->drawtype, edge, shp_lastrec(SHP_DRAINS), -1);
+    } else {
+        shp_clearlist(SHP_HIGHAREAS);
+        cur_area = -1;
+        addto_shplist_full(SHP_AREAS, p.x, p.y, st->type, edge, shp_lastrec(SHP_AREAS), -1);
+        addto_shplist_full(SHP_AREAS, -2.0, -2.0, st->type, edge, shp_lastrec(SHP_AREAS), -1);
+        giline_fillitems();
+    }
+    set_fullredraw(1);
+    mark_sect_changed(1);
+    calc_helplinepnts(0);
+    u->type = st->drawtype;
+    u->object = st->type == 0 ? 0 : 1;
+    u->state = -2;
+    u->n = 1;
+    u->pts[0] = p;
+    record_additem(u.get(), recording);
+    request_redraw(0, 0);
+    return 1;
+}
 
 int mp_adddrain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -317,73 +317,10 @@ void object_ready(ADDPSTATE *st)
 
 int start(HWND hwnd, WPARAM wp)
 {
-    starting_list = HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE;
+    starting_list = pointstep_list(wp);
     MODESTART ms = {"mp_addpnt", sizeof(ADDPSTATE), 0, 1, init_state, start_needoutline, 0, nullptr};
     return pointstep_start(hwnd, &ms, starting_list, [] { object_ready(addp); });
 }
-
-}  // namespace
-
-int addpnt_maxreached(int list)
-{
-    int full;
-    if (list == SHP_OUTLINE) {
-        int n = 0;
-        SHPREC r;
-        for (int k = f_get_rec(list, f_ret_head(list), &r); k != -1; k = f_next_rec(list, &r)) n++;
-        full = n > OUTLINE_MAXRECS;
-    } else {
-        pnt pts[SHP_MAXOBJPOINTS + 1];
-        full = shp_getpoly(list, pts, cur_area) >= ITEM_MAXPOINTS;
-    }
-    if (full) error_box("Maximum number of points has been reached.");
-    return full;
-}
-
-int addpnt_store(ADDPSTATE *st)
-{
-    UNDO_ADDPNT u{};
-    u.what = st->list == SHP_OUTLINE ? 0 : 1;
-    u.ins = st->phase == 2 ? 2 : st->several ? 1 : 0;
-    u.added = st->phase == 2 ? st->centre : st->np;
-    u.prev = st->p1;
-    u.next = st->p2;
-    u.marker = st->phase == 2 ? st->marker : pnt{0, 0};
-    // The arc's middle and centre are checked as well as a straight point.
-    pnt check[2] = {st->np, st->centre};
-    if (!store_pointsok(check, st->phase == 2 ? 2 : 1)) return 0;
-
-    EDGEPROPS props;
-    edgeprops_default(&props);
-    SECREC sec;
-    INFREC inf;
-    if (find_sect(cur_section, &sec, 1) && i_get_rec(sec.infindex, &inf) != -1) props = inf.defedge;
-    POINTUNDO pu;
-    pointundo_begin(&pu);
-    const int list = st->list;
-    if (list == SHP_AREAS && !st->several) shp_toggleclosed(list, cur_area, -2);
-    SHPREC at;
-    f_get_rec(list, st->picked.index, &at);
-    if (st->phase != 2) {
-        if (st->ins_pos) addto_shplist_full(list, st->np.x, st->np.y, 0, props, at.prev, at.index);
-        else addto_shplist_full(list, st->np.x, st->np.y, 0, props, -1, f_ret_head(list));
-    } else if (st->ins_pos) {
-        addto_shplist_full(list, st->marker.x, st->marker.y, 0, props, at.prev, at.index);
-        f_get_rec(list, st->picked.index, &at);
-        addto_shplist_full(list, st->centre.x, st->centre.y, 0, props, at.prev, at.index);
-    } else {
-        SHPREC first, last;
-        ret_endpnts(list, &first, &last);
-        addto_shplist_full(list, st->marker.x, st->marker.y, 0, props, last.index, -1);
-        ret_endpnts(list, &first, &last);
-        addto_shplist_full(list, st->centre.x, st->centre.y, 0, props, last.index, -1);
-    }
-    if (list == SHP_OUTLINE) update_sect_extents();
-    pointstep_end(&pu, list, 27, UNDO_ADDPNT_SIZE, &u, undo_addpnt_encode);
-    return 1;
-}
-
-namespace {
 
 void ended(HWND hwnd, ADDPSTATE *st, WPARAM, LPARAM)
 {
@@ -448,6 +385,65 @@ const MODEMSG<ADDPSTATE> HANDLERS[] = {
 };
 
 }  // namespace
+
+int addpnt_maxreached(int list)
+{
+    int full;
+    if (list == SHP_OUTLINE) {
+        int n = 0;
+        SHPREC r;
+        for (int k = f_get_rec(list, f_ret_head(list), &r); k != -1; k = f_next_rec(list, &r)) n++;
+        full = n > OUTLINE_MAXRECS;
+    } else {
+        pnt pts[SHP_MAXOBJPOINTS + 1];
+        full = shp_getpoly(list, pts, cur_area) >= ITEM_MAXPOINTS;
+    }
+    if (full) error_box("Maximum number of points has been reached.");
+    return full;
+}
+
+int addpnt_store(ADDPSTATE *st)
+{
+    UNDO_ADDPNT u{};
+    u.what = st->list == SHP_OUTLINE ? 0 : 1;
+    u.ins = st->phase == 2 ? 2 : st->several ? 1 : 0;
+    u.added = st->phase == 2 ? st->centre : st->np;
+    u.prev = st->p1;
+    u.next = st->p2;
+    u.marker = st->phase == 2 ? st->marker : pnt{0, 0};
+    // The arc's middle and centre are checked as well as a straight point.
+    pnt check[2] = {st->np, st->centre};
+    if (!store_pointsok(check, st->phase == 2 ? 2 : 1)) return 0;
+
+    EDGEPROPS props;
+    edgeprops_default(&props);
+    SECREC sec;
+    INFREC inf;
+    if (find_sect(cur_section, &sec, 1) && i_get_rec(sec.infindex, &inf) != -1) props = inf.defedge;
+    POINTUNDO pu;
+    pointundo_begin(&pu);
+    const int list = st->list;
+    if (list == SHP_AREAS && !st->several) shp_toggleclosed(list, cur_area, -2);
+    SHPREC at;
+    f_get_rec(list, st->picked.index, &at);
+    if (st->phase != 2) {
+        if (st->ins_pos) addto_shplist_full(list, st->np.x, st->np.y, 0, props, at.prev, at.index);
+        else addto_shplist_full(list, st->np.x, st->np.y, 0, props, -1, f_ret_head(list));
+    } else if (st->ins_pos) {
+        addto_shplist_full(list, st->marker.x, st->marker.y, 0, props, at.prev, at.index);
+        f_get_rec(list, st->picked.index, &at);
+        addto_shplist_full(list, st->centre.x, st->centre.y, 0, props, at.prev, at.index);
+    } else {
+        SHPREC first, last;
+        ret_endpnts(list, &first, &last);
+        addto_shplist_full(list, st->marker.x, st->marker.y, 0, props, last.index, -1);
+        ret_endpnts(list, &first, &last);
+        addto_shplist_full(list, st->centre.x, st->centre.y, 0, props, last.index, -1);
+    }
+    if (list == SHP_OUTLINE) update_sect_extents();
+    pointstep_end(&pu, list, 27, UNDO_ADDPNT_SIZE, &u, undo_addpnt_encode);
+    return 1;
+}
 
 int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -124,6 +124,56 @@ void keydown(HWND hwnd, EDGESELSTATE *st, WPARAM wp, LPARAM)
     }
 }
 
+int start(HWND hwnd, WPARAM)
+{
+    static const MODESTART ms = {"mp_edgeprops", sizeof(EDGESELSTATE), 0, 3, init_state, start_needoutline, 3,
+                                 PICK_PROMPT};
+    return mode_prologue(hwnd, &ms, nullptr) != MODE_NOSTATE;
+}
+
+void ended(HWND, EDGESELSTATE *, WPARAM, LPARAM)
+{
+    mode_free(esel);
+    esel = nullptr;
+    destroy_propertyviewer();
+    mode_finish(0, 3);
+}
+
+void leftbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp) { pick(hwnd, st, lp); }
+
+void rightbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM) { done(hwnd, st); }
+
+void chosen(HWND hwnd, EDGESELSTATE *st, WPARAM wp, LPARAM)
+{
+    if (LOWORD(wp) == 1) {
+        SHPREC start{}, end{}, marker{}, centre{};
+        selectmode_getfirst(&end);
+        selectmode_getsecond(&start);
+        marker.x = 0;
+        selectmode_getarc(&centre, &marker);
+        edgeprops_toggle(hwnd, st, start, end, centre, marker);
+    }
+    picking(st);
+}
+
+void moved(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    track_planwindow(w.x, w.y);
+    if (edgeprops_showprops) edgeview_track(hwnd, &st->view, lp);
+}
+
+void redrawn(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM)
+{
+    edgeprops_drawmarks(hwnd, st);
+    if (edgeprops_showprops) edgeview_redraw(hwnd, &st->view);
+}
+
+const MODEMSG<EDGESELSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},       {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},     {WM_SELECTDONE, chosen},      {WM_MOUSEMOVE, moved},        {WM_REDRAWMODE, redrawn},
+};
+
 }  // namespace
 
 void edgeprops_drawmarks(HWND hwnd, EDGESELSTATE *st)
@@ -225,60 +275,6 @@ int edgeprops_apply(HWND hwnd, EDGESELSTATE *st)
     request_redraw(0, 0);
     return 1;
 }
-
-namespace {
-
-int start(HWND hwnd, WPARAM)
-{
-    static const MODESTART ms = {"mp_edgeprops", sizeof(EDGESELSTATE), 0, 3, init_state, start_needoutline, 3,
-                                 PICK_PROMPT};
-    return mode_prologue(hwnd, &ms, nullptr) != MODE_NOSTATE;
-}
-
-void ended(HWND, EDGESELSTATE *, WPARAM, LPARAM)
-{
-    mode_free(esel);
-    esel = nullptr;
-    destroy_propertyviewer();
-    mode_finish(0, 3);
-}
-
-void leftbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp) { pick(hwnd, st, lp); }
-
-void rightbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM) { done(hwnd, st); }
-
-void chosen(HWND hwnd, EDGESELSTATE *st, WPARAM wp, LPARAM)
-{
-    if (LOWORD(wp) == 1) {
-        SHPREC start{}, end{}, marker{}, centre{};
-        selectmode_getfirst(&end);
-        selectmode_getsecond(&start);
-        marker.x = 0;
-        selectmode_getarc(&centre, &marker);
-        edgeprops_toggle(hwnd, st, start, end, centre, marker);
-    }
-    picking(st);
-}
-
-void moved(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp)
-{
-    pnt w = mouse_world(lp);
-    track_planwindow(w.x, w.y);
-    if (edgeprops_showprops) edgeview_track(hwnd, &st->view, lp);
-}
-
-void redrawn(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM)
-{
-    edgeprops_drawmarks(hwnd, st);
-    if (edgeprops_showprops) edgeview_redraw(hwnd, &st->view);
-}
-
-const MODEMSG<EDGESELSTATE> HANDLERS[] = {
-    {WM_ENDMODE, ended},       {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
-    {WM_KEYDOWN, keydown},     {WM_SELECTDONE, chosen},      {WM_MOUSEMOVE, moved},        {WM_REDRAWMODE, redrawn},
-};
-
-}  // namespace
 
 int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {

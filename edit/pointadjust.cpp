@@ -332,6 +332,69 @@ int start(HWND hwnd, WPARAM wp)
     return pointstep_start(hwnd, &ms, LIST_OF_SUB[starting_sub], [] { object_ready(adj); });
 }
 
+void ended(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
+{
+    int page, button;
+    button_of(st->sub, &page, &button);
+    hide(hwnd, st);
+    mode_release(adj, page, button);
+}
+
+void curchosen(HWND, ADJSTATE *st, WPARAM wp, LPARAM)
+{
+    if (pointstep_curchosen(wp)) object_ready(st);
+}
+
+void chosen(HWND hwnd, ADJSTATE *st, WPARAM wp, LPARAM)
+{
+    SHPREC r;
+    if (pointstep_chosen(wp, &r)) adjust_start(hwnd, st, r);
+}
+
+void moved(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    if (st->phase == 1) {
+        hide(hwnd, st);
+        place(st, w);
+        show(hwnd, st);
+        panes(st);
+        w = st->cur;
+    }
+    track_planwindow(w.x, w.y);
+}
+
+void rightbutton(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase == 1) {
+        hide(hwnd, st);
+        restore_edges(hwnd, st);
+    }
+    mode_end();
+}
+
+void redrawn(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase != 1) return;
+    pnt keep = st->cur;
+    st->cur = st->old;
+    refframe_draw(hwnd, [st] { adjust_draw(st, -1); });
+    st->cur = keep;
+    st->shown = 0;
+    show(hwnd, st);
+}
+
+void resumed(HWND, ADJSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase == 1) set_drawcursor(4);
+}
+
+const MODEMSG<ADJSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},         {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, chosen},
+    {WM_MOUSEMOVE, moved},       {WM_LBUTTONDOWN, leftbutton},  {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},       {WM_REDRAWMODE, redrawn},      {WM_RESUMEMODE, resumed},
+};
+
 }  // namespace
 
 void adjust_classify(ADJSTATE *st)
@@ -449,73 +512,6 @@ int adjust_store(ADJSTATE *st)
     pointstep_end(&pu, st->list, 26, UNDO_ADJPNT_SIZE, &u, undo_adjpnt_encode);
     return 1;
 }
-
-namespace {
-
-void ended(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
-{
-    int page, button;
-    button_of(st->sub, &page, &button);
-    hide(hwnd, st);
-    mode_release(adj, page, button);
-}
-
-void curchosen(HWND, ADJSTATE *st, WPARAM wp, LPARAM)
-{
-    if (pointstep_curchosen(wp)) object_ready(st);
-}
-
-void chosen(HWND hwnd, ADJSTATE *st, WPARAM wp, LPARAM)
-{
-    SHPREC r;
-    if (pointstep_chosen(wp, &r)) adjust_start(hwnd, st, r);
-}
-
-void moved(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM lp)
-{
-    pnt w = mouse_world(lp);
-    if (st->phase == 1) {
-        hide(hwnd, st);
-        place(st, w);
-        show(hwnd, st);
-        panes(st);
-        w = st->cur;
-    }
-    track_planwindow(w.x, w.y);
-}
-
-void rightbutton(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
-{
-    if (st->phase == 1) {
-        hide(hwnd, st);
-        restore_edges(hwnd, st);
-    }
-    mode_end();
-}
-
-void redrawn(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
-{
-    if (st->phase != 1) return;
-    pnt keep = st->cur;
-    st->cur = st->old;
-    refframe_draw(hwnd, [st] { adjust_draw(st, -1); });
-    st->cur = keep;
-    st->shown = 0;
-    show(hwnd, st);
-}
-
-void resumed(HWND, ADJSTATE *st, WPARAM, LPARAM)
-{
-    if (st->phase == 1) set_drawcursor(4);
-}
-
-const MODEMSG<ADJSTATE> HANDLERS[] = {
-    {WM_ENDMODE, ended},         {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, chosen},
-    {WM_MOUSEMOVE, moved},       {WM_LBUTTONDOWN, leftbutton},  {WM_RBUTTONDOWN, rightbutton},
-    {WM_KEYDOWN, keydown},       {WM_REDRAWMODE, redrawn},      {WM_RESUMEMODE, resumed},
-};
-
-}  // namespace
 
 int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {

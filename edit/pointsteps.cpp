@@ -12,6 +12,8 @@
 #include "view/pickmodes.h"
 #include "view/transform.h"
 
+int pointstep_list(WPARAM wp) { return HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE; }
+
 int pointstep_start(HWND hwnd, const MODESTART *ms, int list, void (*ready)())
 {
     int r = mode_prologue(hwnd, ms, nullptr);

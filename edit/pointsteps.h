@@ -9,6 +9,10 @@
 
 struct MODESTART;
 
+// The list Add and Remove Point work on, by the sub-mode of their start:
+// 1 the current item's, else the outline.
+int pointstep_list(WPARAM wp);
+
 // Runs mode_prologue; on a running mode whose list is an item list
 // without a current item the select-current sub-mode starts, else ready
 // is called. The mouse procedure's answer to its start.

@@ -149,5 +149,18 @@ void set_drawcursor(int type);
 // Resource name of a cursor type ("" for the system arrow).
 void drawcursor_name(int type, char *buf, int size);
 
+// The WM_SELECTCURDONE line of a command that acts on the chosen object at
+// once: chosen, the arrow cursor and act; otherwise the mode ends.
+template <class S, void (*act)(HWND, S *)>
+void mode_curchosen(HWND hwnd, S *st, WPARAM wp, LPARAM)
+{
+    if (wp != 1) {
+        mode_end();
+        return;
+    }
+    set_drawcursor(1);
+    act(hwnd, st);
+}
+
 int mp_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_anyclick(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
