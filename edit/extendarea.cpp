@@ -50,6 +50,8 @@ int checks(HWND hwnd, void *p)
     return areacmd_checks(hwnd, p);
 }
 
+const MODESTART START = {"mp_extendarea", sizeof(EXTENDAREAREC), 0, 12, init_state, checks, 0, nullptr};
+
 double along(pnt p, int horizontal) { return horizontal ? p.x : p.y; }
 double across(pnt p, int horizontal) { return horizontal ? p.y : p.x; }
 
@@ -281,8 +283,7 @@ namespace {
 
 int start(HWND hwnd, WPARAM)
 {
-    MODESTART ms = {"mp_extendarea", sizeof(EXTENDAREAREC), 0, 12, init_state, checks, 0, nullptr};
-    return areacmd_start(hwnd, &ms, [](HWND h) { run(h, extend_state); });
+    return areacmd_start(hwnd, &START, [](HWND h) { run(h, extend_state); });
 }
 
 }  // namespace

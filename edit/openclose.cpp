@@ -34,6 +34,8 @@ void init_state(void *p)
 
 void ended(HWND, int *, WPARAM, LPARAM) { mode_release(openclose_state, 0, 13); }
 
+const MODESTART START = {"mp_openclosearea", sizeof(int), 0, 13, init_state, areacmd_checks, 0, nullptr};
+
 }  // namespace
 
 int areacmd_start(HWND hwnd, const MODESTART *ms, void (*go)(HWND hwnd))
@@ -95,8 +97,7 @@ void open_or_close(HWND hwnd, int *st)
 
 int start(HWND hwnd, WPARAM)
 {
-    MODESTART ms = {"mp_openclosearea", sizeof(int), 0, 13, init_state, areacmd_checks, 0, nullptr};
-    return areacmd_start(hwnd, &ms, [](HWND h) { open_or_close(h, openclose_state); });
+    return areacmd_start(hwnd, &START, [](HWND h) { open_or_close(h, openclose_state); });
 }
 
 }  // namespace
