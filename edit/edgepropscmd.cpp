@@ -102,7 +102,6 @@ void init_state(void *p)
 // chosen.
 void done(HWND hwnd, EDGESELSTATE *st)
 {
-    viewer_off(hwnd, st);
     if (st->count == 0) mode_end();
     else finish(hwnd, st);
 }
@@ -141,7 +140,11 @@ void ended(HWND, EDGESELSTATE *, WPARAM, LPARAM)
 
 void leftbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp) { pick(hwnd, st, lp); }
 
-void rightbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM) { done(hwnd, st); }
+void rightbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM)
+{
+    viewer_off(hwnd, st);
+    done(hwnd, st);
+}
 
 void chosen(HWND hwnd, EDGESELSTATE *st, WPARAM wp, LPARAM)
 {
