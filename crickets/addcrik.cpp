@@ -190,17 +190,21 @@ void to_tip(HWND hwnd, ADDCRIKREC *st, bool fromp1)
     prompt_set(PROMPTS[STEP_TIP]);
 }
 
-// The To Wall cricket's wall points are asked for one by one, from p2.
-void wall_bypoints(HWND hwnd, ADDCRIKREC *st)
+// The step's point is placed from the point from, where it starts and
+// which is the reference point.
+void place_from(HWND hwnd, ADDCRIKREC *st, int step, pnt *point, pnt from, int attach)
 {
-    set_step(st, STEP_THIRD);
-    st->p4 = st->p2;
-    set_refpnt(st->p2.x, st->p2.y);
+    set_step(st, step);
+    *point = from;
+    set_refpnt(from.x, from.y);
     show(hwnd, st);
-    crik_setattach(0);
+    crik_setattach(attach);
     set_drawcursor(4);
-    place_cursor(hwnd, st->p2.x, st->p2.y);
+    place_cursor(hwnd, from.x, from.y);
 }
+
+// The To Wall cricket's wall points are asked for one by one, from p2.
+void wall_bypoints(HWND hwnd, ADDCRIKREC *st) { place_from(hwnd, st, STEP_THIRD, &st->p4, st->p2, 0); }
 
 void take_point(HWND hwnd, ADDCRIKREC *st, pnt p)
 {
@@ -208,12 +212,7 @@ void take_point(HWND hwnd, ADDCRIKREC *st, pnt p)
     switch (st->step) {
     case STEP_FIRST:
         st->p1 = st->p2 = p;
-        set_step(st, STEP_SECOND);
-        set_refpnt(p.x, p.y);
-        show(hwnd, st);
-        crik_setattach(st->kind == 'L' || st->kind == 'T' || st->kind == 'V');
-        set_drawcursor(4);
-        place_cursor(hwnd, p.x, p.y);
+        place_from(hwnd, st, STEP_SECOND, &st->p2, p, st->kind == 'L' || st->kind == 'T' || st->kind == 'V');
         return;
     case STEP_SECOND:
         st->p2 = p;
@@ -241,13 +240,7 @@ void take_point(HWND hwnd, ADDCRIKREC *st, pnt p)
             to_tip(hwnd, st, true);
             return;
         }
-        set_step(st, STEP_FOURTH);
-        st->p5 = st->p1;
-        set_refpnt(st->p1.x, st->p1.y);
-        show(hwnd, st);
-        crik_setattach(0);
-        set_drawcursor(4);
-        place_cursor(hwnd, st->p1.x, st->p1.y);
+        place_from(hwnd, st, STEP_FOURTH, &st->p5, st->p1, 0);
         return;
     case STEP_FOURTH:
         st->p5 = p;
@@ -281,7 +274,7 @@ void take_edge(HWND hwnd, ADDCRIKREC *st, pnt e1, pnt e2)
     to_tip(hwnd, st, true);
 }
 
-void leftbutton(HWND hwnd, ADDCRIKREC *st, LPARAM lp)
+void leftbutton(HWND hwnd, ADDCRIKREC *st, WPARAM, LPARAM lp)
 {
     if (st->step == STEP_WALL) {
         static const int EDGES[] = {0, 2, 3, 4};
@@ -301,7 +294,7 @@ void leftbutton(HWND hwnd, ADDCRIKREC *st, LPARAM lp)
     take_point(hwnd, st, q);
 }
 
-void mousemove(HWND hwnd, ADDCRIKREC *st, LPARAM lp)
+void mousemove(HWND hwnd, ADDCRIKREC *st, WPARAM, LPARAM lp)
 {
     pnt w = wa_placepnt(mouse_world(lp), refpnt, 0);
     track_planwindow(w.x, w.y);
@@ -390,8 +383,9 @@ void walk(HWND hwnd, ADDCRIKREC *st)
     }
 }
 
-void keydown(HWND hwnd, ADDCRIKREC *st, int key)
+void keydown(HWND hwnd, ADDCRIKREC *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     if (st->step == STEP_TIP) {
         switch (key) {
         case 'V': typed_width(hwnd, st); return;
@@ -412,7 +406,7 @@ void keydown(HWND hwnd, ADDCRIKREC *st, int key)
     }
 }
 
-void selectdone(HWND hwnd, ADDCRIKREC *st, WPARAM wp)
+void selectdone(HWND hwnd, ADDCRIKREC *st, WPARAM wp, LPARAM)
 {
     hide(hwnd, st);
     if (wp != 1) {
@@ -429,17 +423,49 @@ void selectdone(HWND hwnd, ADDCRIKREC *st, WPARAM wp)
     }
 }
 
-void endmode(HWND hwnd, ADDCRIKREC *st)
+void endmode(HWND hwnd, ADDCRIKREC *st, WPARAM, LPARAM)
 {
     hide(hwnd, st);
     show_crikhelp_window(0);
     crik_setattach(st->savedsnap);
     int sub = st->corner ? crik_kindsub('C') : crik_kindsub(st->kind);
-    mode_free(st);
-    ac = nullptr;
     band_shown = 0;
-    mode_finish(0, sub);
+    mode_release(ac, 0, sub);
 }
+
+void rightbutton(HWND hwnd, ADDCRIKREC *st, WPARAM, LPARAM)
+{
+    hide(hwnd, st);
+    mode_end();
+}
+
+void curchosen(HWND hwnd, ADDCRIKREC *st, WPARAM wp, LPARAM)
+{
+    if (wp == 1) {
+        selectmode_start(st->listkind, st->step == STEP_WALL, 0);
+        return;
+    }
+    hide(hwnd, st);
+    mode_end();
+}
+
+void resumed(HWND, ADDCRIKREC *st, WPARAM, LPARAM)
+{
+    if (st->step != STEP_WALL) set_drawcursor(4);
+}
+
+void redrawn(HWND hwnd, ADDCRIKREC *st, WPARAM, LPARAM)
+{
+    // the repaint took the band away
+    band_shown = 0;
+    show(hwnd, st);
+}
+
+const MODEMSG<ADDCRIKREC> HANDLERS[] = {
+    {WM_ENDMODE, endmode},         {WM_MOUSEMOVE, mousemove},  {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},         {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, selectdone}, {WM_RESUMEMODE, resumed},
+    {WM_REDRAWMODE, redrawn},
+};
 
 }  // namespace
 
@@ -506,35 +532,5 @@ void addcrik_tipstart(HWND hwnd, ADDCRIKREC *st)
 
 int mp_addcrik(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd, wp);
-    ADDCRIKREC *st = ac;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE: endmode(hwnd, st); break;
-    case WM_MOUSEMOVE: mousemove(hwnd, st, lp); break;
-    case WM_LBUTTONDOWN: leftbutton(hwnd, st, lp); break;
-    case WM_RBUTTONDOWN:
-        hide(hwnd, st);
-        mode_end();
-        break;
-    case WM_KEYDOWN: keydown(hwnd, st, (int)wp); break;
-    case WM_SELECTCURDONE:
-        if (wp == 1) {
-            selectmode_start(st->listkind, st->step == STEP_WALL, 0);
-        } else {
-            hide(hwnd, st);
-            mode_end();
-        }
-        break;
-    case WM_SELECTDONE: selectdone(hwnd, st, wp); break;
-    case WM_RESUMEMODE:
-        if (st->step != STEP_WALL) set_drawcursor(4);
-        break;
-    case WM_REDRAWMODE:
-        // the repaint took the band away
-        band_shown = 0;
-        show(hwnd, st);
-        break;
-    }
-    return 1;
+    return mode_msgtable(ac, start, HANDLERS, hwnd, msg, wp, lp);
 }

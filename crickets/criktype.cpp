@@ -10,6 +10,7 @@
 
 #include "crickets/crikgeom.h"
 #include "crickets/crikkind.h"
+#include "edit/itemundo.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
@@ -109,14 +110,7 @@ void finish_step(UNDO_CRIKTYPE *u, int recording)
 {
     crik_cache_valid = 0;
     mark_sect_changed(1);
-    if (recording) {
-        snprintf(u->shp.file, sizeof u->shp.file, "%s", cur_section);
-        unsigned char bytes[UNDO_CRIKTYPE_SIZE];
-        int after = snap_shpfile(u->shp.after);
-        undo_criktype_encode(u, bytes);
-        if (after) addto_undo(15, bytes, UNDO_CRIKTYPE_SIZE);
-        else delete_undofiles(15, bytes, UNDO_CRIKTYPE_SIZE);
-    }
+    record_shapestep(15, u, UNDO_CRIKTYPE_SIZE, recording, undo_criktype_encode);
     request_redraw(0, 0);
 }
 

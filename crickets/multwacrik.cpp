@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "crickets/crikundo.h"
 #include "crickets/wacricket.h"
+#include "edit/itemundo.h"
 #include "edit/sectguards.h"
 #include "estimate/dlgnum.h"
 #include "model/project.h"
@@ -199,7 +199,7 @@ int multwacrik_doit(HWND hwnd)
     }
     cur_cricket = kept;
     mark_sect_changed(1);
-    crik_undo_finish(recording, 38, u.get(), undo_multwa_encode, UNDO_MULTWA_SIZE);
+    record_shapestep(38, u.get(), UNDO_MULTWA_SIZE, recording, undo_multwa_encode);
     prompt_set("");
     reopen_cursect(0);
     crik_cache_valid = 0;

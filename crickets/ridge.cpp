@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "crickets/crikundo.h"
+#include "edit/itemundo.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
@@ -197,67 +197,70 @@ int ridge_adjust(HWND hwnd, SHPREC e1a, SHPREC e1b, SHPREC e2a, SHPREC e2b, int 
     cur_cricket = -1;
     giline_selcricket();
     mark_sect_changed(1);
-    crik_undo_finish(recording, 16, u.get(), undo_ridge_encode, UNDO_RIDGE_SIZE);
+    record_shapestep(16, u.get(), UNDO_RIDGE_SIZE, recording, undo_ridge_encode);
     request_redraw(0, 0);
     return 1;
 }
 
+namespace {
+
+int start(HWND hwnd, WPARAM)
+{
+    static const MODESTART ms = {"mp_ridge", sizeof(RIDGEREC), 0, 1, init_state, start_checks, 3, FIRST};
+    int r = mode_prologue(hwnd, &ms, nullptr);
+    if (r == MODE_RUNNING) ridge_state->step = 0;
+    return r == MODE_NOSTATE ? 0 : 1;
+}
+
+void leftbutton(HWND hwnd, RIDGEREC *st, WPARAM, LPARAM lp)
+{
+    POINT p = split_lparam(lp);
+    static const int CRICKETS[] = {SHP_CRICKETS};
+    SHPREC r1, r2;
+    int index = -1;
+    if (!find_pickobject(p.x, p.y, CRICKETS, 1, &r1, &r2, 1, &index, 0, 0, 0, 0, nullptr, nullptr)) return;
+    if (not_tandem(index)) take_edge(hwnd, st, r1, r2, index);
+}
+
+void keydown(HWND hwnd, RIDGEREC *st, WPARAM wp, LPARAM)
+{
+    if ((int)wp != VK_F2) do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+    else if (cur_cricket == -1) selectcur_start(WALK_CRICKET, 1);
+    else walk(st);
+}
+
+void curchosen(HWND, RIDGEREC *st, WPARAM wp, LPARAM)
+{
+    if (LOWORD(wp) == 1) walk(st);
+    else mode_end();
+}
+
+void chosen(HWND hwnd, RIDGEREC *st, WPARAM wp, LPARAM)
+{
+    if (LOWORD(wp) != 1) {
+        mode_end();
+        return;
+    }
+    SHPREC r1, r2;
+    selectmode_getfirst(&r1);
+    selectmode_getsecond(&r2);
+    take_edge(hwnd, st, r1, r2, cur_cricket);
+}
+
+void rightbutton(HWND, RIDGEREC *, WPARAM, LPARAM) { mode_end(); }
+
+void moved(HWND, RIDGEREC *, WPARAM, LPARAM lp) { track_planwindow_mouse(lp); }
+
+void ended(HWND, RIDGEREC *, WPARAM, LPARAM) { mode_release(ridge_state, 0, 1); }
+
+const MODEMSG<RIDGEREC> HANDLERS[] = {
+    {WM_LBUTTONDOWN, leftbutton}, {WM_KEYDOWN, keydown},         {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, chosen},
+    {WM_RBUTTONDOWN, rightbutton}, {WM_MOUSEMOVE, moved},        {WM_ENDMODE, ended},
+};
+
+}  // namespace
+
 int mp_ridge(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) {
-        static const MODESTART ms = {"mp_ridge", sizeof(RIDGEREC), 0, 1, init_state, start_checks, 3, FIRST};
-        int r = mode_prologue(hwnd, &ms, nullptr);
-        if (r == MODE_RUNNING) ridge_state->step = 0;
-        return r == MODE_NOSTATE ? 0 : 1;
-    }
-    RIDGEREC *st = ridge_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_LBUTTONDOWN: {
-        POINT p = split_lparam(lp);
-        static const int CRICKETS[] = {SHP_CRICKETS};
-        SHPREC r1, r2;
-        int index = -1;
-        if (!find_pickobject(p.x, p.y, CRICKETS, 1, &r1, &r2, 1, &index, 0, 0, 0, 0, nullptr, nullptr)) break;
-        if (not_tandem(index)) take_edge(hwnd, st, r1, r2, index);
-        break;
-    }
-    case WM_KEYDOWN:
-        if ((int)wp == VK_F2) {
-            if (cur_cricket == -1) selectcur_start(WALK_CRICKET, 1);
-            else walk(st);
-        } else {
-            do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-        }
-        break;
-    case WM_SELECTCURDONE:
-        if (LOWORD(wp) == 1) walk(st);
-        else mode_end();
-        break;
-    case WM_SELECTDONE:
-        if (LOWORD(wp) == 1) {
-            SHPREC r1, r2;
-            selectmode_getfirst(&r1);
-            selectmode_getsecond(&r2);
-            take_edge(hwnd, st, r1, r2, cur_cricket);
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_RBUTTONDOWN: mode_end(); break;
-    case WM_MOUSEMOVE: {
-        POINT p = split_lparam(lp);
-        pnt w;
-        screentoworld(p.x, p.y, &w.x, &w.y);
-        track_planwindow(w.x, w.y);
-        break;
-    }
-    case WM_ENDMODE:
-        mode_free(st);
-        ridge_state = nullptr;
-        mode_finish(0, 1);
-        break;
-    default: break;
-    }
-    return 1;
+    return mode_msgtable(ridge_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

@@ -12,10 +12,10 @@
 #include "crickets/crikhelp.h"
 #include "crickets/crikkind.h"
 #include "crickets/crikstore.h"
-#include "crickets/crikundo.h"
 #include "crickets/snubdlg.h"
 #include "crickets/snubgeom.h"
 #include "crickets/snubstate.h"
+#include "edit/itemundo.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
@@ -408,7 +408,7 @@ int store(HWND hwnd, SNUB2REC *st, int tandem)
     mark_sect_changed(1);
     u->type = kind->letter;
     for (int i = 0; i < 6; i++) u->p[i] = p[i];
-    crik_undo_finish(recording, 3, u.get(), undo_addcrik_encode, UNDO_ADDCRIK_SIZE);
+    record_shapestep(3, u.get(), UNDO_ADDCRIK_SIZE, recording, undo_addcrik_encode);
     request_redraw(0, 0);
     return 1;
 }

@@ -9,7 +9,8 @@
 #include "crickets/crikgeom.h"
 #include "crickets/crikkind.h"
 #include "crickets/crikmath.h"
-#include "crickets/crikundo.h"
+#include "edit/areamodes.h"
+#include "edit/itemundo.h"
 #include "edit/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
@@ -141,6 +142,8 @@ void draw_chain(const pnt *P, const char *chain, int variant, int cls)
 WACRIKREC *wa_state;
 
 void init_state(void *p) { wa_state = (WACRIKREC *)p; }
+
+void ended(HWND, WACRIKREC *, WPARAM, LPARAM) { mode_release(wa_state, 0, 2); }
 
 void adjust_current(HWND hwnd, WACRIKREC *st)
 {
@@ -329,7 +332,7 @@ int width_adjust_apply(WACRIKREC *st, double w, int batch)
     std::memcpy(P, Q, sizeof Q);
     if (batch) return 1;
     mark_sect_changed(1);
-    crik_undo_finish(recording, 18, u.get(), undo_wacrik_encode, UNDO_WACRIK_SIZE);
+    record_shapestep(18, u.get(), UNDO_WACRIK_SIZE, recording, undo_wacrik_encode);
     return 1;
 }
 
@@ -354,42 +357,22 @@ void wacricket_doit(HWND hwnd, WACRIKREC *st)
     request_redraw(0, 0);
 }
 
+namespace {
+
+int start(HWND hwnd, WPARAM)
+{
+    static const MODESTART ms = {"mp_wacricket", sizeof(WACRIKREC), 0, 2, init_state, crik_start_needcrickets, 0, nullptr};
+    void *state = nullptr;
+    int r = mode_prologue(hwnd, &ms, &state);
+    if (r != MODE_RUNNING) return r == MODE_ENDED ? 1 : 0;
+    if (cur_cricket == -1) selectcur_start(WALK_CRICKET, 1);
+    else adjust_current(hwnd, wa_state);
+    return 1;
+}
+
+}  // namespace
+
 int mp_wacricket(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_STARTMODE: {
-        static const MODESTART ms = {"mp_wacricket", sizeof(WACRIKREC), 0, 2, init_state, crik_start_needcrickets, 0, nullptr};
-        void *state = nullptr;
-        int r = mode_prologue(hwnd, &ms, &state);
-        if (r != MODE_RUNNING) return r == MODE_ENDED ? 1 : 0;
-        if (cur_cricket == -1) {
-            selectcur_start(WALK_CRICKET, 1);
-            return 1;
-        }
-        adjust_current(hwnd, wa_state);
-        return 1;
-    }
-    case WM_SELECTCURDONE:
-        if (!wa_state) return 1;
-        if (LOWORD(wp) != 1) {
-            mode_end();
-            return 1;
-        }
-        set_drawcursor(1);
-        adjust_current(hwnd, wa_state);
-        return 1;
-    case WM_MOUSEMOVE: {
-        POINT p = split_lparam(lp);
-        pnt w;
-        screentoworld(p.x, p.y, &w.x, &w.y);
-        track_planwindow(w.x, w.y);
-        return 1;
-    }
-    case WM_ENDMODE:
-        mode_free(wa_state);
-        wa_state = nullptr;
-        mode_finish(0, 2);
-        return 1;
-    default: return 1;
-    }
+    return areacmd_proc<WACRIKREC, adjust_current>(wa_state, start, ended, hwnd, msg, wp, lp);
 }

@@ -29,6 +29,13 @@ void show_choice(HWND dlg, int number)
 
 int chosen_number(HWND dlg) { return pl_send_message(pl_get_dlg_item(dlg, 100), CB_GETCURSEL, 0, 0) == 0 ? 1 : 0; }
 
+int take_choice(HWND dlg)
+{
+    lowarc_knownumsegments = chosen_number(dlg);
+    lowarc_numberorlength = get_dlgnum(dlg, 102, 6);
+    return 1;
+}
+
 intptr_t LowArcDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -44,19 +51,9 @@ intptr_t LowArcDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case 100:
-            if (HIWORD(wp) == CBN_SELCHANGE) show_choice(dlg, chosen_number(dlg));
-            return TRUE;
-        case 104:
-            lowarc_knownumsegments = chosen_number(dlg);
-            lowarc_numberorlength = get_dlgnum(dlg, 102, 6);
-            pl_end_dialog(dlg, 1);
-            return TRUE;
-        case 105:
-        case IDCANCEL: pl_end_dialog(dlg, 0); return TRUE;
-        default: return FALSE;
-        }
+        if (LOWORD(wp) != 100) return dialog_answer(dlg, wp, 104, 105, take_choice);
+        if (HIWORD(wp) == CBN_SELCHANGE) show_choice(dlg, chosen_number(dlg));
+        return TRUE;
     default: return FALSE;
     }
 }

@@ -177,7 +177,7 @@ void placed(HWND hwnd, ADDDRAINREC *st)
     prompt(st);
 }
 
-void leftbutton(HWND hwnd, ADDDRAINREC *st, LPARAM lp)
+void leftbutton(HWND hwnd, ADDDRAINREC *st, WPARAM, LPARAM lp)
 {
     pnt w = snapped(st, mouse_world(lp));
     hide(hwnd, st);
@@ -235,8 +235,9 @@ void centre(HWND hwnd, ADDDRAINREC *st)
     placed(hwnd, st);
 }
 
-void keydown(HWND hwnd, ADDDRAINREC *st, int key)
+void keydown(HWND hwnd, ADDDRAINREC *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     switch (key) {
     case 'A': adjust(hwnd, st); return;
     case 'C': centre(hwnd, st); return;
@@ -250,6 +251,45 @@ void keydown(HWND hwnd, ADDDRAINREC *st, int key)
     default: do_cmdkey(hwnd, key, refpnt.x, refpnt.y); return;
     }
 }
+
+void ended(HWND hwnd, ADDDRAINREC *st, WPARAM, LPARAM)
+{
+    int page, button;
+    button_of(st->type, &page, &button);
+    // Esc and the end of placing leave no symbol behind.
+    hide(hwnd, st);
+    mode_release(adddrain_state, page, button);
+}
+
+void moved(HWND hwnd, ADDDRAINREC *st, WPARAM, LPARAM lp)
+{
+    pnt w = snapped(st, mouse_world(lp));
+    panes(st, w);
+    track_planwindow(w.x, w.y);
+    hide(hwnd, st);
+    st->pos = w;
+    show(hwnd, st);
+}
+
+void rightbutton(HWND hwnd, ADDDRAINREC *st, WPARAM, LPARAM)
+{
+    hide(hwnd, st);
+    mode_end();
+}
+
+void redrawn(HWND hwnd, ADDDRAINREC *st, WPARAM, LPARAM)
+{
+    // The repaint took the symbol away.
+    st->shown = 0;
+    show(hwnd, st);
+}
+
+void resumed(HWND, ADDDRAINREC *, WPARAM, LPARAM) { set_drawcursor(4); }
+
+const MODEMSG<ADDDRAINREC> HANDLERS[] = {
+    {WM_ENDMODE, ended},           {WM_MOUSEMOVE, moved},   {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},         {WM_REDRAWMODE, redrawn}, {WM_RESUMEMODE, resumed},
+};
 
 }  // namespace
 
@@ -285,47 +325,5 @@ int adddrain_store(HWND, ADDDRAINREC *st)
 
 int mp_adddrain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd, wp);
-    ADDDRAINREC *st = adddrain_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE: {
-        int page, button;
-        button_of(st->type, &page, &button);
-        // Esc and the end of placing leave no symbol behind.
-        hide(hwnd, st);
-        mode_free(st);
-        adddrain_state = nullptr;
-        mode_finish(page, button);
-        break;
-    }
-    case WM_MOUSEMOVE: {
-        pnt w = snapped(st, mouse_world(lp));
-        panes(st, w);
-        track_planwindow(w.x, w.y);
-        hide(hwnd, st);
-        st->pos = w;
-        show(hwnd, st);
-        break;
-    }
-    case WM_LBUTTONDOWN:
-        leftbutton(hwnd, st, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        hide(hwnd, st);
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        keydown(hwnd, st, (int)wp);
-        break;
-    case WM_REDRAWMODE:
-        // The repaint took the symbol away.
-        st->shown = 0;
-        show(hwnd, st);
-        break;
-    case WM_RESUMEMODE:
-        set_drawcursor(4);
-        break;
-    }
-    return 1;
+    return mode_msgtable(adddrain_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

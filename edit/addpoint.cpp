@@ -218,7 +218,7 @@ void place_done(HWND hwnd, ADDPSTATE *st)
     else repeat_or_end(st);
 }
 
-void leftbutton(HWND hwnd, ADDPSTATE *st, LPARAM lp)
+void leftbutton(HWND hwnd, ADDPSTATE *st, WPARAM, LPARAM lp)
 {
     if (st->phase == 0) {
         SHPREC r;
@@ -283,27 +283,20 @@ void typed(HWND hwnd, ADDPSTATE *st)
     place_done(hwnd, st);
 }
 
-void keydown(HWND hwnd, ADDPSTATE *st, int key)
+void keydown(HWND hwnd, ADDPSTATE *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     if (st->phase == 0) {
         pointstep_pickkey(hwnd, st->list, 1, key);
-        return;
+    } else if (key == 'C' && st->list == SHP_OUTLINE && st->phase == 1) {
+        hide(hwnd, st);
+        st->phase = 2;
+        fit_arc(st, st->np, 1);
+        show(hwnd, st);
+        prompt_set(ARC_PROMPT);
+    } else if (pointstep_placekey(hwnd, key)) {
+        typed(hwnd, st);
     }
-    switch (key) {
-    case 'A': typed(hwnd, st); return;
-    case 'R': refpnt_key(); return;
-    case 'C':
-        if (st->list == SHP_OUTLINE && st->phase == 1) {
-            hide(hwnd, st);
-            st->phase = 2;
-            fit_arc(st, st->np, 1);
-            show(hwnd, st);
-            prompt_set(ARC_PROMPT);
-            return;
-        }
-        break;
-    }
-    do_cmdkey(hwnd, key, refpnt.x, refpnt.y);
 }
 
 void init_state(void *p)
@@ -324,10 +317,72 @@ void object_ready(ADDPSTATE *st)
 
 int start(HWND hwnd, WPARAM wp)
 {
-    starting_list = HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE;
+    starting_list = pointstep_list(wp);
     MODESTART ms = {"mp_addpnt", sizeof(ADDPSTATE), 0, 1, init_state, start_needoutline, 0, nullptr};
     return pointstep_start(hwnd, &ms, starting_list, [] { object_ready(addp); });
 }
+
+void ended(HWND hwnd, ADDPSTATE *st, WPARAM, LPARAM)
+{
+    hide(hwnd, st);
+    mode_release(addp, 0, 1);
+}
+
+void curchosen(HWND, ADDPSTATE *st, WPARAM wp, LPARAM)
+{
+    if (pointstep_curchosen(wp)) object_ready(st);
+}
+
+void chosen(HWND hwnd, ADDPSTATE *st, WPARAM wp, LPARAM)
+{
+    SHPREC r;
+    if (pointstep_chosen(wp, &r) && !addpnt_start(hwnd, st, r) && mode_alive(st)) mode_end();
+}
+
+void moved(HWND hwnd, ADDPSTATE *st, WPARAM, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    if (st->phase != 0) {
+        hide(hwnd, st);
+        if (st->phase == 2) {
+            fit_arc(st, w, 1);
+        } else {
+            snapped(&w);
+            st->np = w;
+            panes(st);
+        }
+        show(hwnd, st);
+    }
+    track_planwindow(w.x, w.y);
+}
+
+void rightbutton(HWND hwnd, ADDPSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase != 0) {
+        hide(hwnd, st);
+        edge(hwnd, st, 1);
+    }
+    mode_end();
+}
+
+void redrawn(HWND hwnd, ADDPSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase == 0) return;
+    if (st->blanked) edge(hwnd, st, 0);
+    st->shown = 0;
+    show(hwnd, st);
+}
+
+void resumed(HWND, ADDPSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase != 0) set_drawcursor(4);
+}
+
+const MODEMSG<ADDPSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},         {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, chosen},
+    {WM_MOUSEMOVE, moved},       {WM_LBUTTONDOWN, leftbutton},  {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},       {WM_REDRAWMODE, redrawn},      {WM_RESUMEMODE, resumed},
+};
 
 }  // namespace
 
@@ -392,63 +447,5 @@ int addpnt_store(ADDPSTATE *st)
 
 int mp_addpnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd, wp);
-    ADDPSTATE *st = addp;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        hide(hwnd, st);
-        mode_free(st);
-        addp = nullptr;
-        mode_finish(0, 1);
-        break;
-    case WM_SELECTCURDONE:
-        if (pointstep_curchosen(wp)) object_ready(st);
-        break;
-    case WM_SELECTDONE: {
-        SHPREC r;
-        if (pointstep_chosen(wp, &r) && !addpnt_start(hwnd, st, r) && mode_alive(st)) mode_end();
-        break;
-    }
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        if (st->phase != 0) {
-            hide(hwnd, st);
-            if (st->phase == 2) {
-                fit_arc(st, w, 1);
-            } else {
-                snapped(&w);
-                st->np = w;
-                panes(st);
-            }
-            show(hwnd, st);
-        }
-        track_planwindow(w.x, w.y);
-        break;
-    }
-    case WM_LBUTTONDOWN:
-        leftbutton(hwnd, st, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        if (st->phase != 0) {
-            hide(hwnd, st);
-            edge(hwnd, st, 1);
-        }
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        keydown(hwnd, st, (int)wp);
-        break;
-    case WM_REDRAWMODE:
-        if (st->phase != 0) {
-            if (st->blanked) edge(hwnd, st, 0);
-            st->shown = 0;
-            show(hwnd, st);
-        }
-        break;
-    case WM_RESUMEMODE:
-        if (st->phase != 0) set_drawcursor(4);
-        break;
-    }
-    return 1;
+    return mode_msgtable(addp, start, HANDLERS, hwnd, msg, wp, lp);
 }

@@ -185,7 +185,7 @@ int start_checks(HWND hwnd, void *p)
     return 1;
 }
 
-int start(HWND hwnd)
+int start(HWND hwnd, WPARAM)
 {
     static const MODESTART ms = {"mp_addroof", sizeof(ADDROOFSTATE) + (ADDROOF_MAXPOINTS + 1) * sizeof(pnt),
                                  -2, 0, init_state, start_checks, 0, nullptr};
@@ -224,7 +224,7 @@ int start(HWND hwnd)
     return 1;
 }
 
-void mousemove(HWND hwnd, ADDROOFSTATE *st, LPARAM lp)
+void mousemove(HWND hwnd, ADDROOFSTATE *st, WPARAM, LPARAM lp)
 {
     pnt w = mouse_world(lp);
     switch (st->state) {
@@ -313,7 +313,7 @@ void leftbutton(HWND hwnd, ADDROOFSTATE *st, WPARAM wp, LPARAM lp)
     }
 }
 
-void rightbutton(HWND hwnd, ADDROOFSTATE *st)
+void rightbutton(HWND hwnd, ADDROOFSTATE *st, WPARAM, LPARAM)
 {
     switch (st->state) {
     case AR_CORNER:
@@ -368,65 +368,58 @@ void selectdone(HWND hwnd, ADDROOFSTATE *st, WPARAM wp)
 
 }  // namespace
 
+namespace {
+
+void ended(HWND, ADDROOFSTATE *st, WPARAM, LPARAM)
+{
+    // Ended while a corner of another section was being chosen.
+    if (st->state == AR_CORNER) leave_sect(0);
+    free_state();
+    mode_finish(-2, 0);
+}
+
+void keydown(HWND hwnd, ADDROOFSTATE *st, WPARAM wp, LPARAM)
+{
+    int key = (int)wp;
+    switch (st->state) {
+    case AR_CORNER:
+        if (key == VK_F2) selectmode_start(0, 0, 0);
+        else do_cmdkey(hwnd, key, 0.0, 0.0);
+        break;
+    case AR_START: state1key(hwnd, st, key); break;
+    case AR_NEXT: addroof_state2key(hwnd, st, key); break;
+    case AR_ARCMID: addroof_state3key(hwnd, st, key); break;
+    }
+}
+
+void chosen(HWND hwnd, ADDROOFSTATE *st, WPARAM wp, LPARAM)
+{
+    if (st->state == AR_CORNER) selectdone(hwnd, st, wp);
+}
+
+void resumed(HWND, ADDROOFSTATE *st, WPARAM, LPARAM)
+{
+    if (st->state != AR_CORNER) set_drawcursor(4);
+}
+
+void redrawn(HWND hwnd, ADDROOFSTATE *st, WPARAM, LPARAM)
+{
+    if (st->state != AR_NEXT && st->state != AR_ARCMID) return;
+    addroof_drawoutline(hwnd, st);
+    begin_drawing(hwnd);
+    if (st->state == AR_NEXT) addroof_band(st);
+    else addroof_drawarc(st, 1);
+    end_drawing(hwnd);
+}
+
+const MODEMSG<ADDROOFSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},   {WM_MOUSEMOVE, mousemove}, {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown}, {WM_SELECTDONE, chosen},   {WM_RESUMEMODE, resumed},     {WM_REDRAWMODE, redrawn},
+};
+
+}  // namespace
+
 int mp_addroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd);
-    ADDROOFSTATE *st = addroof_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        // Ended while a corner of another section was being chosen.
-        if (st->state == AR_CORNER) leave_sect(0);
-        free_state();
-        mode_finish(-2, 0);
-        break;
-    case WM_MOUSEMOVE:
-        mousemove(hwnd, st, lp);
-        break;
-    case WM_LBUTTONDOWN:
-        leftbutton(hwnd, st, wp, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        rightbutton(hwnd, st);
-        break;
-    case WM_KEYDOWN: {
-        int key = (int)wp;
-        switch (st->state) {
-        case AR_CORNER:
-            if (key == VK_F2)
-                selectmode_start(0, 0, 0);
-            else
-                do_cmdkey(hwnd, key, 0.0, 0.0);
-            break;
-        case AR_START:
-            state1key(hwnd, st, key);
-            break;
-        case AR_NEXT:
-            addroof_state2key(hwnd, st, key);
-            break;
-        case AR_ARCMID:
-            addroof_state3key(hwnd, st, key);
-            break;
-        }
-        break;
-    }
-    case WM_SELECTDONE:
-        if (st->state == AR_CORNER) selectdone(hwnd, st, wp);
-        break;
-    case WM_RESUMEMODE:
-        if (st->state != AR_CORNER) set_drawcursor(4);
-        break;
-    case WM_REDRAWMODE:
-        if (st->state == AR_NEXT || st->state == AR_ARCMID) {
-            addroof_drawoutline(hwnd, st);
-            begin_drawing(hwnd);
-            if (st->state == AR_NEXT)
-                addroof_band(st);
-            else
-                addroof_drawarc(st, 1);
-            end_drawing(hwnd);
-        }
-        break;
-    }
-    return 1;
+    return mode_msgtable(addroof_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

@@ -1,8 +1,10 @@
 // One-shot commands on the current area of the item list: Extend (mode 28),
 // Open/Close (mode 60) and Set Orientation (mode 62) of low/high areas.
 #pragma once
+#include "import/planwindow.h"
 #include "model/geometry.h"
 #include "platform/types.h"
+#include "shell/modes.h"
 
 enum { EXTEND_MAXRECS = 200 };
 
@@ -20,8 +22,18 @@ int areacmd_checks(HWND hwnd, void *state);
 // The start of a command on the current area of the item list: the common
 // start (ms), then go at once with a current area, else the select-current
 // sub-mode first. The result of WM_STARTMODE.
-struct MODESTART;
 int areacmd_start(HWND hwnd, const MODESTART *ms, void (*go)(HWND hwnd));
+// The mouse procedure of a command that acts once on the current area (or
+// cricket): WM_STARTMODE to start, the select-current answer acts
+// (mode_curchosen), mouse moves move the plan viewer, WM_ENDMODE to ended.
+template <class S, void (*act)(HWND, S *)>
+int areacmd_proc(S *state, int (*start)(HWND, WPARAM), void (*ended)(HWND, S *, WPARAM, LPARAM), HWND hwnd, UINT msg,
+                 WPARAM wp, LPARAM lp)
+{
+    const MODEMSG<S> table[] = {
+        {WM_SELECTCURDONE, mode_curchosen<S, act>}, {WM_MOUSEMOVE, planwindow_follow<S>}, {WM_ENDMODE, ended}};
+    return mode_msgtable(state, start, table, hwnd, msg, wp, lp);
+}
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -104,6 +104,23 @@ int side_measure(HWND hwnd, const SIDE &a, const SIDE &r, int toworld, pnt *f, d
     return 1;
 }
 
+SIDE side_of(const SHPREC &a1, const SHPREC &a2) { return SIDE{{a1.x, a1.y}, {a2.x, a2.y}, side_ispoint(a1, a2)}; }
+
+int side_askdistance(HWND hwnd, const void *state, const SIDE &a, const SIDE &r, int toworld, const char *refusal,
+                     const char *question, pnt *f, double *v, double *u, double *feet)
+{
+    if (!a.point && !r.point && !dirs_parallel(ma_angle(&a.p1, &a.p2), ma_angle(&r.p1, &r.p2))) {
+        refuse_notparallel(hwnd, refusal, a.p1, a.p2, r.p1, r.p2);
+        return 0;
+    }
+    if (!side_measure(hwnd, a, r, toworld, f, v, u)) return 0;
+    *feet = scl_num(*u);
+    mark_sides(hwnd, a, r);
+    int ok = cmdline_getnum(hwnd, question, feet, "ft");
+    mark_sides(hwnd, a, r);
+    return ok == 1 && mode_alive(state);
+}
+
 void obj_state(int list, int obj, OBJSTATE *out)
 {
     memset(out, 0, sizeof *out);

@@ -10,6 +10,7 @@
 #include "model/records.h"
 #include "model/undo.h"
 #include "platform/types.h"
+#include "shell/modes.h"
 
 // A side is a point when both picked records are the same record.
 inline bool side_ispoint(const SHPREC &a1, const SHPREC &a2) { return a1.index == a2.index; }
@@ -39,6 +40,15 @@ struct SIDE {
 int side_measure(HWND hwnd, const SIDE &a, const SIDE &r, int toworld, pnt *f, double *v, double *u);
 // Marks both sides (a point once).
 void mark_sides(HWND hwnd, const SIDE &a, const SIDE &r);
+// The side from a1 to a2 (a point when both are one record).
+SIDE side_of(const SHPREC &a1, const SHPREC &a2);
+// What both commands ask before they move a side: two edges must be
+// parallel (else refusal in the error box, 0); then side_measure, and the
+// distance asked for with question, both sides marked meanwhile. 1 with the
+// typed distance in *feet (screen units) while the mode of state still
+// runs; 0 after Esc.
+int side_askdistance(HWND hwnd, const void *state, const SIDE &a, const SIDE &r, int toworld, const char *refusal,
+                     const char *question, pnt *f, double *v, double *u, double *feet);
 
 // An object's points, count and code (-2 closed, -3 polyline item), as
 // the undo records keep them.
@@ -65,6 +75,15 @@ int adjust_startchecks(HWND hwnd, void *state);
 // Mouse moves (the plan viewer follows) and the right button (the command
 // ends), alike in both; 1 when msg was one of them.
 int adjust_commonmsg(UINT msg, LPARAM lp);
+// The mouse procedure of either command: the messages alike in both, then
+// the command's own table.
+template <class S, size_t N>
+int adjust_msgtable(S *state, int (*start)(HWND, WPARAM), const MODEMSG<S> (&own)[N], HWND hwnd, UINT msg, WPARAM wp,
+                    LPARAM lp)
+{
+    if (msg != WM_STARTMODE && state && adjust_commonmsg(msg, lp)) return 1;
+    return mode_msgtable(state, start, own, hwnd, msg, wp, lp);
+}
 // One stored adjust of the current section: the before-snapshot into shp,
 // change(), the section marked changed and the help-line points rebuilt,
 // the after-snapshot, the record of size bytes that encode writes handed

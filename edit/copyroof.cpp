@@ -256,10 +256,7 @@ int unique_sectname(const char *parent, const char *source, const char *base, ch
 
 int copy_roof(HWND hwnd, int mirror, const pnt *p1, const pnt *p2)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     if (!need_current_section() || sect_maxreached()) return 0;
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     std::vector<SRCSECT> all;

@@ -55,7 +55,7 @@ void take(HWND hwnd, DUALADJREC *st, const SHPREC &r1, const SHPREC &r2, int are
     mode_end();
 }
 
-void leftbutton(HWND hwnd, DUALADJREC *st, LPARAM lp)
+void leftbutton(HWND hwnd, DUALADJREC *st, WPARAM, LPARAM lp)
 {
     POINT p = split_lparam(lp);
     SHPREC r1{}, r2{};
@@ -65,48 +65,44 @@ void leftbutton(HWND hwnd, DUALADJREC *st, LPARAM lp)
     take(hwnd, st, r1, r2, index);
 }
 
-void selectdone(HWND hwnd, DUALADJREC *st, WPARAM wp)
+void selectdone(HWND hwnd, DUALADJREC *st, WPARAM wp, LPARAM)
 {
     SHPREC r1, r2;
     if (selectedge_chosen(wp, &r1, &r2)) take(hwnd, st, r1, r2, cur_area);
 }
 
-int start(HWND hwnd)
+int start(HWND hwnd, WPARAM)
 {
     MODESTART ms = {"mp_dualarea", sizeof(DUALADJREC), 0, 11, init_state, adjust_startchecks, 0, nullptr};
-    if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;
-    first_prompt(dual_state);
+    if (mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING) first_prompt(dual_state);
     return 1;
 }
+
+void ended(HWND, DUALADJREC *, WPARAM, LPARAM)
+{
+    mode_release(dual_state, 0, 11);
+    giline_selitem();
+}
+
+void curchosen(HWND, DUALADJREC *st, WPARAM wp, LPARAM)
+{
+    if (wp == 1) selectmode_start(st->list, 1, 0);
+    else mode_end();
+}
+
+void keydown(HWND hwnd, DUALADJREC *st, WPARAM wp, LPARAM)
+{
+    if (wp != VK_F2) do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
+    else if (cur_area == -1) selectcur_start(st->list, 1);
+    else selectmode_start(st->list, 1, 0);
+}
+
+const MODEMSG<DUALADJREC> HANDLERS[] = {
+    {WM_ENDMODE, ended},           {WM_LBUTTONDOWN, leftbutton}, {WM_KEYDOWN, keydown},
+    {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, selectdone},
+};
 
 }  // namespace
-
-int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_STARTMODE) return start(hwnd);
-    DUALADJREC *st = dual_state;
-    if (!st || adjust_commonmsg(msg, lp)) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        mode_free(st);
-        dual_state = nullptr;
-        mode_finish(0, 11);
-        giline_selitem();
-        break;
-    case WM_LBUTTONDOWN: leftbutton(hwnd, st, lp); break;
-    case WM_KEYDOWN:
-        if (wp != VK_F2) do_cmdkey(hwnd, (int)wp, 0.0, 0.0);
-        else if (cur_area == -1) selectcur_start(st->list, 1);
-        else selectmode_start(st->list, 1, 0);
-        break;
-    case WM_SELECTCURDONE:
-        if (wp == 1) selectmode_start(st->list, 1, 0);
-        else mode_end();
-        break;
-    case WM_SELECTDONE: selectdone(hwnd, st, wp); break;
-    }
-    return 1;
-}
 
 int dualadjustareas(HWND hwnd, DUALADJREC *st)
 {
@@ -118,21 +114,12 @@ int dualadjustareas(HWND hwnd, DUALADJREC *st)
     int list = st->list;
     side_inorder(list, &st->a1, &st->a2);
     side_inorder(list, &st->b1, &st->b2);
-    SIDE a{{st->a1.x, st->a1.y}, {st->a2.x, st->a2.y}, side_ispoint(st->a1, st->a2)};
-    SIDE b{{st->b1.x, st->b1.y}, {st->b2.x, st->b2.y}, side_ispoint(st->b1, st->b2)};
-    if (!a.point && !b.point && !dirs_parallel(ma_angle(&a.p1, &a.p2), ma_angle(&b.p1, &b.p2))) {
-        refuse_notparallel(hwnd, "ERROR(dualadjustareas): Sorry, the two edges must be parallel.", a.p1, a.p2, b.p1,
-                           b.p2);
-        return 0;
-    }
+    SIDE a = side_of(st->a1, st->a2), b = side_of(st->b1, st->b2);
     pnt f;
-    double v, u;
-    if (!side_measure(hwnd, a, b, 0, &f, &v, &u)) return 0;
-    double feet = scl_num(u);
-    mark_sides(hwnd, a, b);
-    int ok = cmdline_getnum(hwnd, "DISTANCE BETWEEN LOW/HIGH AREAS:", &feet, "ft");
-    mark_sides(hwnd, a, b);
-    if (ok != 1 || !mode_alive(st)) return 0;
+    double v, u, feet;
+    if (!side_askdistance(hwnd, st, a, b, 0, "ERROR(dualadjustareas): Sorry, the two edges must be parallel.",
+                          "DISTANCE BETWEEN LOW/HIGH AREAS:", &f, &v, &u, &feet))
+        return 0;
     double half = (u - unscl_num(feet)) / 2.0;
     if (half == 0.0) return 0;
     // The first side towards the second when the distance shrinks, the
@@ -173,4 +160,9 @@ int dualadjustareas(HWND hwnd, DUALADJREC *st)
             undo_dualadj_encode(rec.get(), bytes);
         });
     return 1;
+}
+
+int mp_dualarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return adjust_msgtable(dual_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

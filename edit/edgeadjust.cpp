@@ -51,7 +51,7 @@ void adjust(HWND hwnd, EDGEADJREC *st)
     else mode_end();
 }
 
-void leftbutton(HWND hwnd, EDGEADJREC *st, LPARAM lp)
+void leftbutton(HWND hwnd, EDGEADJREC *st, WPARAM, LPARAM lp)
 {
     POINT p = split_lparam(lp);
     SHPREC r1{}, r2{};
@@ -71,8 +71,9 @@ void leftbutton(HWND hwnd, EDGEADJREC *st, LPARAM lp)
     adjust(hwnd, st);
 }
 
-void keydown(HWND hwnd, EDGEADJREC *st, int key)
+void keydown(HWND hwnd, EDGEADJREC *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     if (key != VK_F2) {
         do_cmdkey(hwnd, key, 0.0, 0.0);
         return;
@@ -85,7 +86,7 @@ void keydown(HWND hwnd, EDGEADJREC *st, int key)
     else selectmode_start(st->list, 1, 0);
 }
 
-void selectdone(HWND hwnd, EDGEADJREC *st, WPARAM wp)
+void selectdone(HWND hwnd, EDGEADJREC *st, WPARAM wp, LPARAM)
 {
     SHPREC a, b;
     if (!selectedge_chosen(wp, &a, &b)) return;
@@ -100,58 +101,40 @@ void selectdone(HWND hwnd, EDGEADJREC *st, WPARAM wp)
     adjust(hwnd, st);
 }
 
-int start(HWND hwnd)
+int start(HWND hwnd, WPARAM)
 {
     MODESTART ms = {"mp_eaarea", sizeof(EDGEADJREC), 0, 6, init_state, adjust_startchecks, 0, nullptr};
-    if (mode_prologue(hwnd, &ms, nullptr) != MODE_RUNNING) return 1;
-    first_prompt(ea_state);
+    if (mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING) first_prompt(ea_state);
     return 1;
 }
+
+void ended(HWND, EDGEADJREC *, WPARAM, LPARAM) { mode_release(ea_state, 0, 6); }
+
+void curchosen(HWND, EDGEADJREC *st, WPARAM wp, LPARAM)
+{
+    if (wp == 1) selectmode_start(st->stage == 0 ? st->list : st->reflist, 1, 0);
+    else mode_end();
+}
+
+const MODEMSG<EDGEADJREC> HANDLERS[] = {
+    {WM_ENDMODE, ended},           {WM_LBUTTONDOWN, leftbutton}, {WM_KEYDOWN, keydown},
+    {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, selectdone},
+};
 
 }  // namespace
-
-int mp_eaarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_STARTMODE) return start(hwnd);
-    EDGEADJREC *st = ea_state;
-    if (!st || adjust_commonmsg(msg, lp)) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        mode_free(st);
-        ea_state = nullptr;
-        mode_finish(0, 6);
-        break;
-    case WM_LBUTTONDOWN: leftbutton(hwnd, st, lp); break;
-    case WM_KEYDOWN: keydown(hwnd, st, (int)wp); break;
-    case WM_SELECTCURDONE:
-        if (wp == 1) selectmode_start(st->stage == 0 ? st->list : st->reflist, 1, 0);
-        else mode_end();
-        break;
-    case WM_SELECTDONE: selectdone(hwnd, st, wp); break;
-    }
-    return 1;
-}
 
 int edgeadjustarea(HWND hwnd, EDGEADJREC *st)
 {
     int list = st->list;
     side_inorder(list, &st->a1, &st->a2);
-    SIDE a{{st->a1.x, st->a1.y}, {st->a2.x, st->a2.y}, side_ispoint(st->a1, st->a2)};
+    SIDE a = side_of(st->a1, st->a2);
     SIDE r{{st->r1.x, st->r1.y}, {st->r2.x, st->r2.y}, 0};
     r.point = ma_near(r.p1.x, r.p2.x, pick_tol) && ma_near(r.p1.y, r.p2.y, pick_tol);
-    if (!a.point && !r.point && !dirs_parallel(ma_angle(&a.p1, &a.p2), ma_angle(&r.p1, &r.p2))) {
-        refuse_notparallel(hwnd, "ERROR(edgeadjustarea): Sorry, the two edges must be parallel.", a.p1, a.p2, r.p1,
-                           r.p2);
-        return 0;
-    }
     pnt f;
-    double v, u;
-    if (!side_measure(hwnd, a, r, 1, &f, &v, &u)) return 0;
-    double feet = scl_num(u);
-    mark_sides(hwnd, a, r);
-    int ok = cmdline_getnum(hwnd, "DISTANCE BETWEEN EDGES:", &feet, "ft");
-    mark_sides(hwnd, a, r);
-    if (ok != 1 || !mode_alive(st)) return 0;
+    double v, u, feet;
+    if (!side_askdistance(hwnd, st, a, r, 1, "ERROR(edgeadjustarea): Sorry, the two edges must be parallel.",
+                          "DISTANCE BETWEEN EDGES:", &f, &v, &u, &feet))
+        return 0;
     double d = unscl_num(feet);
     if (d == u || feet == scl_num(u)) return 0;
     // The point grows from the foot; an edge is shifted from the foot to
@@ -187,4 +170,9 @@ int edgeadjustarea(HWND hwnd, EDGEADJREC *st)
             undo_edgeadj_encode(rec.get(), bytes);
         });
     return 1;
+}
+
+int mp_eaarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return adjust_msgtable(ea_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

@@ -98,9 +98,17 @@ void init_state(void *p)
     esel = st;
 }
 
-void keydown(HWND hwnd, EDGESELSTATE *st, int key)
+// The selection made: the changes asked for, or the end when nothing was
+// chosen.
+void done(HWND hwnd, EDGESELSTATE *st)
 {
-    switch (key) {
+    if (st->count == 0) mode_end();
+    else finish(hwnd, st);
+}
+
+void keydown(HWND hwnd, EDGESELSTATE *st, WPARAM wp, LPARAM)
+{
+    switch ((int)wp) {
     case VK_F2:
         viewer_off(hwnd, st);
         selectmode_start(SHP_OUTLINE, 1, 1);
@@ -108,13 +116,66 @@ void keydown(HWND hwnd, EDGESELSTATE *st, int key)
     case 'A':
         viewer_off(hwnd, st);
         edgeprops_selectall(hwnd, st);
-        if (st->count == 0) mode_end();
-        else finish(hwnd, st);
+        done(hwnd, st);
         return;
     case 'T': toggle_viewer(hwnd, st); return;
-    default: do_cmdkey(hwnd, key, 0, 0); return;
+    default: do_cmdkey(hwnd, (int)wp, 0, 0); return;
     }
 }
+
+int start(HWND hwnd, WPARAM)
+{
+    static const MODESTART ms = {"mp_edgeprops", sizeof(EDGESELSTATE), 0, 3, init_state, start_needoutline, 3,
+                                 PICK_PROMPT};
+    return mode_prologue(hwnd, &ms, nullptr) != MODE_NOSTATE;
+}
+
+void ended(HWND, EDGESELSTATE *, WPARAM, LPARAM)
+{
+    mode_free(esel);
+    esel = nullptr;
+    destroy_propertyviewer();
+    mode_finish(0, 3);
+}
+
+void leftbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp) { pick(hwnd, st, lp); }
+
+void rightbutton(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM)
+{
+    viewer_off(hwnd, st);
+    done(hwnd, st);
+}
+
+void chosen(HWND hwnd, EDGESELSTATE *st, WPARAM wp, LPARAM)
+{
+    if (LOWORD(wp) == 1) {
+        SHPREC start{}, end{}, marker{}, centre{};
+        selectmode_getfirst(&end);
+        selectmode_getsecond(&start);
+        marker.x = 0;
+        selectmode_getarc(&centre, &marker);
+        edgeprops_toggle(hwnd, st, start, end, centre, marker);
+    }
+    picking(st);
+}
+
+void moved(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    track_planwindow(w.x, w.y);
+    if (edgeprops_showprops) edgeview_track(hwnd, &st->view, lp);
+}
+
+void redrawn(HWND hwnd, EDGESELSTATE *st, WPARAM, LPARAM)
+{
+    edgeprops_drawmarks(hwnd, st);
+    if (edgeprops_showprops) edgeview_redraw(hwnd, &st->view);
+}
+
+const MODEMSG<EDGESELSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},       {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},     {WM_SELECTDONE, chosen},      {WM_MOUSEMOVE, moved},        {WM_REDRAWMODE, redrawn},
+};
 
 }  // namespace
 
@@ -220,52 +281,5 @@ int edgeprops_apply(HWND hwnd, EDGESELSTATE *st)
 
 int mp_edgeprops(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) {
-        static const MODESTART ms = {"mp_edgeprops", sizeof(EDGESELSTATE), 0, 3, init_state, start_needoutline, 3,
-                                     PICK_PROMPT};
-        return mode_prologue(hwnd, &ms, nullptr) != MODE_NOSTATE;
-    }
-    EDGESELSTATE *st = esel;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        mode_free(st);
-        esel = nullptr;
-        destroy_propertyviewer();
-        mode_finish(0, 3);
-        break;
-    case WM_LBUTTONDOWN:
-        pick(hwnd, st, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        viewer_off(hwnd, st);
-        if (st->count == 0) mode_end();
-        else finish(hwnd, st);
-        break;
-    case WM_KEYDOWN:
-        keydown(hwnd, st, (int)wp);
-        break;
-    case WM_SELECTDONE:
-        if (LOWORD(wp) == 1) {
-            SHPREC start{}, end{}, marker{}, centre{};
-            selectmode_getfirst(&end);
-            selectmode_getsecond(&start);
-            marker.x = 0;
-            selectmode_getarc(&centre, &marker);
-            edgeprops_toggle(hwnd, st, start, end, centre, marker);
-        }
-        picking(st);
-        break;
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
-        if (edgeprops_showprops) edgeview_track(hwnd, &st->view, lp);
-        break;
-    }
-    case WM_REDRAWMODE:
-        edgeprops_drawmarks(hwnd, st);
-        if (edgeprops_showprops) edgeview_redraw(hwnd, &st->view);
-        break;
-    }
-    return 1;
+    return mode_msgtable(esel, start, HANDLERS, hwnd, msg, wp, lp);
 }

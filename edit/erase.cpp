@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "edit/itemundo.h"
 #include "edit/sectguards.h"
 #include "estimate/setuptables.h"
 #include "model/helplines.h"
@@ -69,18 +70,6 @@ struct WaitCursor {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     ~WaitCursor() { pl_set_cursor(old); }
 };
-
-// The record handed to the undo list, or its snapshots dropped.
-void record_obj(UNDO_OBJ *u, int recording)
-{
-    if (!recording) return;
-    snprintf(u->shp.file, sizeof u->shp.file, "%s", cur_section);
-    unsigned char bytes[UNDO_OBJ_SIZE];
-    int after = snap_shpfile(u->shp.after);
-    undo_obj_encode(u, bytes);
-    if (after) addto_undo(1, bytes, UNDO_OBJ_SIZE);
-    else delete_undofiles(1, bytes, UNDO_OBJ_SIZE);
-}
 
 int confirm(const char *text, const char *caption)
 {
@@ -204,7 +193,7 @@ int erase_item(HWND hwnd, int list)
     u->object = 1;
     u->state = state;
     u->n = count;
-    record_obj(u.get(), recording);
+    record_shapestep(1, u.get(), UNDO_OBJ_SIZE, recording, undo_obj_encode);
     request_redraw(0, 0);
     return 1;
 }
@@ -241,7 +230,7 @@ int erase_cricket(HWND hwnd)
     u->object = 2;
     u->state = -2;
     u->n = count;
-    record_obj(u.get(), recording);
+    record_shapestep(1, u.get(), UNDO_OBJ_SIZE, recording, undo_obj_encode);
     request_redraw(0, 0);
     return 1;
 }
@@ -262,7 +251,7 @@ void erase_drain(HWND hwnd, SHPREC drain)
     u->state = -2;
     u->n = 1;
     u->pts[0] = p;
-    record_obj(u.get(), recording);
+    record_shapestep(1, u.get(), UNDO_OBJ_SIZE, recording, undo_obj_encode);
     set_fullredraw(1);
     request_redraw(0, 0);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "edit/erase.h"
+#include "edit/sectguards.h"
 #include "estimate/takeoff.h"
 #include "model/helplines.h"
 #include "model/project.h"
@@ -110,10 +111,7 @@ intptr_t EraseDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 int eraseall_fn(HWND hwnd)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     SECREC rec;
     int noitems = !find_sect(cur_section, &rec, 1) || !sect_notproject(&rec);
     intptr_t r = modal_dialog("EraseDlg", hwnd, EraseDlgProc, noitems ? 1 : 0);

@@ -162,10 +162,7 @@ int del_section(const char *name)
 
 int erase_currentroof(HWND hwnd)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     if (!need_current_section()) return 0;
     SECREC cur;
     if (!find_sect(cur_section, &cur, 1)) return 0;
@@ -288,10 +285,7 @@ intptr_t EraseMSDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 int erasems_fn(HWND hwnd)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     intptr_t r = modal_dialog("EraseMSDlg", hwnd, EraseMSDlgProc, 0);
     pl_update_window(hwnd);
     if (r == 1) request_redraw(0, 0);

@@ -17,10 +17,7 @@
 
 int explow(HWND hwnd)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     if (!need_zeroworkingangle()) {
         mode_end();
         return 0;

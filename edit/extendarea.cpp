@@ -39,6 +39,8 @@ void init_state(void *p)
     extend_state->list = SHP_AREAS;
 }
 
+void ended(HWND, EXTENDAREAREC *, WPARAM, LPARAM) { mode_release(extend_state, 0, 12); }
+
 int checks(HWND hwnd, void *p)
 {
     if (!need_zeroworkingangle()) {
@@ -47,6 +49,8 @@ int checks(HWND hwnd, void *p)
     }
     return areacmd_checks(hwnd, p);
 }
+
+const MODESTART START = {"mp_extendarea", sizeof(EXTENDAREAREC), 0, 12, init_state, checks, 0, nullptr};
 
 double along(pnt p, int horizontal) { return horizontal ? p.x : p.y; }
 double across(pnt p, int horizontal) { return horizontal ? p.y : p.x; }
@@ -275,33 +279,16 @@ int extendarea_end(HWND hwnd, EXTENDAREAREC *st)
     return 1;
 }
 
+namespace {
+
+int start(HWND hwnd, WPARAM)
+{
+    return areacmd_start(hwnd, &START, [](HWND h) { run(h, extend_state); });
+}
+
+}  // namespace
+
 int mp_extendarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) {
-        MODESTART ms = {"mp_extendarea", sizeof(EXTENDAREAREC), 0, 12, init_state, checks, 0, nullptr};
-        return areacmd_start(hwnd, &ms, [](HWND h) { run(h, extend_state); });
-    }
-    EXTENDAREAREC *st = extend_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_SELECTCURDONE:
-        if (wp == 1) {
-            set_drawcursor(1);
-            run(hwnd, st);
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_MOUSEMOVE: {
-        pnt p = mouse_world(lp);
-        track_planwindow(p.x, p.y);
-        break;
-    }
-    case WM_ENDMODE:
-        mode_free(st);
-        extend_state = nullptr;
-        mode_finish(0, 12);
-        break;
-    }
-    return 1;
+    return areacmd_proc<EXTENDAREAREC, run>(extend_state, start, ended, hwnd, msg, wp, lp);
 }

@@ -1,5 +1,5 @@
-// The undo steps of the item commands that change one section's shape
-// file: the record's after-snapshot and its hand-over.
+// The undo steps of the commands that change one section's shape file
+// (items, areas, crickets): the record's after-snapshot and its hand-over.
 #pragma once
 #include <cstdio>
 #include <memory>

@@ -85,10 +85,7 @@ void edge_area(UNDO_LOWALL *u, int list, pnt a, pnt b)
 
 int run(HWND hwnd, int list, int drains)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 1;
-    }
+    if (!need_project()) return 1;
     if (!need_current_section()) return 1;
     HCURSOR old = drains ? nullptr : pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     prompt_set(drains ? "Lowing All Drains..." : list == SHP_AREAS ? "Lowing All Edges..." : "Highing All Edges...");

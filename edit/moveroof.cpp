@@ -211,7 +211,7 @@ void new_locator(HWND hwnd, SECTMOVESTATE *st, pnt p)
     place_cursor(hwnd, p.x, p.y);
 }
 
-void leftbutton(HWND hwnd, SECTMOVESTATE *st, LPARAM lp)
+void leftbutton(HWND hwnd, SECTMOVESTATE *st, WPARAM, LPARAM lp)
 {
     if (st->state == 1) {
         static const int OUTLINE[1] = {SHP_OUTLINE};
@@ -275,8 +275,9 @@ void adjust(HWND hwnd, SECTMOVESTATE *st)
     if (mode_alive(st)) mode_end();
 }
 
-void keydown(HWND hwnd, SECTMOVESTATE *st, int key)
+void keydown(HWND hwnd, SECTMOVESTATE *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     if (st->state == 1) {
         if (key == VK_F2) selectmode_start(WALK_OUTLINE, 0, 0);
         else do_cmdkey(hwnd, key, refpnt.x, refpnt.y);
@@ -295,65 +296,73 @@ void keydown(HWND hwnd, SECTMOVESTATE *st, int key)
     }
 }
 
-int proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int rotate)
+void ended(HWND hwnd, SECTMOVESTATE *st, WPARAM, LPARAM)
 {
-    if (msg == WM_STARTMODE) return start(hwnd, wp, rotate);
-    SECTMOVESTATE *st = cur_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        hide(hwnd, st);
-        mode_free(st);
-        cur_state = nullptr;
-        mode_finish(0, rotate ? 5 : 4);
-        break;
-    case WM_MOUSEMOVE: {
-        pnt w = positioned(st, lp);
-        track_planwindow(w.x, w.y);
-        if (st->state != 0) break;
-        hide(hwnd, st);
-        follow(st, w);
-        show(hwnd, st);
-        break;
-    }
-    case WM_LBUTTONDOWN:
-        leftbutton(hwnd, st, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        if (st->state == 1) {
-            back_to_positioning(hwnd, st);
-            break;
-        }
-        hide(hwnd, st);
-        if (!st->frommenu) error_box(COPY_WARNING);
-        if (mode_alive(st)) mode_end();
-        break;
-    case WM_KEYDOWN:
-        keydown(hwnd, st, (int)wp);
-        break;
-    case WM_SELECTDONE:
-        if (LOWORD(wp) == 1) {
-            SHPREC r;
-            selectmode_getfirst(&r);
-            new_locator(hwnd, st, pnt{r.x, r.y});
-        } else {
-            back_to_positioning(hwnd, st);
-        }
-        break;
-    case WM_RESUMEMODE:
-        if (st->state == 0) set_drawcursor(4);
-        break;
-    case WM_REDRAWMODE:
-        // The repaint took the ghost away.
-        st->shown = 0;
-        if (st->state == 0) show(hwnd, st);
-        break;
-    }
-    return 1;
+    int button = st->rotate ? 5 : 4;
+    hide(hwnd, st);
+    mode_release(cur_state, 0, button);
 }
+
+void moved(HWND hwnd, SECTMOVESTATE *st, WPARAM, LPARAM lp)
+{
+    pnt w = positioned(st, lp);
+    track_planwindow(w.x, w.y);
+    if (st->state != 0) return;
+    hide(hwnd, st);
+    follow(st, w);
+    show(hwnd, st);
+}
+
+void rightbutton(HWND hwnd, SECTMOVESTATE *st, WPARAM, LPARAM)
+{
+    if (st->state == 1) {
+        back_to_positioning(hwnd, st);
+        return;
+    }
+    hide(hwnd, st);
+    if (!st->frommenu) error_box(COPY_WARNING);
+    if (mode_alive(st)) mode_end();
+}
+
+void chosen(HWND hwnd, SECTMOVESTATE *st, WPARAM wp, LPARAM)
+{
+    if (LOWORD(wp) != 1) {
+        back_to_positioning(hwnd, st);
+        return;
+    }
+    SHPREC r;
+    selectmode_getfirst(&r);
+    new_locator(hwnd, st, pnt{r.x, r.y});
+}
+
+void resumed(HWND, SECTMOVESTATE *st, WPARAM, LPARAM)
+{
+    if (st->state == 0) set_drawcursor(4);
+}
+
+void redrawn(HWND hwnd, SECTMOVESTATE *st, WPARAM, LPARAM)
+{
+    // The repaint took the ghost away.
+    st->shown = 0;
+    if (st->state == 0) show(hwnd, st);
+}
+
+const MODEMSG<SECTMOVESTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},     {WM_MOUSEMOVE, moved},   {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},   {WM_SELECTDONE, chosen}, {WM_RESUMEMODE, resumed},     {WM_REDRAWMODE, redrawn},
+};
+
+int start_move(HWND hwnd, WPARAM wp) { return start(hwnd, wp, 0); }
+int start_rotate(HWND hwnd, WPARAM wp) { return start(hwnd, wp, 1); }
 
 }  // namespace
 
-int mp_moveroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return proc(hwnd, msg, wp, lp, 0); }
+int mp_moveroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return mode_msgtable(cur_state, start_move, HANDLERS, hwnd, msg, wp, lp);
+}
 
-int mp_rotateroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return proc(hwnd, msg, wp, lp, 1); }
+int mp_rotateroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return mode_msgtable(cur_state, start_rotate, HANDLERS, hwnd, msg, wp, lp);
+}

@@ -32,6 +32,10 @@ void init_state(void *p)
     *openclose_state = SHP_AREAS;
 }
 
+void ended(HWND, int *, WPARAM, LPARAM) { mode_release(openclose_state, 0, 13); }
+
+const MODESTART START = {"mp_openclosearea", sizeof(int), 0, 13, init_state, areacmd_checks, 0, nullptr};
+
 }  // namespace
 
 int areacmd_start(HWND hwnd, const MODESTART *ms, void (*go)(HWND hwnd))
@@ -82,36 +86,23 @@ void openclosearea_doit(HWND hwnd, int list)
     request_redraw(0, 0);
 }
 
+namespace {
+
+// The command's one step on the current area, then its end.
+void open_or_close(HWND hwnd, int *st)
+{
+    openclosearea_doit(hwnd, *st);
+    if (mode_alive(st)) mode_end();
+}
+
+int start(HWND hwnd, WPARAM)
+{
+    return areacmd_start(hwnd, &START, [](HWND h) { open_or_close(h, openclose_state); });
+}
+
+}  // namespace
+
 int mp_openclosearea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_STARTMODE: {
-        MODESTART ms = {"mp_openclosearea", sizeof(int), 0, 13, init_state, areacmd_checks, 0, nullptr};
-        return areacmd_start(hwnd, &ms, [](HWND h) {
-            int *st = openclose_state;
-            openclosearea_doit(h, *st);
-            if (mode_alive(st)) mode_end();
-        });
-    }
-    case WM_SELECTCURDONE: {
-        int *st = openclose_state;
-        if (wp == 1 && st) {
-            set_drawcursor(1);
-            openclosearea_doit(hwnd, *st);
-        }
-        if (mode_alive(st)) mode_end();
-        return 1;
-    }
-    case WM_MOUSEMOVE: {
-        pnt p = mouse_world(lp);
-        track_planwindow(p.x, p.y);
-        return 1;
-    }
-    case WM_ENDMODE:
-        mode_free(openclose_state);
-        openclose_state = nullptr;
-        mode_finish(0, 13);
-        return 1;
-    }
-    return 1;
+    return areacmd_proc<int, open_or_close>(openclose_state, start, ended, hwnd, msg, wp, lp);
 }

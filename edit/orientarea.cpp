@@ -87,7 +87,7 @@ pnt polar_from_first(ORIENTAREAREC *st, pnt p)
     return p;
 }
 
-void click(HWND hwnd, ORIENTAREAREC *st, LPARAM lp)
+void click(HWND hwnd, ORIENTAREAREC *st, WPARAM, LPARAM lp)
 {
     pnt p = mouse_world(lp);
     if (pointsnap_on) {
@@ -114,7 +114,7 @@ void click(HWND hwnd, ORIENTAREAREC *st, LPARAM lp)
     prompt_set("ENTER SECOND POINT OF ORIENTATION LINE     A (Angle)");
 }
 
-void mousemove(HWND hwnd, ORIENTAREAREC *st, LPARAM lp)
+void mousemove(HWND hwnd, ORIENTAREAREC *st, WPARAM, LPARAM lp)
 {
     pnt p = mouse_world(lp);
     if (st->stage == 0) {
@@ -133,8 +133,9 @@ void mousemove(HWND hwnd, ORIENTAREAREC *st, LPARAM lp)
     show_waangle(st->first, st->second, 1);
 }
 
-void keydown(HWND hwnd, ORIENTAREAREC *st, int key)
+void keydown(HWND hwnd, ORIENTAREAREC *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     if (key != 'A') {
         pnt ref = st->stage == 0 ? refpnt : st->first;
         do_cmdkey(hwnd, key, ref.x, ref.y);
@@ -147,6 +148,44 @@ void keydown(HWND hwnd, ORIENTAREAREC *st, int key)
     hide(hwnd, st);
     typed(hwnd, st, ma_angle(&st->first, &st->second));
 }
+
+int start(HWND hwnd, WPARAM)
+{
+    MODESTART ms = {"mp_orientarea", sizeof(ORIENTAREAREC), 0, 14, init_state, areacmd_checks, 0, nullptr};
+    return areacmd_start(hwnd, &ms, [](HWND) { begin(orient_state); });
+}
+
+void curchosen(HWND, ORIENTAREAREC *st, WPARAM wp, LPARAM)
+{
+    if (wp != 1) {
+        mode_end();
+        return;
+    }
+    set_drawcursor(1);
+    begin(st);
+}
+
+void rightbutton(HWND hwnd, ORIENTAREAREC *st, WPARAM, LPARAM)
+{
+    hide(hwnd, st);
+    mode_end();
+}
+
+void resumed(HWND, ORIENTAREAREC *, WPARAM, LPARAM) { set_drawcursor(4); }
+
+void redrawn(HWND hwnd, ORIENTAREAREC *st, WPARAM, LPARAM)
+{
+    if (st->stage != 1) return;
+    st->shown = 0;
+    line(hwnd, st);
+}
+
+void ended(HWND, ORIENTAREAREC *, WPARAM, LPARAM) { mode_release(orient_state, 0, 14); }
+
+const MODEMSG<ORIENTAREAREC> HANDLERS[] = {
+    {WM_SELECTCURDONE, curchosen}, {WM_MOUSEMOVE, mousemove}, {WM_LBUTTONDOWN, click}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},         {WM_RESUMEMODE, resumed},  {WM_REDRAWMODE, redrawn}, {WM_ENDMODE, ended},
+};
 
 }  // namespace
 
@@ -205,40 +244,5 @@ void orientarea_end(HWND hwnd, double angle, int list)
 
 int mp_orientarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) {
-        MODESTART ms = {"mp_orientarea", sizeof(ORIENTAREAREC), 0, 14, init_state, areacmd_checks, 0, nullptr};
-        return areacmd_start(hwnd, &ms, [](HWND) { begin(orient_state); });
-    }
-    ORIENTAREAREC *st = orient_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_SELECTCURDONE:
-        if (wp == 1) {
-            set_drawcursor(1);
-            begin(st);
-        } else {
-            mode_end();
-        }
-        break;
-    case WM_MOUSEMOVE: mousemove(hwnd, st, lp); break;
-    case WM_LBUTTONDOWN: click(hwnd, st, lp); break;
-    case WM_RBUTTONDOWN:
-        hide(hwnd, st);
-        mode_end();
-        break;
-    case WM_KEYDOWN: keydown(hwnd, st, (int)wp); break;
-    case WM_RESUMEMODE: set_drawcursor(4); break;
-    case WM_REDRAWMODE:
-        if (st->stage == 1) {
-            st->shown = 0;
-            line(hwnd, st);
-        }
-        break;
-    case WM_ENDMODE:
-        mode_free(st);
-        orient_state = nullptr;
-        mode_finish(0, 14);
-        break;
-    }
-    return 1;
+    return mode_msgtable(orient_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

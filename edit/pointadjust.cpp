@@ -224,7 +224,7 @@ void finish(HWND hwnd, ADJSTATE *st, pnt p)
     repeat_or_end(st);
 }
 
-void leftbutton(HWND hwnd, ADJSTATE *st, LPARAM lp)
+void leftbutton(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM lp)
 {
     if (st->phase == 0) {
         SHPREC r;
@@ -284,17 +284,10 @@ void typed(HWND hwnd, ADJSTATE *st)
     finish(hwnd, st, p);
 }
 
-void keydown(HWND hwnd, ADJSTATE *st, int key)
+void keydown(HWND hwnd, ADJSTATE *st, WPARAM wp, LPARAM)
 {
-    if (st->phase == 0) {
-        pointstep_pickkey(hwnd, st->list, 0, key);
-        return;
-    }
-    switch (key) {
-    case 'A': typed(hwnd, st); return;
-    case 'R': refpnt_key(); return;
-    default: do_cmdkey(hwnd, key, refpnt.x, refpnt.y); return;
-    }
+    if (st->phase == 0) pointstep_pickkey(hwnd, st->list, 0, (int)wp);
+    else if (pointstep_placekey(hwnd, (int)wp)) typed(hwnd, st);
 }
 
 void init_state(void *p)
@@ -338,6 +331,69 @@ int start(HWND hwnd, WPARAM wp)
     button_of(starting_sub, &ms.page, &ms.button);
     return pointstep_start(hwnd, &ms, LIST_OF_SUB[starting_sub], [] { object_ready(adj); });
 }
+
+void ended(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
+{
+    int page, button;
+    button_of(st->sub, &page, &button);
+    hide(hwnd, st);
+    mode_release(adj, page, button);
+}
+
+void curchosen(HWND, ADJSTATE *st, WPARAM wp, LPARAM)
+{
+    if (pointstep_curchosen(wp)) object_ready(st);
+}
+
+void chosen(HWND hwnd, ADJSTATE *st, WPARAM wp, LPARAM)
+{
+    SHPREC r;
+    if (pointstep_chosen(wp, &r)) adjust_start(hwnd, st, r);
+}
+
+void moved(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM lp)
+{
+    pnt w = mouse_world(lp);
+    if (st->phase == 1) {
+        hide(hwnd, st);
+        place(st, w);
+        show(hwnd, st);
+        panes(st);
+        w = st->cur;
+    }
+    track_planwindow(w.x, w.y);
+}
+
+void rightbutton(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase == 1) {
+        hide(hwnd, st);
+        restore_edges(hwnd, st);
+    }
+    mode_end();
+}
+
+void redrawn(HWND hwnd, ADJSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase != 1) return;
+    pnt keep = st->cur;
+    st->cur = st->old;
+    refframe_draw(hwnd, [st] { adjust_draw(st, -1); });
+    st->cur = keep;
+    st->shown = 0;
+    show(hwnd, st);
+}
+
+void resumed(HWND, ADJSTATE *st, WPARAM, LPARAM)
+{
+    if (st->phase == 1) set_drawcursor(4);
+}
+
+const MODEMSG<ADJSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},         {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, chosen},
+    {WM_MOUSEMOVE, moved},       {WM_LBUTTONDOWN, leftbutton},  {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown},       {WM_REDRAWMODE, redrawn},      {WM_RESUMEMODE, resumed},
+};
 
 }  // namespace
 
@@ -459,65 +515,5 @@ int adjust_store(ADJSTATE *st)
 
 int mp_adjust(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd, wp);
-    ADJSTATE *st = adj;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE: {
-        int page, button;
-        button_of(st->sub, &page, &button);
-        hide(hwnd, st);
-        mode_free(st);
-        adj = nullptr;
-        mode_finish(page, button);
-        break;
-    }
-    case WM_SELECTCURDONE:
-        if (pointstep_curchosen(wp)) object_ready(st);
-        break;
-    case WM_SELECTDONE: {
-        SHPREC r;
-        if (pointstep_chosen(wp, &r)) adjust_start(hwnd, st, r);
-        break;
-    }
-    case WM_MOUSEMOVE: {
-        pnt w = mouse_world(lp);
-        if (st->phase == 1) {
-            hide(hwnd, st);
-            place(st, w);
-            show(hwnd, st);
-            panes(st);
-            w = st->cur;
-        }
-        track_planwindow(w.x, w.y);
-        break;
-    }
-    case WM_LBUTTONDOWN:
-        leftbutton(hwnd, st, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        if (st->phase == 1) {
-            hide(hwnd, st);
-            restore_edges(hwnd, st);
-        }
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        keydown(hwnd, st, (int)wp);
-        break;
-    case WM_REDRAWMODE:
-        if (st->phase == 1) {
-            pnt keep = st->cur;
-            st->cur = st->old;
-            refframe_draw(hwnd, [st] { adjust_draw(st, -1); });
-            st->cur = keep;
-            st->shown = 0;
-            show(hwnd, st);
-        }
-        break;
-    case WM_RESUMEMODE:
-        if (st->phase == 1) set_drawcursor(4);
-        break;
-    }
-    return 1;
+    return mode_msgtable(adj, start, HANDLERS, hwnd, msg, wp, lp);
 }

@@ -6,10 +6,13 @@
 #include "shell/keystep.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"
+#include "shell/scale.h"
 #include "shell/selectmode.h"
 #include "view/hit.h"
 #include "view/pickmodes.h"
 #include "view/transform.h"
+
+int pointstep_list(WPARAM wp) { return HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE; }
 
 int pointstep_start(HWND hwnd, const MODESTART *ms, int list, void (*ready)())
 {
@@ -27,6 +30,14 @@ void pointstep_pickkey(HWND hwnd, int list, int edges, int key)
 {
     if (key == VK_F2) selectmode_start(list, edges, 0);
     else do_cmdkey(hwnd, key, 0, 0);
+}
+
+int pointstep_placekey(HWND hwnd, int key)
+{
+    if (key == 'A') return 1;
+    if (key == 'R') refpnt_key();
+    else do_cmdkey(hwnd, key, refpnt.x, refpnt.y);
+    return 0;
 }
 
 int pointstep_hit(LPARAM lp, int list, int pointsonly, const SHPREC *first, const SHPREC *last, SHPREC *hit)

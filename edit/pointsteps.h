@@ -9,6 +9,10 @@
 
 struct MODESTART;
 
+// The list Add and Remove Point work on, by the sub-mode of their start:
+// 1 the current item's, else the outline.
+int pointstep_list(WPARAM wp);
+
 // Runs mode_prologue; on a running mode whose list is an item list
 // without a current item the select-current sub-mode starts, else ready
 // is called. The mouse procedure's answer to its start.
@@ -17,6 +21,11 @@ int pointstep_start(HWND hwnd, const MODESTART *ms, int list, void (*ready)());
 // A key while picking: F2 walks the list (edges 1: its edges, 0: its
 // points), any other key is a command key.
 void pointstep_pickkey(HWND hwnd, int list, int edges, int key);
+
+// A key while placing: R interrupts for the reference point, any other but
+// A is a command key at the reference point. 1 for A: the caller lets the
+// point be typed.
+int pointstep_placekey(HWND hwnd, int key);
 
 // The record hit at the click within first..last (pointsonly 0 lets an
 // edge be hit), 1 when one was.

@@ -85,10 +85,40 @@ void object_ready(DELPSTATE *st)
 
 int start(HWND hwnd, WPARAM wp)
 {
-    starting_list = HIWORD(wp) == 1 ? SHP_AREAS : SHP_OUTLINE;
+    starting_list = pointstep_list(wp);
     MODESTART ms = {"mp_erasepnt", sizeof(DELPSTATE), 0, 2, init_state, start_checks, 0, nullptr};
     return pointstep_start(hwnd, &ms, starting_list, [] { object_ready(delp); });
 }
+
+void ended(HWND, DELPSTATE *, WPARAM, LPARAM) { mode_release(delp, 0, 2); }
+
+void curchosen(HWND, DELPSTATE *st, WPARAM wp, LPARAM)
+{
+    if (pointstep_curchosen(wp)) object_ready(st);
+}
+
+void chosen(HWND hwnd, DELPSTATE *st, WPARAM wp, LPARAM)
+{
+    SHPREC r;
+    if (pointstep_chosen(wp, &r)) removed(hwnd, st, r);
+}
+
+void moved(HWND, DELPSTATE *, WPARAM, LPARAM lp) { track_planmouse(lp); }
+
+void leftbutton(HWND hwnd, DELPSTATE *st, WPARAM, LPARAM lp)
+{
+    SHPREC r;
+    if (pointstep_hit(lp, st->list, 1, &st->first, &st->last, &r)) removed(hwnd, st, r);
+}
+
+void rightbutton(HWND, DELPSTATE *, WPARAM, LPARAM) { mode_end(); }
+
+void keydown(HWND hwnd, DELPSTATE *st, WPARAM wp, LPARAM) { pointstep_pickkey(hwnd, st->list, 0, (int)wp); }
+
+const MODEMSG<DELPSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},   {WM_SELECTCURDONE, curchosen}, {WM_SELECTDONE, chosen},       {WM_MOUSEMOVE, moved},
+    {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton}, {WM_KEYDOWN, keydown},
+};
 
 }  // namespace
 
@@ -184,37 +214,5 @@ int erasepnt_doit(HWND hwnd, int list, SHPREC picked, SHPREC first, SHPREC last)
 
 int mp_erasepnt(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd, wp);
-    DELPSTATE *st = delp;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        mode_free(st);
-        delp = nullptr;
-        mode_finish(0, 2);
-        break;
-    case WM_SELECTCURDONE:
-        if (pointstep_curchosen(wp)) object_ready(st);
-        break;
-    case WM_SELECTDONE: {
-        SHPREC r;
-        if (pointstep_chosen(wp, &r)) removed(hwnd, st, r);
-        break;
-    }
-    case WM_MOUSEMOVE:
-        track_planmouse(lp);
-        break;
-    case WM_LBUTTONDOWN: {
-        SHPREC r;
-        if (pointstep_hit(lp, st->list, 1, &st->first, &st->last, &r)) removed(hwnd, st, r);
-        break;
-    }
-    case WM_RBUTTONDOWN:
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        pointstep_pickkey(hwnd, st->list, 0, (int)wp);
-        break;
-    }
-    return 1;
+    return mode_msgtable(delp, start, HANDLERS, hwnd, msg, wp, lp);
 }

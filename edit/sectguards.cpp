@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "model/folderlist.h"
+#include "model/project.h"
 #include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -23,6 +24,13 @@ void trimmed_upper(const char *in, char *out)
     for (char *c = out; *c; c++) *c = (char)toupper((unsigned char)*c);
 }
 }  // namespace
+
+int need_project()
+{
+    if (proj_open) return 1;
+    error_box("No Project is Currently Open.");
+    return 0;
+}
 
 int need_current_section()
 {

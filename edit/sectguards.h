@@ -5,6 +5,8 @@
 
 enum { SECT_MAXRECORDS = 500 };  // live section records, the root included
 
+// 1 when a project is open; 0 after "No Project is Currently Open.".
+int need_project();
 // 1 when a real section is current (a lone section is made current by
 // itself); 0 after "Select a Roof Section First.".
 int need_current_section();

@@ -34,10 +34,7 @@ void draw_label(const char *file, int erase)
 
 int rename_roof(HWND hwnd)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     if (!need_current_section()) return 0;
     SECREC rec;
     if (!find_sect(cur_section, &rec, 1)) return 0;

@@ -249,7 +249,7 @@ pnt snapped(LPARAM lp)
     return w;
 }
 
-void mousemove(HWND hwnd, SPLITSTATE *st, LPARAM lp)
+void mousemove(HWND hwnd, SPLITSTATE *st, WPARAM, LPARAM lp)
 {
     pnt w = snapped(lp);
     st->cursor = w;
@@ -265,7 +265,7 @@ void mousemove(HWND hwnd, SPLITSTATE *st, LPARAM lp)
     else show_line(hwnd, st, midpoint(st->p1, w), st->angle);
 }
 
-void leftbutton(HWND hwnd, SPLITSTATE *st, LPARAM lp)
+void leftbutton(HWND hwnd, SPLITSTATE *st, WPARAM, LPARAM lp)
 {
     pnt p = snapped(lp);
     if (pointsnap_on && !pick_existingpoint(lp, &p)) return;
@@ -284,8 +284,9 @@ void adjust(HWND hwnd, SPLITSTATE *st)
     }
 }
 
-void keydown(HWND hwnd, SPLITSTATE *st, int key)
+void keydown(HWND hwnd, SPLITSTATE *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     switch (key) {
     case 'A': adjust(hwnd, st); return;
     case 'R': refpnt_key(); return;
@@ -303,36 +304,41 @@ void keydown(HWND hwnd, SPLITSTATE *st, int key)
     do_cmdkey(hwnd, key, refpnt.x, refpnt.y);
 }
 
+int start(HWND hwnd, WPARAM)
+{
+    MODESTART ms = {"mp_splitroof", sizeof(SPLITSTATE), 0, 6, init_state, start_checks, 4, FIRST_PROMPT};
+    if (mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING) split_state->cursor = refpnt;
+    return 1;
+}
+
+void ended(HWND hwnd, SPLITSTATE *st, WPARAM, LPARAM)
+{
+    hide(hwnd, st);
+    mode_release(split_state, 0, 6);
+}
+
+void rightbutton(HWND hwnd, SPLITSTATE *st, WPARAM, LPARAM)
+{
+    hide(hwnd, st);
+    mode_end();
+}
+
+void resumed(HWND, SPLITSTATE *, WPARAM, LPARAM) { set_drawcursor(4); }
+
+void redrawn(HWND hwnd, SPLITSTATE *st, WPARAM, LPARAM)
+{
+    st->shown = 0;
+    if (st->state == 1 || st->state == 2) toggle_line(hwnd, st);
+}
+
+const MODEMSG<SPLITSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},   {WM_MOUSEMOVE, mousemove}, {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown}, {WM_RESUMEMODE, resumed},  {WM_REDRAWMODE, redrawn},
+};
+
 }  // namespace
 
 int mp_splitroof(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) {
-        MODESTART ms = {"mp_splitroof", sizeof(SPLITSTATE), 0, 6, init_state, start_checks, 4, FIRST_PROMPT};
-        if (mode_prologue(hwnd, &ms, nullptr) == MODE_RUNNING) split_state->cursor = refpnt;
-        return 1;
-    }
-    SPLITSTATE *st = split_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        hide(hwnd, st);
-        mode_free(st);
-        split_state = nullptr;
-        mode_finish(0, 6);
-        break;
-    case WM_MOUSEMOVE: mousemove(hwnd, st, lp); break;
-    case WM_LBUTTONDOWN: leftbutton(hwnd, st, lp); break;
-    case WM_RBUTTONDOWN:
-        hide(hwnd, st);
-        mode_end();
-        break;
-    case WM_KEYDOWN: keydown(hwnd, st, (int)wp); break;
-    case WM_RESUMEMODE: set_drawcursor(4); break;
-    case WM_REDRAWMODE:
-        st->shown = 0;
-        if (st->state == 1 || st->state == 2) toggle_line(hwnd, st);
-        break;
-    }
-    return 1;
+    return mode_msgtable(split_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

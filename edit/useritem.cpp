@@ -1,5 +1,6 @@
 #include "edit/useritem.h"
 
+#include "edit/sectguards.h"
 #include "estimate/setuptables.h"
 #include "estimate/setuptables_combo.h"
 #include "model/project.h"
@@ -41,10 +42,7 @@ intptr_t AddUserDefinedItemDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 int adduserdefineditem_fn(HWND hwnd)
 {
-    if (!proj_open) {
-        error_box("No Project is Currently Open.");
-        return 0;
-    }
+    if (!need_project()) return 0;
     if (count_userdefitems() == 0) {
         error_box("Sorry, there are no User-Defined Items to add.");
         return 0;

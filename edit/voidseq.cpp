@@ -119,7 +119,7 @@ int start_checks(HWND, void *p)
     return 1;
 }
 
-int start(HWND hwnd)
+int start(HWND hwnd, WPARAM)
 {
     static const MODESTART ms = {"mp_voidsequence", sizeof(VOIDSEQSTATE), 0, 12, init_state, start_checks, 4,
                                  nullptr};
@@ -151,7 +151,7 @@ void place_at(HWND hwnd, VOIDSEQSTATE *st, int store)
     show_panes(st);
 }
 
-void leftbutton(HWND hwnd, VOIDSEQSTATE *st, LPARAM lp)
+void leftbutton(HWND hwnd, VOIDSEQSTATE *st, WPARAM, LPARAM lp)
 {
     pnt q = mouse_point(lp);
     draw_rubber(hwnd, st, 0);
@@ -199,8 +199,9 @@ void size_key(HWND hwnd, VOIDSEQSTATE *st)
     set_prompt(st);
 }
 
-void keydown(HWND hwnd, VOIDSEQSTATE *st, int key)
+void keydown(HWND hwnd, VOIDSEQSTATE *st, WPARAM wp, LPARAM)
 {
+    int key = (int)wp;
     switch (key) {
     case 'A':
         adjust_key(hwnd, st);
@@ -390,46 +391,48 @@ int voidsequence_store(HWND hwnd, VOIDSEQSTATE *st)
     return sect_maxreached() ? 0 : 1;
 }
 
+namespace {
+
+void ended(HWND, VOIDSEQSTATE *, WPARAM, LPARAM)
+{
+    end_run();
+    rubber_shown = 0;
+    mode_release(voidseq_state, 0, 12);
+}
+
+void moved(HWND hwnd, VOIDSEQSTATE *st, WPARAM, LPARAM lp)
+{
+    pnt q = mouse_point(lp);
+    track_planwindow(q.x, q.y);
+    draw_rubber(hwnd, st, 0);
+    st->locpnt = q;
+    draw_rubber(hwnd, st, 1);
+    show_panes(st);
+}
+
+void rightbutton(HWND hwnd, VOIDSEQSTATE *st, WPARAM, LPARAM)
+{
+    draw_rubber(hwnd, st, 0);
+    mode_end();
+}
+
+void resumed(HWND, VOIDSEQSTATE *, WPARAM, LPARAM) { set_drawcursor(4); }
+
+void redrawn(HWND hwnd, VOIDSEQSTATE *st, WPARAM, LPARAM)
+{
+    // The repaint took the rectangle away.
+    rubber_shown = 0;
+    draw_rubber(hwnd, st, 1);
+}
+
+const MODEMSG<VOIDSEQSTATE> HANDLERS[] = {
+    {WM_ENDMODE, ended},   {WM_MOUSEMOVE, moved},    {WM_LBUTTONDOWN, leftbutton}, {WM_RBUTTONDOWN, rightbutton},
+    {WM_KEYDOWN, keydown}, {WM_RESUMEMODE, resumed}, {WM_REDRAWMODE, redrawn},
+};
+
+}  // namespace
+
 int mp_voidsequence(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_STARTMODE) return start(hwnd);
-    VOIDSEQSTATE *st = voidseq_state;
-    if (!st) return 1;
-    switch (msg) {
-    case WM_ENDMODE:
-        end_run();
-        mode_free(st);
-        voidseq_state = nullptr;
-        rubber_shown = 0;
-        mode_finish(0, 12);
-        break;
-    case WM_MOUSEMOVE: {
-        pnt q = mouse_point(lp);
-        track_planwindow(q.x, q.y);
-        draw_rubber(hwnd, st, 0);
-        st->locpnt = q;
-        draw_rubber(hwnd, st, 1);
-        show_panes(st);
-        break;
-    }
-    case WM_LBUTTONDOWN:
-        leftbutton(hwnd, st, lp);
-        break;
-    case WM_RBUTTONDOWN:
-        draw_rubber(hwnd, st, 0);
-        mode_end();
-        break;
-    case WM_KEYDOWN:
-        keydown(hwnd, st, (int)wp);
-        break;
-    case WM_RESUMEMODE:
-        set_drawcursor(4);
-        break;
-    case WM_REDRAWMODE:
-        // The repaint took the rectangle away.
-        rubber_shown = 0;
-        draw_rubber(hwnd, st, 1);
-        break;
-    }
-    return 1;
+    return mode_msgtable(voidseq_state, start, HANDLERS, hwnd, msg, wp, lp);
 }

@@ -19,5 +19,11 @@ int show_planwindow(int show);
 void track_planwindow(double x, double y);
 // The same at the world point under the mouse (lp of a mouse message).
 void track_planwindow_mouse(LPARAM lp);
+// The same as the WM_MOUSEMOVE line of a mode's message table.
+template <class S>
+void planwindow_follow(HWND, S *, WPARAM, LPARAM lp)
+{
+    track_planwindow_mouse(lp);
+}
 LRESULT PlanWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void paint_planwindow(HWND hwnd, HDC hdc);

@@ -80,6 +80,42 @@ int mode_alive(const void *state);
 // Clean-up of a mouse procedure at WM_ENDMODE, after its state is freed.
 // page 0: release group button; -2: fixed button; -3: selector-bar label.
 void mode_finish(int page, int button);
+
+// The end of a mode's WM_ENDMODE: its state record given back, the mode's
+// pointer to it cleared, then mode_finish.
+template <class S>
+void mode_release(S *&state, int page, int button)
+{
+    mode_free(state);
+    state = nullptr;
+    mode_finish(page, button);
+}
+
+// One line of a mode's message table: what the mode does with msg while
+// its state record st is out.
+template <class S>
+struct MODEMSG {
+    UINT msg;
+    void (*handle)(HWND hwnd, S *st, WPARAM wp, LPARAM lp);
+};
+
+// A mouse procedure given as a table: WM_STARTMODE goes to start, every
+// later message to its line of the table while the mode's state record is
+// out; a message without a line, or one arriving without a record, is
+// passed over. The WM_ENDMODE line ends with mode_release.
+template <class S, size_t N>
+int mode_msgtable(S *state, int (*start)(HWND, WPARAM), const MODEMSG<S> (&table)[N], HWND hwnd, UINT msg,
+                  WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_STARTMODE) return start(hwnd, wp);
+    if (!state) return 1;
+    for (const MODEMSG<S> &m : table)
+        if (m.msg == msg) {
+            m.handle(hwnd, state, wp, lp);
+            break;
+        }
+    return 1;
+}
 // Every mouse, key and private message the main window passes on:
 // WM_STARTMODE makes the mode current (or interrupts for the reference
 // point) and starts its procedure; WM_ENDMODE ends it and returns to idle
@@ -112,6 +148,19 @@ POINT split_lparam(LPARAM lp);
 void set_drawcursor(int type);
 // Resource name of a cursor type ("" for the system arrow).
 void drawcursor_name(int type, char *buf, int size);
+
+// The WM_SELECTCURDONE line of a command that acts on the chosen object at
+// once: chosen, the arrow cursor and act; otherwise the mode ends.
+template <class S, void (*act)(HWND, S *)>
+void mode_curchosen(HWND hwnd, S *st, WPARAM wp, LPARAM)
+{
+    if (wp != 1) {
+        mode_end();
+        return;
+    }
+    set_drawcursor(1);
+    act(hwnd, st);
+}
 
 int mp_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_anyclick(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
