@@ -21,6 +21,7 @@
 #include "shell/handles.h"
 #include "shell/settings.h"
 #include "model/search.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
@@ -83,6 +84,7 @@ protected:
     int keep_none, keep_screen, keep_show;
     void SetUp() override
     {
+        fresh_state();
         view_objects_once();
         static bool registered = false;
         if (!registered) register_previewwindow();

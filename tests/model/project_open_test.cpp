@@ -25,6 +25,7 @@
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/standin_log.h"
 #include "view/worldmap.h"
 #include "tests/model/project_testutil.h"
@@ -34,6 +35,7 @@
 namespace {
 
 struct ProjectTest : ::testing::Test {
+    void SetUp() override { fresh_state(); }
     void TearDown() override { proj_shutdown(); }
 };
 

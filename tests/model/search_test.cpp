@@ -12,6 +12,7 @@
 
 #include "model/search.h"
 #include "platform/testdrv.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -56,11 +57,7 @@ using V = std::vector<std::string>;
 
 class Search : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        td_msgbox_autoanswer(1);
-        td_msgbox_clear();
-    }
+    void SetUp() override { fresh_state(); }
     void TearDown() override
     {
         if (ret_searching()) stop_search();

@@ -7,6 +7,7 @@
 #include "model/projopen.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
+#include "shell/scale.h"
 #include "shell/cmdnames.h"
 #include "shell/quickmenu.h"
 #include "tests/support/qtapp.h"
@@ -28,4 +29,8 @@ void fresh_state()
     if (proj_open) sectfix_closeproject();
     std::memset(recent_projects, 0, sizeof recent_projects);
     timedate_testclock = 0;
+    // A project sets the scale when it opens and keeps it after closing; a
+    // test that set it itself would pass it on to the next.
+    dpsqr = 0.0;
+    pick_tol = 1.0;
 }

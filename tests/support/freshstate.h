@@ -3,7 +3,8 @@
 #pragma once
 
 // Puts back what a fresh process starts with: no quick menu, no command
-// names loaded, no recent projects, no project open, the real clock, and
+// names loaded, no recent projects, no project open and no project scale,
+// the real clock, and
 // the test driver with an empty queue and empty logs of message boxes (each
 // answered), dialogs and popup menus. Fixtures call it first in SetUp.
 void fresh_state();
