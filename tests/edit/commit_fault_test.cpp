@@ -579,6 +579,7 @@ TEST(CommitFault, CopyAndMoveOnAFullDiskAreRefusedWithTheCause)
 // change: what the store said about it is shown when the step ends.
 TEST(CommitFault, AStepThatIsNotRefusedShowsTheStoreMessagesItHeld)
 {
+    td_msgbox_autoanswer(IDOK);
     td_msgbox_clear();
     dispatched("Probe", [] {
         pl_write_failed(ENOSPC);
