@@ -380,12 +380,22 @@ struct VIEWDC {
 };
 
 // The scan loaded once as the program's image, placed at factor 1.
-bool plan_ready()
+// The application, brushes and pens the drawing code needs, made once.
+void drawing_ready()
 {
-    static bool ready = [] {
+    static bool made = [] {
         pl_ensure_app();
         create_brushes();
         create_thinpens();
+        return true;
+    }();
+    (void)made;
+}
+
+bool plan_ready()
+{
+    static bool ready = [] {
+        drawing_ready();
         PLANIMAGE plan{};
         if (load_tiff(file_of("g4_one").c_str(), &plan) != 1) return false;
         plan_image = plan;
@@ -546,14 +556,8 @@ double onetile_mean = 0.0;
 
 void BM_emptyimport(benchmark::State &state, bool huge)
 {
-    static bool ready = [] {
-        pl_ensure_app();
-        create_brushes();
-        create_thinpens();
-        files();
-        return true;
-    }();
-    (void)ready;
+    drawing_ready();
+    files();  // the folder the files are written to
     std::string path = huge ? write_declared("huge.tif", 32766, 131064) : write_declared("tile.tif", 512, 512);
     VIEWDC v(1920, 1080), map(240, 180);
     td_msgbox_clear();
