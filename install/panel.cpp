@@ -235,10 +235,8 @@ void paint_pageheader(HWND page, int number)
     int band_h = 0;
     if (band) {
         RECT r;
-        pl_get_window_rect(band, &r);
-        POINT pt = {r.left, r.top};
-        pl_screen_to_client(page, &pt);
-        band_h = pt.y;
+        pl_window_rect_in(band, page, &r);
+        band_h = r.top;
     }
     RECT rc;
     pl_get_client_rect(page, &rc);

@@ -280,16 +280,12 @@ void widen_plandlg(HWND dlg)
     pl_get_window_rect(dlg, &r);
     pl_move_window(dlg, r.left, r.top, r.right - r.left + dx, r.bottom - r.top, TRUE);
     HWND box = pl_get_dlg_item(dlg, ID_NAMEBOX);
-    pl_get_window_rect(box, &r);
-    POINT p = {r.left, r.top};
-    pl_screen_to_client(dlg, &p);
-    pl_move_window(box, p.x, p.y, r.right - r.left + dx, r.bottom - r.top, TRUE);
+    pl_window_rect_in(box, dlg, &r);
+    pl_move_window(box, r.left, r.top, r.right - r.left + dx, r.bottom - r.top, TRUE);
     // the file types keep their place under the name and show their longest entry
     HWND types = pl_get_dlg_item(dlg, ID_TYPEBOX);
-    pl_get_window_rect(types, &r);
-    p = {r.left, r.top};
-    pl_screen_to_client(dlg, &p);
-    pl_move_window(types, p.x, p.y, r.right - r.left + dx / 2, r.bottom - r.top, TRUE);
+    pl_window_rect_in(types, dlg, &r);
+    pl_move_window(types, r.left, r.top, r.right - r.left + dx / 2, r.bottom - r.top, TRUE);
     const int moved[] = {ID_DIRLABEL,   ID_PATH,           ID_DIRLIST,   ID_DRIVELABEL, ID_DRIVEBOX, ID_SCALELABEL,
                          ID_PLANSCALELABEL, ID_PLANSCALE, ID_ONE2,       ID_PLANUNIT};
     for (int id : moved) {

@@ -225,11 +225,8 @@ void plotpreview_layout(HWND dlg)
     pl_get_client_rect(dlg, &client);
     auto rect_of = [dlg](int id) {
         RECT r;
-        pl_get_window_rect(pl_get_dlg_item(dlg, id), &r);
-        POINT a = {r.left, r.top}, b = {r.right, r.bottom};
-        pl_screen_to_client(dlg, &a);
-        pl_screen_to_client(dlg, &b);
-        return RECT{a.x, a.y, b.x, b.y};
+        pl_window_rect_in(pl_get_dlg_item(dlg, id), dlg, &r);
+        return r;
     };
     auto move = [dlg](int id, RECT r) { pl_move_window(pl_get_dlg_item(dlg, id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE); };
     RECT f204 = rect_of(204);

@@ -121,11 +121,8 @@ void plotpreview_create(HWND dlg)
     RECT client, frame;
     pl_get_client_rect(dlg, &client);
     HWND f = pl_get_dlg_item(dlg, 205);
-    pl_get_window_rect(f, &frame);
-    POINT tl = {frame.left, frame.top}, br = {frame.right, frame.bottom};
-    pl_screen_to_client(dlg, &tl);
-    pl_screen_to_client(dlg, &br);
-    int m = tl.x, x = br.x + m, y = tl.y;
+    pl_window_rect_in(f, dlg, &frame);
+    int m = frame.left, x = frame.right + m, y = frame.top;
     pl_create_window(0, "PLNR:PLOTPREVIEW", "", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, client.right - m - x,
                      client.bottom - m - y, dlg, nullptr, nullptr);
 }

@@ -139,13 +139,10 @@ void create(pl_ctl *c, HWND h)
         clicked(c, before);
     });
 }
-}  // namespace
 
-LRESULT pl_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT button_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_PUSHBUTTON, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     auto *b = qobject_cast<QAbstractButton *>(c->w);
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
@@ -193,4 +190,10 @@ LRESULT pl_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+LRESULT pl_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_PUSHBUTTON, button_message);
 }

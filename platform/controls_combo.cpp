@@ -297,13 +297,10 @@ std::string combo_text(pl_ctl *c)
     Items it{c};
     return it.cur() >= 0 ? pl_cp1252(it.text(it.cur())) : std::string();
 }
-}  // namespace
 
-LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT combo_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_COMBOBOX, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     if (msg == WM_CREATE) {
         create(c, h);
         return 0;
@@ -461,4 +458,10 @@ LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_COMBOBOX, combo_message);
 }

@@ -199,7 +199,7 @@ pl_ctl *pl_ctl_of(HWND hwnd)
     return it == records().end() || !pl_alive(hwnd) ? nullptr : it->second;
 }
 
-pl_ctl *pl_ctl_enter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int kind, LRESULT *result)
+LRESULT pl_ctl_dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int kind, pl_ctl_handler handler)
 {
     if (msg == WM_NCCREATE) {
         pl_ctl *&c = records()[hwnd];
@@ -208,12 +208,10 @@ pl_ctl *pl_ctl_enter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int kind, LRESUL
             c->hwnd = hwnd;
             c->kind = kind;
         }
-        *result = pl_def_window_proc(hwnd, msg, wp, lp);
-        return nullptr;
+        return pl_def_window_proc(hwnd, msg, wp, lp);
     }
     pl_ctl *c = pl_ctl_of(hwnd);
-    if (!c) *result = pl_def_window_proc(hwnd, msg, wp, lp);
-    return c;
+    return c ? handler(c, msg, wp, lp) : pl_def_window_proc(hwnd, msg, wp, lp);
 }
 
 void pl_ctl_notify(HWND hwnd, int code)

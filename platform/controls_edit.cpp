@@ -172,13 +172,10 @@ void create(pl_ctl *c, HWND h)
         --c->quiet;
     }
 }
-}  // namespace
 
-LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT edit_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_EDIT, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
     case WM_SETTEXT:
@@ -276,4 +273,10 @@ LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+LRESULT pl_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_EDIT, edit_message);
 }

@@ -203,11 +203,10 @@ int pl_items_find(const std::vector<std::string> &items, int start, const std::s
     return -1;
 }
 
-LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+namespace {
+LRESULT listbox_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_LISTBOX, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     QListWidget *l = list(c);
     if (msg == WM_CREATE) {
         create(c, h);
@@ -361,4 +360,10 @@ LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+LRESULT pl_listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_LISTBOX, listbox_message);
 }

@@ -230,11 +230,10 @@ int pl_scroll_wheel(HWND w, UINT msg, WPARAM wp)
     return 1;
 }
 
-LRESULT pl_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+namespace {
+LRESULT scrollbar_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_SCROLLBAR, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     switch (msg) {
     case WM_CREATE: create(c, h); return 0;
     case SBM_SETPOS: {
@@ -287,6 +286,12 @@ LRESULT pl_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+LRESULT pl_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_SCROLLBAR, scrollbar_message);
 }
 
 int pl_set_scroll_info(HWND hwnd, int bar, const SCROLLINFO *si, BOOL)

@@ -51,13 +51,10 @@ void show_image(pl_ctl *c)
     else if (c->image->type == OBJ_BITMAP) l->setPixmap(QPixmap::fromImage(c->image->image));
 }
 
-}  // namespace
 
-LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT static_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_LTEXT, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     switch (msg) {
     case WM_CREATE: {
         DWORD s = (DWORD)pl_get_window_long(h, GWL_STYLE), t = s & SS_TYPEMASK;
@@ -120,4 +117,10 @@ LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+}  // namespace
+
+LRESULT pl_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_LTEXT, static_message);
 }

@@ -35,10 +35,11 @@ struct pl_ctl {
 };
 
 pl_ctl *pl_ctl_of(HWND hwnd);
-// What every control procedure does first: makes the record at WM_NCCREATE
-// and finds it for later messages. Null when the message goes to the
-// default procedure instead; *result then holds its answer.
-pl_ctl *pl_ctl_enter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int kind, LRESULT *result);
+// What every control procedure does: makes the record at WM_NCCREATE and
+// hands later messages to the control's own handler with its record; a
+// window without one is left to the default procedure.
+using pl_ctl_handler = LRESULT (*)(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT pl_ctl_dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int kind, pl_ctl_handler handler);
 // Sends WM_COMMAND(id, code) from a control to its parent.
 void pl_ctl_notify(HWND hwnd, int code);
 // Puts the widget into the control's client area and routes its keys

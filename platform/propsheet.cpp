@@ -30,11 +30,9 @@ std::map<HWND, Sheet *> &sheets()
 
 // The tab strip: a control holding a QTabWidget with empty tabs; the pages
 // are windows of their own lying over its pane.
-LRESULT tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT tabs_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT def;
-    pl_ctl *c = pl_ctl_enter(h, msg, wp, lp, DLGK_CUSTOM, &def);
-    if (!c) return def;
+    HWND h = c->hwnd;
     auto *tw = qobject_cast<QTabWidget *>(c->w);
     switch (msg) {
     case WM_CREATE: {
@@ -71,6 +69,11 @@ LRESULT tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     LRESULT r;
     if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
     return pl_def_window_proc(h, msg, wp, lp);
+}
+
+LRESULT tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return pl_ctl_dispatch(h, msg, wp, lp, DLGK_CUSTOM, tabs_message);
 }
 
 void register_tabs()
@@ -179,10 +182,8 @@ void widen_for_titles(HWND sheet, HWND tabs)
     // a child's place in the sheet's client area, taken before the sheet moves
     auto place = [sheet](HWND w) {
         RECT r;
-        pl_get_window_rect(w, &r);
-        POINT o{r.left, r.top};
-        pl_screen_to_client(sheet, &o);
-        return RECT{o.x, o.y, o.x + (r.right - r.left), o.y + (r.bottom - r.top)};
+        pl_window_rect_in(w, sheet, &r);
+        return r;
     };
     RECT tr = place(tabs), sr;
     int extra = (int)pl_send_message(tabs, WM_USER + 5, 0, 0) - (tr.right - tr.left);
@@ -208,11 +209,9 @@ intptr_t sheet_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         for (auto &t : s->titles) pl_send_message(s->tabs, WM_USER + 1, 0, (LPARAM)t.c_str());
         widen_for_titles(h, s->tabs);
         RECT tr;
-        pl_get_window_rect(s->tabs, &tr);
-        POINT o{tr.left, tr.top};
-        pl_screen_to_client(h, &o);
+        pl_window_rect_in(s->tabs, h, &tr);
         int bar = (int)pl_send_message(s->tabs, WM_USER + 4, 0, 0);
-        s->page_area = RECT{o.x + 4, o.y + bar + 4, o.x + (tr.right - tr.left) - 4, o.y + (tr.bottom - tr.top) - 4};
+        s->page_area = RECT{tr.left + 4, tr.top + bar + 4, tr.right - 4, tr.bottom - 4};
         set_apply(s, false);
         int start = (int)std::min<UINT>(s->header.nStartPage, (UINT)s->pages.size() - 1);
         switch_to(s, start);

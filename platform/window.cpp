@@ -747,6 +747,13 @@ int pl_map_window_points(HWND from, HWND to, POINT *pts, int count)
     return MAKELONG(a.x - b.x, a.y - b.y);
 }
 
+int pl_window_rect_in(HWND hwnd, HWND in, RECT *r)
+{
+    if (!pl_get_window_rect(hwnd, r)) return 0;
+    pl_map_window_points(nullptr, in, (POINT *)r, 2);
+    return 1;
+}
+
 namespace {
 HWND deepest_at(HWND w, POINT screen)
 {

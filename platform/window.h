@@ -117,6 +117,9 @@ int pl_client_to_screen(HWND hwnd, POINT *pt);
 int pl_screen_to_client(HWND hwnd, POINT *pt);
 // Converts count points from one window's client coordinates to another's (null = screen).
 int pl_map_window_points(HWND from, HWND to, POINT *pts, int count);
+// A window's rectangle in another window's client coordinates: where a
+// dialog's control lies for moving it or painting beside it.
+int pl_window_rect_in(HWND hwnd, HWND in, RECT *r);
 // Deepest visible window at a screen point, or null; a disabled child gives its parent.
 HWND pl_window_from_point(POINT pt);
 // The child of parent containing the client point, parent itself, or null outside.

@@ -103,9 +103,8 @@ void paint_arrowtype(HWND dlg, HDC hdc, int type)
 {
     RECT lr;
     HWND label = pl_get_dlg_item(dlg, 50);
-    pl_get_window_rect(label, &lr);
+    pl_window_rect_in(label, dlg, &lr);
     POINT at{lr.left, lr.bottom};
-    pl_screen_to_client(dlg, &at);
     int x0 = at.x + 10, x1 = x0 + 100, y = at.y + 20;
     RECT patch{at.x, y - 15, x1 + 10, y + 16};
     HBRUSH face = pl_create_solid_brush(btnface_color);

@@ -81,9 +81,8 @@ void place_lines(HWND dlg, const SPLASHDESC &d)
 void paint_picture(HWND dlg, HDC hdc, HBITMAP picture, int scale)
 {
     RECT fr;
-    pl_get_window_rect(pl_get_dlg_item(dlg, FRAME), &fr);
+    pl_window_rect_in(pl_get_dlg_item(dlg, FRAME), dlg, &fr);
     POINT at{fr.left, fr.top};
-    pl_screen_to_client(dlg, &at);
     int fw = fr.right - fr.left, fh = fr.bottom - fr.top;
     if (fw <= 0 || fh <= 0) return;
     HDC off = pl_create_compatible_dc(hdc);

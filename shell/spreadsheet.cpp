@@ -289,10 +289,8 @@ void ss_fit_dialog(HWND dlg, HWND grid, const int *buttons, int nbuttons)
 {
     auto place = [dlg](HWND w) {
         RECT r;
-        pl_get_window_rect(w, &r);
-        POINT o{r.left, r.top};
-        pl_screen_to_client(dlg, &o);
-        return RECT{o.x, o.y, o.x + (r.right - r.left), o.y + (r.bottom - r.top)};
+        pl_window_rect_in(w, dlg, &r);
+        return r;
     };
     const int margin = 20;
     RECT client, g = place(grid);

@@ -92,7 +92,7 @@ protected:
         snprintf(ltr_name, sizeof ltr_name, "%s", name);
         init_letterinfo(type);
         for (int i = 0; i < npanels; i++) {
-            char n[8];
+            char n[16];
             snprintf(n, sizeof n, "P%d", i);
             ASSERT_TRUE(append_ltrpanel(n, "", i * 0.5, i * 0.5 + 0.5, 0, 0.125));
         }
