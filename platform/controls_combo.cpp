@@ -455,9 +455,7 @@ LRESULT combo_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
     }
     default: break;
     }
-    LRESULT r;
-    if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
-    return pl_def_window_proc(h, msg, wp, lp);
+    return pl_ctl_default(c, msg, wp, lp);
 }
 }  // namespace
 

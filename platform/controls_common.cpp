@@ -372,3 +372,9 @@ int pl_ctl_common(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp, LRESULT *result)
     default: return 0;
     }
 }
+
+LRESULT pl_ctl_default(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
+{
+    LRESULT r;
+    return pl_ctl_common(c, msg, wp, lp, &r) ? r : pl_def_window_proc(c->hwnd, msg, wp, lp);
+}

@@ -52,6 +52,8 @@ int pl_ctl_forward_input(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
 // Messages every control answers alike (size, enable, focus, font, input);
 // returns 1 when handled with *result set.
 int pl_ctl_common(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp, LRESULT *result);
+// What a control's own handler leaves: pl_ctl_common, else the default procedure.
+LRESULT pl_ctl_default(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
 QFont pl_qfont_of(HFONT font);
 // A control's text for Qt: "&" mnemonics kept ("&&" a plain "&") or stripped.
 QString pl_ctl_label(const std::string &text, bool mnemonic);

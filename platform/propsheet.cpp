@@ -66,9 +66,7 @@ LRESULT tabs_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
     case WM_GETDLGCODE: return 0;
     default: break;
     }
-    LRESULT r;
-    if (pl_ctl_common(c, msg, wp, lp, &r)) return r;
-    return pl_def_window_proc(h, msg, wp, lp);
+    return pl_ctl_default(c, msg, wp, lp);
 }
 
 LRESULT tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
