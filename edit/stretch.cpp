@@ -70,21 +70,16 @@ pnt refit(pnt start, pnt end, double bulge, pnt marker, pnt old_centre)
     return c;
 }
 
-// The arc edges of a caught point after a move by (dx, dy): the centre of
-// the previous and of the next arc.
-pnt prev_centre(const STRETCHPNT &r, double dx, double dy)
+// The centre of an arc edge from start to end after a move by (dx, dy):
+// moved whole when both ends move, else re-fitted to its bulge.
+pnt moved_centre(const STRETCHEDGE &e, pnt start, pnt end, double dx, double dy)
 {
-    pnt p = shifted(r.point, dx, dy);
-    if (r.prev_inside) return shifted(r.prev_centre, dx, dy);
-    return refit(r.prev, p, r.prev_bulge, r.prev_marker, r.prev_centre);
+    if (e.inside) return shifted(e.centre, dx, dy);
+    return refit(start, end, e.bulge, e.marker, e.centre);
 }
 
-pnt next_centre(const STRETCHPNT &r, double dx, double dy)
-{
-    pnt p = shifted(r.point, dx, dy);
-    if (r.next_inside) return shifted(r.next_centre, dx, dy);
-    return refit(p, r.next, r.next_bulge, r.next_marker, r.next_centre);
-}
+// Where an edge's neighbour lies after the move.
+pnt moved_end(const STRETCHEDGE &e, double dx, double dy) { return e.inside ? shifted(e.end, dx, dy) : e.end; }
 
 bool is_pointitem(const STRETCHPNT &r)
 {
@@ -316,26 +311,17 @@ void stretch_drawpnt(const STRETCHPNT &r, double dx, double dy, int penmode)
         draw_itemsymbol(&p, 1, r.list == SHP_DRAINS ? (int16_t)STDITEM_FIRST : r.type, penmode, nullptr, nullptr);
         return;
     }
-    if (r.draw_prev) {
-        pnt a = r.prev_inside ? shifted(r.prev, dx, dy) : r.prev;
-        if (r.prev_arc) {
-            pnt c = prev_centre(r, dx, dy);
-            draw_arc3pnt(&r.prev_marker, &a, &c, &p);
-        } else {
-            scr_wline(a.x, a.y, p.x, p.y);
+    auto edge = [dx, dy](const STRETCHEDGE &e, pnt start, pnt end) {
+        if (!e.arc) {
+            scr_wline(start.x, start.y, end.x, end.y);
+            return;
         }
-    }
-    if (r.draw_next) {
-        pnt b = r.next_inside ? shifted(r.next, dx, dy) : r.next;
-        if (r.next_arc) {
-            pnt c = next_centre(r, dx, dy);
-            draw_arc3pnt(&r.next_marker, &p, &c, &b);
-        } else {
-            scr_wline(p.x, p.y, b.x, b.y);
-        }
-    } else {
-        scr_wdot(p.x, p.y);
-    }
+        pnt c = moved_centre(e, start, end, dx, dy);
+        draw_arc3pnt(&e.marker, &start, &c, &end);
+    };
+    if (r.draw_prev) edge(r.prev, moved_end(r.prev, dx, dy), p);
+    if (r.draw_next) edge(r.next, p, moved_end(r.next, dx, dy));
+    else scr_wdot(p.x, p.y);
 }
 
 int stretch_picklocator(int px, int py, const std::vector<STRETCHPNT> &table, pnt *locator)
@@ -366,8 +352,9 @@ int stretch_apply(const std::vector<STRETCHPNT> &table, double dx, double dy)
             check.push_back(c);
             check.push_back(m);
         };
-        if (r.prev_arc && !r.prev_inside) arc(r.prev_marker, r.prev, prev_centre(r, dx, dy), p);
-        if (r.next_arc) arc(r.next_marker, p, next_centre(r, dx, dy), r.next_inside ? shifted(r.next, dx, dy) : r.next);
+        pnt next = moved_end(r.next, dx, dy);
+        if (r.prev.arc && !r.prev.inside) arc(r.prev.marker, r.prev.end, moved_centre(r.prev, r.prev.end, p, dx, dy), p);
+        if (r.next.arc) arc(r.next.marker, p, moved_centre(r.next, p, next, dx, dy), next);
     }
     if (!store_pointsok(check.data(), (int)check.size())) {
         pl_set_cursor(old);
@@ -420,9 +407,10 @@ int stretch_apply(const std::vector<STRETCHPNT> &table, double dx, double dy)
                     rec.y = to.y;
                     f_put_rec(r.list, index, &rec);
                 };
-                move(r.index, shifted(r.point, dx, dy));
-                if (r.prev_arc && !r.prev_inside) move(r.prev_centre_index, prev_centre(r, dx, dy));
-                if (r.next_arc) move(r.next_centre_index, next_centre(r, dx, dy));
+                pnt p = shifted(r.point, dx, dy);
+                move(r.index, p);
+                if (r.prev.arc && !r.prev.inside) move(r.prev.centre_index, moved_centre(r.prev, r.prev.end, p, dx, dy));
+                if (r.next.arc) move(r.next.centre_index, moved_centre(r.next, p, r.next.end, dx, dy));
                 crickets |= r.list == SHP_CRICKETS;
             }
             update_sect_extents();

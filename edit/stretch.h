@@ -10,21 +10,25 @@
 #include "model/records.h"
 #include "platform/types.h"
 
+// One edge of a caught point: the neighbour it runs to and, for an arc of
+// the outline, the arc's marker and centre.
+struct STRETCHEDGE {
+    pnt end;
+    int inside;        // the neighbour is caught too
+    int arc;
+    double bulge;      // kept while only the caught end moves
+    pnt marker, centre;
+    int centre_index;  // -1 without an arc
+};
+
 struct STRETCHPNT {
     int16_t type;        // drains: the drain's type; area list: its object's
     int index;           // record index in its list
     int list;            // 0 outline, 1 drains, 2 or 3 area list, 4 crickets
     char section[SEC_NAMELEN + 1];
-    pnt point, prev, next;
+    pnt point;
     int draw_prev, draw_next;
-    int prev_inside, next_inside;
-    int prev_arc, next_arc;
-    double prev_bulge;
-    pnt prev_marker, prev_centre;
-    int prev_centre_index;
-    double next_bulge;
-    pnt next_marker, next_centre;
-    int next_centre_index;
+    STRETCHEDGE prev, next;
 };
 
 struct STRETCHBOX {

@@ -25,15 +25,51 @@ STRETCHPNT caught(const SHPREC &r, int list, int16_t type)
     s.index = r.index;
     s.list = list;
     snprintf(s.section, sizeof s.section, "%s", cur_section);
-    s.point = s.prev = s.next = xy(r);
-    s.prev_centre_index = s.next_centre_index = -1;
+    s.point = s.prev.end = s.next.end = xy(r);
+    s.prev.centre_index = s.next.centre_index = -1;
     return s;
+}
+
+// The edge of an outline point one way: forwards the records run point,
+// marker, centre, point; backwards the centre comes first.
+void outline_edge(const SHPREC &me, int forward, STRETCHEDGE *e)
+{
+    auto step = [forward](SHPREC *r) { forward ? shp_nextpnt(0, r) : shp_prevpnt(0, r); };
+    SHPREC a = me;
+    step(&a);
+    SHPREC b = a;
+    step(&b);
+    const SHPREC &marker = forward ? a : b, &centre = forward ? b : a;
+    if (b.index == a.index || !is_arcmarker(marker.x)) {
+        e->end = xy(a);
+        return;
+    }
+    e->arc = 1;
+    e->marker = xy(marker);
+    e->centre = xy(centre);
+    e->centre_index = centre.index;
+    step(&b);
+    e->end = xy(b);
+}
+
+// Whether each neighbour is caught too; an arc with one end caught keeps
+// its bulge, measured from its start to its end.
+void edge_ends(STRETCHPNT &s, const STRETCHBOX &box)
+{
+    s.prev.inside = inside(box, s.prev.end);
+    s.next.inside = inside(box, s.next.end);
+    auto bulge = [](STRETCHEDGE &e, pnt from, pnt to) {
+        if (e.arc && !e.inside) e.bulge = arc_height(from, e.centre, to, marker_dir3(e.marker.y));
+    };
+    bulge(s.prev, s.prev.end, s.point);
+    bulge(s.next, s.point, s.next.end);
 }
 
 void collect_outline(std::vector<STRETCHPNT> &t, const STRETCHBOX &box)
 {
     SHPREC r;
     int after_marker = 0, points = 0;
+    std::vector<int> picks;
     for (int k = f_get_rec(0, f_ret_head(0), &r); k != -1; k = f_next_rec(0, &r)) {
         if (is_arcmarker(r.x)) {
             after_marker = 1;
@@ -44,62 +80,17 @@ void collect_outline(std::vector<STRETCHPNT> &t, const STRETCHBOX &box)
             continue;
         }
         points++;
-    }
-    std::vector<int> picks;
-    after_marker = 0;
-    for (int k = f_get_rec(0, f_ret_head(0), &r); k != -1; k = f_next_rec(0, &r)) {
-        if (is_arcmarker(r.x)) {
-            after_marker = 1;
-            continue;
-        }
-        if (after_marker) {
-            after_marker = 0;
-            continue;
-        }
         if (inside(box, xy(r))) picks.push_back(r.index);
     }
     for (int index : picks) {
         SHPREC me;
         if (f_get_rec(0, index, &me) == -1) continue;
         STRETCHPNT s = caught(me, 0, me.attr);
-        SHPREC p = me, before;
-        shp_prevpnt(0, &p);
-        before = p;
-        shp_prevpnt(0, &before);
-        if (before.index != p.index && is_arcmarker(before.x)) {
-            s.prev_arc = 1;
-            s.prev_marker = xy(before);
-            s.prev_centre = xy(p);
-            s.prev_centre_index = p.index;
-            SHPREC start = before;
-            shp_prevpnt(0, &start);
-            s.prev = xy(start);
-        } else {
-            s.prev = xy(p);
-        }
-        SHPREC n = me;
-        shp_nextpnt(0, &n);
-        if (is_arcmarker(n.x)) {
-            s.next_arc = 1;
-            s.next_marker = xy(n);
-            SHPREC c = n;
-            shp_nextpnt(0, &c);
-            s.next_centre = xy(c);
-            s.next_centre_index = c.index;
-            SHPREC e = c;
-            shp_nextpnt(0, &e);
-            s.next = xy(e);
-        } else {
-            s.next = xy(n);
-        }
-        s.prev_inside = inside(box, s.prev);
-        s.next_inside = inside(box, s.next);
-        if (s.prev_arc && !s.prev_inside)
-            s.prev_bulge = arc_height(s.prev, s.prev_centre, s.point, marker_dir3(s.prev_marker.y));
-        if (s.next_arc && !s.next_inside)
-            s.next_bulge = arc_height(s.point, s.next_centre, s.next, marker_dir3(s.next_marker.y));
-        s.draw_prev = !s.prev_inside;
-        s.draw_next = points == 2 && !s.next_arc ? 0 : 1;
+        outline_edge(me, 0, &s.prev);
+        outline_edge(me, 1, &s.next);
+        edge_ends(s, box);
+        s.draw_prev = !s.prev.inside;
+        s.draw_next = points == 2 && !s.next.arc ? 0 : 1;
         t.push_back(s);
     }
 }
@@ -138,11 +129,10 @@ void collect_areas(std::vector<STRETCHPNT> &t, const STRETCHBOX &box)
         for (int i = 0; i < n; i++) {
             if (!inside(box, xy(obj[(size_t)i]))) continue;
             STRETCHPNT s = caught(obj[(size_t)i], list, sep.attr);
-            s.prev = xy(obj[(size_t)((i + n - 1) % n)]);
-            s.next = xy(obj[(size_t)((i + 1) % n)]);
-            s.prev_inside = inside(box, s.prev);
-            s.next_inside = inside(box, s.next);
-            s.draw_prev = !s.prev_inside && !(polyline && i == 0) && n > 1;
+            s.prev.end = xy(obj[(size_t)((i + n - 1) % n)]);
+            s.next.end = xy(obj[(size_t)((i + 1) % n)]);
+            edge_ends(s, box);
+            s.draw_prev = !s.prev.inside && !(polyline && i == 0) && n > 1;
             s.draw_next = !(polyline && i == n - 1) && n > 1 && !(n == 2 && s.draw_prev) && !(n == 2 && i == 1);
             t.push_back(s);
         }
@@ -162,11 +152,10 @@ void collect_crickets(std::vector<STRETCHPNT> &t, const STRETCHBOX &box)
         for (int i = 0; i < n; i++) {
             if (!inside(box, xy(obj[(size_t)i]))) continue;
             STRETCHPNT s = caught(obj[(size_t)i], SHP_CRICKETS, 0);
-            s.prev = xy(obj[(size_t)((i + n - 1) % n)]);
-            s.next = xy(obj[(size_t)((i + 1) % n)]);
-            s.prev_inside = inside(box, s.prev);
-            s.next_inside = inside(box, s.next);
-            s.draw_prev = !s.prev_inside;
+            s.prev.end = xy(obj[(size_t)((i + n - 1) % n)]);
+            s.next.end = xy(obj[(size_t)((i + 1) % n)]);
+            edge_ends(s, box);
+            s.draw_prev = !s.prev.inside;
             s.draw_next = 1;
             t.push_back(s);
         }
