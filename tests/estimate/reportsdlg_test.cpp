@@ -427,7 +427,7 @@ TEST_F(Reports, ListKeepsTheFirstFiveHundred)
 {
     queue("ListDlg", [&](HWND dlg, int) {
         for (int i = 0; i < 510; i++) {
-            char name[8];
+            char name[16];
             snprintf(name, sizeof name, "S%03d", i);
             send(dlg, 100, LB_ADDSTRING, 0, (LPARAM)name);
         }

@@ -44,7 +44,7 @@ struct Table {
         for (int c = 0; c < ncols; c++) define_sscolumn(&d->cols[c], "Col", 8, 10, 0, 0, 0, "");
         for (int l = 0; l < nlines; l++) {
             int at = ss_addline(d);
-            for (int c = 0; c < ncols; c++) snprintf(d->cells[at][c], 9, "%d.%d", l, c);
+            for (int c = 0; c < ncols; c++) snprintf(d->cells[at][c], 9, "%s", (std::to_string(l) + "." + std::to_string(c)).c_str());
         }
         ss_attach(d, 16, 7);
         SSLAYOUT lay{20, 20, 20 + clientw, vislines};

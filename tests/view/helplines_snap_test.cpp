@@ -126,7 +126,7 @@ protected:
         // Squares with items, a half disc, a square turned a little.
         for (int k = 0; k < 4; k++) {
             double x = 1000 + 2500 * k, y = 1500 + 1200 * k;
-            char name[8];
+            char name[16];
             snprintf(name, sizeof name, "S%d", k);
             sections.push_back(sectfix_addsection(name, '0', {{x, y}, {x + 2000, y}, {x + 2000, y + 1500}, {x, y + 1500}}).index);
             sectfix_addobject(SHP_AREAS, {{x + 200, y + 200}, {x + 900, y + 300}, {x + 600, y + 1100}}, 17, -2.0);
