@@ -209,7 +209,7 @@ TEST(VoidSequence, LocatorPutsItsCornerOrTheCentreOnTheClick)
     double ul[6][2] = {{4, 4}, {2, 4}, {2, 5}, {4, 5}, {3, 4.5}, {4, 4}};
     for (int i = 0; i < 6; i++) {
         SCOPED_TRACE(i);
-        char file[16];
+        char file[24];
         snprintf(file, sizeof file, "FILE0%d", i + 2);
         expect_outline(t.r.proj, file, rect_at(t, ul[i][0], ul[i][1], 2, 1));
     }
