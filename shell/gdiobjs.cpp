@@ -37,8 +37,10 @@ void delete_all(HGDIOBJ *objs, int n)
     }
 }
 
+// Each create replaces what an earlier one made.
 void create_pens(HPEN *row, int width)
 {
+    delete_all(row, PALETTE_COLORS);
     for (int i = 0; i < PALETTE_COLORS; i++) row[i] = pl_create_pen(PS_SOLID, width, palette_rgb[i]);
 }
 
@@ -56,6 +58,7 @@ HFONT make_uifont(int serif, const char *face, int height, int width)
 
 void create_brushes()
 {
+    delete_brushes();
     for (int i = 0; i < PALETTE_COLORS; i++) palette_brush[i] = pl_create_solid_brush(palette_rgb[i]);
 }
 
@@ -75,6 +78,7 @@ void init_logfont(LOGFONT *lf, int serif)
 
 void create_uifonts()
 {
+    delete_uifonts();
     ui_font = make_uifont(0, "MS Sans Serif", 14, 7);
     name_font = make_uifont(0, "MS Sans Serif", 22, 11);
     fixed_font = make_uifont(0, nullptr, 14, 7);
