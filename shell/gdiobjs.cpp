@@ -106,6 +106,7 @@ void delete_uifonts()
 // The drawing layer has no desktop colour scheme: the classic one is used.
 void read_syscolors()
 {
+    delete_btnfacebrush();
     windowtext_color = RGB(0, 0, 0);
     btnface_color = RGB(192, 192, 192);
     btnface_brush = pl_create_solid_brush(btnface_color);

@@ -292,7 +292,6 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: paint_from_backbuffer(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SYSCOLORCHANGE:
-        delete_btnfacebrush();
         read_syscolors();
         return 0;
     case WM_SETCURSOR:

@@ -10,6 +10,7 @@
 #include "shell/scale.h"
 #include "shell/cmdnames.h"
 #include "shell/quickmenu.h"
+#include "shell/toolbar.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 
@@ -33,4 +34,6 @@ void fresh_state()
     // test that set it itself would pass it on to the next.
     dpsqr = 0.0;
     pick_tol = 1.0;
+    // Buttons a mode left pressed when a test ended it another way.
+    tb_pressed.clear();
 }

@@ -55,6 +55,11 @@ DrawingObjects take_drawing_objects()
     d.name = name_font;
     d.fixed = fixed_font;
     d.btnface = btnface_brush;
+    // Set aside, not shared: the program's own start replaces what it finds.
+    std::memset(palette_brush, 0, sizeof palette_brush);
+    std::memset(palette_pen, 0, sizeof palette_pen);
+    ui_font = name_font = fixed_font = nullptr;
+    btnface_brush = nullptr;
     return d;
 }
 
