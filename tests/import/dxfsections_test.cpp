@@ -2,6 +2,8 @@
 // the store's own functions: the section limit, the outline too long to be
 // stored, and all or nothing when the disk fills part-way.
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -149,6 +151,45 @@ TEST_F(DxfSections, AFullDiskPartWayLeavesTheProjectAsItWas)
     sectfix_newproject("dxffull-end");
     EXPECT_GE(refused, 2);
     EXPECT_GE(stored, 1);
+}
+
+uint64_t fnv64(const std::string &s)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// One section drawn by hand, then five outlines made into sections (one
+// too long, skipped): every project file byte for byte what this command
+// has always written.
+TEST_F(DxfSections, TheProjectFilesHoldTheSameBytes)
+{
+    sectfix_addsection("HAND", 'R', {{10, 10}, {20, 10}, {20, 20}});
+    sectfix_enter("FILE00");
+    square(100, 100);
+    polygon(400, 400, 150, 5);
+    square(200, 100);
+    polygon(700, 400, 12, 3);
+    square(300, 300);
+    td_msgbox_clear();
+    create_dxfsections();
+    ASSERT_EQ(sectfix_messages(), "WARNING: Can't add section with too many points!\n");
+    ASSERT_EQ(sec_livecount(), 6);
+    close_storefile(0);
+    const std::map<std::string, uint64_t> want = {
+        {"FILE00.I80", 0x9e6c30098585909bull},
+        {"FILE00.R80", 0xc0ba7988712dde91ull},
+        {"FILE00.S80", 0xb4268ecbad29f622ull},
+        {"FILE01.R80", 0x4c24adf87d7885a1ull},
+        {"FILE02.R80", 0xc2f64602bf1f7740ull},
+        {"FILE03.R80", 0xad23b13705f9a7b8ull},
+        {"FILE04.R80", 0xa19777b1ab085acaull},
+        {"FILE05.R80", 0xfc4ac71926c7aa30ull},
+    };
+    std::map<std::string, uint64_t> got;
+    for (const auto &f : wf_folder(proj)) got[f.first] = fnv64(f.second);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace
