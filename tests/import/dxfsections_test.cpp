@@ -14,6 +14,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/viewstate.h"
 #include "platform/testdrv.h"
 #include "tests/import/dxf_testutil.h"
 #include "tests/support/sectfixture.h"
@@ -165,6 +166,13 @@ uint64_t fnv64(const std::string &s)
 // has always written.
 TEST_F(DxfSections, TheProjectFilesHoldTheSameBytes)
 {
+    // Every shape file starts with the view: the same one whatever ran before.
+    sectfix_closeproject();
+    view_xmin = -100, view_ymin = -200, view_xmax = 1500, view_ymax = 900;
+    proj = sectfix_newproject("samebytes");
+    init_undodir();
+    dxf_setup(DXFTESTSET());
+    free_dxfsections();
     sectfix_addsection("HAND", 'R', {{10, 10}, {20, 10}, {20, 20}});
     sectfix_enter("FILE00");
     square(100, 100);
@@ -179,13 +187,13 @@ TEST_F(DxfSections, TheProjectFilesHoldTheSameBytes)
     close_storefile(0);
     const std::map<std::string, uint64_t> want = {
         {"FILE00.I80", 0x9e6c30098585909bull},
-        {"FILE00.R80", 0xc0ba7988712dde91ull},
+        {"FILE00.R80", 0x5bf069cd9fb70522ull},
         {"FILE00.S80", 0xb4268ecbad29f622ull},
-        {"FILE01.R80", 0x4c24adf87d7885a1ull},
-        {"FILE02.R80", 0xc2f64602bf1f7740ull},
-        {"FILE03.R80", 0xad23b13705f9a7b8ull},
-        {"FILE04.R80", 0xa19777b1ab085acaull},
-        {"FILE05.R80", 0xfc4ac71926c7aa30ull},
+        {"FILE01.R80", 0x869d1edd24a95932ull},
+        {"FILE02.R80", 0xbf7e11887f053c33ull},
+        {"FILE03.R80", 0x1cb6a3173fea62abull},
+        {"FILE04.R80", 0x2f3fea64d1ac99edull},
+        {"FILE05.R80", 0x9b00fc90bca62d23ull},
     };
     std::map<std::string, uint64_t> got;
     for (const auto &f : wf_folder(proj)) got[f.first] = fnv64(f.second);
