@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -70,12 +71,15 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     place_sect(&rec);
     char file[SEC_NAMELEN + 1];
     snprintf(file, sizeof file, "%s", cur_section);
-    if (!enter_sect(0, file)) return 0;
+    // Made current by its creation: entering it again through the stack
+    // and leaving would only open its file twice more.
+    int entered = strcasecmp(cur_section, file) != 0;
+    if (entered && !enter_sect(0, file)) return 0;
     int n = u->n;
     snprintf(u->files[n], sizeof u->files[n], "%s", file);
     snprintf(u->names[n], sizeof u->names[n], "%s", name);
     if (recording && snap_shpfile(u->shp[n])) u->n = n + 1;
-    leave_sect(0);
+    if (entered) leave_sect(0);
     return 1;
 }
 
