@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "edit/addroof.h"
@@ -13,12 +16,14 @@
 #include "model/folderlist.h"
 #include "model/helplines.h"
 #include "model/reclist.h"
+#include "model/recfile.h"
 #include "model/records.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "platform/cursor.h"
+#include "platform/writegate.h"
 #include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/refpnt.h"
@@ -26,15 +31,37 @@
 
 namespace {
 
+// The free section file names found once for the whole command, in the
+// order sections take them: the folder is not read again for every one.
+struct FREEFILES {
+    std::vector<std::string> names;
+    size_t next = 0;
+    // The next of them still free, or null when none is left (the folder
+    // is then read as usual).
+    const char *take()
+    {
+        for (; next < names.size(); next++) {
+            SECREC rec;
+            char shape[SEC_NAMELEN + 8], path[STORE_PATHLEN];
+            struct stat st;
+            snprintf(shape, sizeof shape, "%s.R80", names[next].c_str());
+            if (find_sect(names[next].c_str(), &rec, 0)) continue;
+            if (!proj_filepath(shape, path, sizeof path) || stat(path, &st) == 0 || errno != ENOENT) continue;
+            return names[next].c_str();
+        }
+        return nullptr;
+    }
+};
+
 // One section from an outline; 1 when it was made and recorded in u.
-int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int recording)
+int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int recording, FREEFILES *files)
 {
     char name[SEC_NAMELEN + 1];
     next_section_name(name);
     if (!name[0]) return 0;
     cur_area = cur_cricket = -1;
     giline_setsection(name);
-    if (!create_section(name, 'R', 0)) return 0;
+    if (!create_section(name, 'R', 0, files->take())) return 0;
     int placed = shp_create(0);
     // After a failed write the rest would only fail again.
     for (int i = 0; i < o->count && commit_ok(); i++)
@@ -44,19 +71,22 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     place_sect(&rec);
     char file[SEC_NAMELEN + 1];
     snprintf(file, sizeof file, "%s", cur_section);
-    if (!enter_sect(0, file)) return 0;
+    // Made current by its creation: entering it again through the stack
+    // and leaving would only open its file twice more.
+    int entered = strcasecmp(cur_section, file) != 0;
+    if (entered && !enter_sect(0, file)) return 0;
     int n = u->n;
     snprintf(u->files[n], sizeof u->files[n], "%s", file);
     snprintf(u->names[n], sizeof u->names[n], "%s", name);
     if (recording && snap_shpfile(u->shp[n])) u->n = n + 1;
-    leave_sect(0);
+    if (entered) leave_sect(0);
     return 1;
 }
 
 // The files the sections may touch: the section list, the information
 // list it appends to, and the shape file of every section that could be
 // made, under the names they will take.
-int begin_commit(int live)
+int begin_commit(int live, FREEFILES *free_files)
 {
     int outlines = 0;
     for (const DXFOUTLINE *o = dxf_sections.head; o; o = o->next) outlines++;
@@ -64,7 +94,10 @@ int begin_commit(int live)
     std::unique_ptr<char[][SEC_NAMELEN + 1]> names(new char[most + 1][SEC_NAMELEN + 1]);
     int k = next_sectfiles(names.get(), most);
     std::vector<std::string> shapes;
-    for (int i = 0; i < k; i++) shapes.push_back(std::string(names[i]) + ".R80");
+    for (int i = 0; i < k; i++) {
+        shapes.push_back(std::string(names[i]) + ".R80");
+        free_files->names.push_back(names[i]);
+    }
     std::vector<COMMITFILE> files = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}};
     for (const std::string &f : shapes) files.push_back({f.c_str(), COMMIT_WHOLE});
     return commit_begin("Import DXF Add Sections", files.data(), (int)files.size());
@@ -84,8 +117,12 @@ void create_dxfsections()
     std::unique_ptr<UNDO_SECTS> u(new UNDO_SECTS());
     int recording = undo_enabled && snap_secfile(u->sec_before);
     // Every section or none: a failed write puts the project back whole.
-    int committing = begin_commit(n);
+    FREEFILES files;
+    int committing = begin_commit(n, &files);
     int started = 0;
+    // The section and information lists take a record after another: each
+    // is opened once for all of them.
+    store_hold_writes(1);
     for (const DXFOUTLINE *o = dxf_sections.head; o && committing && commit_ok(); o = o->next) {
         if (n + started >= SECT_MAXRECORDS) {
             error_box("WARNING: Maximum Number of Sections has been Reached!");
@@ -98,7 +135,11 @@ void create_dxfsections()
         // No negative point is stored: it could read as an arc marker.
         if (!store_pointsok(o->points, o->count)) continue;
         started++;
-        make_section(o, props, u.get(), recording);
+        make_section(o, props, u.get(), recording, &files);
+    }
+    if (!store_hold_writes(0)) {
+        error_box("ERROR(s_put_rec): Could not write SEC file.");
+        if (committing) pl_write_failed(EIO);
     }
     int stored = committing && commit_end();
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[UNDO_SECTS_SIZE]);

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,9 @@ struct RUNNING {
     std::string what;
     std::string folder;   // the project folder the marker lies in
     std::vector<KEPT> kept;
+    // The newest entry of each name, folded as strcasecmp compares: every
+    // write asks, and a command may name hundreds of files.
+    std::map<std::string, size_t> newest;
     unsigned long failures = 0;
     unsigned long undo_mark = 0;
     char section[SEC_NAMELEN + 1] = "";
@@ -384,6 +389,25 @@ int write_marker(const std::string &folder, const std::vector<KEPT> &kept, std::
     return ok;
 }
 
+std::string folded(const std::string &name)
+{
+    std::string out(name);
+    for (char &c : out) c = (char)tolower((unsigned char)c);
+    return out;
+}
+
+void keep_entry(const KEPT &k)
+{
+    run.kept.push_back(k);
+    run.newest[folded(k.name)] = run.kept.size() - 1;
+}
+
+KEPT *kept_named(const std::string &name)
+{
+    auto it = run.newest.find(folded(name));
+    return it == run.newest.end() ? nullptr : &run.kept[it->second];
+}
+
 // One entry more at the marker's end, on the disk before 1 is returned.
 int append_marker(const KEPT &k)
 {
@@ -399,15 +423,8 @@ int append_marker(const KEPT &k)
         errno = err ? err : EIO;
         return 0;
     }
-    run.kept.push_back(k);
+    keep_entry(k);
     return 1;
-}
-
-KEPT *kept_named(const std::string &name)
-{
-    for (auto k = run.kept.rbegin(); k != run.kept.rend(); ++k)
-        if (strcasecmp(k->name.c_str(), name.c_str()) == 0) return &*k;
-    return nullptr;
 }
 
 void begin_running(const char *what, const std::string &folder, const std::vector<KEPT> &kept)
@@ -416,7 +433,7 @@ void begin_running(const char *what, const std::string &folder, const std::vecto
     run.active = 1;
     run.what = what;
     run.folder = folder;
-    run.kept = kept;
+    for (const KEPT &k : kept) keep_entry(k);
     run.failures = pl_write_failures();
     run.undo_mark = undo_additions;
     snprintf(run.section, sizeof run.section, "%s", cur_section);
@@ -572,7 +589,18 @@ void commit_cancel()
     if (scope.depth == 0) hold_end();
 }
 
-int commit_journal(const char *path, int how)
+namespace {
+int journal(const char *path, int how, int fd, long off);
+}
+
+int commit_journal(const char *path, int how) { return journal(path, how, -1, 0); }
+
+int commit_journal_write(const char *path, int fd, long off) { return journal(path, -1, fd, off); }
+
+namespace {
+// how < 0: a write at off through fd, growing the file when it lands at or
+// past its end.
+int journal(const char *path, int how, int fd, long off)
 {
     if (busy || !path || !path[0] || !proj_open) return 1;
     if (!run.active && scope.depth == 0) return 1;
@@ -590,9 +618,16 @@ int commit_journal(const char *path, int how)
     }
     if (!run.active && scope.depth == 0) return 1;
     KEPT k;
+    KEPT *had = run.active ? kept_named(name) : nullptr;
+    // Held whole (or as absent) already, a file needs nothing more: its
+    // length is asked only when it decides.
+    if (had && had->was != WAS_LONG) return 1;
+    if (how < 0) {
+        struct stat st;
+        how = fd >= 0 && fstat(fd, &st) == 0 && off >= (long)st.st_size ? COMMIT_GROWS : COMMIT_WHOLE;
+    }
     if (run.active) {
-        KEPT *had = kept_named(name);
-        if (had && (had->was != WAS_LONG || how == COMMIT_GROWS)) return 1;
+        if (had && how == COMMIT_GROWS) return 1;
         if (had) {
             // Changed below the end it had: the bytes up to there are still
             // those it had, since only what lay past it was written.
@@ -646,6 +681,8 @@ int commit_journal(const char *path, int how)
     run.stack_top = scope.stack_top;
     return 1;
 }
+
+}  // namespace
 
 int commit_watching() { return run.active || scope.depth > 0; }
 

@@ -56,6 +56,9 @@ int commit_recover();
 // step is dispatched. 1 to go on; 0 when the marker could not be written
 // (the write failure counted, errno set): the file must not be touched.
 int commit_journal(const char *path, int how);
+// The same for a write at off through fd: a change of its bytes, or a
+// growth when it lands at or past the file's end.
+int commit_journal_write(const char *path, int fd, long off);
 // 1 while a change runs or a step is dispatched: writes may be journaled.
 int commit_watching();
 

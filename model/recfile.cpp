@@ -29,7 +29,52 @@ int track(int fd, const char *path)
     return fd;
 }
 
+int hold_depth = 0;
+std::set<HELDFILE *> kept_files; // those holding a descriptor
+
 }  // namespace
+
+int held_open(HELDFILE *h, const char *path)
+{
+    if (h->fd >= 0 && strcmp(h->path, path) == 0) return h->fd;
+    held_drop(h);
+    int fd = rec_open(path);
+    if (fd < 0 || hold_depth == 0 || strlen(path) >= sizeof h->path) return fd;
+    h->fd = fd;
+    snprintf(h->path, sizeof h->path, "%s", path);
+    kept_files.insert(h);
+    return fd;
+}
+
+int held_done(HELDFILE *h, int fd)
+{
+    if (fd >= 0 && fd == h->fd) return 1;
+    return rec_close(fd);
+}
+
+int held_drop(HELDFILE *h)
+{
+    if (h->fd < 0) return 1;
+    int fd = h->fd;
+    h->fd = -1;
+    h->path[0] = '\0';
+    kept_files.erase(h);
+    return rec_close(fd);
+}
+
+int store_hold_writes(int on)
+{
+    if (on) {
+        hold_depth++;
+        return 1;
+    }
+    if (hold_depth == 0 || --hold_depth > 0) return 1;
+    int ok = 1;
+    std::set<HELDFILE *> all = kept_files;
+    for (HELDFILE *h : all)
+        if (!held_drop(h)) ok = 0;
+    return ok;
+}
 
 int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), path); }
 
@@ -45,6 +90,9 @@ int rec_create(const char *path)
 int rec_remove(const char *path)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return 0;
+    std::set<HELDFILE *> all = kept_files;
+    for (HELDFILE *h : all)
+        if (strcmp(h->path, path) == 0) held_drop(h);
     return unlink(path) == 0 || errno == ENOENT;
 }
 
@@ -127,13 +175,9 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
 {
     if (fd < 0 || off < 0 || len < 0) return 0;
     auto it = open_paths.find(fd);
-    if (it != open_paths.end() && commit_watching()) {
-        // Into the running change's marker first: a write past the end
-        // only needs the length it had.
-        struct stat st;
-        int grows = fstat(fd, &st) == 0 && off >= (long)st.st_size;
-        if (!commit_journal(it->second.c_str(), grows ? COMMIT_GROWS : COMMIT_WHOLE)) return 0;
-    }
+    // Into the running change's marker first: a write past the end only
+    // needs the length it had.
+    if (it != open_paths.end() && commit_watching() && !commit_journal_write(it->second.c_str(), fd, off)) return 0;
     if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     if (it != open_paths.end()) changed_paths.insert(it->second);
     int put = 0;

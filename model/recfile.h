@@ -27,6 +27,26 @@ long rec_filesize(int fd);
 // Path a descriptor of rec_open / rec_create was opened with; "" for others.
 const char *rec_path(int fd);
 
+// A list file written a record at a time: while a command holds the
+// writes (store_hold_writes), its descriptor is opened at the first write
+// and kept till the hold ends, so that many records cost one open;
+// otherwise it is opened and closed for every write. A reload of the list
+// or a removal of the file lets go of it.
+struct HELDFILE {
+    int fd; // -1 when none is kept
+    char path[STORE_PATHLEN];
+};
+// The descriptor to write path through; -1 when it could not be opened.
+int held_open(HELDFILE *h, const char *path);
+// After the write through fd: closes it unless it is kept; 1, or 0 when
+// the close failed.
+int held_done(HELDFILE *h, int fd);
+// Closes a kept descriptor now; 1, or 0 when the close failed.
+int held_drop(HELDFILE *h);
+// Nested; the outermost end closes every kept descriptor (1, or 0 when a
+// close failed).
+int store_hold_writes(int on);
+
 // Syncs every record file written since the last call; 1, or 0 when a sync
 // failed (after reporting).
 int store_sync_changed();

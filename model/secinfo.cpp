@@ -23,6 +23,7 @@ namespace {
 INF_LIST *inf_tail = nullptr;
 int inf_n = 0;
 std::vector<INF_LIST *> inf_nodes; // the nodes by index
+HELDFILE inf_held = {-1, ""};
 
 INF_LIST *inf_node(int index)
 {
@@ -79,6 +80,8 @@ void inf_droplast()
 
 void free_inflist()
 {
+    // The list is read again or made anew: its file with it.
+    held_drop(&inf_held);
     INF_LIST *n = inf_list;
     while (n) {
         INF_LIST *nx = n->next;
@@ -220,7 +223,8 @@ int i_put_rec(int index, const INFREC *rec)
         return -1;
     }
     n->rec = *rec;
-    int fd = i_open();
+    char path[STORE_PATHLEN];
+    int fd = proj_filepath("FILE00.I80", path, sizeof path) ? held_open(&inf_held, path) : -1;
     if (fd < 0) {
         error_box("ERROR(i_put_rec): Could not open INF file.");
         return -1;
@@ -228,7 +232,7 @@ int i_put_rec(int index, const INFREC *rec)
     unsigned char buf[INFREC_SIZE];
     infrec_encode(rec, buf);
     int ok = rec_write_at(fd, (long)index * INFREC_SIZE, buf, INFREC_SIZE);
-    if (!rec_close(fd)) ok = 0;
+    if (!held_done(&inf_held, fd)) ok = 0;
     if (!ok) {
         error_box("ERROR(i_put_rec): Could not write INF file.");
         return -1;

@@ -37,6 +37,7 @@ char sect_stack[SECT_STACKSIZE][SEC_NAMELEN + 1];
 static_assert((int)SECT_STACKSIZE == (int)SHP_PARKSLOTS, "a parking slot for every stack position");
 SEC_LIST *sec_tail = nullptr;
 int sec_n = 0;
+HELDFILE sec_held = {-1, ""};
 
 void copy_name(char *dst, const char *src)
 {
@@ -698,6 +699,8 @@ int readin_sec(int fd)
 
 void free_seclist()
 {
+    // The list is read again or made anew: its file with it.
+    held_drop(&sec_held);
     pool.clear();
     sec_list = sec_tail = nullptr;
     sec_n = 0;
@@ -778,13 +781,14 @@ int s_put_rec(int index, const SECREC *rec)
     }
     n->rec = *rec;
     rekey(index);
-    int fd = s_open();
+    char path[STORE_PATHLEN];
+    int fd = proj_filepath("FILE00.S80", path, sizeof path) ? held_open(&sec_held, path) : -1;
     if (fd < 0) {
         error_box("ERROR(s_put_rec): Could not open SEC file.");
         return -1;
     }
     int ok = sec_write("s_put_rec", fd, index, rec);
-    if (!rec_close(fd) && ok) {
+    if (!held_done(&sec_held, fd) && ok) {
         error_box("ERROR(s_put_rec): Could not write SEC file.");
         ok = 0;
     }
@@ -987,7 +991,7 @@ int next_sectfile(char *out)
     return 1;
 }
 
-int create_section(const char *name, int kind, int quiet)
+int create_section(const char *name, int kind, int quiet, const char *given)
 {
     char text[128];
     if (!quiet) {
@@ -995,7 +999,9 @@ int create_section(const char *name, int kind, int quiet)
         prompt_set(text);
     }
     char file[SEC_NAMELEN + 1];
-    if (!next_sectfile(file)) {
+    if (given) {
+        copy_name(file, given);
+    } else if (!next_sectfile(file)) {
         error_box("ERROR(create_section): Did not create valid filename!");
         return 0;
     }

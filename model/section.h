@@ -75,8 +75,9 @@ int sec_name_taken(const char *name);
 int sec_first_free_autoname(int numeric, int most, char *out);
 
 // New section: the next free file name, its records and its shape file.
-// 1 done (the section is current), 0 when nothing was created.
-int create_section(const char *name, int kind, int quiet);
+// 1 done (the section is current), 0 when nothing was created. file, when
+// given, is that next free name already found (next_sectfiles).
+int create_section(const char *name, int kind, int quiet, const char *file = nullptr);
 // The same with the file name given, which no section may have yet.
 int create_section_file(const char *file, const char *name, int kind);
 int make_file(HWND owner, int given, const char *name);

@@ -59,7 +59,13 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     int ok = 0;
     unsigned long failures = pl_write_failures();
     int in = open(src, O_RDONLY | O_CLOEXEC);
-    int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_CLOEXEC);
+    // Made empty just now: truncating it again would only have its close
+    // write it out at once, which a snapshot does not need.
+    if (out >= 0 && rec_filesize(out) != 0 && ftruncate(out, 0) != 0) {
+        close(out);
+        out = -1;
+    }
     // A snapshot lives as long as this program runs (the undo folder is
     // emptied at every start): it is read back from the cache, never after
     // a crash, so it is not synced.

@@ -2,6 +2,8 @@
 // the store's own functions: the section limit, the outline too long to be
 // stored, and all or nothing when the disk fills part-way.
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/viewstate.h"
 #include "platform/testdrv.h"
 #include "tests/import/dxf_testutil.h"
 #include "tests/support/sectfixture.h"
@@ -149,6 +152,52 @@ TEST_F(DxfSections, AFullDiskPartWayLeavesTheProjectAsItWas)
     sectfix_newproject("dxffull-end");
     EXPECT_GE(refused, 2);
     EXPECT_GE(stored, 1);
+}
+
+uint64_t fnv64(const std::string &s)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// One section drawn by hand, then five outlines made into sections (one
+// too long, skipped): every project file byte for byte what this command
+// has always written.
+TEST_F(DxfSections, TheProjectFilesHoldTheSameBytes)
+{
+    // Every shape file starts with the view: the same one whatever ran before.
+    sectfix_closeproject();
+    view_xmin = -100, view_ymin = -200, view_xmax = 1500, view_ymax = 900;
+    proj = sectfix_newproject("samebytes");
+    init_undodir();
+    dxf_setup(DXFTESTSET());
+    free_dxfsections();
+    sectfix_addsection("HAND", 'R', {{10, 10}, {20, 10}, {20, 20}});
+    sectfix_enter("FILE00");
+    square(100, 100);
+    polygon(400, 400, 150, 5);
+    square(200, 100);
+    polygon(700, 400, 12, 3);
+    square(300, 300);
+    td_msgbox_clear();
+    create_dxfsections();
+    ASSERT_EQ(sectfix_messages(), "WARNING: Can't add section with too many points!\n");
+    ASSERT_EQ(sec_livecount(), 6);
+    close_storefile(0);
+    const std::map<std::string, uint64_t> want = {
+        {"FILE00.I80", 0x9e6c30098585909bull},
+        {"FILE00.R80", 0x5bf069cd9fb70522ull},
+        {"FILE00.S80", 0xb4268ecbad29f622ull},
+        {"FILE01.R80", 0x869d1edd24a95932ull},
+        {"FILE02.R80", 0xbf7e11887f053c33ull},
+        {"FILE03.R80", 0x1cb6a3173fea62abull},
+        {"FILE04.R80", 0x2f3fea64d1ac99edull},
+        {"FILE05.R80", 0x9b00fc90bca62d23ull},
+    };
+    std::map<std::string, uint64_t> got;
+    for (const auto &f : wf_folder(proj)) got[f.first] = fnv64(f.second);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace

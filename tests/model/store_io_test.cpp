@@ -2,7 +2,9 @@
 // reach the file at once, one sync per changed file when a command commits,
 // and files that survive the program being killed between two appends.
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -10,12 +12,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/commitmark.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "platform/files.h"
 #include "shell/runstate.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
@@ -78,7 +82,65 @@ std::vector<double> disk_list(const std::string &pdir, const char *file, int lis
     return xs;
 }
 
+// Descriptors of this process open on a file of the project folder by that
+// name; a file replaced or removed since it was opened is counted apart.
+int open_on(const std::string &pdir, const std::string &name, bool gone = false)
+{
+    int n = 0;
+    DIR *d = opendir("/proc/self/fd");
+    if (!d) return -1;
+    while (struct dirent *e = readdir(d)) {
+        char link[64], target[4096];
+        snprintf(link, sizeof link, "/proc/self/fd/%s", e->d_name);
+        ssize_t len = readlink(link, target, sizeof target - 1);
+        if (len <= 0) continue;
+        target[len] = '\0';
+        std::string want = pdir + "/" + name + (gone ? " (deleted)" : "");
+        if (want == target) n++;
+    }
+    closedir(d);
+    return n;
+}
+
 }  // namespace
+
+// While a command holds the writes, the section and information lists are
+// each written through one descriptor; a reload lets go of it, so that a
+// list replaced under its name is never written through the old file.
+TEST(StoreIo, HeldListsAreWrittenThroughOneDescriptorTillReloaded)
+{
+    std::string pdir = two_sections("io-held");
+    SECREC rec;
+    ASSERT_EQ(find_sect("FILE01", &rec, 0), 1);
+    INFREC inf;
+    ASSERT_EQ(i_get_rec(rec.infindex, &inf), INFREC_SIZE);
+    ASSERT_EQ(s_put_rec(rec.index, &rec), SECREC_SIZE);
+    EXPECT_EQ(open_on(pdir, "FILE00.S80"), 0);
+    store_hold_writes(1);
+    for (int i = 0; i < 5; i++) {
+        ASSERT_EQ(s_put_rec(rec.index, &rec), SECREC_SIZE);
+        ASSERT_EQ(i_put_rec(rec.infindex, &inf), INFREC_SIZE);
+    }
+    EXPECT_EQ(open_on(pdir, "FILE00.S80"), 1);
+    EXPECT_EQ(open_on(pdir, "FILE00.I80"), 1);
+    // Replaced whole under its name, then read again.
+    std::string was = read_file_bytes(pdir + "/FILE00.S80");
+    ASSERT_EQ(pl_replace_file(pdir + "/FILE00.S80", was.data(), was.size()), 1);
+    commit_reload_lists();
+    EXPECT_EQ(open_on(pdir, "FILE00.S80", true), 0);
+    ASSERT_EQ(find_sect("FILE01", &rec, 0), 1);
+    rec.xmin = 123;
+    ASSERT_EQ(s_put_rec(rec.index, &rec), SECREC_SIZE);
+    std::string now = read_file_bytes(pdir + "/FILE00.S80");
+    ASSERT_GE(now.size(), (size_t)(rec.index + 1) * SECREC_SIZE);
+    SECREC ondisk;
+    secrec_decode((const unsigned char *)now.data() + (size_t)rec.index * SECREC_SIZE, &ondisk);
+    EXPECT_EQ(ondisk.xmin, 123);
+    EXPECT_EQ(store_hold_writes(0), 1);
+    EXPECT_EQ(open_on(pdir, "FILE00.S80"), 0);
+    EXPECT_EQ(open_on(pdir, "FILE00.I80"), 0);
+    EXPECT_EQ(store_messages(), "");
+}
 
 TEST(StoreIo, EnteringASectionReadsItsFileOnceAndTheWayBackNothing)
 {

@@ -1,0 +1,76 @@
+// Sections made from a drawing's outlines, killed at each write in turn:
+// the project opened again holds the sections it had and none of the new
+// ones, or every new one whole.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "import/dxf.h"
+#include "import/dxfimage.h"
+#include "model/commitmark.h"
+#include "model/opendlg.h"
+#include "model/section.h"
+#include "model/undo.h"
+#include "platform/testdrv.h"
+#include "shell/scale.h"
+#include "tests/edit/fault_support.h"
+#include "tests/support/sectfixture.h"
+#include "tests/support/writefault.h"
+
+namespace {
+
+const char RECOVERED[] = "The last change to this project was interrupted and has been undone.";
+
+// Three squares of side 40 (world = DXF negated) and the sections made of them.
+void make_sections()
+{
+    dpsqr = 1.0;
+    import_scale = 1.0;
+    free_dxfsections();
+    for (int i = 0; i < 3; i++) {
+        double x = 3000 + 100 * i, y = 3000;
+        double xs[5] = {-x, -x - 40, -x - 40, -x, -x}, ys[5] = {-y, -y, -y - 40, -y - 40, -y}, b[5] = {};
+        addto_dxf_sections(xs, ys, 5, b);
+    }
+    create_dxfsections();
+    free_dxfsections();
+}
+
+}  // namespace
+
+TEST(DxfSectionsFault, KilledAtEachWriteLeavesAllOrNothing)
+{
+    FaultProject f;
+    fp_setup(&f, "dxfkill");
+    f.open();
+    sectfix_addsection("A", '0', {{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}});
+    f.close();
+    auto pristine = wf_folder(f.proj);
+    auto open = [&f] { f.open(); };
+    ASSERT_EQ(wf_child(open, make_sections, 0), 0);
+    auto complete = wf_folder(f.proj);
+    ASSERT_EQ(complete.count("FILE04.R80"), 1u);
+    int kills = 0, recovered = 0;
+    for (long n = 1; n < 1000; n++) {
+        wf_put_folder(f.proj, pristine);
+        int r = wf_child(open, make_sections, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        if (r == 0) break;
+        kills++;
+        struct stat s;
+        bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
+        td_msgbox_clear();
+        f.open();
+        f.close();
+        std::string msgs = fp_messages();
+        EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << "write " << n;
+        recovered += marker;
+        auto now = wf_folder(f.proj);
+        EXPECT_TRUE(now == pristine || now == complete) << "write " << n << ": " << now.size() << " files";
+    }
+    EXPECT_GT(kills, 20);
+    EXPECT_GT(recovered, 10);
+}
