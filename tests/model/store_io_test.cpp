@@ -90,7 +90,7 @@ int open_on(const std::string &pdir, const std::string &name, bool gone = false)
     DIR *d = opendir("/proc/self/fd");
     if (!d) return -1;
     while (struct dirent *e = readdir(d)) {
-        char link[64], target[4096];
+        char link[300], target[4096];
         snprintf(link, sizeof link, "/proc/self/fd/%s", e->d_name);
         ssize_t len = readlink(link, target, sizeof target - 1);
         if (len <= 0) continue;
