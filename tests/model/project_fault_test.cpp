@@ -27,6 +27,7 @@
 #include "platform/window.h"
 #include "tests/model/project_testutil.h"
 #include "view/transform.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
@@ -34,6 +35,7 @@
 namespace {
 
 struct ProjectFault : ::testing::Test {
+    void SetUp() override { fresh_state(); }
     void TearDown() override
     {
         wf_clear();

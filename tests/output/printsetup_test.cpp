@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "shell/mainwnd.h"
 #include "shell/settings.h"
+#include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"
 
 namespace {
@@ -134,7 +135,7 @@ class PrinterSetup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        start_dialog_driver();
+        fresh_state();
         pl_set_printer_list(&fixed);
         os_isnt = 1;
         answer_ok = 0;
