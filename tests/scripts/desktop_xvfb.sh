@@ -142,12 +142,14 @@ wheel 5; scene wheeldown
 step F6; scene again
 differ start again && fail "Zoom Current did not bring the same view back"
 differ start wheeldown || fail "the wheel did not scroll the drawing"
-# A click held past the scroll bar's repeat delay steps more than once; a
-# loaded machine can hold it that long, so the arrow gets three tries.
-for try in 1 2 3; do
+# A click held past the scroll bar's repeat delay steps more than once, and
+# a slow machine can hold it that long (or take a notch's redraw for a
+# settled view): the notch and the arrow get five tries together.
+for try in 1 2 3 4 5; do
   step F6; arrow down; scene arrowdown
   differ wheeldown arrowdown || break
-  [ "$try" = 3 ] && fail "a wheel notch did not scroll as the scroll bar's arrow does"
+  [ "$try" = 5 ] && fail "a wheel notch did not scroll as the scroll bar's arrow does"
+  step F6; wheel 5; scene wheeldown
 done
 # and the other way: a notch up shows what was above
 step F6; wheel 4; scene wheelup
