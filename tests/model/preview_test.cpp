@@ -2,6 +2,7 @@
 // and header-only cases, the window's picture and the view it borrows.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -188,8 +189,8 @@ TEST_F(Preview, WindowShowsTheProjectAndGivesTheViewBack)
     pl_get_window_text(pw, title, sizeof title);
     EXPECT_STREQ(title, "Preview: ROOF1");
     EXPECT_EQ(preview.entries.size(), 10u);
-    // kept beside the test program for a look when it differs
-    std::string png = "preview_roof1.png";
+    // kept beside the test program (not wherever it was started) for a look when it differs
+    std::string png = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/preview_roof1.png";
     ASSERT_TRUE(td_save_png(pw, png.c_str()));
     std::string ref = fixture_path("preview/roof1.png");
     std::string cmd = "compare -metric AE '" + png + "' '" + ref + "' null: 2>&1";
