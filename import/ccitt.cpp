@@ -159,25 +159,50 @@ HOT const TABENTRY *table_for(const ROOTS &r, const HUFFNODE *node, int *bits)
     return nullptr;
 }
 
-// The decoders call this only with row < height and a0 + run <= width. A run
-// is cut where it crosses from one 512-pixel column into the next.
+// Ink on pixels x .. end - 1 of a row, cut where the run crosses from one
+// 512-pixel column into the next; out, outtx and outrow keep the bytes last
+// given by rowat.
+__attribute__((noinline)) void ink_columns(FAXSTATE *st, int row, int x, int end)
+{
+    do {
+        int tx = x >> 9;
+        int stop = (tx + 1) << 9;
+        if (stop > end) stop = end;
+        if (tx != st->outtx || row != st->outrow) {
+            st->out = st->rowat(st->ctx, tx, row);
+            st->outtx = tx;
+            st->outrow = row;
+        }
+        clear_bits(st->out, x & 511, stop - x);
+        x = stop;
+    } while (x < end);
+}
+
+// The same; a short run in the bytes last given, most of a drawing's ink,
+// kept apart from the calls so that the decoder's state stays in registers.
+HOT void ink_span(FAXSTATE *st, int row, int x, int end)
+{
+    int b = x & 511, n = end - x;
+    if (__builtin_expect(row == st->outrow && (x >> 9) == st->outtx && n <= 56 && b + n <= 512, 1)) {
+        uint8_t *p = st->out + (b >> 3);
+        b &= 7;
+        if (b + n <= 8) {
+            *p &= (uint8_t) ~((0xFFu >> b) & (0xFFu << (8 - b - n)));
+            return;
+        }
+        *p++ &= (uint8_t) ~(0xFFu >> b);
+        n -= 8 - b;
+        for (; n >= 8; n -= 8) *p++ = 0;
+        if (n) *p &= (uint8_t)(0xFFu >> n);
+        return;
+    }
+    ink_columns(st, row, x, end);
+}
+
+// The decoders call this only with row < height and a0 + run <= width.
 HOT void paint(FAXSTATE *st, int run, int colour)
 {
-    if (run > 0 && colour == st->ink) {
-        int x = st->a0, end = x + run;
-        do {
-            int tx = x >> 9;
-            int stop = (tx + 1) << 9;
-            if (stop > end) stop = end;
-            if (tx != st->outtx || st->row != st->outrow) {
-                st->out = st->rowat(st->ctx, tx, st->row);
-                st->outtx = tx;
-                st->outrow = st->row;
-            }
-            clear_bits(st->out, x & 511, stop - x);
-            x = stop;
-        } while (x < end);
-    }
+    if (run > 0 && colour == st->ink) ink_span(st, st->row, st->a0, st->a0 + run);
     st->a0 += run;
 }
 
@@ -427,6 +452,78 @@ HOT int g4_rowend(FAXSTATE *st)
     return st->done;
 }
 
+enum { G4_MORE = -1 };
+
+// Vertical codes one after another, nearly every code of a drawing's rows,
+// with the walk's state in registers: each step as the VERT case of g4_run
+// below. Stops before any other code and where the data may not hold a whole
+// code; G4_MORE then, else what g4_run returns.
+HOT int g4_vertical(FAXSTATE *st, BITREADER *brp)
+{
+    BITREADER br = *brp;
+    int a0 = st->a0, colour = st->colour, j = st->j, prev = st->prevcolour;
+    int cc = st->codecount, refcount = st->refcount, row = st->row;
+    int32_t *ref = st->refline, *code = st->codeline;
+    const int width = st->width, ink = st->ink, endrow = st->endrow;
+    int r = G4_MORE;
+    for (;;) {
+        if (br.nbits < 32) {
+            br_refill(&br);
+            if (br.nbits < MODE_BITS) break;
+        }
+        const TABENTRY &e = mode_tab[br.acc >> (64 - MODE_BITS)];
+        if (e.kind != HUFF_VERT) break;
+        br_consume(&br, e.len);
+        // b1: the line ends in two entries of width + 1, above any lim (a0 < width)
+        int k = j == 0 ? 1 : j - 1;
+        int lim = a0 == 0 ? 0 : a0 + 1;
+        while (ref[k] <= lim) k += 2;
+        j = k;
+        int run = ref[k] - 1 + e.value - a0;
+        if (__builtin_expect((unsigned)run > (unsigned)(width - a0), 0)) {
+            r = run < 0 ? FAX_BADCODE : FAX_TOOLONG;
+            break;
+        }
+        if (run > 0) {
+            if (colour != prev && cc < width + 1) code[cc++] = a0 + 1;
+            if (colour == ink) ink_span(st, row, a0, a0 + run);
+        }
+        prev = colour;
+        a0 += run;
+        colour ^= 1;
+        if (a0 == width) {
+            code[cc++] = width + 1;
+            code[cc++] = width + 1;
+            int32_t *t = ref;
+            ref = code;
+            code = t;
+            refcount = cc;
+            code[0] = 0;
+            cc = 1;
+            prev = 0;
+            j = 0;
+            colour = 0;
+            a0 = 0;
+            if (++row >= endrow) {
+                st->done = 1;
+                r = FAX_OK;
+                break;
+            }
+        }
+    }
+    st->a0 = a0;
+    st->colour = colour;
+    st->j = j;
+    st->prevcolour = prev;
+    st->codecount = cc;
+    st->refcount = refcount;
+    st->row = row;
+    st->refline = ref;
+    st->codeline = code;
+    *brp = br;
+    return r;
+}
+
 HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
 {
     const ROOTS roots = {mode_tree, white_tree, black_tree};
@@ -439,6 +536,10 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
+        if (tab == mode_tab) {
+            int r = g4_vertical(st, &br);
+            if (r != G4_MORE) return r;
+        }
         if (br.nbits < 32) br_refill(&br);
         int kind, value;
         if (tab && br.nbits >= bits) {
