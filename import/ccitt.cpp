@@ -180,20 +180,22 @@ __attribute__((noinline)) void ink_columns(FAXSTATE *st, int row, int x, int end
 
 // The same; a short run in the bytes last given, most of a drawing's ink,
 // kept apart from the calls so that the decoder's state stays in registers.
+// Away from the column's end it is cleared in one 64-bit step that stays
+// inside the column's bytes.
 HOT void ink_span(FAXSTATE *st, int row, int x, int end)
 {
     int b = x & 511, n = end - x;
     if (__builtin_expect(row == st->outrow && (x >> 9) == st->outtx && n <= 56 && b + n <= 512, 1)) {
         uint8_t *p = st->out + (b >> 3);
-        b &= 7;
-        if (b + n <= 8) {
-            *p &= (uint8_t) ~((0xFFu >> b) & (0xFFu << (8 - b - n)));
-            return;
+        if (__builtin_expect(b < 456 && x + 64 <= st->width, 1)) {
+            b &= 7;
+            uint64_t v;
+            memcpy(&v, p, 8);
+            v &= __builtin_bswap64(~((~0ull >> b) & ~(~0ull >> (b + n))));
+            memcpy(p, &v, 8);
+        } else {
+            clear_bits(p, b & 7, n);
         }
-        *p++ &= (uint8_t) ~(0xFFu >> b);
-        n -= 8 - b;
-        for (; n >= 8; n -= 8) *p++ = 0;
-        if (n) *p &= (uint8_t)(0xFFu >> n);
         return;
     }
     ink_columns(st, row, x, end);
