@@ -159,27 +159,57 @@ HOT const TABENTRY *table_for(const ROOTS &r, const HUFFNODE *node, int *bits)
     return nullptr;
 }
 
-// The decoders call this only with row < height and a0 + run <= width. A run
-// is cut where it crosses from one 512-pixel column into the next.
-HOT void paint(FAXSTATE *st, int run, int colour)
+// Ink on pixels x .. end - 1 of a row, cut where the run crosses from one
+// 512-pixel column into the next; out, outtx and outrow keep the bytes last
+// given by rowat.
+__attribute__((noinline)) void ink_columns(FAXSTATE *st, int row, int x, int end)
 {
-    if (run > 0 && colour == st->ink) {
-        int x = st->a0, end = x + run;
-        do {
-            int tx = x >> 9;
-            int stop = (tx + 1) << 9;
-            if (stop > end) stop = end;
-            if (tx != st->outtx || st->row != st->outrow) {
-                st->out = st->rowat(st->ctx, tx, st->row);
-                st->outtx = tx;
-                st->outrow = st->row;
-            }
-            clear_bits(st->out, x & 511, stop - x);
-            x = stop;
-        } while (x < end);
-    }
-    st->a0 += run;
+    do {
+        int tx = x >> 9;
+        int stop = (tx + 1) << 9;
+        if (stop > end) stop = end;
+        if (tx != st->outtx || row != st->outrow) {
+            st->out = st->rowat(st->ctx, tx, row);
+            st->outtx = tx;
+            st->outrow = row;
+        }
+        clear_bits(st->out, x & 511, stop - x);
+        x = stop;
+    } while (x < end);
 }
+
+// The same; a short run in the bytes last given, most of a drawing's ink,
+// kept apart from the calls so that the decoder's state stays in registers.
+// Away from the column's end it is cleared in one 64-bit step that stays
+// inside the column's bytes.
+HOT void ink_span(FAXSTATE *st, int row, int x, int end)
+{
+    int b = x & 511, n = end - x;
+    if (__builtin_expect(row == st->outrow && (x >> 9) == st->outtx && n <= 56 && b + n <= 512, 1)) {
+        uint8_t *p = st->out + (b >> 3);
+        if (__builtin_expect(b < 456 && x + 64 <= st->width, 1)) {
+            b &= 7;
+            uint64_t v;
+            memcpy(&v, p, 8);
+            v &= __builtin_bswap64(~((~0ull >> b) & ~(~0ull >> (b + n))));
+            memcpy(p, &v, 8);
+        } else {
+            clear_bits(p, b & 7, n);
+        }
+        return;
+    }
+    ink_columns(st, row, x, end);
+}
+
+// A run of a row at a0 by the paint rule; a0 moves past it. The decoders
+// call this only with row < height and a0 + run <= width.
+HOT void put_run(FAXSTATE *st, int row, int &a0, int run, int ink)
+{
+    if (run > 0 && ink) ink_span(st, row, a0, a0 + run);
+    a0 += run;
+}
+
+HOT void paint(FAXSTATE *st, int run, int colour) { put_run(st, st->row, st->a0, run, colour == st->ink); }
 
 }  // namespace
 
@@ -359,75 +389,155 @@ int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
 
 namespace {
 
-// A row's first run is always white and stores 0 as the line's first entry;
-// that entry is put in place when the row starts (see g4_newline).
-HOT void g4_record(FAXSTATE *st, int run, int colour)
+// The walk's place in a block, kept in registers while a call runs: taken
+// from the state as it starts and put back as it returns.
+struct G4WALK {
+    int a0, colour, j, prev, row;
+    int codecount, refcount;
+    int32_t *ref, *code;
+    int width, endrow, ink;
+};
+
+HOT void walk_load(const FAXSTATE *st, G4WALK *w)
 {
-    if (colour != st->prevcolour && run > 0 && st->codecount < st->width + 1)
-        st->codeline[st->codecount++] = st->a0 + 1;
-    st->prevcolour = colour;
+    w->a0 = st->a0;
+    w->colour = st->colour;
+    w->j = st->j;
+    w->prev = st->prevcolour;
+    w->row = st->row;
+    w->codecount = st->codecount;
+    w->refcount = st->refcount;
+    w->ref = st->refline;
+    w->code = st->codeline;
+    w->width = st->width;
+    w->endrow = st->endrow;
+    w->ink = st->ink;
 }
 
-HOT void g4_newline(FAXSTATE *st)
+HOT void walk_store(FAXSTATE *st, const G4WALK &w)
 {
-    st->codeline[0] = 0;
-    st->codecount = 1;
-    st->prevcolour = 0;
+    st->a0 = w.a0;
+    st->colour = w.colour;
+    st->j = w.j;
+    st->prevcolour = w.prev;
+    st->row = w.row;
+    st->codecount = w.codecount;
+    st->refcount = w.refcount;
+    st->refline = w.ref;
+    st->codeline = w.code;
+}
+
+// A row's first run is always white and stores 0 as the line's first entry;
+// that entry is put in place when the row starts (see g4_newline).
+HOT void g4_record(G4WALK &w, int run)
+{
+    if (w.colour != w.prev && run > 0 && w.codecount < w.width + 1) w.code[w.codecount++] = w.a0 + 1;
+    w.prev = w.colour;
+}
+
+HOT void g4_newline(G4WALK &w)
+{
+    w.code[0] = 0;
+    w.codecount = 1;
+    w.prev = 0;
 }
 
 void g4_startblock(FAXSTATE *st)
 {
-    st->refline[0] = 0;
-    st->refline[1] = st->width + 1;
-    st->refline[2] = st->width + 1;
-    st->refcount = 3;
-    g4_newline(st);
-    st->colour = 0;
-    st->a0 = 0;
+    G4WALK w;
+    walk_load(st, &w);
+    w.ref[0] = 0;
+    w.ref[1] = w.width + 1;
+    w.ref[2] = w.width + 1;
+    w.refcount = 3;
+    g4_newline(w);
+    w.colour = 0;
+    w.a0 = 0;
+    w.j = 0;
+    walk_store(st, w);
     st->pending = 0;
-    st->j = 0;
     st->half = 0;
     st->node = mode_tree;
     st->done = st->row >= st->endrow || st->row < 0;
     st->newblock = 0;
 }
 
-HOT int g4_ref(const FAXSTATE *st, int i)
-{
-    return i < st->refcount ? st->refline[i] : st->width + 1;
-}
+HOT int g4_ref(const G4WALK &w, int i) { return i < w.refcount ? w.ref[i] : w.width + 1; }
 
-HOT void g4_findb1(FAXSTATE *st, int *b1, int *b2)
+HOT void g4_findb1(G4WALK &w, int *b1, int *b2)
 {
-    int j = st->j == 0 ? 1 : st->j - 1;
-    int lim = st->a0 == 0 ? 0 : st->a0 + 1;
-    // the line ends in two entries of width + 1, above any lim (a0 < width)
-    while (st->refline[j] <= lim) j += 2;
-    st->j = j;
-    *b1 = g4_ref(st, j);
-    *b2 = g4_ref(st, j + 1);
+    int j = w.j == 0 ? 1 : w.j - 1;
+    int lim = w.a0 == 0 ? 0 : w.a0 + 1;
+    // the line ends in two entries of width + 1, above any lim (a0 < width):
+    // the walk stops at one of the line's entries
+    while (w.ref[j] <= lim) j += 2;
+    w.j = j;
+    *b1 = w.ref[j];
+    *b2 = g4_ref(w, j + 1);
 }
 
 // After a row-ending code: a0 = width closes the row. 1 when every row is
 // written.
-HOT int g4_rowend(FAXSTATE *st)
+HOT int g4_rowend(FAXSTATE *st, G4WALK &w)
 {
-    if (st->a0 != st->width) return 0;
-    st->codeline[st->codecount++] = st->width + 1;
-    st->codeline[st->codecount++] = st->width + 1;
-    int32_t *t = st->refline;
-    st->refline = st->codeline;
-    st->codeline = t;
-    st->refcount = st->codecount;
-    g4_newline(st);
-    st->j = 0;
-    st->colour = 0;
-    st->a0 = 0;
-    if (++st->row >= st->endrow) st->done = 1;
-    return st->done;
+    if (w.a0 != w.width) return 0;
+    w.code[w.codecount++] = w.width + 1;
+    w.code[w.codecount++] = w.width + 1;
+    int32_t *t = w.ref;
+    w.ref = w.code;
+    w.code = t;
+    w.refcount = w.codecount;
+    g4_newline(w);
+    w.j = 0;
+    w.colour = 0;
+    w.a0 = 0;
+    if (++w.row < w.endrow) return 0;
+    st->done = 1;
+    return 1;
 }
 
-HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
+enum { G4_MORE = -1 };
+
+// A vertical code: a1 at b1 + value. G4_MORE, FAX_OK when every row is
+// written, or the failure.
+HOT int g4_vertical(FAXSTATE *st, G4WALK &w, int value)
+{
+    int b1, b2;
+    g4_findb1(w, &b1, &b2);
+    int run = b1 - 1 + value - w.a0;
+    // a1 left of a0, or past the width
+    if (__builtin_expect((unsigned)run > (unsigned)(w.width - w.a0), 0)) return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
+    g4_record(w, run);
+    put_run(st, w.row, w.a0, run, w.colour == w.ink);
+    w.colour ^= 1;
+    return g4_rowend(st, w) ? (int)FAX_OK : (int)G4_MORE;
+}
+
+// Vertical codes one after another, nearly every code of a drawing, taken
+// whole from the table while the data holds them; a copy of the walk of
+// their own keeps this loop's state in registers. G4_MORE at any other code.
+HOT int g4_verticals(FAXSTATE *st, G4WALK &walk, BITREADER *brp)
+{
+    G4WALK w = walk;
+    BITREADER br = *brp;
+    int r = G4_MORE;
+    for (;;) {
+        if (br.nbits < 32) {
+            br_refill(&br);
+            if (br.nbits < MODE_BITS) break;
+        }
+        const TABENTRY &e = mode_tab[br.acc >> (64 - MODE_BITS)];
+        if (e.kind != HUFF_VERT) break;
+        br_consume(&br, e.len);
+        r = g4_vertical(st, w, e.value);
+        if (r != G4_MORE) break;
+    }
+    walk = w;
+    *brp = br;
+    return r;
+}
+
+HOT int g4_walk(FAXSTATE *st, G4WALK &w, const uint8_t *data, size_t count)
 {
     const ROOTS roots = {mode_tree, white_tree, black_tree};
 
@@ -435,10 +545,14 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
     int bits;
     const TABENTRY *tab = table_for(roots, st->node, &bits);
 #define TO_MODE() (st->node = roots.mode, tab = mode_tab, bits = MODE_BITS)
-#define TO_RUNS() (st->node = colour_tree(roots, st->colour), tab = st->colour ? black_tab : white_tab, bits = RUN_BITS)
+#define TO_RUNS() (st->node = colour_tree(roots, w.colour), tab = w.colour ? black_tab : white_tab, bits = RUN_BITS)
 
     BITREADER br = {data, data + count, 0, 0};
     for (;;) {
+        if (tab == mode_tab) {
+            int r = g4_verticals(st, w, &br);
+            if (r != G4_MORE) return r;
+        }
         if (br.nbits < 32) br_refill(&br);
         int kind, value;
         if (tab && br.nbits >= bits) {
@@ -463,29 +577,22 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
         switch (kind) {
         case HUFF_PASS: {
             int b1, b2;
-            g4_findb1(st, &b1, &b2);
-            int run = b2 - 1 - st->a0;
-            if (__builtin_expect((unsigned)run > (unsigned)(st->width - st->a0), 0))
+            g4_findb1(w, &b1, &b2);
+            int run = b2 - 1 - w.a0;
+            if (__builtin_expect((unsigned)run > (unsigned)(w.width - w.a0), 0))
                 return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
-            g4_record(st, run, st->colour);
-            paint(st, run, st->colour);
-            st->j--;
+            g4_record(w, run);
+            put_run(st, w.row, w.a0, run, w.colour == w.ink);
+            w.j--;
             TO_MODE();
-            if (g4_rowend(st)) return FAX_OK;
+            if (g4_rowend(st, w)) return FAX_OK;
             break;
         }
         case HUFF_VERT: {
-            int b1, b2;
-            g4_findb1(st, &b1, &b2);
-            int run = b1 - 1 + value - st->a0;
-            // a1 left of a0, or past the width
-            if (__builtin_expect((unsigned)run > (unsigned)(st->width - st->a0), 0))
-                return run < 0 ? FAX_BADCODE : FAX_TOOLONG;
-            g4_record(st, run, st->colour);
-            paint(st, run, st->colour);
-            st->colour ^= 1;
+            int r = g4_vertical(st, w, value);
+            if (r == FAX_BADCODE || r == FAX_TOOLONG) return r;
             TO_MODE();
-            if (g4_rowend(st)) return FAX_OK;
+            if (r == FAX_OK) return FAX_OK;
             break;
         }
         case HUFF_HORIZ:
@@ -498,10 +605,10 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             return FAX_OK;
         case HUFF_TERM: {
             int run = value + st->pending;
-            if (run > st->width - st->a0) return FAX_TOOLONG;
-            g4_record(st, run, st->colour);
-            paint(st, run, st->colour);
-            st->colour ^= 1;
+            if (run > w.width - w.a0) return FAX_TOOLONG;
+            g4_record(w, run);
+            put_run(st, w.row, w.a0, run, w.colour == w.ink);
+            w.colour ^= 1;
             st->pending = 0;
             if (st->half == 0) {
                 st->half = 1;
@@ -509,7 +616,7 @@ HOT int g4_run(FAXSTATE *st, const uint8_t *data, size_t count)
             } else {
                 st->half = 0;
                 TO_MODE();
-                if (g4_rowend(st)) return FAX_OK;
+                if (g4_rowend(st, w)) return FAX_OK;
             }
             break;
         }
@@ -533,7 +640,10 @@ int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
     if (st->newblock) g4_startblock(st);
     if (st->done) return FAX_OK;
     FAXSTATE s = *st;
-    int r = g4_run(&s, data, count);
+    G4WALK w;
+    walk_load(&s, &w);
+    int r = g4_walk(&s, w, data, count);
+    walk_store(&s, w);
     *st = s;
     return r;
 }

@@ -35,8 +35,10 @@ enum { PAINT_BLACK = 0, PAINT_WHITE = 1, PAINT_NONE = 2 };
 enum { FAX_OK = 0, FAX_BADCODE = 1, FAX_TOOLONG = 2 };
 
 // Where a decoder puts the picture: the bytes of row `row` inside the
-// 512-pixel column tx (pixel tx * 512 is the top bit of byte 0). Asked only
-// for rows that get ink, and never null.
+// 512-pixel column tx (pixel tx * 512 is the top bit of byte 0), one bit for
+// each of the column's pixels. Asked only for rows that get ink, and never
+// null. A decoder may read and write back bytes next to a run's own, among
+// the column's, unchanged.
 typedef uint8_t *(*FAXROWAT)(void *ctx, int tx, int row);
 
 // Decoder state, set up by the reader and carried from one call to the next.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/ccitt.h"
+#include "import/t4codes.h"
 #include "import/tiff.h"
 #include "tests/import/tiff_pbm.h"
 
@@ -225,6 +226,74 @@ TEST_F(CcittTest, EndOfBlockStopsTheBlock)
     EXPECT_EQ(im.g4("1" "000000000001000000000001" "1111111"), FAX_OK);
     EXPECT_EQ(im.st.row, 1);
     EXPECT_TRUE(im.st.done);
+}
+
+// A run's T.4 code: a make-up code, then the terminating one (runs below 1792).
+std::string run_code(int n, int colour)
+{
+    // the tables picked into pointers first: GCC 12 with -fsanitize=undefined
+    // indexes a conditional between two arrays wrongly
+    const char *const *makeup = colour ? t4_black_makeup : t4_white_makeup;
+    const char *const *term = colour ? t4_black_term : t4_white_term;
+    std::string s;
+    if (n >= 64) s += makeup[n / 64 - 1];
+    return s + term[n % 64];
+}
+
+// Rows whose ink starts and ends at every kind of place: on and off byte and
+// word edges, near a 512-pixel column's end, across it, at the image's right
+// edge. The first row comes in horizontal mode, the next two in vertical mode
+// from it; each must hold exactly its runs, with either colour as ink.
+TEST_F(CcittTest, RunsAtByteAndColumnEdgesLandOnTheirPixels)
+{
+    const int widths[] = {8, 13, 63, 64, 65, 455, 456, 457, 511, 512, 513, 520, 576, 1023, 1024, 1030};
+    const int lengths[] = {1, 2, 3, 6, 7, 8, 9, 15, 16, 17, 48, 55, 56, 57, 63, 64, 65, 100, 600};
+    int cases = 0;
+    for (int w : widths) {
+        std::set<int> starts = {0, 1, 7, 8, 9, 447, 448, 449, 455, 456, 457, 463, 464, 500, 503, 504, 505, 510,
+                                511, 512, 513, 519, 520, 960, 967, 968, 1000, 1016, 1020};
+        for (int k : {1, 2, 7, 8, 9, 56, 57, 64, 65}) starts.insert(w - k);
+        for (int x : starts) {
+            if (x < 0 || x >= w) continue;
+            for (int n : lengths) {
+                if (n > w - x) continue;
+                // a pixel of ink earlier in the same column first, where there is room
+                std::vector<std::pair<int, int>> ink;
+                int col = x & ~511;
+                if (x - col >= 2) ink.push_back({col, 1});
+                ink.push_back({x, n});
+                std::string row0, copy;
+                int a = 0;
+                for (auto &r : ink) {
+                    row0 += "001" + run_code(r.first - a, 0) + run_code(r.second, 1);
+                    copy += "11";
+                    a = r.first + r.second;
+                }
+                if (a < w) {
+                    row0 += "1";
+                    copy += "1";
+                }
+                for (int paint : {PAINT_BLACK, PAINT_WHITE}) {
+                    IMAGE im(w, 3, paint);
+                    ASSERT_EQ(im.g4(row0 + copy + copy), FAX_OK) << w << " " << x << " " << n;
+                    ASSERT_EQ(im.st.row, 3);
+                    std::vector<uint8_t> want(im.buf.size(), 0xFF);
+                    size_t rb = plan_rowbytes(w);
+                    for (int y = 0; y < 3; y++)
+                        for (int px = 0; px < w; px++) {
+                            bool black = false;
+                            for (auto &r : ink) black |= px >= r.first && px < r.first + r.second;
+                            if (black == (paint == PAINT_BLACK))
+                                want[(size_t)y * rb + px / 8] &= (uint8_t) ~(0x80 >> (px % 8));
+                        }
+                    ASSERT_EQ(im.buf, want) << "width " << w << ", ink at " << x << " for " << n
+                                            << (paint == PAINT_BLACK ? ", black" : ", white");
+                    cases++;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 5000);
 }
 
 // Feeding a block a byte at a time walks the trees bit by bit at every
