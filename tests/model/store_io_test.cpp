@@ -214,6 +214,29 @@ TEST(StoreIo, ACommandSyncsEachChangedFileOnce)
     }
 }
 
+// More changed files than the sync takes in one batch: each synced once,
+// one removed since not at all, and a second commit with nothing to do.
+TEST(StoreIo, ManyChangedFilesAreEachSyncedOnce)
+{
+    std::string pdir = two_sections("io-sync-many");
+    Counting c;
+    for (int i = 0; i < 150; i++) {
+        ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1) << i;
+        addto_shplist(SHP_OUTLINE, 10 + i, 10, -1, -1);
+    }
+    enter_sect(1, "FILE00");
+    ASSERT_EQ(rec_remove((pdir + "/FILE77.R80").c_str()), 1);
+    EXPECT_TRUE(io[STORE_IO_SYNC].empty());
+    EXPECT_EQ(store_sync_changed(), 1);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);  // 149 shape files and the two lists
+    for (const auto &f : io[STORE_IO_SYNC]) EXPECT_EQ(f.second, 1) << f.first;
+    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE77.R80"), 0u);
+    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE00.I80"), 1u);
+    EXPECT_EQ(store_sync_changed(), 1);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
+    EXPECT_EQ(store_messages(), "");
+}
+
 // An outline point that ends or centres an arc changes more than its own
 // place: the box is then computed from the whole outline again.
 TEST(StoreIo, AppendedArcPartsRecomputeTheBox)
