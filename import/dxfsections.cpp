@@ -69,17 +69,13 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     SECREC rec;
     if (!placed || !commit_ok() || !find_sect(cur_section, &rec, 1)) return 0;
     place_sect(&rec);
-    char file[SEC_NAMELEN + 1];
-    snprintf(file, sizeof file, "%s", cur_section);
-    // Made current by its creation: entering it again through the stack
-    // and leaving would only open its file twice more.
-    int entered = strcasecmp(cur_section, file) != 0;
-    if (entered && !enter_sect(0, file)) return 0;
+    // The shape file did not exist before: undoing the step removes it,
+    // and it is snapshotted for Redo only then.
     int n = u->n;
-    snprintf(u->files[n], sizeof u->files[n], "%s", file);
+    snprintf(u->files[n], sizeof u->files[n], "%s", cur_section);
     snprintf(u->names[n], sizeof u->names[n], "%s", name);
-    if (recording && snap_shpfile(u->shp[n])) u->n = n + 1;
-    if (entered) leave_sect(0);
+    u->shp[n][0] = '\0';
+    if (recording) u->n = n + 1;
     return 1;
 }
 

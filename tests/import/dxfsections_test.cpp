@@ -154,6 +154,56 @@ TEST_F(DxfSections, AFullDiskPartWayLeavesTheProjectAsItWas)
     EXPECT_GE(stored, 1);
 }
 
+// The shape files the command made are not copied to the undo folder when
+// they are made: Undo takes them there (for Redo) as it removes them, or,
+// when it cannot, changes nothing and stays possible.
+TEST_F(DxfSections, UndoKeepsTheFilesMadeOnlyWhenItRemovesThem)
+{
+    for (int i = 0; i < 3; i++) square(100 + 50 * i, 100);
+    td_msgbox_clear();
+    create_dxfsections();
+    ASSERT_EQ(sec_livecount(), 4);
+    const char *made[] = {"FILE01.R80", "FILE02.R80", "FILE03.R80"};
+    auto shapes = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto &f : wf_folder(proj))
+            if (f.first != "FILE00.R80" && f.first.size() == 10 && f.first.compare(6, 4, ".R80") == 0)
+                out.insert(f);
+        return out;
+    };
+    auto after = shapes();
+    ASSERT_EQ(after.size(), 3u);
+    for (const char *f : made) EXPECT_EQ(after.count(f), 1u) << f;
+    // Only the section list before and after.
+    auto snaps = wf_folder(undo_dir);
+    EXPECT_EQ(snaps.size(), 2u);
+    for (const auto &f : snaps) EXPECT_EQ(f.first.rfind("SEC", 0), 0u) << f.first;
+
+    wf_disk_full_after(0);
+    EXPECT_EQ(undo_cmd(), 0);
+    wf_clear();
+    EXPECT_NE(sectfix_messages().find("disk full"), std::string::npos) << sectfix_messages();
+    EXPECT_EQ(sec_livecount(), 4);
+    EXPECT_EQ(shapes(), after);
+    EXPECT_EQ(wf_folder(undo_dir).size(), 2u);
+
+    td_msgbox_clear();
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_EQ(sec_livecount(), 1);
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_EQ(wf_folder(undo_dir).size(), 5u);
+    ASSERT_EQ(redo_cmd(), 1);
+    EXPECT_EQ(sec_livecount(), 4);
+    EXPECT_EQ(shapes(), after);
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_EQ(wf_folder(undo_dir).size(), 5u);
+    // Drawing without a window aside, nothing was said.
+    std::string msgs = sectfix_messages();
+    EXPECT_EQ(msgs.find("Could not"), std::string::npos) << msgs;
+    EXPECT_EQ(msgs.find("snapshot"), std::string::npos) << msgs;
+}
+
 uint64_t fnv64(const std::string &s)
 {
     uint64_t h = 1469598103934665603ull;
