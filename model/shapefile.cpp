@@ -30,7 +30,7 @@ unsigned long generation = 1; // of the open file's contents, never repeated
 
 char shp_name[64];     // file name of the open shape file
 char shp_path[STORE_PATHLEN];
-int shp_dirty = 0;     // records were appended since the open
+int shp_dirty = 0;     // the header's count lags the records appended (its write failed)
 int list_steps[SHP_NLISTS]; // steps walked since the last f_get_rec of each list
 
 // Files set aside by enter_sect while another section is visited, by
@@ -293,8 +293,8 @@ void f_cls()
     forget_lost();
     if (shp_fd < 0) return;
     char text[256];
-    // Only a file that grew has a count to write: closing a file that was
-    // only read leaves it as it was.
+    // Only a file whose count could not be written as it grew has one to
+    // write: closing any other leaves it as it was.
     if (shp_dirty && !f_put_count(shp_fd, (int16_t)shp_count)) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno ? errno : EIO));
         error_box(text);
@@ -507,6 +507,8 @@ int f_append_rec(SHPREC *rec)
         write_failed("f_append_rec");
         return -1;
     }
+    // Written: closing the file has no count left to write.
+    shp_dirty = 0;
     return n;
 }
 

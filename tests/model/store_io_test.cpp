@@ -214,6 +214,27 @@ TEST(StoreIo, ACommandSyncsEachChangedFileOnce)
     }
 }
 
+// Each append writes the count with the record: closing the file, or
+// setting it aside, has nothing left to write.
+TEST(StoreIo, AFileClosedAfterAppendsIsNotWrittenAgain)
+{
+    std::string pdir = two_sections("io-close-clean");
+    for (int park = 0; park < 2; park++) {
+        SCOPED_TRACE(park ? "set aside" : "closed");
+        ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+        addto_shplist(SHP_OUTLINE, 100 + park, 50, shp_lastrec(SHP_OUTLINE), -1);
+        Counting c;
+        if (park) {
+            ASSERT_EQ(enter_sect(0, "FILE02"), 1);
+            leave_sect(0);
+        }
+        enter_sect(1, "FILE00");
+        EXPECT_TRUE(io[STORE_IO_WRITE].empty());
+        EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_OUTLINE).size(), 2u + park);
+    }
+    EXPECT_EQ(store_messages(), "");
+}
+
 // More changed files than the sync takes in one batch: each synced once,
 // one removed since not at all, and a second commit with nothing to do.
 TEST(StoreIo, ManyChangedFilesAreEachSyncedOnce)
