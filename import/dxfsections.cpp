@@ -26,6 +26,7 @@
 #include "platform/writegate.h"
 #include "shell/giline.h"
 #include "shell/msgbox.h"
+#include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
 
@@ -119,6 +120,7 @@ void create_dxfsections()
     // The section and information lists take a record after another: each
     // is opened once for all of them.
     store_hold_writes(1);
+    prompt_batch(1);
     for (const DXFOUTLINE *o = dxf_sections.head; o && committing && commit_ok(); o = o->next) {
         if (n + started >= SECT_MAXRECORDS) {
             error_box("WARNING: Maximum Number of Sections has been Reached!");
@@ -133,6 +135,7 @@ void create_dxfsections()
         started++;
         make_section(o, props, u.get(), recording, &files);
     }
+    prompt_batch(0);
     if (!store_hold_writes(0)) {
         error_box("ERROR(s_put_rec): Could not write SEC file.");
         if (committing) pl_write_failed(EIO);
