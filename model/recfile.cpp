@@ -80,14 +80,20 @@ int store_hold_writes(int on)
 
 int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), path); }
 
-int rec_create(const char *path)
+namespace {
+int create_with(const char *path, int how)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
-    int fd = track(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
+    int fd = track(open(path, O_RDWR | O_CREAT | how | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
     return fd;
 }
+}  // namespace
+
+int rec_create(const char *path) { return create_with(path, O_TRUNC); }
+
+int rec_create_new(const char *path) { return create_with(path, O_EXCL); }
 
 int rec_remove(const char *path)
 {

@@ -10,6 +10,9 @@ enum { STORE_PATHLEN = 1024 };
 int rec_open(const char *path);
 // Creates (or truncates) a file with owner read and write; -1 on failure.
 int rec_create(const char *path);
+// Creates a file that is not there yet; -1 on failure, errno EEXIST when
+// it is there.
+int rec_create_new(const char *path);
 // Removes a file (journaled into a running change first); 1 when it is
 // gone or was not there.
 int rec_remove(const char *path);

@@ -158,13 +158,24 @@ unsigned long f_generation() { return generation; }
 
 namespace {
 
-// Takes fd as the open shape file, read whole; -1 after a message when the
-// read failed.
-int adopt(int fd, const char *fname, const char *path)
+// Takes fd as the open shape file, read whole, or, for a file just made
+// that holds only the len bytes of made, taken from there; -1 after a
+// message when the read failed.
+int adopt(int fd, const char *fname, const char *path, const unsigned char *made = nullptr, int len = 0)
 {
     auto it = kept.find(path);
     struct stat id;
-    if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
+    if (made) {
+        forget_kept(path);
+        unsigned char *data = (unsigned char *)malloc((size_t)len);
+        if (!data) {
+            rec_close(fd);
+            error_box("ERROR(f_crt): Couldn't allocate memory!");
+            return -1;
+        }
+        memcpy(data, made, (size_t)len);
+        shp_file = {fd, data, len, len};
+    } else if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
         shp_file = {fd, it->second.data, it->second.size, it->second.size};
         kept.erase(it);
     } else if (!rf_load(&shp_file, fd)) {
@@ -196,6 +207,10 @@ void forget_lost()
 
 }  // namespace
 
+namespace {
+int crt_at(const char *fname, int cmode, const char *path, int only_new);
+}
+
 int f_open(const char *fname, int cmode)
 {
     newroot_flag = 0;
@@ -209,6 +224,12 @@ int f_open(const char *fname, int cmode)
         return -1;
     }
     debug_message("About to open file:", path);
+    // A section being created gets its file in one create, kept open; one
+    // that is there after all is opened as it is.
+    if (shp_create_missing) {
+        int fd = crt_at(fname, cmode, path, 1);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
     int fd = rec_open(path);
     if (fd < 0) {
         int err = errno;
@@ -238,14 +259,14 @@ int f_open(const char *fname, int cmode)
 }
 
 namespace {
-// A new file: count 0, every list empty, the current view. Its descriptor,
-// or -1 after the message.
-int create_shape(const char *fname, char *path, size_t pathlen)
+// A new file: count 0, every list empty, the current view, written
+// through the descriptor returned (-1 after the message, or quietly with
+// errno EEXIST when only_new and the file is there).
+int create_shape(const char *fname, const char *path, int only_new, unsigned char buf[SHPHDR_SIZE])
 {
     char text[STORE_PATHLEN + 64];
-    int fd = proj_filepath(fname, path, pathlen) ? rec_create(path) : -1;
-    int ok = fd >= 0 && rec_close(fd);
-    fd = ok ? rec_open(path) : -1;
+    int fd = only_new ? rec_create_new(path) : rec_create(path);
+    if (fd < 0 && only_new && errno == EEXIST) return -1;
     SHPHDR hdr;
     memset(&hdr, 0, sizeof hdr);
     hdr.count = 0;
@@ -254,15 +275,37 @@ int create_shape(const char *fname, char *path, size_t pathlen)
     hdr.view[0][1] = view_ymax;
     hdr.view[1][0] = view_xmin;
     hdr.view[1][1] = view_ymin;
-    unsigned char buf[SHPHDR_SIZE];
     shphdr_encode(&hdr, buf);
     if (fd < 0 || !rec_write_at(fd, 0, buf, SHPHDR_SIZE)) {
         int err = fd < 0 ? errno : pl_write_last_error();
         if (fd >= 0) rec_close(fd);
         snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(err));
         error_box(text);
+        errno = err;
         return -1;
     }
+    return fd;
+}
+
+int shape_path_of(const char *fname, char *path, size_t pathlen)
+{
+    if (proj_filepath(fname, path, pathlen)) return 1;
+    char text[STORE_PATHLEN + 64];
+    snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(ENAMETOOLONG));
+    error_box(text);
+    return 0;
+}
+// The new file made the open shape file.
+int crt_at(const char *fname, int cmode, const char *path, int only_new)
+{
+    shp_fd = -1;
+    forget_lost();
+    unsigned char hdr[SHPHDR_SIZE];
+    int fd = create_shape(fname, path, only_new, hdr);
+    // What was written is all the file holds: nothing to read back.
+    if (fd < 0 || adopt(fd, fname, path, hdr, SHPHDR_SIZE) < 0) return -1;
+    shp_count = 0;
+    if (cmode == 1) newroot_flag = 1;
     return fd;
 }
 }  // namespace
@@ -270,19 +313,19 @@ int create_shape(const char *fname, char *path, size_t pathlen)
 int f_crt(const char *fname, int cmode)
 {
     char path[STORE_PATHLEN];
-    shp_fd = -1;
-    forget_lost();
-    int fd = create_shape(fname, path, sizeof path);
-    if (fd < 0 || adopt(fd, fname, path) < 0) return -1;
-    shp_count = 0;
-    if (cmode == 1) newroot_flag = 1;
-    return fd;
+    if (!shape_path_of(fname, path, sizeof path)) {
+        shp_fd = -1;
+        forget_lost();
+        return -1;
+    }
+    return crt_at(fname, cmode, path, 0);
 }
 
 int f_crt_empty(const char *fname)
 {
     char path[STORE_PATHLEN];
-    int fd = create_shape(fname, path, sizeof path);
+    unsigned char hdr[SHPHDR_SIZE];
+    int fd = shape_path_of(fname, path, sizeof path) ? create_shape(fname, path, 0, hdr) : -1;
     if (fd < 0) return 0;
     int ok = rec_sync(fd);
     return rec_close(fd) && ok;

@@ -214,6 +214,27 @@ TEST(StoreIo, ACommandSyncsEachChangedFileOnce)
     }
 }
 
+// A section being created gets its shape file in one create, kept open and
+// not read back; a file already lying under the name it is given is
+// opened as it is, not emptied.
+TEST(StoreIo, ANewSectionsShapeFileIsMadeOnceAndNotReadBack)
+{
+    std::string pdir = two_sections("io-create-once");
+    std::string stray = read_file_bytes(pdir + "/FILE02.R80");
+    ASSERT_EQ(rename((pdir + "/FILE02.R80").c_str(), (pdir + "/FILE07.R80").c_str()), 0);
+    Counting c;
+    ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
+    EXPECT_STREQ(cur_section, "FILE03");
+    EXPECT_EQ(io[STORE_IO_READ].count("FILE03.R80"), 0u);
+    EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], 1);  // the header
+    addto_shplist(SHP_OUTLINE, 5, 5, -1, -1);
+    EXPECT_EQ(disk_list(pdir, "FILE03.R80", SHP_OUTLINE), (std::vector<double>{5}));
+    ASSERT_EQ(create_section("OLD", '0', 1, "FILE07"), 1);
+    EXPECT_EQ(read_file_bytes(pdir + "/FILE07.R80"), stray);
+    EXPECT_EQ(f_ret_head(SHP_OUTLINE), 0);
+    EXPECT_EQ(store_messages(), "");
+}
+
 // Each append writes the count with the record: closing the file, or
 // setting it aside, has nothing left to write.
 TEST(StoreIo, AFileClosedAfterAppendsIsNotWrittenAgain)
