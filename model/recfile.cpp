@@ -64,13 +64,22 @@ int held_drop(HELDFILE *h)
     return rec_close(fd);
 }
 
+void (*store_hold_end_hook)() = nullptr;
+
+int store_holding() { return hold_depth > 0; }
+
 int store_hold_writes(int on)
 {
     if (on) {
         hold_depth++;
         return 1;
     }
-    if (hold_depth == 0 || --hold_depth > 0) return 1;
+    if (hold_depth == 0 || hold_depth > 1) {
+        if (hold_depth > 0) hold_depth--;
+        return 1;
+    }
+    if (store_hold_end_hook) store_hold_end_hook();
+    hold_depth = 0;
     int ok = 1;
     std::set<HELDFILE *> all = kept_files;
     for (HELDFILE *h : all)
@@ -265,20 +274,32 @@ int rf_read(const RECFILE *f, long off, unsigned char *buf, int len)
     return (int)n;
 }
 
+namespace {
+int make_room(RECFILE *f, long end)
+{
+    if (end <= f->cap) return 1;
+    // Room grows by half again, so appending record by record stays linear.
+    long cap = f->cap + f->cap / 2;
+    if (cap < end) cap = end;
+    if (cap < 4096) cap = 4096;
+    unsigned char *data = (unsigned char *)realloc(f->data, (size_t)cap);
+    if (!data) return 0;
+    f->data = data;
+    f->cap = cap;
+    return 1;
+}
+
+void copy_in(RECFILE *f, long off, const unsigned char *buf, int len)
+{
+    if (off > f->size) memset(f->data + f->size, 0, (size_t)(off - f->size));
+    memcpy(f->data + off, buf, (size_t)len);
+    if (off + len > f->size) f->size = off + len;
+}
+}  // namespace
+
 int rf_write(RECFILE *f, long off, const unsigned char *buf, int len)
 {
-    if (f->fd < 0 || off < 0 || len < 0) return 0;
-    long end = off + len;
-    if (end > f->cap) {
-        // Room grows by half again, so appending record by record stays linear.
-        long cap = f->cap + f->cap / 2;
-        if (cap < end) cap = end;
-        if (cap < 4096) cap = 4096;
-        unsigned char *data = (unsigned char *)realloc(f->data, (size_t)cap);
-        if (!data) return 0;
-        f->data = data;
-        f->cap = cap;
-    }
+    if (f->fd < 0 || off < 0 || len < 0 || !make_room(f, off + len)) return 0;
     if (!rec_write_at(f->fd, off, buf, len)) {
         // Part of it may have reached the file: the copy follows the file.
         int fd = f->fd;
@@ -287,9 +308,14 @@ int rf_write(RECFILE *f, long off, const unsigned char *buf, int len)
         if (!rf_load(f, fd)) f->fd = fd;
         return 0;
     }
-    if (off > f->size) memset(f->data + f->size, 0, (size_t)(off - f->size));
-    memcpy(f->data + off, buf, (size_t)len);
-    if (end > f->size) f->size = end;
+    copy_in(f, off, buf, len);
+    return 1;
+}
+
+int rf_keep(RECFILE *f, long off, const unsigned char *buf, int len)
+{
+    if (f->fd < 0 || off < 0 || len < 0 || !make_room(f, off + len)) return 0;
+    copy_in(f, off, buf, len);
     return 1;
 }
 

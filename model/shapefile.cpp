@@ -76,11 +76,17 @@ bool same_file(const struct stat &a, const struct stat &b)
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// The open file was made new while a command holds its writes, inside a
+// change that has it as not there before: its bytes are kept in the copy
+// and written whole once (closed, set aside, synced or the hold's end).
+// A kill before then leaves a file the change's recovery removes.
+int shp_kept_back = 0;
+
 // Every write to the open shape file goes through here.
 int shp_write(long off, const unsigned char *buf, int len)
 {
     generation++;
-    if (!rf_write(&shp_file, off, buf, len)) return 0;
+    if (!(shp_kept_back ? rf_keep(&shp_file, off, buf, len) : rf_write(&shp_file, off, buf, len))) return 0;
     if (!kept.empty()) forget_kept(shp_path);
     for (PARKED &p : parked)
         if (p.file.fd >= 0 && !p.stale && strcmp(p.path, shp_path) == 0) p.stale = 1;
@@ -103,6 +109,22 @@ void write_failed(const char *func)
     snprintf(text, sizeof text, "ERROR(%s): Could not write %s.", func, shp_name);
     error_box(text);
 }
+
+// The bytes kept back written to the file. After a failed write of the
+// change they stay back: the change is put back, the file removed.
+int write_kept_back()
+{
+    if (!shp_kept_back || shp_fd < 0) return 1;
+    shp_kept_back = 0;
+    if (!commit_ok()) return 1;
+    if (rec_write_at(shp_fd, 0, shp_file.data, (int)shp_file.size)) return 1;
+    write_failed("f_cls");
+    return 0;
+}
+
+struct KEEPBACKINIT {
+    KEEPBACKINIT() { store_hold_end_hook = [] { write_kept_back(); }; }
+} keepback_init;
 
 int need_open(const char *func)
 {
@@ -187,6 +209,7 @@ int adopt(int fd, const char *fname, const char *path, const unsigned char *made
     }
     shp_fd = fd;
     shp_dirty = 0;
+    shp_kept_back = 0;
     generation++;
     snprintf(shp_name, sizeof shp_name, "%s", fname);
     snprintf(shp_path, sizeof shp_path, "%s", path);
@@ -199,6 +222,7 @@ int adopt(int fd, const char *fname, const char *path, const unsigned char *made
 void forget_lost()
 {
     if (shp_fd < 0 && shp_file.fd >= 0) {
+        shp_kept_back = 0;
         free(shp_file.data);
         shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
         generation++;
@@ -262,7 +286,7 @@ namespace {
 // A new file: count 0, every list empty, the current view, written
 // through the descriptor returned (-1 after the message, or quietly with
 // errno EEXIST when only_new and the file is there).
-int create_shape(const char *fname, const char *path, int only_new, unsigned char buf[SHPHDR_SIZE])
+int create_shape(const char *fname, const char *path, int only_new, unsigned char buf[SHPHDR_SIZE], int keep_back = 0)
 {
     char text[STORE_PATHLEN + 64];
     int fd = only_new ? rec_create_new(path) : rec_create(path);
@@ -276,7 +300,7 @@ int create_shape(const char *fname, const char *path, int only_new, unsigned cha
     hdr.view[1][0] = view_xmin;
     hdr.view[1][1] = view_ymin;
     shphdr_encode(&hdr, buf);
-    if (fd < 0 || !rec_write_at(fd, 0, buf, SHPHDR_SIZE)) {
+    if (fd < 0 || (!keep_back && !rec_write_at(fd, 0, buf, SHPHDR_SIZE))) {
         int err = fd < 0 ? errno : pl_write_last_error();
         if (fd >= 0) rec_close(fd);
         snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(err));
@@ -301,9 +325,11 @@ int crt_at(const char *fname, int cmode, const char *path, int only_new)
     shp_fd = -1;
     forget_lost();
     unsigned char hdr[SHPHDR_SIZE];
-    int fd = create_shape(fname, path, only_new, hdr);
+    int keep_back = only_new && store_holding() && commit_watching();
+    int fd = create_shape(fname, path, only_new, hdr, keep_back);
     // What was written is all the file holds: nothing to read back.
     if (fd < 0 || adopt(fd, fname, path, hdr, SHPHDR_SIZE) < 0) return -1;
+    shp_kept_back = keep_back;
     shp_count = 0;
     if (cmode == 1) newroot_flag = 1;
     return fd;
@@ -335,6 +361,7 @@ void f_cls()
 {
     forget_lost();
     if (shp_fd < 0) return;
+    write_kept_back();
     char text[256];
     // Only a file whose count could not be written as it grew has one to
     // write: closing any other leaves it as it was.
@@ -360,6 +387,7 @@ void f_cls()
 int f_park(int slot)
 {
     forget_lost();
+    write_kept_back();
     if (slot < 0 || slot >= SHP_PARKSLOTS) {
         f_cls();
         return 0;
@@ -558,6 +586,7 @@ int f_append_rec(SHPREC *rec)
 int f_commit()
 {
     if (shp_fd < 0) return 0;
+    if (!write_kept_back()) return 0;
     if (!rec_sync(shp_fd)) {
         write_failed("f_commit");
         return 0;

@@ -235,6 +235,35 @@ TEST(StoreIo, ANewSectionsShapeFileIsMadeOnceAndNotReadBack)
     EXPECT_EQ(store_messages(), "");
 }
 
+// While a change holds the store's writes, a section's new shape file is
+// written once, whole, as it is closed: the same bytes as when every write
+// goes through at once. Without a change running nothing is kept back.
+TEST(StoreIo, ANewShapeFileUnderHeldWritesIsWrittenOnceWhole)
+{
+    std::map<std::string, std::string> made[3];
+    for (int held = 0; held < 3; held++) {
+        SCOPED_TRACE(held);  // 0 not held, 1 held in a change, 2 held without one
+        std::string pdir = two_sections(("io-keepback" + std::to_string(held)).c_str());
+        COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE03.R80", COMMIT_WHOLE}};
+        if (held == 1) ASSERT_EQ(commit_begin("Test", files, 2), 1);
+        if (held) store_hold_writes(1);
+        Counting c;
+        ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
+        for (int i = 0; i < 4; i++) addto_shplist(SHP_OUTLINE, 10 + i, 20 - i, shp_lastrec(SHP_OUTLINE), -1);
+        EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 0 : 13);
+        if (held == 1) EXPECT_EQ(read_file_bytes(pdir + "/FILE03.R80"), "");
+        if (held) store_hold_writes(0);
+        EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 1 : 13);
+        enter_sect(1, "FILE00");
+        EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 1 : 13);
+        if (held == 1) EXPECT_EQ(commit_end(), 1);
+        made[held] = {{"FILE03.R80", read_file_bytes(pdir + "/FILE03.R80")}};
+        EXPECT_EQ(store_messages(), "");
+    }
+    EXPECT_EQ(made[1], made[0]);
+    EXPECT_EQ(made[2], made[0]);
+}
+
 // Each append writes the count with the record: closing the file, or
 // setting it aside, has nothing left to write.
 TEST(StoreIo, AFileClosedAfterAppendsIsNotWrittenAgain)
