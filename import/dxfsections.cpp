@@ -26,6 +26,7 @@
 #include "platform/writegate.h"
 #include "shell/giline.h"
 #include "shell/msgbox.h"
+#include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
 
@@ -69,17 +70,13 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     SECREC rec;
     if (!placed || !commit_ok() || !find_sect(cur_section, &rec, 1)) return 0;
     place_sect(&rec);
-    char file[SEC_NAMELEN + 1];
-    snprintf(file, sizeof file, "%s", cur_section);
-    // Made current by its creation: entering it again through the stack
-    // and leaving would only open its file twice more.
-    int entered = strcasecmp(cur_section, file) != 0;
-    if (entered && !enter_sect(0, file)) return 0;
+    // The shape file did not exist before: undoing the step removes it,
+    // and it is snapshotted for Redo only then.
     int n = u->n;
-    snprintf(u->files[n], sizeof u->files[n], "%s", file);
+    snprintf(u->files[n], sizeof u->files[n], "%s", cur_section);
     snprintf(u->names[n], sizeof u->names[n], "%s", name);
-    if (recording && snap_shpfile(u->shp[n])) u->n = n + 1;
-    if (entered) leave_sect(0);
+    u->shp[n][0] = '\0';
+    if (recording) u->n = n + 1;
     return 1;
 }
 
@@ -123,6 +120,7 @@ void create_dxfsections()
     // The section and information lists take a record after another: each
     // is opened once for all of them.
     store_hold_writes(1);
+    prompt_batch(1);
     for (const DXFOUTLINE *o = dxf_sections.head; o && committing && commit_ok(); o = o->next) {
         if (n + started >= SECT_MAXRECORDS) {
             error_box("WARNING: Maximum Number of Sections has been Reached!");
@@ -137,6 +135,7 @@ void create_dxfsections()
         started++;
         make_section(o, props, u.get(), recording, &files);
     }
+    prompt_batch(0);
     if (!store_hold_writes(0)) {
         error_box("ERROR(s_put_rec): Could not write SEC file.");
         if (committing) pl_write_failed(EIO);

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "model/commitmark.h"
 #include "model/project.h"
@@ -62,13 +64,22 @@ int held_drop(HELDFILE *h)
     return rec_close(fd);
 }
 
+void (*store_hold_end_hook)() = nullptr;
+
+int store_holding() { return hold_depth > 0; }
+
 int store_hold_writes(int on)
 {
     if (on) {
         hold_depth++;
         return 1;
     }
-    if (hold_depth == 0 || --hold_depth > 0) return 1;
+    if (hold_depth == 0 || hold_depth > 1) {
+        if (hold_depth > 0) hold_depth--;
+        return 1;
+    }
+    if (store_hold_end_hook) store_hold_end_hook();
+    hold_depth = 0;
     int ok = 1;
     std::set<HELDFILE *> all = kept_files;
     for (HELDFILE *h : all)
@@ -78,14 +89,20 @@ int store_hold_writes(int on)
 
 int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), path); }
 
-int rec_create(const char *path)
+namespace {
+int create_with(const char *path, int how)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
-    int fd = track(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
+    int fd = track(open(path, O_RDWR | O_CREAT | how | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
     return fd;
 }
+}  // namespace
+
+int rec_create(const char *path) { return create_with(path, O_TRUNC); }
+
+int rec_create_new(const char *path) { return create_with(path, O_EXCL); }
 
 int rec_remove(const char *path)
 {
@@ -114,41 +131,65 @@ void store_mark_changed(const char *path)
     if (path && path[0]) changed_paths.insert(path);
 }
 
+namespace {
+// The descriptor a changed file is synced through: its open one, or one
+// opened for the sync (*own set); -1 when there is nothing of ours to sync
+// (removed since, or something else took the name).
+int sync_fd(const std::string &path, int *own)
+{
+    *own = 0;
+    for (const auto &o : open_paths)
+        if (o.second == path) return o.first;
+    // A file closed since it was written is synced through a new
+    // descriptor: the data waiting belongs to the file, not to one
+    // descriptor.
+    int fd = rec_open(path.c_str());
+    if (fd < 0) {
+        if (errno == ENOENT || errno == EISDIR) return -1;
+        fd = track(open(path.c_str(), O_RDONLY | O_CLOEXEC), path.c_str());
+        if (fd < 0) return errno == ENOENT ? -1 : -2;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        rec_close(fd);
+        return -1;
+    }
+    *own = 1;
+    return fd;
+}
+}  // namespace
+
 int store_sync_changed()
 {
     int ok = 1;
-    std::set<std::string> todo = std::move(changed_paths);
+    std::vector<std::string> todo(changed_paths.begin(), changed_paths.end());
     changed_paths.clear();
-    for (const std::string &path : todo) {
-        int fd = -1;
-        for (const auto &o : open_paths)
-            if (o.second == path) {
-                fd = o.first;
-                break;
+    // The writes of a batch of files are all sent to the disk before the
+    // first of them is waited for: each sync then waits for its own data
+    // only, instead of sending it alone. A batch keeps the descriptors
+    // opened for it within bounds.
+    const size_t batch = 64;
+    for (size_t from = 0; from < todo.size(); from += batch) {
+        size_t to = std::min(todo.size(), from + batch);
+        std::vector<int> fds(to - from), own(to - from);
+        for (size_t i = from; i < to; i++) {
+            fds[i - from] = sync_fd(todo[i], &own[i - from]);
+            if (fds[i - from] >= 0) sync_file_range(fds[i - from], 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        for (size_t i = from; i < to; i++) {
+            int fd = fds[i - from];
+            if (fd == -1) continue;
+            int synced = fd >= 0 && rec_sync(fd);
+            if (own[i - from] && fd >= 0) rec_close(fd);
+            if (!synced) {
+                const std::string &path = todo[i];
+                char text[STORE_PATHLEN + 64];
+                const char *base = strrchr(path.c_str(), '/');
+                snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s.",
+                         base ? base + 1 : path.c_str());
+                error_box(text);
+                ok = 0;
             }
-        int own = fd < 0;
-        // A file closed since it was written is synced through a new
-        // descriptor: the data waiting belongs to the file, not to one
-        // descriptor. A file removed since needs nothing.
-        if (own && (fd = rec_open(path.c_str())) < 0) {
-            if (errno == ENOENT || errno == EISDIR) continue;
-            fd = track(open(path.c_str(), O_RDONLY | O_CLOEXEC), path.c_str());
-            if (fd < 0 && errno == ENOENT) continue;
-        }
-        struct stat st;
-        if (own && fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-            // Something else took the name since: nothing of ours to sync.
-            rec_close(fd);
-            continue;
-        }
-        int synced = fd >= 0 && rec_sync(fd);
-        if (own && fd >= 0) rec_close(fd);
-        if (!synced) {
-            char text[STORE_PATHLEN + 64];
-            const char *base = strrchr(path.c_str(), '/');
-            snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s.", base ? base + 1 : path.c_str());
-            error_box(text);
-            ok = 0;
         }
     }
     return ok;
@@ -233,20 +274,32 @@ int rf_read(const RECFILE *f, long off, unsigned char *buf, int len)
     return (int)n;
 }
 
+namespace {
+int make_room(RECFILE *f, long end)
+{
+    if (end <= f->cap) return 1;
+    // Room grows by half again, so appending record by record stays linear.
+    long cap = f->cap + f->cap / 2;
+    if (cap < end) cap = end;
+    if (cap < 4096) cap = 4096;
+    unsigned char *data = (unsigned char *)realloc(f->data, (size_t)cap);
+    if (!data) return 0;
+    f->data = data;
+    f->cap = cap;
+    return 1;
+}
+
+void copy_in(RECFILE *f, long off, const unsigned char *buf, int len)
+{
+    if (off > f->size) memset(f->data + f->size, 0, (size_t)(off - f->size));
+    memcpy(f->data + off, buf, (size_t)len);
+    if (off + len > f->size) f->size = off + len;
+}
+}  // namespace
+
 int rf_write(RECFILE *f, long off, const unsigned char *buf, int len)
 {
-    if (f->fd < 0 || off < 0 || len < 0) return 0;
-    long end = off + len;
-    if (end > f->cap) {
-        // Room grows by half again, so appending record by record stays linear.
-        long cap = f->cap + f->cap / 2;
-        if (cap < end) cap = end;
-        if (cap < 4096) cap = 4096;
-        unsigned char *data = (unsigned char *)realloc(f->data, (size_t)cap);
-        if (!data) return 0;
-        f->data = data;
-        f->cap = cap;
-    }
+    if (f->fd < 0 || off < 0 || len < 0 || !make_room(f, off + len)) return 0;
     if (!rec_write_at(f->fd, off, buf, len)) {
         // Part of it may have reached the file: the copy follows the file.
         int fd = f->fd;
@@ -255,9 +308,14 @@ int rf_write(RECFILE *f, long off, const unsigned char *buf, int len)
         if (!rf_load(f, fd)) f->fd = fd;
         return 0;
     }
-    if (off > f->size) memset(f->data + f->size, 0, (size_t)(off - f->size));
-    memcpy(f->data + off, buf, (size_t)len);
-    if (end > f->size) f->size = end;
+    copy_in(f, off, buf, len);
+    return 1;
+}
+
+int rf_keep(RECFILE *f, long off, const unsigned char *buf, int len)
+{
+    if (f->fd < 0 || off < 0 || len < 0 || !make_room(f, off + len)) return 0;
+    copy_in(f, off, buf, len);
     return 1;
 }
 

@@ -10,6 +10,9 @@ enum { STORE_PATHLEN = 1024 };
 int rec_open(const char *path);
 // Creates (or truncates) a file with owner read and write; -1 on failure.
 int rec_create(const char *path);
+// Creates a file that is not there yet; -1 on failure, errno EEXIST when
+// it is there.
+int rec_create_new(const char *path);
 // Removes a file (journaled into a running change first); 1 when it is
 // gone or was not there.
 int rec_remove(const char *path);
@@ -46,6 +49,10 @@ int held_drop(HELDFILE *h);
 // Nested; the outermost end closes every kept descriptor (1, or 0 when a
 // close failed).
 int store_hold_writes(int on);
+// 1 while a command holds the writes.
+int store_holding();
+// Told as the outermost hold ends, before the descriptors are let go.
+extern void (*store_hold_end_hook)();
 
 // Syncs every record file written since the last call; 1, or 0 when a sync
 // failed (after reporting).
@@ -75,6 +82,9 @@ int rf_read(const RECFILE *f, long off, unsigned char *buf, int len);
 // Writes to the file, then to the copy; 1, or 0 when the write failed (the
 // copy then keeps what the file held before).
 int rf_write(RECFILE *f, long off, const unsigned char *buf, int len);
+// Writes to the copy only, for a file written whole from it later; 1, or
+// 0 when there was no room.
+int rf_keep(RECFILE *f, long off, const unsigned char *buf, int len);
 // Forgets the copy and hands back the descriptor (still open).
 int rf_release(RECFILE *f);
 

@@ -30,7 +30,7 @@ unsigned long generation = 1; // of the open file's contents, never repeated
 
 char shp_name[64];     // file name of the open shape file
 char shp_path[STORE_PATHLEN];
-int shp_dirty = 0;     // records were appended since the open
+int shp_dirty = 0;     // the header's count lags the records appended (its write failed)
 int list_steps[SHP_NLISTS]; // steps walked since the last f_get_rec of each list
 
 // Files set aside by enter_sect while another section is visited, by
@@ -76,11 +76,17 @@ bool same_file(const struct stat &a, const struct stat &b)
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// The open file was made new while a command holds its writes, inside a
+// change that has it as not there before: its bytes are kept in the copy
+// and written whole once (closed, set aside, synced or the hold's end).
+// A kill before then leaves a file the change's recovery removes.
+int shp_kept_back = 0;
+
 // Every write to the open shape file goes through here.
 int shp_write(long off, const unsigned char *buf, int len)
 {
     generation++;
-    if (!rf_write(&shp_file, off, buf, len)) return 0;
+    if (!(shp_kept_back ? rf_keep(&shp_file, off, buf, len) : rf_write(&shp_file, off, buf, len))) return 0;
     if (!kept.empty()) forget_kept(shp_path);
     for (PARKED &p : parked)
         if (p.file.fd >= 0 && !p.stale && strcmp(p.path, shp_path) == 0) p.stale = 1;
@@ -103,6 +109,22 @@ void write_failed(const char *func)
     snprintf(text, sizeof text, "ERROR(%s): Could not write %s.", func, shp_name);
     error_box(text);
 }
+
+// The bytes kept back written to the file. After a failed write of the
+// change they stay back: the change is put back, the file removed.
+int write_kept_back()
+{
+    if (!shp_kept_back || shp_fd < 0) return 1;
+    shp_kept_back = 0;
+    if (!commit_ok()) return 1;
+    if (rec_write_at(shp_fd, 0, shp_file.data, (int)shp_file.size)) return 1;
+    write_failed("f_cls");
+    return 0;
+}
+
+struct KEEPBACKINIT {
+    KEEPBACKINIT() { store_hold_end_hook = [] { write_kept_back(); }; }
+} keepback_init;
 
 int need_open(const char *func)
 {
@@ -158,13 +180,24 @@ unsigned long f_generation() { return generation; }
 
 namespace {
 
-// Takes fd as the open shape file, read whole; -1 after a message when the
-// read failed.
-int adopt(int fd, const char *fname, const char *path)
+// Takes fd as the open shape file, read whole, or, for a file just made
+// that holds only the len bytes of made, taken from there; -1 after a
+// message when the read failed.
+int adopt(int fd, const char *fname, const char *path, const unsigned char *made = nullptr, int len = 0)
 {
     auto it = kept.find(path);
     struct stat id;
-    if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
+    if (made) {
+        forget_kept(path);
+        unsigned char *data = (unsigned char *)malloc((size_t)len);
+        if (!data) {
+            rec_close(fd);
+            error_box("ERROR(f_crt): Couldn't allocate memory!");
+            return -1;
+        }
+        memcpy(data, made, (size_t)len);
+        shp_file = {fd, data, len, len};
+    } else if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
         shp_file = {fd, it->second.data, it->second.size, it->second.size};
         kept.erase(it);
     } else if (!rf_load(&shp_file, fd)) {
@@ -176,6 +209,7 @@ int adopt(int fd, const char *fname, const char *path)
     }
     shp_fd = fd;
     shp_dirty = 0;
+    shp_kept_back = 0;
     generation++;
     snprintf(shp_name, sizeof shp_name, "%s", fname);
     snprintf(shp_path, sizeof shp_path, "%s", path);
@@ -188,6 +222,7 @@ int adopt(int fd, const char *fname, const char *path)
 void forget_lost()
 {
     if (shp_fd < 0 && shp_file.fd >= 0) {
+        shp_kept_back = 0;
         free(shp_file.data);
         shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
         generation++;
@@ -195,6 +230,10 @@ void forget_lost()
 }
 
 }  // namespace
+
+namespace {
+int crt_at(const char *fname, int cmode, const char *path, int only_new);
+}
 
 int f_open(const char *fname, int cmode)
 {
@@ -209,6 +248,12 @@ int f_open(const char *fname, int cmode)
         return -1;
     }
     debug_message("About to open file:", path);
+    // A section being created gets its file in one create, kept open; one
+    // that is there after all is opened as it is.
+    if (shp_create_missing) {
+        int fd = crt_at(fname, cmode, path, 1);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
     int fd = rec_open(path);
     if (fd < 0) {
         int err = errno;
@@ -238,14 +283,14 @@ int f_open(const char *fname, int cmode)
 }
 
 namespace {
-// A new file: count 0, every list empty, the current view. Its descriptor,
-// or -1 after the message.
-int create_shape(const char *fname, char *path, size_t pathlen)
+// A new file: count 0, every list empty, the current view, written
+// through the descriptor returned (-1 after the message, or quietly with
+// errno EEXIST when only_new and the file is there).
+int create_shape(const char *fname, const char *path, int only_new, unsigned char buf[SHPHDR_SIZE], int keep_back = 0)
 {
     char text[STORE_PATHLEN + 64];
-    int fd = proj_filepath(fname, path, pathlen) ? rec_create(path) : -1;
-    int ok = fd >= 0 && rec_close(fd);
-    fd = ok ? rec_open(path) : -1;
+    int fd = only_new ? rec_create_new(path) : rec_create(path);
+    if (fd < 0 && only_new && errno == EEXIST) return -1;
     SHPHDR hdr;
     memset(&hdr, 0, sizeof hdr);
     hdr.count = 0;
@@ -254,15 +299,39 @@ int create_shape(const char *fname, char *path, size_t pathlen)
     hdr.view[0][1] = view_ymax;
     hdr.view[1][0] = view_xmin;
     hdr.view[1][1] = view_ymin;
-    unsigned char buf[SHPHDR_SIZE];
     shphdr_encode(&hdr, buf);
-    if (fd < 0 || !rec_write_at(fd, 0, buf, SHPHDR_SIZE)) {
+    if (fd < 0 || (!keep_back && !rec_write_at(fd, 0, buf, SHPHDR_SIZE))) {
         int err = fd < 0 ? errno : pl_write_last_error();
         if (fd >= 0) rec_close(fd);
         snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(err));
         error_box(text);
+        errno = err;
         return -1;
     }
+    return fd;
+}
+
+int shape_path_of(const char *fname, char *path, size_t pathlen)
+{
+    if (proj_filepath(fname, path, pathlen)) return 1;
+    char text[STORE_PATHLEN + 64];
+    snprintf(text, sizeof text, "ERROR(f_crt): Could not create %s (%s).", fname, write_cause(ENAMETOOLONG));
+    error_box(text);
+    return 0;
+}
+// The new file made the open shape file.
+int crt_at(const char *fname, int cmode, const char *path, int only_new)
+{
+    shp_fd = -1;
+    forget_lost();
+    unsigned char hdr[SHPHDR_SIZE];
+    int keep_back = only_new && store_holding() && commit_watching();
+    int fd = create_shape(fname, path, only_new, hdr, keep_back);
+    // What was written is all the file holds: nothing to read back.
+    if (fd < 0 || adopt(fd, fname, path, hdr, SHPHDR_SIZE) < 0) return -1;
+    shp_kept_back = keep_back;
+    shp_count = 0;
+    if (cmode == 1) newroot_flag = 1;
     return fd;
 }
 }  // namespace
@@ -270,19 +339,19 @@ int create_shape(const char *fname, char *path, size_t pathlen)
 int f_crt(const char *fname, int cmode)
 {
     char path[STORE_PATHLEN];
-    shp_fd = -1;
-    forget_lost();
-    int fd = create_shape(fname, path, sizeof path);
-    if (fd < 0 || adopt(fd, fname, path) < 0) return -1;
-    shp_count = 0;
-    if (cmode == 1) newroot_flag = 1;
-    return fd;
+    if (!shape_path_of(fname, path, sizeof path)) {
+        shp_fd = -1;
+        forget_lost();
+        return -1;
+    }
+    return crt_at(fname, cmode, path, 0);
 }
 
 int f_crt_empty(const char *fname)
 {
     char path[STORE_PATHLEN];
-    int fd = create_shape(fname, path, sizeof path);
+    unsigned char hdr[SHPHDR_SIZE];
+    int fd = shape_path_of(fname, path, sizeof path) ? create_shape(fname, path, 0, hdr) : -1;
     if (fd < 0) return 0;
     int ok = rec_sync(fd);
     return rec_close(fd) && ok;
@@ -292,9 +361,10 @@ void f_cls()
 {
     forget_lost();
     if (shp_fd < 0) return;
+    write_kept_back();
     char text[256];
-    // Only a file that grew has a count to write: closing a file that was
-    // only read leaves it as it was.
+    // Only a file whose count could not be written as it grew has one to
+    // write: closing any other leaves it as it was.
     if (shp_dirty && !f_put_count(shp_fd, (int16_t)shp_count)) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno ? errno : EIO));
         error_box(text);
@@ -317,6 +387,7 @@ void f_cls()
 int f_park(int slot)
 {
     forget_lost();
+    write_kept_back();
     if (slot < 0 || slot >= SHP_PARKSLOTS) {
         f_cls();
         return 0;
@@ -507,12 +578,15 @@ int f_append_rec(SHPREC *rec)
         write_failed("f_append_rec");
         return -1;
     }
+    // Written: closing the file has no count left to write.
+    shp_dirty = 0;
     return n;
 }
 
 int f_commit()
 {
     if (shp_fd < 0) return 0;
+    if (!write_kept_back()) return 0;
     if (!rec_sync(shp_fd)) {
         write_failed("f_commit");
         return 0;

@@ -88,6 +88,9 @@ void undo_sectype_encode(const UNDO_SECTYPE *rec, unsigned char *out);
 void undo_sectype_decode(const unsigned char *in, UNDO_SECTYPE *rec);
 
 // Kinds 34 (erased sections) and 36 (added sections). Large: allocate it.
+// A section of kind 36 whose shape-file name is empty was made new by the
+// step: its file is snapshotted only when the step is undone (the file is
+// then as the step left it), and the name filled in for Redo.
 struct UNDO_SECTS {
     char files[UNDO_MAXSECTS][UNDO_FILELEN];
     char sec_before[UNDO_NAMELEN];
@@ -541,7 +544,10 @@ void delete_undofiles(int kind, const void *rec, int len);
 // Runs the kind's handler (undo 1 back, 0 forward), then a full redraw.
 // The project files it rewrites change all together or not at all: 1
 // done, 0 when a write failed and everything was put back (after a message).
-int apply_undo(int kind, const void *rec, int len, int undo);
+// The record may be completed on the way back: kind 36 names there the
+// snapshots of the files its step made (0, after a message, when they
+// could not be taken: nothing was changed).
+int apply_undo(int kind, void *rec, int len, int undo);
 // "&Undo: %s" or "R&edo: %s" with the kind's label; out holds 128 chars.
 void undo_label(int kind, const void *rec, int len, int undo, char *out);
 
@@ -549,6 +555,8 @@ void undo_label(int kind, const void *rec, int len, int undo, char *out);
 // Each returns 1; 0 when undo is off (name untouched) or after a message
 // when the copy failed (name emptied, no file left behind).
 int snap_shpfile(char *name);
+// The same of the shape file of a section by its file name ("FILE01").
+int snap_sectshape(const char *file, char *name);
 int snap_dimenfile(char *name);
 int snap_secfile(char *name);
 int snap_helplines(char *name);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 #include <unistd.h>
 #include <vector>
@@ -196,6 +197,28 @@ void undoredo_addroofs(const unsigned char *data, int len, int undo)
     std::unique_ptr<UNDO_SECTS> r(new UNDO_SECTS);
     undo_sects_decode(data, r.get());
     sections_gone_or_back(r.get(), undo == 1, undo);
+}
+
+int addroofs_keep_made(unsigned char *rec, int len)
+{
+    if (len < UNDO_SECTS_SIZE) return 1;
+    std::unique_ptr<UNDO_SECTS> r(new UNDO_SECTS);
+    undo_sects_decode(rec, r.get());
+    int n = clamp_n(r->n), taken = 0;
+    std::vector<int> made;
+    for (int i = 0; i < n; i++)
+        if (!r->shp[i][0]) made.push_back(i);
+    if (made.empty()) return 1;
+    for (int i : made) {
+        if (!snap_sectshape(r->files[i], r->shp[i])) break;
+        taken++;
+    }
+    if (taken < (int)made.size()) {
+        for (int k = 0; k < taken; k++) unlink((std::string(undo_dir) + "/" + r->shp[made[k]]).c_str());
+        return 0;
+    }
+    undo_sects_encode(r.get(), rec);
+    return 1;
 }
 
 void undoredo_splitroof(const unsigned char *data, int len, int undo)

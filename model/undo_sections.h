@@ -9,5 +9,9 @@ void undoredo_sectype(const unsigned char *rec, int len, int undo);
 void undoredo_eraseroof(const unsigned char *rec, int len, int undo);
 void undoredo_splitroof(const unsigned char *rec, int len, int undo);
 void undoredo_addroofs(const unsigned char *rec, int len, int undo);
+// Before kind 36 is undone: the shape file of each section its step made
+// snapshotted and named in the record, for Redo. 1, or 0 after a message
+// when a snapshot could not be taken (those taken are dropped).
+int addroofs_keep_made(unsigned char *rec, int len);
 // Takes a name out of the marked-sections list; the later names move up.
 void unlist_section(const char *name);

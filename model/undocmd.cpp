@@ -316,12 +316,17 @@ void undo_label(int kind, const void *rec, int len, int undo, char *out)
     snprintf(out, 128, undo == 1 ? "&Undo: %s" : "R&edo: %s", label);
 }
 
-int apply_undo(int kind, const void *rec, int len, int undo)
+int apply_undo(int kind, void *rec, int len, int undo)
 {
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     crik_cache_valid = 0;
     UNDOHANDLER h = handler_of(kind);
     int done = 1;
+    // The files a step made are kept for Redo before they go.
+    if (h && kind == 36 && undo == 1 && !addroofs_keep_made((unsigned char *)rec, rec ? len : 0)) {
+        h = nullptr;
+        done = 0;
+    }
     if (h) {
         std::vector<std::string> names = handler_files(kind, (const unsigned char *)rec, rec ? len : 0);
         std::vector<COMMITFILE> files;

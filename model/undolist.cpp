@@ -81,7 +81,12 @@ std::vector<std::string> record_names(int kind, const unsigned char *rec, int le
         add_name(rec, len, UNDO_MAXSECTS * UNDO_FILELEN, &names);
         add_name(rec, len, UNDO_MAXSECTS * UNDO_FILELEN + UNDO_NAMELEN, &names);
         int n = clamp_count(get_i32(rec, len, SECTS_N));
-        for (int k = 0; k < n; k++) add_name(rec, len, SECTS_SHP + (long)k * UNDO_NAMELEN, &names);
+        for (int k = 0; k < n; k++) {
+            long at = SECTS_SHP + (long)k * UNDO_NAMELEN;
+            // A section the step made has its snapshot once the step is undone.
+            if (kind == 36 && at < len && rec[at] == 0) continue;
+            add_name(rec, len, at, &names);
+        }
         break;
     }
     case 31: case 37: {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,19 +125,22 @@ int restore_file(const char *who, const char *target, const char *before, const 
 
 }  // namespace
 
-int snap_shpfile(char *name)
+int snap_shpfile(char *name) { return snap_sectshape(cur_section, name); }
+
+int snap_sectshape(const char *file, char *name)
 {
     if (!undo_enabled) return 0;
     char path[STORE_PATHLEN];
     // Closing writes the record count, so the copy is the whole file.
-    close_storefile(0);
+    int current = strcasecmp(file, cur_section) == 0;
+    if (current) close_storefile(0);
     int ok = 0;
-    if (shape_path(cur_section, path, sizeof path)) ok = snap_copy("snap_shpfile", "SHP", path, 0, name);
+    if (shape_path(file, path, sizeof path)) ok = snap_copy("snap_shpfile", "SHP", path, 0, name);
     else {
         name[0] = 0;
         report("snap_shpfile", "Could not name the section's shape file.");
     }
-    open_storefile(cur_section, 0, 1);
+    if (current) open_storefile(cur_section, 0, 1);
     return ok;
 }
 

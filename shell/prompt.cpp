@@ -19,13 +19,39 @@ char prompt_text[PROMPT_LEN + 1];
 HWND hwnd_cmdline;
 static char saved_prompt[PROMPT_LEN + 1];
 
+DWORD (*prompt_clock_hook)() = nullptr;
+void (*prompt_painted_hook)(const char *text) = nullptr;
+
 static int repaint_prompt()
 {
+    if (prompt_painted_hook) prompt_painted_hook(prompt_text);
     if (!hwnd_cmdline) return 0;
     return (int)pl_send_message(hwnd_cmdline, WM_REPAINTPROMPT, 0, 0);
 }
 
 void (*prompt_hook)(const char *text) = nullptr;
+
+namespace {
+struct BATCH {
+    int depth = 0;
+    int painted = 0;   // a text was painted in this batch, at painted_at
+    DWORD painted_at = 0;
+    int pending = 0;   // the text set last is not painted yet
+} batch;
+
+DWORD batch_clock() { return prompt_clock_hook ? prompt_clock_hook() : pl_get_tick_count(); }
+}  // namespace
+
+void prompt_batch(int on)
+{
+    if (on) {
+        if (batch.depth++ == 0) batch = BATCH{1};
+        return;
+    }
+    if (batch.depth == 0 || --batch.depth > 0) return;
+    if (batch.pending) repaint_prompt();
+    batch = BATCH{};
+}
 
 int prompt_set(const char *text)
 {
@@ -34,6 +60,16 @@ int prompt_set(const char *text)
     if (prompt_hook) prompt_hook(text ? text : "");
     strncpy(prompt_text, text ? text : "", PROMPT_LEN);
     prompt_text[PROMPT_LEN] = '\0';
+    if (batch.depth > 0) {
+        DWORD now = batch_clock();
+        if (batch.painted && now - batch.painted_at < (DWORD)PROMPT_BATCH_MS) {
+            batch.pending = 1;
+            return 1;
+        }
+        batch.painted = 1;
+        batch.painted_at = now;
+        batch.pending = 0;
+    }
     return repaint_prompt();
 }
 

@@ -13,6 +13,17 @@ extern HWND hwnd_cmdline;
 int prompt_set(const char *text);
 // Test hook: told every text prompt_set shows; null normally.
 extern void (*prompt_hook)(const char *text);
+// While a command makes many things in one go (nested; on 1, off 0): each
+// text is still set, but the line is painted at most once per
+// PROMPT_BATCH_MS, and at the end when the last text set was not painted.
+// The user sees the same progress; painting every text would cost the
+// command more than what it reports.
+enum { PROMPT_BATCH_MS = 40 };
+void prompt_batch(int on);
+// Test hooks: the clock prompt_batch paces by (milliseconds), and told
+// every text the line is asked to paint; null normally.
+extern DWORD (*prompt_clock_hook)();
+extern void (*prompt_painted_hook)(const char *text);
 // fmt has one %s: "HIGH" for list 3, "LOW" otherwise.
 int prompt_setfmt(const char *fmt, int listkind);
 void prompt_save();

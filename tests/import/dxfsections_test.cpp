@@ -16,6 +16,7 @@
 #include "model/undo.h"
 #include "model/viewstate.h"
 #include "platform/testdrv.h"
+#include "shell/prompt.h"
 #include "tests/import/dxf_testutil.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/writefault.h"
@@ -152,6 +153,97 @@ TEST_F(DxfSections, AFullDiskPartWayLeavesTheProjectAsItWas)
     sectfix_newproject("dxffull-end");
     EXPECT_GE(refused, 2);
     EXPECT_GE(stored, 1);
+}
+
+// The shape files the command made are not copied to the undo folder when
+// they are made: Undo takes them there (for Redo) as it removes them, or,
+// when it cannot, changes nothing and stays possible.
+TEST_F(DxfSections, UndoKeepsTheFilesMadeOnlyWhenItRemovesThem)
+{
+    for (int i = 0; i < 3; i++) square(100 + 50 * i, 100);
+    td_msgbox_clear();
+    create_dxfsections();
+    ASSERT_EQ(sec_livecount(), 4);
+    const char *made[] = {"FILE01.R80", "FILE02.R80", "FILE03.R80"};
+    auto shapes = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto &f : wf_folder(proj))
+            if (f.first != "FILE00.R80" && f.first.size() == 10 && f.first.compare(6, 4, ".R80") == 0)
+                out.insert(f);
+        return out;
+    };
+    auto after = shapes();
+    ASSERT_EQ(after.size(), 3u);
+    for (const char *f : made) EXPECT_EQ(after.count(f), 1u) << f;
+    // Only the section list before and after.
+    auto snaps = wf_folder(undo_dir);
+    EXPECT_EQ(snaps.size(), 2u);
+    for (const auto &f : snaps) EXPECT_EQ(f.first.rfind("SEC", 0), 0u) << f.first;
+
+    wf_disk_full_after(0);
+    EXPECT_EQ(undo_cmd(), 0);
+    wf_clear();
+    EXPECT_NE(sectfix_messages().find("disk full"), std::string::npos) << sectfix_messages();
+    EXPECT_EQ(sec_livecount(), 4);
+    EXPECT_EQ(shapes(), after);
+    EXPECT_EQ(wf_folder(undo_dir).size(), 2u);
+
+    td_msgbox_clear();
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_EQ(sec_livecount(), 1);
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_EQ(wf_folder(undo_dir).size(), 5u);
+    ASSERT_EQ(redo_cmd(), 1);
+    EXPECT_EQ(sec_livecount(), 4);
+    EXPECT_EQ(shapes(), after);
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_EQ(wf_folder(undo_dir).size(), 5u);
+    // Drawing without a window aside, nothing was said.
+    std::string msgs = sectfix_messages();
+    EXPECT_EQ(msgs.find("Could not"), std::string::npos) << msgs;
+    EXPECT_EQ(msgs.find("snapshot"), std::string::npos) << msgs;
+}
+
+// The prompt line tells of every section made, but is painted at most
+// once per PROMPT_BATCH_MS of a (test) clock, and always with the last text.
+std::vector<std::string> prompt_set_texts, prompt_painted;
+DWORD prompt_now, prompt_step;
+
+TEST_F(DxfSections, TheProgressIsPaintedAtAPaceAndEndsOnTheLastText)
+{
+    struct Case {
+        DWORD step;  // clock advance per text set
+        size_t painted;
+    } cases[] = {{7, 5}, {PROMPT_BATCH_MS, 24}, {0, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.step);
+        sectfix_closeproject();
+        proj = sectfix_newproject(("prompt" + std::to_string(k.step)).c_str());
+        init_undodir();
+        dxf_setup(DXFTESTSET());
+        free_dxfsections();
+        for (int i = 0; i < 12; i++) square(100 + 50 * i, 100);
+        prompt_set_texts.clear();
+        prompt_painted.clear();
+        prompt_now = 1000;
+        prompt_step = k.step;
+        prompt_hook = [](const char *t) { prompt_set_texts.push_back(t); };
+        prompt_painted_hook = [](const char *t) { prompt_painted.push_back(t); };
+        prompt_clock_hook = [] { return prompt_now += prompt_step; };
+        create_dxfsections();
+        prompt_hook = nullptr;
+        prompt_painted_hook = nullptr;
+        prompt_clock_hook = nullptr;
+        ASSERT_EQ(sec_livecount(), 13);
+        ASSERT_EQ(prompt_set_texts.size(), 24u);
+        EXPECT_EQ(prompt_set_texts[0], "CREATING FILES FOR SECTION: A.");
+        EXPECT_EQ(prompt_set_texts[23], "ADDING L TO DRAWING.");
+        EXPECT_EQ(prompt_painted.size(), k.painted);
+        ASSERT_FALSE(prompt_painted.empty());
+        EXPECT_EQ(prompt_painted.front(), prompt_set_texts.front());
+        EXPECT_EQ(prompt_painted.back(), prompt_set_texts.back());
+    }
 }
 
 uint64_t fnv64(const std::string &s)

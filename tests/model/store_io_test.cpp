@@ -214,6 +214,100 @@ TEST(StoreIo, ACommandSyncsEachChangedFileOnce)
     }
 }
 
+// A section being created gets its shape file in one create, kept open and
+// not read back; a file already lying under the name it is given is
+// opened as it is, not emptied.
+TEST(StoreIo, ANewSectionsShapeFileIsMadeOnceAndNotReadBack)
+{
+    std::string pdir = two_sections("io-create-once");
+    std::string stray = read_file_bytes(pdir + "/FILE02.R80");
+    ASSERT_EQ(rename((pdir + "/FILE02.R80").c_str(), (pdir + "/FILE07.R80").c_str()), 0);
+    Counting c;
+    ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
+    EXPECT_STREQ(cur_section, "FILE03");
+    EXPECT_EQ(io[STORE_IO_READ].count("FILE03.R80"), 0u);
+    EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], 1);  // the header
+    addto_shplist(SHP_OUTLINE, 5, 5, -1, -1);
+    EXPECT_EQ(disk_list(pdir, "FILE03.R80", SHP_OUTLINE), (std::vector<double>{5}));
+    ASSERT_EQ(create_section("OLD", '0', 1, "FILE07"), 1);
+    EXPECT_EQ(read_file_bytes(pdir + "/FILE07.R80"), stray);
+    EXPECT_EQ(f_ret_head(SHP_OUTLINE), 0);
+    EXPECT_EQ(store_messages(), "");
+}
+
+// While a change holds the store's writes, a section's new shape file is
+// written once, whole, as it is closed: the same bytes as when every write
+// goes through at once. Without a change running nothing is kept back.
+TEST(StoreIo, ANewShapeFileUnderHeldWritesIsWrittenOnceWhole)
+{
+    std::map<std::string, std::string> made[3];
+    for (int held = 0; held < 3; held++) {
+        SCOPED_TRACE(held);  // 0 not held, 1 held in a change, 2 held without one
+        std::string pdir = two_sections(("io-keepback" + std::to_string(held)).c_str());
+        COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE03.R80", COMMIT_WHOLE}};
+        if (held == 1) ASSERT_EQ(commit_begin("Test", files, 2), 1);
+        if (held) store_hold_writes(1);
+        Counting c;
+        ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
+        for (int i = 0; i < 4; i++) addto_shplist(SHP_OUTLINE, 10 + i, 20 - i, shp_lastrec(SHP_OUTLINE), -1);
+        EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 0 : 13);
+        if (held == 1) EXPECT_EQ(read_file_bytes(pdir + "/FILE03.R80"), "");
+        if (held) store_hold_writes(0);
+        EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 1 : 13);
+        enter_sect(1, "FILE00");
+        EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 1 : 13);
+        if (held == 1) EXPECT_EQ(commit_end(), 1);
+        made[held] = {{"FILE03.R80", read_file_bytes(pdir + "/FILE03.R80")}};
+        EXPECT_EQ(store_messages(), "");
+    }
+    EXPECT_EQ(made[1], made[0]);
+    EXPECT_EQ(made[2], made[0]);
+}
+
+// Each append writes the count with the record: closing the file, or
+// setting it aside, has nothing left to write.
+TEST(StoreIo, AFileClosedAfterAppendsIsNotWrittenAgain)
+{
+    std::string pdir = two_sections("io-close-clean");
+    for (int park = 0; park < 2; park++) {
+        SCOPED_TRACE(park ? "set aside" : "closed");
+        ASSERT_EQ(enter_sect(1, "FILE01"), 1);
+        addto_shplist(SHP_OUTLINE, 100 + park, 50, shp_lastrec(SHP_OUTLINE), -1);
+        Counting c;
+        if (park) {
+            ASSERT_EQ(enter_sect(0, "FILE02"), 1);
+            leave_sect(0);
+        }
+        enter_sect(1, "FILE00");
+        EXPECT_TRUE(io[STORE_IO_WRITE].empty());
+        EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_OUTLINE).size(), 2u + park);
+    }
+    EXPECT_EQ(store_messages(), "");
+}
+
+// More changed files than the sync takes in one batch: each synced once,
+// one removed since not at all, and a second commit with nothing to do.
+TEST(StoreIo, ManyChangedFilesAreEachSyncedOnce)
+{
+    std::string pdir = two_sections("io-sync-many");
+    Counting c;
+    for (int i = 0; i < 150; i++) {
+        ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1) << i;
+        addto_shplist(SHP_OUTLINE, 10 + i, 10, -1, -1);
+    }
+    enter_sect(1, "FILE00");
+    ASSERT_EQ(rec_remove((pdir + "/FILE77.R80").c_str()), 1);
+    EXPECT_TRUE(io[STORE_IO_SYNC].empty());
+    EXPECT_EQ(store_sync_changed(), 1);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);  // 149 shape files and the two lists
+    for (const auto &f : io[STORE_IO_SYNC]) EXPECT_EQ(f.second, 1) << f.first;
+    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE77.R80"), 0u);
+    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE00.I80"), 1u);
+    EXPECT_EQ(store_sync_changed(), 1);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
+    EXPECT_EQ(store_messages(), "");
+}
+
 // An outline point that ends or centres an arc changes more than its own
 // place: the box is then computed from the whole outline again.
 TEST(StoreIo, AppendedArcPartsRecomputeTheBox)
