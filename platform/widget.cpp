@@ -195,8 +195,9 @@ protected:
     {
         if (!pl_alive(w)) return;
         QPainter p(this);
-        QRect r = e->rect() & QRect(0, 0, w->back.width(), w->back.height());
-        p.drawImage(r.topLeft(), w->back, r);
+        const QImage &back = pl_backstore(w);
+        QRect r = e->rect() & QRect(0, 0, back.width(), back.height());
+        p.drawImage(r.topLeft(), back, r);
     }
     void mouse(QMouseEvent *e, UINT msg)
     {
