@@ -195,6 +195,13 @@ protected:
     {
         if (!pl_alive(w)) return;
         QPainter p(this);
+        // Nothing drawn yet (a window shown before its size settled): its
+        // background, without making a picture that a resize would replace.
+        QRgb plain;
+        if (pl_backstore_plain(w, &plain)) {
+            p.fillRect(e->rect(), QColor(plain));
+            return;
+        }
         const QImage &back = pl_backstore(w);
         QRect r = e->rect() & QRect(0, 0, back.width(), back.height());
         p.drawImage(r.topLeft(), back, r);

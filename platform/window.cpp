@@ -7,6 +7,7 @@
 #include <map>
 #include <new>
 
+#include "platform/gdi_impl.h"
 #include "platform/gdi_qt.h"
 #include "platform/handles.h"
 #include "platform/window_qt.h"
@@ -1013,6 +1014,16 @@ QImage &pl_backstore(HWND w)
 }
 
 int pl_backstores_made() { return backstores_made; }
+
+bool pl_backstore_plain(HWND w, QRgb *color)
+{
+    if (!w->back.isNull()) return false;
+    HBRUSH br = w->cls ? w->cls->wc.hbrBackground : nullptr;
+    if (!br) br = (HBRUSH)pl_get_stock_object(WHITE_BRUSH);
+    if (br->type != OBJ_BRUSH || br->brush_style != BS_SOLID) return false;
+    *color = qRgb(GetRValue(br->color), GetGValue(br->color), GetBValue(br->color));
+    return true;
+}
 
 HDC pl_get_dc(HWND hwnd)
 {

@@ -62,6 +62,8 @@ struct pl_window {
 // is first drawn on, painted or read.
 QImage &pl_backstore(HWND w);
 int pl_backstores_made();
+// A back-store not made yet that would hold one colour: true, with it.
+bool pl_backstore_plain(HWND w, QRgb *color);
 
 // The live windows in creation order. A destroyed window's record is freed
 // (platform/handles.h keeps its handle from ever naming a later window).

@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include <QImage>
+
+#include "platform/dialog_driver.h"
 #include "tests/platform/winfixture.h"
 #include "tests/support/testenv.h"
 
@@ -494,6 +497,16 @@ TEST_F(Windows, BackStoreIsMadeAtTheSizeItIsFirstNeeded)
         EXPECT_EQ(td_backstores_made() - before, 0);
         RECT cr;
         pl_get_client_rect(w, &cr);
+        // what the window shows meanwhile is its background
+        std::string path = test_tempdir("backstore") + "/w.png";
+        ASSERT_TRUE(td_save_window_png(w, path.c_str()));
+        QImage shown(QString::fromStdString(path));
+        POINT o{0, 0};
+        pl_client_to_screen(w, &o);
+        RECT wr;
+        pl_get_window_rect(w, &wr);
+        EXPECT_EQ(shown.pixelColor(cr.right - 1 + (o.x - wr.left), cr.bottom - 1 + (o.y - wr.top)), QColor(192, 192, 192));
+        EXPECT_EQ(td_backstores_made() - before, 0);
         EXPECT_EQ(td_pixel(w, cr.right - 1, cr.bottom - 1), RGB(192, 192, 192));
         EXPECT_EQ(td_backstores_made() - before, 1);
         int bw = 0, bh = 0;
