@@ -39,7 +39,23 @@ void renew_backbuffer(int w, int h, int bg)
     renew_bg = bg >= 0 && bg < PALETTE_COLORS ? bg : 1;
 }
 
-// White, then covered with the background colour; the old picture is lost.
+namespace {
+// The picture of a renewed back buffer: white, then covered with the
+// background colour.
+void paint_blank(HDC dc)
+{
+    RECT all{0, 0, renew_w, renew_h};
+    pl_fill_rect(dc, &all, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+    int bg = renew_bg;
+    HGDIOBJ oldpen = pl_select_object(dc, palette_pen[0][bg] ? (HGDIOBJ)palette_pen[0][bg] : pl_get_stock_object(BLACK_PEN));
+    HGDIOBJ oldbrush = pl_select_object(dc, palette_brush[bg] ? (HGDIOBJ)palette_brush[bg] : pl_get_stock_object(WHITE_BRUSH));
+    pl_rectangle(dc, 0, 0, renew_w, renew_h);
+    pl_select_object(dc, oldpen);
+    pl_select_object(dc, oldbrush);
+}
+}  // namespace
+
+// The old picture is lost.
 void need_backbuffer(void)
 {
     if (!renew_pending) return;
@@ -59,16 +75,16 @@ void need_backbuffer(void)
         return;
     }
     HGDIOBJ oldbmp = pl_select_object(mdc, back_bitmap);
-    RECT all{0, 0, renew_w, renew_h};
-    pl_fill_rect(mdc, &all, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
-    int bg = renew_bg;
-    HGDIOBJ oldpen = pl_select_object(mdc, palette_pen[0][bg] ? (HGDIOBJ)palette_pen[0][bg] : pl_get_stock_object(BLACK_PEN));
-    HGDIOBJ oldbrush = pl_select_object(mdc, palette_brush[bg] ? (HGDIOBJ)palette_brush[bg] : pl_get_stock_object(WHITE_BRUSH));
-    pl_rectangle(mdc, 0, 0, renew_w, renew_h);
-    pl_select_object(mdc, oldpen);
-    pl_select_object(mdc, oldbrush);
+    paint_blank(mdc);
     pl_select_object(mdc, oldbmp);
     pl_delete_dc(mdc);
+}
+
+int paint_unmade_backbuffer(HDC dc)
+{
+    if (!renew_pending || back_hdc) return 0;
+    paint_blank(dc);
+    return 1;
 }
 
 void drop_backbuffer(void)

@@ -15,6 +15,11 @@ extern HBITMAP back_bitmap;
 void renew_backbuffer(int w, int h, int bg);
 // Makes a renewed back buffer now; every user of back_bitmap calls it first.
 void need_backbuffer(void);
+// A paint of the main window while its renewed back buffer is not made
+// yet: paints on dc (clipped to what is invalid) the background the buffer
+// would hold, and returns 1, without making it (nothing drawn needs it
+// yet); 0 when the window is to be painted from the buffer.
+int paint_unmade_backbuffer(HDC dc);
 // Deletes the back buffer and forgets a renewal not made yet (the main
 // window going).
 void drop_backbuffer(void);

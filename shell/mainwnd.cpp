@@ -66,6 +66,10 @@ void paint_from_backbuffer(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC pdc = pl_begin_paint(hwnd, &ps);
+    if (paint_unmade_backbuffer(pdc)) {
+        pl_end_paint(hwnd, &ps);
+        return;
+    }
     need_backbuffer();
     HDC mdc = pl_create_compatible_dc(pdc);
     // An open drawing holds the back buffer in back_hdc: borrow it.
