@@ -196,17 +196,19 @@ int td_backstore_size(HWND hwnd, int *w, int *h)
     return 1;
 }
 
+int td_backstores_made(void) { return pl_backstores_made(); }
+
 COLORREF td_pixel(HWND hwnd, int x, int y)
 {
     if (!pl_alive(hwnd) || x < 0 || y < 0 || x >= hwnd->cw || y >= hwnd->ch) return 0xFFFFFFFFu;
-    QRgb p = hwnd->back.pixel(x, y);
+    QRgb p = pl_backstore(hwnd).pixel(x, y);
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
 int td_save_png(HWND hwnd, const char *path)
 {
     if (!pl_alive(hwnd) || !path) return 0;
-    return hwnd->back.copy(0, 0, std::max(1, hwnd->cw), std::max(1, hwnd->ch)).save(QString::fromLocal8Bit(path), "PNG")
+    return pl_backstore(hwnd).copy(0, 0, std::max(1, hwnd->cw), std::max(1, hwnd->ch)).save(QString::fromLocal8Bit(path), "PNG")
                ? 1
                : 0;
 }

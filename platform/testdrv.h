@@ -57,6 +57,9 @@ void td_type(const char *text);
 
 // The back-store of a window.
 int td_backstore_size(HWND hwnd, int *w, int *h);
+// How many back-stores have been made so far (a window's is made when it is
+// first drawn on or shown, and again at each later resize).
+int td_backstores_made(void);
 COLORREF td_pixel(HWND hwnd, int x, int y);  // CLR 0xFFFFFFFF outside
 int td_save_png(HWND hwnd, const char *path);
 

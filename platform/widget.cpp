@@ -195,8 +195,16 @@ protected:
     {
         if (!pl_alive(w)) return;
         QPainter p(this);
-        QRect r = e->rect() & QRect(0, 0, w->back.width(), w->back.height());
-        p.drawImage(r.topLeft(), w->back, r);
+        // Nothing drawn yet (a window shown before its size settled): its
+        // background, without making a picture that a resize would replace.
+        QRgb plain;
+        if (pl_backstore_plain(w, &plain)) {
+            p.fillRect(e->rect(), QColor(plain));
+            return;
+        }
+        const QImage &back = pl_backstore(w);
+        QRect r = e->rect() & QRect(0, 0, back.width(), back.height());
+        p.drawImage(r.topLeft(), back, r);
     }
     void mouse(QMouseEvent *e, UINT msg)
     {

@@ -7,6 +7,7 @@
 #include <map>
 #include <new>
 
+#include "platform/gdi_impl.h"
 #include "platform/gdi_qt.h"
 #include "platform/handles.h"
 #include "platform/window_qt.h"
@@ -74,6 +75,8 @@ void fill_background(HWND w, const QRect &area)
     pl_fill_rect(dc, &r, br);
     pl_delete_dc(dc);
 }
+
+int backstores_made = 0;
 
 bool visible_chain(HWND w)
 {
@@ -355,9 +358,6 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
     pl_qt_create(wnd);  // sets bar_h and frame margins
     compute_nonclient(wnd);
     client_size_from_rect(wnd, &wnd->cw, &wnd->ch);
-    wnd->back = QImage(std::max(1, wnd->cw), std::max(1, wnd->ch), QImage::Format_RGB32);
-    wnd->back.fill(Qt::white);
-    fill_background(wnd, QRect(0, 0, wnd->cw, wnd->ch));
     pl_qt_sync_geometry(wnd);
 
     CREATESTRUCT cs{params, wnd->menu, parent, h, w, y, x, style, title, cls, exstyle};
@@ -660,18 +660,22 @@ void pl_window_resized(HWND w, int cw, int ch, bool send)
     compute_nonclient(w);
     if (cw == w->cw && ch == w->ch) return;
     int ow = w->cw, oh = w->ch;
-    QImage img(std::max(1, cw), std::max(1, ch), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    pl_release_image(&w->back);
-    QImage old = w->back;
-    w->back = img;
-    fill_background(w, QRect(0, 0, cw, ch));
-    if (!old.isNull()) {
+    w->cw = cw;
+    w->ch = ch;
+    // A back-store not made yet holds nothing to keep: it is made at the
+    // size it is first needed at.
+    if (!w->back.isNull()) {
+        pl_release_image(&w->back);
+        QImage old;
+        old.swap(w->back);
+        w->back = QImage(std::max(1, cw), std::max(1, ch), QImage::Format_RGB32);
+        w->back.fill(Qt::white);
+        fill_background(w, QRect(0, 0, cw, ch));
+        pl_release_image(&w->back);
+        backstores_made++;
         for (int y = 0; y < std::min(oh, ch); ++y)
             std::memcpy(w->back.scanLine(y), old.constScanLine(y), (size_t)std::min(ow, cw) * 4);
     }
-    w->cw = cw;
-    w->ch = ch;
     UINT cs = w->cls->wc.style;
     if ((cs & CS_HREDRAW && cw != ow) || (cs & CS_VREDRAW && ch != oh)) {
         pl_invalidate_rect(w, nullptr, TRUE);
@@ -997,11 +1001,35 @@ HWND pl_get_capture(void) { return pl_alive(capture_wnd) ? capture_wnd : nullptr
 
 // ---- painting ----
 
+QImage &pl_backstore(HWND w)
+{
+    if (w->back.isNull()) {
+        w->back = QImage(std::max(1, w->cw), std::max(1, w->ch), QImage::Format_RGB32);
+        w->back.fill(Qt::white);
+        fill_background(w, QRect(0, 0, w->cw, w->ch));
+        pl_release_image(&w->back);
+        backstores_made++;
+    }
+    return w->back;
+}
+
+int pl_backstores_made() { return backstores_made; }
+
+bool pl_backstore_plain(HWND w, QRgb *color)
+{
+    if (!w->back.isNull()) return false;
+    HBRUSH br = w->cls ? w->cls->wc.hbrBackground : nullptr;
+    if (!br) br = (HBRUSH)pl_get_stock_object(WHITE_BRUSH);
+    if (br->type != OBJ_BRUSH || br->brush_style != BS_SOLID) return false;
+    *color = qRgb(GetRValue(br->color), GetGValue(br->color), GetBValue(br->color));
+    return true;
+}
+
 HDC pl_get_dc(HWND hwnd)
 {
     if (!pl_alive(hwnd)) return nullptr;
     hwnd->open_dcs++;
-    return pl_dc_for_image(&hwnd->back);
+    return pl_dc_for_image(&pl_backstore(hwnd));
 }
 
 int pl_release_dc(HWND hwnd, HDC hdc)
@@ -1023,7 +1051,7 @@ HDC pl_begin_paint(HWND hwnd, PAINTSTRUCT *ps)
     bool erase = hwnd->erase;
     hwnd->invalid = QRegion();
     hwnd->erase = false;
-    ps->hdc = pl_dc_for_image(&hwnd->back);
+    ps->hdc = pl_dc_for_image(&pl_backstore(hwnd));
     // Painting reaches only what was invalid.
     pl_select_clip_rect(ps->hdc, &ps->rcPaint);
     hwnd->open_dcs++;

@@ -39,7 +39,7 @@ struct pl_window {
     bool visible = false, enabled = true, maximized = false, minimized = false;
     std::vector<unsigned char> extra;
     intptr_t userdata = 0;
-    QImage back;   // the back-store, client size (at least 1 x 1)
+    QImage back;   // the back-store, client size (at least 1 x 1); null until first needed (pl_backstore)
     int cw = 0, ch = 0;  // client size
     QRegion invalid;
     bool erase = false;
@@ -57,6 +57,13 @@ struct pl_window {
     bool bar_dirty = false;
     bool qt_geometry_changed = false;
 };
+
+// The window's back-store, made (white, then the class background) when it
+// is first drawn on, painted or read.
+QImage &pl_backstore(HWND w);
+int pl_backstores_made();
+// A back-store not made yet that would hold one colour: true, with it.
+bool pl_backstore_plain(HWND w, QRgb *color);
 
 // The live windows in creation order. A destroyed window's record is freed
 // (platform/handles.h keeps its handle from ever naming a later window).

@@ -189,6 +189,7 @@ int run_body(HWND hwnd, int cmd, const CMDINFO &ci)
     case CMD_REPORTS: viewreports_fn(hwnd); return 1;
     case CMD_PLOT: plot_fn(); return 1;
     case CMD_CLIPBOARD:
+        need_backbuffer();
         if (back_bitmap) pl_clipboard_put_bitmap(back_bitmap);
         return 1;
     case CMD_LETTERSCHEME: letterscheme_fn(hwnd); return 1;

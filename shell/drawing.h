@@ -8,6 +8,23 @@ extern HDC draw_hdc;  // the window's client context; null without one
 extern HDC back_hdc;  // memory context holding back_bitmap
 // The back buffer of the main view, made by the main window on resize.
 extern HBITMAP back_bitmap;
+// A resize of the main window to a client of w x h: the back buffer is to
+// be that size and hold only the background colour (palette index bg). It
+// is made (or, at an unchanged size, refilled) when it is next needed, so
+// that the layout steps before the first paint make it once.
+void renew_backbuffer(int w, int h, int bg);
+// Makes a renewed back buffer now; every user of back_bitmap calls it first.
+void need_backbuffer(void);
+// A paint of the main window while its renewed back buffer is not made
+// yet: paints on dc (clipped to what is invalid) the background the buffer
+// would hold, and returns 1, without making it (nothing drawn needs it
+// yet); 0 when the window is to be painted from the buffer.
+int paint_unmade_backbuffer(HDC dc);
+// Deletes the back buffer and forgets a renewal not made yet (the main
+// window going).
+void drop_backbuffer(void);
+// How many back buffers have been made so far.
+int backbuffers_made(void);
 // What back_hdc held before back_bitmap; selected back at the end.
 extern HBITMAP back_oldbitmap;
 

@@ -86,13 +86,16 @@ void create_uifonts()
 
 int ui_textwidth(HWND hwnd, const char *text)
 {
-    HDC dc = pl_get_dc(hwnd);
+    if (!pl_is_window(hwnd)) return 0;
+    // Measured on a memory context of the same resolution: a window's own
+    // context would make its picture before it is first shown.
+    HDC dc = pl_create_compatible_dc(nullptr);
     if (!dc) return 0;
     HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
     SIZE sz{0, 0};
     pl_get_text_extent(dc, text, (int)std::strlen(text), &sz);
     if (old) pl_select_object(dc, old);
-    pl_release_dc(hwnd, dc);
+    pl_delete_dc(dc);
     return sz.cx;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,19 +61,6 @@ std::string trimmed(const std::string &s, size_t from = 0, size_t to = std::stri
     return s.substr(from, to - from);
 }
 
-bool same_name(const std::string &a, const char *b)
-{
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; i++) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // A section header "[name]": true with the name, blanks trimmed.
 bool section_line(const std::string &line, std::string &name)
 {
@@ -100,29 +88,6 @@ bool key_line(const std::string &line, std::string &key, std::string &value)
     return !key.empty();
 }
 
-// Index of the first line of key in the first section named section;
-// -1 when absent. first/end get the section's line range (-1 when the
-// section is missing).
-int find_key(const std::vector<std::string> &lines, const char *section, const char *key,
-              int &first, int &end)
-{
-    first = end = -1;
-    int n = (int)lines.size();
-    std::string name, k, v;
-    for (int i = 0; i < n; i++) {
-        if (section_line(lines[i], name) && same_name(name, section)) {
-            first = i + 1;
-            break;
-        }
-    }
-    if (first < 0) return -1;
-    end = first;
-    while (end < n && !section_line(lines[end], name)) end++;
-    for (int i = first; i < end; i++)
-        if (key_line(lines[i], k, v) && same_name(k, key)) return i;
-    return -1;
-}
-
 // A settings file as last read or written, parsed: every read of a key
 // would otherwise read and parse the whole file again. The file's identity,
 // size and time tell when something else changed it; then it is read anew.
@@ -136,7 +101,63 @@ struct IniFile {
     std::string text;                // the bytes as in the file
     std::vector<std::string> lines;  // the lines held, changed ones included
     bool dirty = false;              // lines changed and not yet written
+    // Where each section's first occurrence lies and where each of its keys
+    // is first found (names upper-cased), built on the first look-up after
+    // the lines moved: a start reads hundreds of keys.
+    bool indexed = false;
+    std::unordered_map<std::string, std::pair<int, int>> sections;
+    std::unordered_map<std::string, int> keys;
 };
+
+std::string upper_name(const std::string &s)
+{
+    std::string u = s;
+    for (char &c : u)
+        if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+    return u;
+}
+
+void build_index(IniFile &f)
+{
+    f.sections.clear();
+    f.keys.clear();
+    int n = (int)f.lines.size();
+    std::string name, k, v, sect;
+    bool first_time = false;
+    for (int i = 0; i < n; i++) {
+        if (section_line(f.lines[i], name)) {
+            sect = upper_name(name);
+            first_time = f.sections.find(sect) == f.sections.end();
+            if (first_time) f.sections[sect] = {i + 1, n};
+            continue;
+        }
+        if (!first_time) continue;
+        if (key_line(f.lines[i], k, v)) f.keys.emplace(sect + '\n' + upper_name(k), i);
+    }
+    // A section ends where the next section line starts.
+    for (auto &e : f.sections) {
+        int end = e.second.first;
+        while (end < n && !section_line(f.lines[end], name)) end++;
+        e.second.second = end;
+    }
+    f.indexed = true;
+}
+
+// Index of the first line of key in the first section named section;
+// -1 when absent. first/end get the section's line range (-1 when the
+// section is missing).
+int find_key(IniFile &f, const char *section, const char *key, int &first, int &end)
+{
+    if (!f.indexed) build_index(f);
+    first = end = -1;
+    std::string sect = upper_name(section);
+    auto s = f.sections.find(sect);
+    if (s == f.sections.end()) return -1;
+    first = s->second.first;
+    end = s->second.second;
+    auto k = f.keys.find(sect + '\n' + upper_name(key));
+    return k == f.keys.end() ? -1 : k->second;
+}
 std::map<std::string, IniFile> files;
 int held = 0;  // writes kept in memory until ini_writeall()
 
@@ -190,6 +211,7 @@ IniFile *load(const char *path)
         f = IniFile();
         f.text = text;
         f.lines = split_lines(text);
+        f.indexed = false;
     }
     f.known = there;
     f.exists = there;
@@ -227,7 +249,7 @@ bool lookup(const char *path, const char *section, const char *key, std::string 
     if (!f) return false;
     const std::vector<std::string> &lines = f->lines;
     int first, end;
-    int i = find_key(lines, section, key, first, end);
+    int i = find_key(*f, section, key, first, end);
     if (i < 0) return false;
     std::string k;
     key_line(lines[i], k, value);
@@ -293,7 +315,7 @@ int profile_putstring(const char *path, const char *section, const char *key, co
     std::vector<std::string> &lines = f->lines;
     std::string k = one_line(key), v = one_line(value);
     int first, end;
-    int i = find_key(lines, section, k.c_str(), first, end);
+    int i = find_key(*f, section, k.c_str(), first, end);
     if (i >= 0) {
         std::string oldkey, oldvalue;
         key_line(lines[i], oldkey, oldvalue);
@@ -304,10 +326,12 @@ int profile_putstring(const char *path, const char *section, const char *key, co
         int at = end;
         while (at > first && trimmed(lines[at - 1]).empty()) at--;
         lines.insert(lines.begin() + at, k + "=" + v);
+        f->indexed = false;
     } else {
         if (!lines.empty() && !trimmed(lines.back()).empty()) lines.push_back("");
         lines.push_back("[" + one_line(section) + "]");
         lines.push_back(k + "=" + v);
+        f->indexed = false;
     }
     f->dirty = true;
     if (held) return 1;

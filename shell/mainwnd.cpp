@@ -62,36 +62,15 @@ void clear_hints()
     send_to(hwnd_giline, WM_CLEARHINT, 0, 0);
 }
 
-// The back buffer of the client size: white, then covered with the
-// background colour.
-void make_backbuffer(HWND hwnd, int w, int h)
-{
-    if (back_bitmap) pl_delete_object(back_bitmap);
-    HDC wdc = pl_get_dc(hwnd);
-    back_bitmap = pl_create_compatible_bitmap(wdc, w > 0 ? w : 1, h > 0 ? h : 1);
-    HDC mdc = pl_create_compatible_dc(wdc);
-    pl_release_dc(hwnd, wdc);
-    if (!mdc || !back_bitmap) {
-        if (mdc) pl_delete_dc(mdc);
-        return;
-    }
-    HGDIOBJ oldbmp = pl_select_object(mdc, back_bitmap);
-    RECT all{0, 0, w, h};
-    pl_fill_rect(mdc, &all, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
-    int bg = screen >= 0 && screen < PALETTE_COLORS ? screen : 1;
-    HGDIOBJ oldpen = pl_select_object(mdc, palette_pen[0][bg] ? (HGDIOBJ)palette_pen[0][bg] : pl_get_stock_object(BLACK_PEN));
-    HGDIOBJ oldbrush = pl_select_object(mdc, palette_brush[bg] ? (HGDIOBJ)palette_brush[bg] : pl_get_stock_object(WHITE_BRUSH));
-    pl_rectangle(mdc, 0, 0, w, h);
-    pl_select_object(mdc, oldpen);
-    pl_select_object(mdc, oldbrush);
-    pl_select_object(mdc, oldbmp);
-    pl_delete_dc(mdc);
-}
-
 void paint_from_backbuffer(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC pdc = pl_begin_paint(hwnd, &ps);
+    if (paint_unmade_backbuffer(pdc)) {
+        pl_end_paint(hwnd, &ps);
+        return;
+    }
+    need_backbuffer();
     HDC mdc = pl_create_compatible_dc(pdc);
     // An open drawing holds the back buffer in back_hdc: borrow it.
     int borrowed = back_hdc != nullptr;
@@ -111,9 +90,7 @@ void on_create(HWND hwnd)
 {
     hwnd_main = hwnd;
     f1_hookhandle = pl_set_keyboard_hook(f1_hook);
-    HDC wdc = pl_get_dc(hwnd);
-    back_bitmap = pl_create_compatible_bitmap(wdc, 10, 10);
-    pl_release_dc(hwnd, wdc);
+    back_bitmap = pl_create_compatible_bitmap(nullptr, 10, 10);
     // Files are opened byte for byte everywhere on this system: there is
     // no text-mode translation to switch off.
     read_osversion();
@@ -151,8 +128,7 @@ void on_destroy(HWND hwnd)
         unlock_project(&lock_handle, lock_name);
     }
     store_sync_changed();
-    if (back_bitmap) pl_delete_object(back_bitmap);
-    back_bitmap = nullptr;
+    drop_backbuffer();
     delete_thinpens();
     delete_thickpens();
     delete_brushes();
@@ -209,12 +185,13 @@ void calc_mainlayout(int W, int H, const MAINBARS &b, int cyh, int cxv, MAINLAYO
 
 MAINBARS mainbar_sizes(HWND hwnd)
 {
-    HDC dc = pl_get_dc(hwnd);
+    // a memory context: the window's own would make its picture now
+    HDC dc = pl_create_compatible_dc(nullptr);
     HGDIOBJ old = ui_font ? pl_select_object(dc, ui_font) : nullptr;
     TEXTMETRIC tm{};
     pl_get_text_metrics(dc, &tm);
     if (old) pl_select_object(dc, old);
-    pl_release_dc(hwnd, dc);
+    pl_delete_dc(dc);
     MAINBARS b = MAINBARS_STANDARD;
     b.height = tm.tmHeight + 17;
     // a pane's text is clipped 5 pixels in on each side and the toolbar's
@@ -241,7 +218,7 @@ void layout_mainwindow(HWND hwnd, int sizetype)
     draw_right = L.right;
     draw_top = L.top;
     draw_bottom = L.bottom;
-    make_backbuffer(hwnd, W, H);
+    renew_backbuffer(W, H, screen);
 
     if (proj_open) {
         pl_update_window(hwnd);

@@ -44,6 +44,9 @@ int read_numquickmenuids()
     int n = inisec_getint("QUICKMENU", "numquickmenuids", -1);
     if (n < 0) {
         n = (int)(sizeof DEFAULT_IDS / sizeof DEFAULT_IDS[0]);
+        // One write of the settings file for the whole default menu: a run
+        // killed on the way leaves none of it, never a part.
+        ini_holdwrites();
         inisec_putint("QUICKMENU", "numquickmenuids", n);
         for (int i = 0; i < n; i++) {
             char key[16];
@@ -51,6 +54,7 @@ int read_numquickmenuids()
             inisec_putint("QUICKMENU", key, DEFAULT_IDS[i]);
         }
         inisec_putint("QUICKMENU", "isprevcmd", read_isprevcmd());
+        ini_writeall();
     }
     return n > QUICKMENU_MAX ? QUICKMENU_MAX : n;
 }

@@ -59,6 +59,7 @@
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
+#include "shell/quickmenu.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/strips.h"
@@ -798,6 +799,15 @@ std::vector<ProgCase> prog_cases()
              writeout_borderlist();
              free_borderlist();
          }},
+        {"Quick Menu Defaults",
+         [] {
+             write_ini(prog_dir, {"[SETTINGS]", "screen=1"});
+             ini_forget();
+         },
+         [] {
+             build_quickmenu(1);
+             destroy_quickmenu();
+         }},
         {"Save Standard Items",
          [] {
              write_ini(prog_dir, {"[SETTINGS]", "screen=1"});
@@ -869,4 +879,4 @@ TEST_P(ProgFileKill, EveryWriteKilledLeavesEachFileBeforeOrAfter)
     EXPECT_GT(kills, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramFolder, ProgFileKill, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(ProgramFolder, ProgFileKill, ::testing::Range(0, 8));

@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include <QImage>
+
+#include "platform/dialog_driver.h"
 #include "tests/platform/winfixture.h"
 #include "tests/support/testenv.h"
 
@@ -475,6 +478,52 @@ TEST_F(Windows, MaximisedTopLevelHearsItsNewSize)
     td_backstore_size(w, &bw, &bh);
     EXPECT_EQ(bw, c.right);
     EXPECT_EQ(bh, c.bottom);
+}
+
+// A window sized again and again before anything draws on it or reads it
+// makes its back-store once, at the size it is first needed at, filled with
+// its class background; after that a resize makes a new one that keeps the
+// picture.
+TEST_F(Windows, BackStoreIsMadeAtTheSizeItIsFirstNeeded)
+{
+    for (int sizes : {0, 1, 3}) {
+        SCOPED_TRACE("resizes " + std::to_string(sizes));
+        int before = td_backstores_made();
+        HWND w = pl_create_window(0, "T:NODBL", "", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(w);
+        made.push_back(w);
+        for (int i = 1; i <= sizes; i++) pl_move_window(w, 10, 10, 200 + 30 * i, 150 + 20 * i, TRUE);
+        td_run_until_idle();
+        EXPECT_EQ(td_backstores_made() - before, 0);
+        RECT cr;
+        pl_get_client_rect(w, &cr);
+        // what the window shows meanwhile is its background
+        std::string path = test_tempdir("backstore") + "/w.png";
+        ASSERT_TRUE(td_save_window_png(w, path.c_str()));
+        QImage shown(QString::fromStdString(path));
+        POINT o{0, 0};
+        pl_client_to_screen(w, &o);
+        RECT wr;
+        pl_get_window_rect(w, &wr);
+        EXPECT_EQ(shown.pixelColor(cr.right - 1 + (o.x - wr.left), cr.bottom - 1 + (o.y - wr.top)), QColor(192, 192, 192));
+        EXPECT_EQ(td_backstores_made() - before, 0);
+        EXPECT_EQ(td_pixel(w, cr.right - 1, cr.bottom - 1), RGB(192, 192, 192));
+        EXPECT_EQ(td_backstores_made() - before, 1);
+        int bw = 0, bh = 0;
+        td_backstore_size(w, &bw, &bh);
+        EXPECT_EQ(bw, cr.right);
+        EXPECT_EQ(bh, cr.bottom);
+        // drawn on, then grown: the picture stays, the new part is background
+        HDC dc = pl_get_dc(w);
+        RECT dot{0, 0, 4, 4};
+        pl_fill_rect(dc, &dot, (HBRUSH)pl_get_stock_object(BLACK_BRUSH));
+        pl_release_dc(w, dc);
+        pl_move_window(w, 10, 10, 400, 300, TRUE);
+        EXPECT_EQ(td_backstores_made() - before, 2);
+        EXPECT_EQ(td_pixel(w, 3, 3), RGB(0, 0, 0));
+        pl_get_client_rect(w, &cr);
+        EXPECT_EQ(td_pixel(w, cr.right - 1, cr.bottom - 1), RGB(192, 192, 192));
+    }
 }
 
 TEST_F(Windows, PaintingReachesOnlyTheInvalidPart)

@@ -136,6 +136,29 @@ TEST(Profile, WriteReplacesFirstMatchAndKeepsOtherLines)
     EXPECT_EQ(get(path, "SETTINGS", "screen"), "9");
 }
 
+// Keys added while writes are held move the lines after them: reads and
+// later writes find every key where it now stands.
+TEST(Profile, ReadsFollowTheLinesAHeldWriteMoved)
+{
+    std::string path = fresh_ini("ini-moved", "[A]\r\na1=1\r\n\r\n[B]\r\nb1=2\r\n[a]\r\na1=late\r\n");
+    const char *p = path.c_str();
+    EXPECT_EQ(get(path, "B", "b1"), "2");
+    ini_holdwrites();
+    struct PUT {
+        const char *section, *key, *value;
+    } puts[] = {{"A", "a2", "x"}, {"a", "A3", "y"}, {"C", "c1", "z"}, {"B", "b2", "w"}, {"A", "a1", "9"}};
+    for (const PUT &w : puts) ASSERT_EQ(profile_putstring(p, w.section, w.key, w.value), 1);
+    struct Case {
+        const char *section, *key, *want;
+    } cases[] = {{"A", "a1", "9"}, {"a", "A2", "x"}, {"A", "a3", "y"}, {"B", "b1", "2"},
+                 {"B", "b2", "w"}, {"C", "c1", "z"}, {"B", "a1", "<default>"}, {"C", "b2", "<default>"}};
+    for (auto &c : cases) EXPECT_EQ(get(path, c.section, c.key), c.want) << c.section << "/" << c.key;
+    EXPECT_EQ(ini_writeall(), 1);
+    EXPECT_EQ(read_file_bytes(path), "[A]\r\na1=9\r\na2=x\r\nA3=y\r\n\r\n[B]\r\nb1=2\r\nb2=w\r\n"
+                                     "[a]\r\na1=late\r\n\r\n[C]\r\nc1=z\r\n");
+    for (auto &c : cases) EXPECT_EQ(get(path, c.section, c.key), c.want) << c.section << "/" << c.key;
+}
+
 TEST(Profile, FirstWriteCreatesFile)
 {
     std::string path = test_tempdir("ini-create") + "/PLNR.INI";

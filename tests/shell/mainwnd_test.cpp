@@ -119,6 +119,7 @@ TEST(MainWindow, BarsAndDrawingRectangleFollowTheClientSize)
             EXPECT_EQ(draw_top, h - 1);
             EXPECT_EQ(draw_bottom, H - h - cyh);
             // The back buffer follows the client size.
+            need_backbuffer();
             int bw = 0, bh = 0, bpp = 0;
             ASSERT_TRUE(pl_get_bitmap_size(back_bitmap, &bw, &bh, &bpp));
             EXPECT_EQ(bw, W);
@@ -190,6 +191,62 @@ TEST(MainWindow, PaintsTheDrawingFromTheBackBuffer)
     }});
     EXPECT_EQ(before, RGB(0, 0, 0));
     EXPECT_EQ(after, RGB(255, 0, 0));
+}
+
+// The layout steps before a drawing make the back buffer once, at the size
+// drawn on, and a layout at an unchanged size refills the same one: the old
+// picture is gone either way. A paint before that shows the background
+// without making it.
+TEST(MainWindow, BackBufferIsMadeOncePerSizeWhereItIsDrawnOn)
+{
+    std::string dir = test_tempdir("backbuffer");
+    write_ini(dir, {"[SETTINGS]", "window_show=0", "window_width=600", "window_height=400", "screen=0"});
+    struct STEP {
+        int grow;     // pixels added to the window's size before laying out
+        int layouts;  // layout steps before the paint
+        int made;     // back buffers made by them and the drawing after
+    };
+    const STEP steps[] = {{0, 1, 0}, {0, 3, 0}, {40, 1, 1}, {-20, 3, 1}};
+    int checked = 0;
+    run_plnr(dir, {[&] {
+        int x = (draw_left + draw_right) / 2, y = (draw_top + draw_bottom) / 2;
+        RECT dot{x - 2, y - 2, x + 3, y + 3};
+        for (const STEP &st : steps) {
+            SCOPED_TRACE("grow " + std::to_string(st.grow) + ", layouts " + std::to_string(st.layouts));
+            // something drawn that the layout must wipe
+            begin_drawing(hwnd_main);
+            pl_fill_rect(back_hdc, &dot, palette_brush[4]);
+            end_drawing(hwnd_main);
+            int before = backbuffers_made();
+            if (st.grow) {
+                RECT wr;
+                pl_get_window_rect(hwnd_main, &wr);
+                pl_move_window(hwnd_main, wr.left, wr.top, wr.right - wr.left + st.grow, wr.bottom - wr.top + st.grow,
+                               TRUE);
+            }
+            for (int i = 0; i < st.layouts; i++) layout_mainwindow(hwnd_main, SIZE_RESTORED);
+            pl_invalidate_rect(hwnd_main, nullptr, FALSE);
+            pl_update_window(hwnd_main);
+            EXPECT_EQ(backbuffers_made(), before);
+            RECT c;
+            pl_get_client_rect(hwnd_main, &c);
+            for (POINT p : {POINT{x, y}, POINT{0, 0}, POINT{c.right - 1, c.bottom - 1}})
+                EXPECT_EQ(td_pixel(hwnd_main, p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+            // a drawing makes it, holding the background
+            begin_drawing(hwnd_main);
+            end_drawing(hwnd_main);
+            EXPECT_EQ(backbuffers_made() - before, st.made);
+            int bw = 0, bh = 0, bpp = 0;
+            ASSERT_TRUE(pl_get_bitmap_size(back_bitmap, &bw, &bh, &bpp));
+            EXPECT_EQ(bw, c.right);
+            EXPECT_EQ(bh, c.bottom);
+            pl_invalidate_rect(hwnd_main, nullptr, FALSE);
+            pl_update_window(hwnd_main);
+            EXPECT_EQ(td_pixel(hwnd_main, x, y), RGB(0, 0, 0));
+            checked++;
+        }
+    }});
+    EXPECT_EQ(checked, 4);
 }
 
 // A drawing begun inside an open one (a tracking step during a redraw)
