@@ -668,13 +668,9 @@ void pl_window_resized(HWND w, int cw, int ch, bool send)
         pl_release_image(&w->back);
         QImage old;
         old.swap(w->back);
-        w->back = QImage(std::max(1, cw), std::max(1, ch), QImage::Format_RGB32);
-        w->back.fill(Qt::white);
-        fill_background(w, QRect(0, 0, cw, ch));
-        pl_release_image(&w->back);
-        backstores_made++;
+        QImage &back = pl_backstore(w);
         for (int y = 0; y < std::min(oh, ch); ++y)
-            std::memcpy(w->back.scanLine(y), old.constScanLine(y), (size_t)std::min(ow, cw) * 4);
+            std::memcpy(back.scanLine(y), old.constScanLine(y), (size_t)std::min(ow, cw) * 4);
     }
     UINT cs = w->cls->wc.style;
     if ((cs & CS_HREDRAW && cw != ow) || (cs & CS_VREDRAW && ch != oh)) {
