@@ -9,10 +9,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
-#include <unordered_map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "model/progdir.h"
