@@ -33,8 +33,6 @@
 
 namespace {
 
-const char RECOVERED[] = "The last change to this project was interrupted and has been undone.";
-
 std::vector<pnt> square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
 
 // The outline the commit stores: n points on a circle.
@@ -107,24 +105,13 @@ TEST(AddRoofFault, KilledAtEachWriteLeavesAllOrNothing)
     auto complete = wf_folder(f.proj);
     ASSERT_EQ(complete.count("FILE03.R80"), 1u);
     ASSERT_NE(complete, f.pristine);
-    int kills = 0, recovered = 0;
-    for (long n = 1; n < 500; n++) {
-        wf_put_folder(f.proj, f.pristine);
-        int r = wf_child(open, [&f] { f.commit(); }, n);
-        ASSERT_GE(r, 0) << "write " << n;
-        if (r == 0) break;
-        kills++;
-        struct stat s;
-        bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
-        std::string msgs = f.reopen_messages();
-        EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << "write " << n;
-        recovered += marker;
-        auto now = wf_folder(f.proj);
-        EXPECT_TRUE(now == f.pristine || now == complete) << "write " << n << ": " << now.size() << " files";
-    }
+    auto commit = [&f] { f.commit(); };
+    auto reopen = [&f] { return f.reopen_messages(); };
+    FPKILLS k = fp_kill_each_write(f, f.pristine, f.pristine, complete, open, commit, reopen, 500, "add roof");
+    EXPECT_TRUE(k.ended);
     // The commit writes a few dozen times, most of them under the marker.
-    EXPECT_GT(kills, 20);
-    EXPECT_GT(recovered, 10);
+    EXPECT_GT(k.kills, 20);
+    EXPECT_GT(k.recovered, 10);
 }
 
 TEST(AddRoofFault, UndoAndRedoKilledAtEachWriteLeaveOneStateOrTheOther)
@@ -150,22 +137,11 @@ TEST(AddRoofFault, UndoAndRedoKilledAtEachWriteLeaveOneStateOrTheOther)
         {"undo", added, [] { undo_cmd(); }, &complete, &undone},
         {"redo", [&] { added(); undo_cmd(); }, [] { redo_cmd(); }, &undone, &complete},
     };
+    auto reopen = [&f] { return f.reopen_messages(); };
     for (auto &c : cases) {
-        int kills = 0;
-        for (long n = 1; n < 300; n++) {
-            wf_put_folder(f.proj, f.pristine);
-            int r = wf_child(c.setup, c.act, n);
-            ASSERT_GE(r, 0) << c.what << " write " << n;
-            if (r == 0) break;
-            kills++;
-            struct stat s;
-            bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
-            std::string msgs = f.reopen_messages();
-            EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << c.what << " write " << n;
-            auto now = wf_folder(f.proj);
-            EXPECT_TRUE(now == *c.from || now == *c.to) << c.what << " write " << n;
-        }
-        EXPECT_GT(kills, 3) << c.what;
+        FPKILLS k = fp_kill_each_write(f, f.pristine, *c.from, *c.to, c.setup, c.act, reopen, 300, c.what);
+        EXPECT_TRUE(k.ended) << c.what;
+        EXPECT_GT(k.kills, 3) << c.what;
     }
 }
 

@@ -84,8 +84,6 @@
 
 namespace {
 
-const char RECOVERED[] = "The last change to this project was interrupted and has been undone.";
-
 std::vector<pnt> square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
 
 const char *step_what = "";
@@ -493,27 +491,12 @@ TEST_P(CommitKill, EveryWriteKilledLeavesBeforeOrAfter)
         ASSERT_EQ(open_and_walk(f), "");
         auto complete = wf_folder(f.proj);
         ASSERT_TRUE(complete != pristine) << "the command changed nothing";
-        int kills = 0, recovered = 0;
-        long n = 1;
-        for (; n < 400; n++) {
-            wf_put_folder(f.proj, pristine);
-            int r = wf_child(open, act, n);
-            ASSERT_GE(r, 0) << "write " << n;
-            if (r == 0) break;
-            kills++;
-            struct stat s;
-            bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
-            recovered += marker;
-            // Read before the check opens it again: the open puts back.
-            std::string msgs = open_and_walk(f);
-            EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << "write " << n;
-            auto now = wf_folder(f.proj);
-            EXPECT_TRUE(now == pristine || now == complete) << "write " << n;
-        }
-        printf("[ kill table ] %-28s %3d kill points, %3d undone at the next open\n", c.what, kills, recovered);
-        EXPECT_LT(n, 400);
-        EXPECT_GT(kills, 1);
-        EXPECT_GT(recovered, 0);
+        auto reopen = [&f] { return open_and_walk(f); };
+        FPKILLS k = fp_kill_each_write(f, pristine, pristine, complete, open, act, reopen, 400, c.what);
+        printf("[ kill table ] %-28s %3d kill points, %3d undone at the next open\n", c.what, k.kills, k.recovered);
+        EXPECT_TRUE(k.ended);
+        EXPECT_GT(k.kills, 1);
+        EXPECT_GT(k.recovered, 0);
     }
 }
 

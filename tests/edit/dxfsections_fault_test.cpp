@@ -22,8 +22,6 @@
 
 namespace {
 
-const char RECOVERED[] = "The last change to this project was interrupted and has been undone.";
-
 // Three squares of side 40 (world = DXF negated) and the sections made of them.
 void make_sections()
 {
@@ -53,24 +51,14 @@ TEST(DxfSectionsFault, KilledAtEachWriteLeavesAllOrNothing)
     ASSERT_EQ(wf_child(open, make_sections, 0), 0);
     auto complete = wf_folder(f.proj);
     ASSERT_EQ(complete.count("FILE04.R80"), 1u);
-    int kills = 0, recovered = 0;
-    for (long n = 1; n < 1000; n++) {
-        wf_put_folder(f.proj, pristine);
-        int r = wf_child(open, make_sections, n);
-        ASSERT_GE(r, 0) << "write " << n;
-        if (r == 0) break;
-        kills++;
-        struct stat s;
-        bool marker = stat((f.proj + "/" + commit_marker_name).c_str(), &s) == 0;
+    auto reopen = [&f] {
         td_msgbox_clear();
         f.open();
         f.close();
-        std::string msgs = fp_messages();
-        EXPECT_EQ(msgs, marker ? std::string(RECOVERED) + "\n" : std::string()) << "write " << n;
-        recovered += marker;
-        auto now = wf_folder(f.proj);
-        EXPECT_TRUE(now == pristine || now == complete) << "write " << n << ": " << now.size() << " files";
-    }
-    EXPECT_GT(kills, 20);
-    EXPECT_GT(recovered, 10);
+        return fp_messages();
+    };
+    FPKILLS k = fp_kill_each_write(f, pristine, pristine, complete, open, make_sections, reopen, 1000, "import");
+    EXPECT_TRUE(k.ended);
+    EXPECT_GT(k.kills, 20);
+    EXPECT_GT(k.recovered, 10);
 }

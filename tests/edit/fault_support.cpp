@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "model/commitmark.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projopen.h"
@@ -13,6 +14,7 @@
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 void FaultProject::open()
 {
@@ -48,4 +50,35 @@ std::string fp_messages()
     for (auto &b : td_msgbox_log())
         if (b.text.rfind("ERROR(centertext)", 0) != 0) m += b.text + "\n";
     return m;
+}
+
+FPKILLS fp_kill_each_write(const FaultProject &p, const FPFOLDER &start, const FPFOLDER &before,
+                           const FPFOLDER &after, const std::function<void()> &setup,
+                           const std::function<void()> &act, const std::function<std::string()> &reopen,
+                           long limit, const std::string &what)
+{
+    static const char recovered[] = "The last change to this project was interrupted and has been undone.\n";
+    FPKILLS k;
+    for (long n = 1; n <= limit; n++) {
+        wf_put_folder(p.proj, start);
+        int r = wf_child(setup, act, n);
+        if (r < 0) {
+            ADD_FAILURE() << what << " write " << n << ": the run failed";
+            return k;
+        }
+        if (r == 0) {
+            k.ended = true;
+            break;
+        }
+        k.kills++;
+        struct stat s;
+        bool marker = stat((p.proj + "/" + commit_marker_name).c_str(), &s) == 0;
+        k.recovered += marker;
+        // Read before the check opens it again: the open puts back.
+        std::string msgs = reopen();
+        EXPECT_EQ(msgs, marker ? recovered : "") << what << " write " << n;
+        auto now = wf_folder(p.proj);
+        EXPECT_TRUE(now == before || now == after) << what << " write " << n << ": " << now.size() << " files";
+    }
+    return k;
 }
