@@ -26,18 +26,14 @@ set -u
 . "$XVFB_LIB"
 out=$3
 plnr_start "$1" "$2"
-step alt+v x
-caption_shown "Import DXF Image" 1 || fail "no open dialog"
-sleep 0.5
+dxf_open_dialog
 xdotool search --onlyvisible --name '^Preview:' >/dev/null 2>&1 || fail "the preview is not up"
 typed FRAME
 step alt+s
 step ctrl+a
 typed 2
 step Return
-caption_shown "Import DXF Image Options" 1 || fail "no options dialog"
-xdotool windowfocus "$(xdotool search --onlyvisible --name '^Import DXF Image Options$' | head -1)" 2>/dev/null
-sleep 0.5
+dxf_options_dialog
 step space
 step Return
 caption_shown "Import DXF Image Options" 0 || fail "Enter did not close the options dialog"

@@ -31,14 +31,10 @@ shapes() { (cd "$2.DIR" && ls | grep -i '\.R80$' | xargs -r md5sum | sort); }
 plnr_start "$1" "$2"
 shapes "$@" >"$out/before.txt"
 cp "$2.DIR/FILE00.S80" "$out/before.S80"
-step alt+v x
-caption_shown "Import DXF Image" 1 || fail "no open dialog"
-sleep 0.5
+dxf_open_dialog
 typed PLAN
 step Return
-caption_shown "Import DXF Image Options" 1 || fail "no options dialog"
-xdotool windowfocus "$(xdotool search --onlyvisible --name '^Import DXF Image Options$' | head -1)" 2>/dev/null
-sleep 0.5
+dxf_options_dialog
 step alt+a
 step alt+u
 step Return

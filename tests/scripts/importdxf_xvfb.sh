@@ -27,16 +27,10 @@ out=$3
 plnr_start "$1" "$2"
 draw=600x400+100+150
 shot before "$draw"
-step alt+v x
-caption_shown "Import DXF Image" 1 || fail "no open dialog"
-sleep 0.5
+dxf_open_dialog
 typed PLAN
 step Return
-caption_shown "Import DXF Image Options" 1 || fail "no options dialog"
-# Without a window manager the dialog that follows a closing one may wait
-# for the focus, as the main window does at start.
-xdotool windowfocus "$(xdotool search --onlyvisible --name '^Import DXF Image Options$' | head -1)" 2>/dev/null
-sleep 0.5
+dxf_options_dialog
 step Return
 caption_shown "Import DXF Image Options" 0 || fail "Enter did not close the options dialog"
 sleep 1

@@ -216,6 +216,21 @@ caption_shown() {
 }
 typed() { xdotool type --delay 60 "$1"; sleep 0.2; }
 
+# View > Import DXF Image: its open dialog up.
+dxf_open_dialog() {
+  step alt+v x
+  caption_shown "Import DXF Image" 1 || fail "no open dialog"
+  sleep 0.5
+}
+# The options dialog that follows the open dialog, up and with the focus:
+# without a window manager the dialog that follows a closing one may wait
+# for it, as the main window does at start.
+dxf_options_dialog() {
+  caption_shown "Import DXF Image Options" 1 || fail "no options dialog"
+  xdotool windowfocus "$(xdotool search --onlyvisible --name '^Import DXF Image Options$' | head -1)" 2>/dev/null
+  sleep 0.5
+}
+
 # Waits up to 10 s for plnr to end; $1 says what should have ended it.
 plnr_ended() {
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
