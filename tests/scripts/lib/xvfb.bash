@@ -4,6 +4,23 @@
 XVFB_LIB=${BASH_SOURCE[0]}
 export XVFB_LIB
 
+# xdotool's search ends with an X error (BadWindow) when a window it is
+# looking at goes away meanwhile, as a closing splash or dialog does; it then
+# says nothing, as when nothing matches. Such a search is made again, so a
+# window that is there is not missed.
+xdotool() {
+  [ "${1:-}" = search ] || { command xdotool "$@"; return; }
+  local err rc
+  err=$(mktemp)
+  for _ in 1 2 3 4 5; do
+    command xdotool "$@" 2>"$err"; rc=$?
+    [ $rc -ne 0 ] && grep -q '^X Error' "$err" || break
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return $rc
+}
+
 # Ends the test as skipped (77) when a tool is missing.
 xvfb_need() {
   local t
