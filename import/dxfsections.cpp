@@ -136,9 +136,11 @@ void create_dxfsections()
         make_section(o, props, u.get(), recording, &files);
     }
     prompt_batch(0);
+    // The lists' records held back are written here: a write that fails
+    // has said why; a close that fails is a failed write too.
     if (!store_hold_writes(0)) {
         error_box("ERROR(s_put_rec): Could not write SEC file.");
-        if (committing) pl_write_failed(EIO);
+        if (committing && commit_ok()) pl_write_failed(EIO);
     }
     int stored = committing && commit_end();
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[UNDO_SECTS_SIZE]);

@@ -54,17 +54,59 @@ int held_done(HELDFILE *h, int fd)
     return rec_close(fd);
 }
 
+int held_write(HELDFILE *h, const char *path, long off, const unsigned char *buf, int len)
+{
+    int fd = held_open(h, path);
+    if (fd < 0) return -1;
+    if (fd == h->fd && commit_watching()) {
+        h->later[off].assign((const char *)buf, (size_t)len);
+        return 1;
+    }
+    int ok = rec_write_at(fd, off, buf, len);
+    return held_done(h, fd) && ok ? 1 : 0;
+}
+
+int held_flush(HELDFILE *h)
+{
+    if (h->later.empty()) return 1;
+    std::map<long, std::string> todo;
+    todo.swap(h->later);
+    // A change that failed is put back whole: nothing more to write.
+    if (!commit_ok() || h->fd < 0) return 1;
+    std::string run;
+    for (auto it = todo.begin(); it != todo.end();) {
+        long first = it->first, end = first;
+        run.clear();
+        for (; it != todo.end() && it->first == end; ++it) {
+            run += it->second;
+            end += (long)it->second.size();
+        }
+        if (!rec_write_at(h->fd, first, (const unsigned char *)run.data(), (int)run.size())) return 0;
+    }
+    return 1;
+}
+
 int held_drop(HELDFILE *h)
 {
     if (h->fd < 0) return 1;
+    int flushed = held_flush(h);
     int fd = h->fd;
     h->fd = -1;
     h->path[0] = '\0';
     kept_files.erase(h);
-    return rec_close(fd);
+    return rec_close(fd) && flushed;
 }
 
-void (*store_hold_end_hook)() = nullptr;
+namespace {
+// Made at first use: the stores register from their static initialisers.
+std::vector<void (*)()> &hold_end_hooks()
+{
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+}  // namespace
+
+void store_on_hold_end(void (*fn)()) { hold_end_hooks().push_back(fn); }
 
 int store_holding() { return hold_depth > 0; }
 
@@ -78,7 +120,7 @@ int store_hold_writes(int on)
         if (hold_depth > 0) hold_depth--;
         return 1;
     }
-    if (store_hold_end_hook) store_hold_end_hook();
+    for (void (*fn)() : hold_end_hooks()) fn();
     hold_depth = 0;
     int ok = 1;
     std::set<HELDFILE *> all = kept_files;
@@ -157,18 +199,68 @@ int sync_fd(const std::string &path, int *own)
     *own = 1;
     return fd;
 }
+
+void sync_failed(const std::string &path, size_t others)
+{
+    char text[STORE_PATHLEN + 96];
+    const char *base = strrchr(path.c_str(), '/');
+    base = base ? base + 1 : path.c_str();
+    if (others) snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s and %zu other files.", base, others);
+    else snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s.", base);
+    error_box(text);
+}
+
+// Many changed files on one filesystem (more than a batch below) are
+// synced with the filesystem in one call: its disk is flushed once, not
+// once a file. Fewer are synced one by one, as a filesystem sync waits
+// for whatever else is being written there too. Returns the files left
+// to sync one by one; *ok is cleared when a filesystem sync failed.
+std::vector<std::string> sync_filesystems(std::vector<std::string> todo, size_t many, int *ok)
+{
+    // A folder's files lie on its filesystem: one look per folder.
+    std::map<std::string, std::vector<std::string>> in;
+    for (std::string &p : todo) {
+        size_t cut = p.rfind('/');
+        in[cut == std::string::npos ? "." : p.substr(0, cut + 1)].push_back(std::move(p));
+    }
+    std::map<dev_t, std::vector<std::string>> on;
+    std::vector<std::string> rest;
+    for (auto &f : in) {
+        struct stat st;
+        std::vector<std::string> &to = stat(f.first.c_str(), &st) == 0 ? on[st.st_dev] : rest;
+        to.insert(to.end(), f.second.begin(), f.second.end());
+    }
+    for (auto &d : on) {
+        std::vector<std::string> &files = d.second;
+        if (files.size() <= many) {
+            rest.insert(rest.end(), files.begin(), files.end());
+            continue;
+        }
+        std::string folder = files[0].substr(0, files[0].rfind('/') + 1);
+        if (folder.empty()) folder = ".";
+        int fd = track(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder.c_str());
+        if (fd >= 0 && store_io_hook) store_io_hook(STORE_IO_SYNC, fd);
+        if (fd < 0 || syncfs(fd) != 0) {
+            sync_failed(files[0], files.size() - 1);
+            *ok = 0;
+        }
+        rec_close(fd);
+    }
+    return rest;
+}
 }  // namespace
 
 int store_sync_changed()
 {
     int ok = 1;
-    std::vector<std::string> todo(changed_paths.begin(), changed_paths.end());
+    const size_t batch = 64;
+    std::vector<std::string> todo =
+        sync_filesystems(std::vector<std::string>(changed_paths.begin(), changed_paths.end()), batch, &ok);
     changed_paths.clear();
     // The writes of a batch of files are all sent to the disk before the
     // first of them is waited for: each sync then waits for its own data
     // only, instead of sending it alone. A batch keeps the descriptors
     // opened for it within bounds.
-    const size_t batch = 64;
     for (size_t from = 0; from < todo.size(); from += batch) {
         size_t to = std::min(todo.size(), from + batch);
         std::vector<int> fds(to - from), own(to - from);
@@ -182,12 +274,7 @@ int store_sync_changed()
             int synced = fd >= 0 && rec_sync(fd);
             if (own[i - from] && fd >= 0) rec_close(fd);
             if (!synced) {
-                const std::string &path = todo[i];
-                char text[STORE_PATHLEN + 64];
-                const char *base = strrchr(path.c_str(), '/');
-                snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s.",
-                         base ? base + 1 : path.c_str());
-                error_box(text);
+                sync_failed(todo[i], 0);
                 ok = 0;
             }
         }

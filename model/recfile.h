@@ -3,6 +3,8 @@
 // files written are synced together when a command commits.
 #pragma once
 #include <cstddef>
+#include <map>
+#include <string>
 
 enum { STORE_PATHLEN = 1024 };
 
@@ -38,21 +40,31 @@ const char *rec_path(int fd);
 struct HELDFILE {
     int fd; // -1 when none is kept
     char path[STORE_PATHLEN];
+    std::map<long, std::string> later; // writes held back, by offset
 };
 // The descriptor to write path through; -1 when it could not be opened.
 int held_open(HELDFILE *h, const char *path);
 // After the write through fd: closes it unless it is kept; 1, or 0 when
 // the close failed.
 int held_done(HELDFILE *h, int fd);
-// Closes a kept descriptor now; 1, or 0 when the close failed.
+// Writes len bytes at off through h (records of one size). While a command
+// holds the writes inside its commit they are held back, and reach the
+// file together as the hold ends, each run of neighbours in one write: the
+// commit has kept the file as it was, so a stop before then leaves it so.
+// 1, 0 when the write failed, -1 when the file could not be opened.
+int held_write(HELDFILE *h, const char *path, long off, const unsigned char *buf, int len);
+// The writes held back written now; 1, or 0 when one failed.
+int held_flush(HELDFILE *h);
+// Writes what is held back and closes a kept descriptor now; 1, or 0 when
+// a write or the close failed.
 int held_drop(HELDFILE *h);
 // Nested; the outermost end closes every kept descriptor (1, or 0 when a
 // close failed).
 int store_hold_writes(int on);
 // 1 while a command holds the writes.
 int store_holding();
-// Told as the outermost hold ends, before the descriptors are let go.
-extern void (*store_hold_end_hook)();
+// fn is told as the outermost hold ends, before the descriptors are let go.
+void store_on_hold_end(void (*fn)());
 
 // Syncs every record file written since the last call; 1, or 0 when a sync
 // failed (after reporting).

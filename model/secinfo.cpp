@@ -23,7 +23,7 @@ namespace {
 INF_LIST *inf_tail = nullptr;
 int inf_n = 0;
 std::vector<INF_LIST *> inf_nodes; // the nodes by index
-HELDFILE inf_held = {-1, ""};
+HELDFILE inf_held = {-1, "", {}};
 
 INF_LIST *inf_node(int index)
 {
@@ -224,15 +224,15 @@ int i_put_rec(int index, const INFREC *rec)
     }
     n->rec = *rec;
     char path[STORE_PATHLEN];
-    int fd = proj_filepath("FILE00.I80", path, sizeof path) ? held_open(&inf_held, path) : -1;
-    if (fd < 0) {
+    unsigned char buf[INFREC_SIZE];
+    infrec_encode(rec, buf);
+    int ok = proj_filepath("FILE00.I80", path, sizeof path)
+                 ? held_write(&inf_held, path, (long)index * INFREC_SIZE, buf, INFREC_SIZE)
+                 : -1;
+    if (ok < 0) {
         error_box("ERROR(i_put_rec): Could not open INF file.");
         return -1;
     }
-    unsigned char buf[INFREC_SIZE];
-    infrec_encode(rec, buf);
-    int ok = rec_write_at(fd, (long)index * INFREC_SIZE, buf, INFREC_SIZE);
-    if (!held_done(&inf_held, fd)) ok = 0;
     if (!ok) {
         error_box("ERROR(i_put_rec): Could not write INF file.");
         return -1;

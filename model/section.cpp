@@ -37,7 +37,7 @@ char sect_stack[SECT_STACKSIZE][SEC_NAMELEN + 1];
 static_assert((int)SECT_STACKSIZE == (int)SHP_PARKSLOTS, "a parking slot for every stack position");
 SEC_LIST *sec_tail = nullptr;
 int sec_n = 0;
-HELDFILE sec_held = {-1, ""};
+HELDFILE sec_held = {-1, "", {}};
 
 void copy_name(char *dst, const char *src)
 {
@@ -106,6 +106,7 @@ enum { LETTER_NAMES = 26 + 26 * 26 + 26 * 26 * 26 };
 
 struct KEYS {
     bool live = false;
+    char raw_file[SEC_NAMELEN + 1] = "", raw_name[SEC_NAMELEN + 1] = "";
     std::string file, name;
     int trimmed_letter = -1, trimmed_number = -1;
     std::string trimmed;
@@ -210,6 +211,8 @@ void key(int i)
     snprintf(trimmed, sizeof trimmed, "%s", r.name);
     trim_blanks(trimmed);
     for (char *c = trimmed; *c; c++) *c = (char)toupper((unsigned char)*c);
+    memcpy(k.raw_file, r.file, sizeof k.raw_file);
+    memcpy(k.raw_name, r.name, sizeof k.raw_name);
     k.file = fold(file);
     k.name = fold(name);
     k.trimmed = fold(trimmed);
@@ -228,9 +231,21 @@ void key(int i)
     if (k.next >= 0) idx.by_next[k.next].insert(i);
 }
 
+// Whether record i keys as it did: only its names, links and being live
+// are keyed, not its extents, which change with every point added.
+bool keys_hold(int i)
+{
+    const SECREC &r = idx.nodes[i]->rec;
+    const KEYS &k = idx.keys[i];
+    if (!k.live || !is_live(&r)) return k.live == is_live(&r);
+    return r.child == k.child && r.next == k.next && strncmp(r.name, k.raw_name, sizeof k.raw_name) == 0 &&
+           strncmp(r.file, k.raw_file, sizeof k.raw_file) == 0;
+}
+
 // Record i changed in memory: its keys follow.
 void rekey(int i)
 {
+    if (keys_hold(i)) return;
     bool was = idx.keys[i].live, valid = idx.first_live_valid;
     unkey(i);
     key(i);
@@ -382,16 +397,6 @@ int check_links(std::vector<SEC_LIST *> &nodes)
     return cut;
 }
 
-int sec_write(const char *func, int fd, int index, const SECREC *rec)
-{
-    unsigned char buf[SECREC_SIZE];
-    secrec_encode(rec, buf);
-    if (rec_write_at(fd, (long)index * SECREC_SIZE, buf, SECREC_SIZE)) return 1;
-    char text[128];
-    snprintf(text, sizeof text, "ERROR(%s): Could not write SEC file.", func);
-    error_box(text);
-    return 0;
-}
 
 // Links child as the last child of parent (both written).
 int append_child(SECREC *parent, SECREC *child)
@@ -782,18 +787,17 @@ int s_put_rec(int index, const SECREC *rec)
     n->rec = *rec;
     rekey(index);
     char path[STORE_PATHLEN];
-    int fd = proj_filepath("FILE00.S80", path, sizeof path) ? held_open(&sec_held, path) : -1;
-    if (fd < 0) {
-        error_box("ERROR(s_put_rec): Could not open SEC file.");
-        return -1;
-    }
-    int ok = sec_write("s_put_rec", fd, index, rec);
-    if (!held_done(&sec_held, fd) && ok) {
-        error_box("ERROR(s_put_rec): Could not write SEC file.");
-        ok = 0;
-    }
-    return ok ? SECREC_SIZE : -1;
+    unsigned char buf[SECREC_SIZE];
+    secrec_encode(rec, buf);
+    int ok = proj_filepath("FILE00.S80", path, sizeof path)
+                 ? held_write(&sec_held, path, (long)index * SECREC_SIZE, buf, SECREC_SIZE)
+                 : -1;
+    if (ok < 0) error_box("ERROR(s_put_rec): Could not open SEC file.");
+    else if (!ok) error_box("ERROR(s_put_rec): Could not write SEC file.");
+    return ok == 1 ? SECREC_SIZE : -1;
 }
+
+void s_write_held() { held_flush(&sec_held); }
 
 int s_get_rec(int index, SECREC *out)
 {

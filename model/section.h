@@ -42,6 +42,9 @@ int s_add_rec(SECREC *anchor, int mode, SECREC *rec);
 // roof-properties record; 0 done, 1 failed.
 int s_restage_rec(SECREC *rec);
 int s_put_rec(int index, const SECREC *rec);
+// Records s_put_rec held back while a command holds the writes, written
+// now, before the file is read or copied whole.
+void s_write_held();
 int s_get_rec(int index, SECREC *out);
 int s_first_rec(SECREC *out);
 int s_next_rec(SECREC *rec);

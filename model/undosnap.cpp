@@ -166,6 +166,7 @@ int snap_secfile(char *name)
         report("snap_secfile", "Could not name FILE00.S80.");
         return 0;
     }
+    s_write_held();
     return snap_copy("snap_secfile", "SEC", path, 0, name);
 }
 

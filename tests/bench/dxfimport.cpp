@@ -8,7 +8,7 @@
 // with its shape file holding the outline); otherwise it fails.
 // Run: build/bench/bench_dxfimport
 // Aims: growth at most 2.3x per doubling; the command for 480 outlines
-// within 3x of (read + full redraw); one sync per changed file.
+// within 3x of (read + full redraw); at most one sync per changed file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,6 +49,11 @@ extern "C" int fdatasync(int fd)
 {
     syncs++;
     return (int)syscall(SYS_fdatasync, fd);
+}
+extern "C" int syncfs(int fd)
+{
+    syncs++;
+    return (int)syscall(SYS_syncfs, fd);
 }
 
 namespace {

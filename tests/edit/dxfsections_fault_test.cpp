@@ -59,6 +59,8 @@ TEST(DxfSectionsFault, KilledAtEachWriteLeavesAllOrNothing)
     };
     FPKILLS k = fp_kill_each_write(f, pristine, pristine, complete, open, make_sections, reopen, 1000, "import");
     EXPECT_TRUE(k.ended);
-    EXPECT_GT(k.kills, 20);
-    EXPECT_GT(k.recovered, 10);
+    // The lists' records reach their files together at the end: fewer
+    // writes than records.
+    EXPECT_GT(k.kills, 10);
+    EXPECT_GT(k.recovered, 5);
 }

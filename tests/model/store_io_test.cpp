@@ -1,5 +1,7 @@
 // What the store asks of the disk: one read per file opened, writes that
-// reach the file at once, one sync per changed file when a command commits,
+// reach the file at once (or, held in a change, together as the hold
+// ends), one sync per changed file when a command commits (one for the
+// filesystem when many changed there),
 // and files that survive the program being killed between two appends.
 #include <csignal>
 #include <cstdio>
@@ -236,28 +238,51 @@ TEST(StoreIo, ANewSectionsShapeFileIsMadeOnceAndNotReadBack)
 }
 
 // While a change holds the store's writes, a section's new shape file is
-// written once, whole, as it is closed: the same bytes as when every write
-// goes through at once. Without a change running nothing is kept back.
-TEST(StoreIo, ANewShapeFileUnderHeldWritesIsWrittenOnceWhole)
+// written once, whole, as it is closed, and the records the section and
+// information lists take reach their files as the hold ends, neighbours
+// in one write: the same bytes as when every write goes through at once.
+// Without a change running nothing is held back.
+TEST(StoreIo, WritesHeldInAChangeReachTheFilesOnceWhole)
 {
+    const char *lists[] = {"FILE00.S80", "FILE00.I80"};
     std::map<std::string, std::string> made[3];
     for (int held = 0; held < 3; held++) {
         SCOPED_TRACE(held);  // 0 not held, 1 held in a change, 2 held without one
         std::string pdir = two_sections(("io-keepback" + std::to_string(held)).c_str());
-        COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE03.R80", COMMIT_WHOLE}};
-        if (held == 1) ASSERT_EQ(commit_begin("Test", files, 2), 1);
+        std::map<std::string, std::string> before;
+        for (const char *l : lists) before[l] = read_file_bytes(pdir + "/" + l);
+        COMMITFILE files[] = {
+            {"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}, {"FILE03.R80", COMMIT_WHOLE}};
+        if (held == 1) {
+            ASSERT_EQ(commit_begin("Test", files, 3), 1);
+        }
         if (held) store_hold_writes(1);
         Counting c;
         ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
         for (int i = 0; i < 4; i++) addto_shplist(SHP_OUTLINE, 10 + i, 20 - i, shp_lastrec(SHP_OUTLINE), -1);
         EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 0 : 13);
-        if (held == 1) EXPECT_EQ(read_file_bytes(pdir + "/FILE03.R80"), "");
+        int list_writes = io[STORE_IO_WRITE]["FILE00.S80"] + io[STORE_IO_WRITE]["FILE00.I80"];
+        if (held == 1) {
+            EXPECT_EQ(read_file_bytes(pdir + "/FILE03.R80"), "");
+            for (const char *l : lists) EXPECT_EQ(read_file_bytes(pdir + "/" + l), before[l]) << l;
+            EXPECT_EQ(list_writes, 0);
+        } else {
+            EXPECT_GT(list_writes, 2);  // one for every change of a record
+        }
         if (held) store_hold_writes(0);
         EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 1 : 13);
+        if (held == 1) {
+            // The new records at the ends, and the last sibling's link.
+            EXPECT_EQ(io[STORE_IO_WRITE]["FILE00.S80"], 1);
+            EXPECT_EQ(io[STORE_IO_WRITE]["FILE00.I80"], 1);
+        }
         enter_sect(1, "FILE00");
         EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 1 : 13);
-        if (held == 1) EXPECT_EQ(commit_end(), 1);
+        if (held == 1) {
+            EXPECT_EQ(commit_end(), 1);
+        }
         made[held] = {{"FILE03.R80", read_file_bytes(pdir + "/FILE03.R80")}};
+        for (const char *l : lists) made[held][l] = read_file_bytes(pdir + "/" + l);
         EXPECT_EQ(store_messages(), "");
     }
     EXPECT_EQ(made[1], made[0]);
@@ -285,9 +310,10 @@ TEST(StoreIo, AFileClosedAfterAppendsIsNotWrittenAgain)
     EXPECT_EQ(store_messages(), "");
 }
 
-// More changed files than the sync takes in one batch: each synced once,
-// one removed since not at all, and a second commit with nothing to do.
-TEST(StoreIo, ManyChangedFilesAreEachSyncedOnce)
+// More changed files on one filesystem than the sync takes in one batch:
+// the filesystem synced once for all of them, one removed since passed
+// over, and a second commit with nothing to do.
+TEST(StoreIo, ManyChangedFilesAreSyncedWithTheirFilesystemOnce)
 {
     std::string pdir = two_sections("io-sync-many");
     Counting c;
@@ -299,12 +325,12 @@ TEST(StoreIo, ManyChangedFilesAreEachSyncedOnce)
     ASSERT_EQ(rec_remove((pdir + "/FILE77.R80").c_str()), 1);
     EXPECT_TRUE(io[STORE_IO_SYNC].empty());
     EXPECT_EQ(store_sync_changed(), 1);
-    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);  // 149 shape files and the two lists
-    for (const auto &f : io[STORE_IO_SYNC]) EXPECT_EQ(f.second, 1) << f.first;
+    ASSERT_EQ(io[STORE_IO_SYNC].size(), 1u);  // 149 shape files and the two lists
+    EXPECT_EQ(io[STORE_IO_SYNC].begin()->second, 1);
     EXPECT_EQ(io[STORE_IO_SYNC].count("FILE77.R80"), 0u);
-    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE00.I80"), 1u);
     EXPECT_EQ(store_sync_changed(), 1);
-    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 1u);
+    EXPECT_EQ(io[STORE_IO_SYNC].begin()->second, 1);
     EXPECT_EQ(store_messages(), "");
 }
 
