@@ -181,7 +181,7 @@ void BM_ImportDxfSections(benchmark::State &state)
     RUN runs[4];
     for (auto _ : state) {
         for (int i = 0; i < 4; i++) {
-            runs[i] = best_of(sizes[i], sizes[i] >= 480 ? 1 : 2);
+            runs[i] = best_of(sizes[i], 3);
             if (!runs[i].fault.empty()) {
                 state.SkipWithError(("at " + std::to_string(sizes[i]) + " outlines: " + runs[i].fault).c_str());
                 return;
