@@ -1000,9 +1000,16 @@ HWND pl_get_capture(void) { return pl_alive(capture_wnd) ? capture_wnd : nullptr
 QImage &pl_backstore(HWND w)
 {
     if (w->back.isNull()) {
+        // A plain background in one pass over the new picture.
+        QRgb plain;
+        bool is_plain = pl_backstore_plain(w, &plain);
         w->back = QImage(std::max(1, w->cw), std::max(1, w->ch), QImage::Format_RGB32);
-        w->back.fill(Qt::white);
-        fill_background(w, QRect(0, 0, w->cw, w->ch));
+        if (is_plain) {
+            w->back.fill(plain);
+        } else {
+            w->back.fill(Qt::white);
+            fill_background(w, QRect(0, 0, w->cw, w->ch));
+        }
         pl_release_image(&w->back);
         backstores_made++;
     }
