@@ -253,6 +253,12 @@ std::vector<std::string> sync_filesystems(std::vector<std::string> todo, size_t 
 int store_sync_changed()
 {
     int ok = 1;
+    // Writes still held back belong to what is synced now.
+    for (HELDFILE *h : std::set<HELDFILE *>(kept_files))
+        if (!held_flush(h)) {
+            sync_failed(h->path, 0);
+            ok = 0;
+        }
     const size_t batch = 64;
     std::vector<std::string> todo =
         sync_filesystems(std::vector<std::string>(changed_paths.begin(), changed_paths.end()), batch, &ok);

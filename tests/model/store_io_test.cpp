@@ -310,6 +310,32 @@ TEST(StoreIo, AFileClosedAfterAppendsIsNotWrittenAgain)
     EXPECT_EQ(store_messages(), "");
 }
 
+// A sync while writes are still held back writes them first: what is
+// synced is what the store holds.
+TEST(StoreIo, ASyncWritesWhatIsHeldBackFirst)
+{
+    std::string pdir = two_sections("io-sync-held");
+    COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}};
+    ASSERT_EQ(commit_begin("Test", files, 1), 1);
+    store_hold_writes(1);
+    SECREC rec;
+    ASSERT_EQ(s_get_rec(1, &rec), SECREC_SIZE);
+    rec.xmax = 12345.0;
+    ASSERT_EQ(s_put_rec(1, &rec), SECREC_SIZE);
+    std::string held = read_file_bytes(pdir + "/FILE00.S80");
+    EXPECT_EQ(store_sync_changed(), 1);
+    std::string synced = read_file_bytes(pdir + "/FILE00.S80");
+    EXPECT_NE(synced, held);
+    SECREC on_disk;
+    ASSERT_GE(synced.size(), 2u * SECREC_SIZE);
+    secrec_decode((const unsigned char *)synced.data() + SECREC_SIZE, &on_disk);
+    EXPECT_EQ(on_disk.xmax, 12345.0);
+    store_hold_writes(0);
+    EXPECT_EQ(commit_end(), 1);
+    EXPECT_EQ(read_file_bytes(pdir + "/FILE00.S80"), synced);
+    EXPECT_EQ(store_messages(), "");
+}
+
 // More changed files on one filesystem than the sync takes in one batch:
 // the filesystem synced once for all of them, one removed since passed
 // over, and a second commit with nothing to do.
