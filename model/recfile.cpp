@@ -217,6 +217,8 @@ void sync_failed(const std::string &path, size_t others)
 // to sync one by one; *ok is cleared when a filesystem sync failed.
 std::vector<std::string> sync_filesystems(std::vector<std::string> todo, size_t many, int *ok)
 {
+    // An ordinary command's few files need no look at their folders.
+    if (todo.size() <= many) return todo;
     // A folder's files lie on its filesystem: one look per folder.
     std::map<std::string, std::vector<std::string>> in;
     for (std::string &p : todo) {
