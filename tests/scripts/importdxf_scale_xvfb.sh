@@ -12,15 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool python3 import compare
 xvfb_project snapval=0
-python3 - "$work/prog/FRAME.dxf" <<'PY'
-import sys
-pts = [(0, 0), (180, 0), (180, 120), (0, 120)]
-out = ["  0", "SECTION", "  2", "ENTITIES", "  0", "LWPOLYLINE", "  8", "SHAPE", " 70", "1"]
-for x, y in pts:
-    out += [" 10", str(x), " 20", str(y)]
-out += ["  0", "ENDSEC", "  0", "EOF"]
-open(sys.argv[1], "w").write("\n".join(out) + "\n")
-PY
+echo "0 0 180 0 180 120 0 120" | dxf_outlines "$work/prog/FRAME.dxf"
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

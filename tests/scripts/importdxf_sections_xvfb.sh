@@ -12,17 +12,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
 xvfb_need Xvfb xdotool python3 import compare
 xvfb_project snapval=0
-python3 - "$work/prog/PLAN.dxf" <<'PY'
-import sys
-out = ["  0", "SECTION", "  2", "ENTITIES"]
-for i in range(12):
-    x, y = 50 * (i % 4), 50 * (i // 4)
-    out += ["  0", "LWPOLYLINE", "  8", "SHAPE", " 70", "1"]
-    for px, py in ((x, y), (x + 40, y), (x + 40, y + 40), (x, y + 40)):
-        out += [" 10", str(px), " 20", str(py)]
-out += ["  0", "ENDSEC", "  0", "EOF"]
-open(sys.argv[1], "w").write("\n".join(out) + "\n")
-PY
+for i in $(seq 0 11); do
+  x=$((50 * (i % 4))) y=$((50 * (i / 4)))
+  echo "$x $y $((x + 40)) $y $((x + 40)) $((y + 40)) $x $((y + 40))"
+done | dxf_outlines "$work/prog/PLAN.dxf"
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"

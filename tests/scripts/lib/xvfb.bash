@@ -21,6 +21,24 @@ xdotool() {
   return $rc
 }
 
+# A DXF drawing $1 of closed outlines on layer SHAPE, one on each line of
+# standard input as its corners' x y pairs.
+dxf_outlines() {
+  python3 -c '
+import sys
+out = ["  0", "SECTION", "  2", "ENTITIES"]
+for line in sys.stdin:
+    v = line.split()
+    if not v:
+        continue
+    out += ["  0", "LWPOLYLINE", "  8", "SHAPE", " 70", "1"]
+    for x, y in zip(v[0::2], v[1::2]):
+        out += [" 10", x, " 20", y]
+out += ["  0", "ENDSEC", "  0", "EOF"]
+open(sys.argv[1], "w").write("\n".join(out) + "\n")
+' "$1"
+}
+
 # Ends the test as skipped (77) when a tool is missing.
 xvfb_need() {
   local t
