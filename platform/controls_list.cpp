@@ -99,10 +99,23 @@ int insert(pl_ctl *c, int at, const char *s)
 
 bool multi_sel(HWND h) { return style_of(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 
+// A list without a current line gets none from taking the focus, as a list
+// box: the first arrow key then goes to the first line.
+class ListBox : public QListWidget {
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        bool none = !currentIndex().isValid();
+        QListWidget::focusInEvent(e);
+        if (none && currentIndex().isValid() && selectedItems().isEmpty())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+};
+
 void create(pl_ctl *c, HWND h)
 {
     DWORD s = style_of(h);
-    auto *l = new QListWidget;
+    auto *l = new ListBox;
     l->setSelectionMode((s & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                         : (s & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                 : QAbstractItemView::SingleSelection);

@@ -315,6 +315,8 @@ void td_display_key(HWND hwnd, int vk)
     } else if (vk == VK_RETURN) {
         key = Qt::Key_Return;
         text = "\r";
+    } else if (vk == VK_DOWN) {
+        key = Qt::Key_Down;
     }
     if (!key) return;
     QObject *to = top->outer->windowHandle();

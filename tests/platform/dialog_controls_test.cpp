@@ -119,6 +119,31 @@ Lines list_lines(HWND lb)
 
 // A list box shows whole lines of the height it was given, however the
 // height or its lines change; one that says otherwise keeps its height.
+// A list box without a selection that takes the focus has no current line
+// yet: the first Down arrow from the display selects its first line.
+TEST_F(DlgTest, TheFirstDownArrowInAListWithoutSelectionTakesTheFirstLine)
+{
+    static std::vector<int> sel;
+    sel.clear();
+    td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+        HWND lb = pl_get_dlg_item(dlg, 105);
+        if (step == 0) {
+            for (const char *s : {"a", "b", "c"}) pl_send_message(lb, LB_ADDSTRING, 0, (LPARAM)s);
+            pl_set_focus(lb);
+        } else {
+            sel.push_back((int)pl_send_message(lb, LB_GETCURSEL, 0, 0));
+        }
+        if (step == 3) {
+            pl_end_dialog(dlg, IDOK);
+            return 0;
+        }
+        if (step > 0) td_display_key(dlg, VK_DOWN);
+        return 1;
+    });
+    pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+    EXPECT_EQ(sel, (std::vector<int>{-1, 0, 1}));
+}
+
 TEST_F(DlgTest, ListBoxShowsWholeLines)
 {
     HWND dlg = open_all();
