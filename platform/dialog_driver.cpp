@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindow>
 #include <QLabel>
 #include <QListWidget>
@@ -188,7 +189,7 @@ HBITMAP td_grab_dropdown(HWND combo)
     return pl_create_bitmap(img.width(), img.height(), 1, 32, img.constBits());
 }
 
-int td_display_enabled(HWND hwnd) { return pl_alive(hwnd) && hwnd->outer && hwnd->outer->isEnabled() ? 1 : 0; }
+int td_display_enabled(HWND hwnd) { return pl_qt_input_reaches(hwnd) ? 1 : 0; }
 
 int td_display_menu_title_enabled(HWND hwnd, int pos)
 {
@@ -325,6 +326,20 @@ void td_display_key(HWND hwnd, int vk)
     QCoreApplication::sendEvent(to, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(to, &release);
+}
+
+void td_display_click(HWND hwnd)
+{
+    pl_ctl *c = pl_alive(hwnd) ? pl_ctl_of(hwnd) : nullptr;
+    QWidget *w = c && c->w ? c->w : pl_alive(hwnd) ? hwnd->client : nullptr;
+    QWindow *win = w && w->window() ? w->window()->windowHandle() : nullptr;
+    if (!win) return;
+    QPoint mid = w->rect().center(), at = w->mapTo(w->window(), mid), global = w->mapToGlobal(mid);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, at, at, global, Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(win, &e);
+    }
 }
 
 HBITMAP td_grab_control(HWND ctl)

@@ -60,6 +60,10 @@ int td_control_text_fits(HWND ctl);
 // the toolkit that shows hwnd's top-level window, which hands it to the
 // widget with the toolkit's focus (a control's own widget).
 void td_display_key(HWND hwnd, int vk);
+// A left click at the middle of a control (or a window's client area) as
+// the display delivers it: to the toolkit's window that shows it, which
+// hands it to the widget under the point.
+void td_display_click(HWND hwnd);
 // A control as shown, as a new bitmap the caller deletes; null when none.
 HBITMAP td_grab_control(HWND ctl);
 // A picture of a top-level window as shown (the controls' widgets included).

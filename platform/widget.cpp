@@ -249,6 +249,40 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
 };
 
+// The display's input goes nowhere in a window of ours that is disabled
+// (one a modal dialog holds) or inside one, as the toolkit does for a
+// disabled widget; the toolkit's own disabling would grey and repaint every
+// control of the window and its menu bar at each dialog. Keys still reach
+// the window itself, which hands them on as the keyboard's owner decides.
+bool input_blocked(const QWidget *x, QEvent::Type t)
+{
+    bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease;
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: break;
+    default: return false;
+    }
+    if (key && dynamic_cast<const PlOuter *>(x)) return false;
+    for (; x; x = x->isWindow() ? nullptr : x->parentWidget())
+        if (auto *o = dynamic_cast<const PlOuter *>(x))
+            if (pl_alive(o->w) && !o->w->enabled) return true;
+    return false;
+}
+
 // Keeps the key state of every key the display reports, whichever window
 // gets it: the window a key comes to first is the display's (a window of
 // ours, an open menu, a message box), before any modal state or pop-up
@@ -264,7 +298,7 @@ protected:
             int vk = vk_from_qt(k->key(), k->text());
             if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
         }
-        return false;
+        return o->isWidgetType() && input_blocked(static_cast<QWidget *>(o), e->type());
     }
 };
 
@@ -476,19 +510,9 @@ void pl_qt_sync_visible(HWND w, bool activate)
     applying = false;
 }
 
-void pl_qt_sync_enabled(HWND w)
+bool pl_qt_input_reaches(HWND w)
 {
-    if (!w->outer || !w->outer->isWindow()) return;
-    // Qt keeps input away from a disabled window; the picture stays as drawn.
-    w->outer->setEnabled(w->enabled);
-    // Enabling the window enables every pop-up title of its menu bar with
-    // it: the bar shows the items' own state again (greyed while a command
-    // runs), whichever modal window gave the window back.
-    if (w->enabled && w->bar) pl_menu_rebuild_bar(w);
-    // Qt passes the state on to the windows it holds as children (our owned
-    // windows, a modal dialog over its disabled owner): they keep their own.
-    for (HWND o : pl_all_windows())
-        if (o->alive && o->owner == w && o->outer && o->outer->isWindow()) pl_qt_sync_enabled(o);
+    return pl_alive(w) && w->client && !input_blocked(w->client, QEvent::MouseButtonPress);
 }
 
 void pl_qt_sync_title(HWND w)

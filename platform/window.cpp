@@ -845,7 +845,6 @@ int pl_enable_window(HWND hwnd, BOOL enable)
             // a disabled window (or one inside it) holds the mouse no longer
             if (capture_wnd && (capture_wnd == hwnd || pl_is_child(hwnd, capture_wnd))) pl_release_capture();
         }
-        pl_qt_sync_enabled(hwnd);
         pl_send_message(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     }
     return was_disabled ? 1 : 0;

@@ -109,7 +109,9 @@ void pl_qt_create(HWND hwnd);
 void pl_qt_destroy(HWND hwnd);
 void pl_qt_sync_geometry(HWND hwnd);
 void pl_qt_sync_visible(HWND hwnd, bool activate);
-void pl_qt_sync_enabled(HWND hwnd);
+// Whether the display lets input reach the window (it and every window it
+// lies in are enabled).
+bool pl_qt_input_reaches(HWND hwnd);
 void pl_qt_sync_title(HWND hwnd);
 void pl_qt_update(HWND hwnd, const QRect &r);
 void pl_qt_activate(HWND hwnd);

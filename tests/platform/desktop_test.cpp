@@ -200,6 +200,54 @@ TEST_F(DeskTest, DisablingAWindowEndsTheCaptureOfItsChildren)
     pl_enable_window(w, TRUE);
 }
 
+// A window under a modal dialog looks as it did: its controls and menu bar
+// are not greyed (nor drawn again), yet the display's clicks on it go
+// nowhere until the dialog ends.
+TEST_F(DeskTest, AWindowUnderAModalDialogKeepsItsLookAndTakesNoClicks)
+{
+    static struct {
+        HWND main, bar, button;
+        Picture bar_pic, button_pic;
+        int title = -1;
+        size_t clicks = 99;
+    } in;
+    in = {};
+    in.main = top("Main", 10, 10, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HMENU menu = pl_create_menu(), file = pl_create_popup_menu();
+    pl_append_menu(file, MF_STRING, 1, "&Open");
+    pl_append_menu(menu, MF_POPUP, (uintptr_t)file, "&File");
+    pl_set_menu(in.main, menu);
+    in.bar = pl_create_window(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 260, 0, 20, 120, in.main,
+                              nullptr, nullptr);
+    in.button = pl_create_window(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24, in.main,
+                                 (HMENU)77, nullptr);
+    pl_set_scroll_range(in.bar, SB_CTL, 0, 100, TRUE);
+    td_run_until_idle();
+    Picture bar0 = grab(in.bar), button0 = grab(in.button);
+    ASSERT_GT(bar0.h, 0);
+    td_dialog_queue_answer("T_DESK", [](HWND dlg, int, void *) -> int {
+        in.bar_pic = grab(in.bar);
+        in.button_pic = grab(in.button);
+        in.title = td_display_menu_title_enabled(in.main, 0);
+        g_rec.clear();
+        td_display_click(in.button);
+        in.clicks = recorded(WM_COMMAND, in.main).size();
+        pl_end_dialog(dlg, IDOK);
+        return 0;
+    });
+    pl_dialog_box("T_DESK", in.main, quiet_proc, 0);
+    EXPECT_TRUE(differing_rows(bar0, in.bar_pic).empty()) << "the scroll bar was greyed";
+    EXPECT_TRUE(differing_rows(button0, in.button_pic).empty()) << "the button was greyed";
+    EXPECT_EQ(in.title, 1) << "the menu bar was greyed";
+    EXPECT_EQ(in.clicks, 0u) << "a click reached the window under the dialog";
+    g_rec.clear();
+    td_display_click(in.button);
+    td_run_until_idle();
+    std::vector<Rec> got = recorded(WM_COMMAND, in.main);
+    ASSERT_EQ(got.size(), 1u) << "a click after the dialog went nowhere";
+    EXPECT_EQ(LOWORD(got[0].wp), 77);
+}
+
 // A window owned by a window with a menu bar and a bar docked on its left,
 // asked for at the screen's corner, opens clear of both and on the screen.
 TEST_F(DeskTest, NewWindowsOpenClearOfTheMenuAndDockedBars)

@@ -10,7 +10,9 @@
 #   page of their own (not the page shown before, nor the contents);
 # - keys typed at once after Alt+A R reach AddRoofDlg: the section is named
 #   by them;
-# - wheel notches over the drawing scroll it as the scroll bar's arrows do.
+# - wheel notches over the drawing scroll it as the scroll bar's arrows do;
+# - under a modal dialog the main window's scroll bar and menu bar keep their
+#   look, and clicks on them open and scroll nothing.
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -155,7 +157,31 @@ done
 step F6; wheel 4; scene wheelup
 differ start wheelup || fail "the wheel up did not scroll the drawing"
 differ wheeldown wheelup || fail "the wheel up scrolled as the wheel down"
+
+# Project Title over the main window: its vertical bar and menu bar look as
+# before, a click on the bar's arrow scrolls nothing, one on File opens no
+# menu; after the dialog the view is where it was.
 xdotool key shift+ctrl 2>/dev/null
+bar=16x300+$((X + WIDTH - 17))+$((Y + 100))
+menu=300x20+$X+$Y
+step F6; scene still; settled_shot bar_before "$bar"; settled_shot menu_before "$menu"
+xdotool windowfocus "$w" 2>/dev/null; sleep 0.3
+step alt+p t
+title=$(shown 'Project Title')
+[ -n "$title" ] || fail "no Project Title over the main window"
+settled_shot bar_modal "$bar"; settled_shot menu_modal "$menu"
+same bar_before bar_modal || fail "the main window's scroll bar changed its look under Project Title"
+same menu_before menu_modal || fail "the main window's menu bar changed its look under Project Title"
+before=$(windows)
+arrow down
+xdotool mousemove --window "$w" 20 10; sleep 0.3; xdotool click 1; sleep 0.8
+[ "$(windows)" = "$before" ] || fail "a click on File under Project Title opened a window"
+[ -n "$(shown 'Project Title')" ] || fail "a click on the main window closed Project Title"
+xdotool windowfocus "$title" 2>/dev/null; sleep 0.5
+step Escape
+[ -z "$(shown 'Project Title')" ] || fail "Esc did not close Project Title"
+scene after_modal
+same still after_modal || fail "a click on the scroll bar under Project Title scrolled the drawing"
 step alt+f; step x
 for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; [ -n "$(shown 'Planora')" ] && step Return; sleep 0.2; done
 plnr_ended "File > Exit"
