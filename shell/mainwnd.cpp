@@ -142,10 +142,12 @@ void on_destroy(HWND hwnd)
     destroy_planwindow();
     destroy_crikhelp_window();
     if (startup_done) {
-        save_globvar();
-        RECT r;
-        pl_get_window_rect(hwnd, &r);
-        save_windowplacement(pl_is_zoomed(hwnd) || pl_is_iconic(hwnd), r.left, r.top, r.right, r.bottom);
+        save_globvar([] {
+            RECT r;
+            pl_get_window_rect(hwnd_main, &r);
+            save_windowplacement(pl_is_zoomed(hwnd_main) || pl_is_iconic(hwnd_main), r.left, r.top, r.right,
+                                 r.bottom);
+        });
     }
     pl_release_capture();
     remove_undodir();

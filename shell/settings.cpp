@@ -239,7 +239,7 @@ int init_globvar(HWND)
     return 1;
 }
 
-int save_globvar()
+int save_globvar(void (*more)())
 {
     if (!settings_loaded) return 0;
     ini_clear_writefailures();
@@ -260,6 +260,7 @@ int save_globvar()
     write_searchsettings();
     writeout_helpgrid();
     toolbar_writesettings();
+    if (more) more();
     ini_writeall();
 
     if (ini_writefailures() == 0) return 1;

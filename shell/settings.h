@@ -11,9 +11,10 @@
 int init_globvar(HWND main_window);
 // The fixed plot tables (sheet sizes, margins, pen limits) init_globvar sets.
 void set_plottables();
-// Exit writing of every setting; one WARNING when the file could not be
-// written. Returns 1 when every write succeeded.
-int save_globvar();
+// Exit writing of every setting, and of what more() writes (the window's
+// place), the file written once; one WARNING when it could not be written.
+// Returns 1 when every write succeeded.
+int save_globvar(void (*more)() = nullptr);
 // The colour keys.
 void read_layercolors();
 // Template name for new projects (256-character buffer).

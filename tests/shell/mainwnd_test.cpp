@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "platform/writegate.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/loop.h"
@@ -341,6 +342,31 @@ TEST(MainWindow, FreshFolderGetsEverySettingWithCrLf)
     EXPECT_EQ(ini_value(dir, "importdxf_scale"), "0.1250");
     // The setup tables are made with their defaults on the first start.
     EXPECT_EQ(read_file_bytes(dir + "/PLNR.MAT").size(), 2246u);
+}
+
+// The exit writes the settings and the window's place in one replacement of
+// the settings file, not one for each.
+TEST(MainWindow, TheExitReplacesTheSettingsFileOnce)
+{
+    std::string dir = test_tempdir("exitonce");
+    write_ini(dir, NORMAL_WINDOW);
+    static PL_CHANGE_HOOK before;
+    static int replaced;
+    replaced = 0;
+    before = pl_change_hook;
+    EXPECT_EQ(run_plnr(dir, {[] {
+                  pl_move_window(hwnd_main, 60, 70, 640, 450, TRUE);
+                  pl_change_hook = [](const char *path) -> int {
+                      std::string p = path;
+                      if (p.size() >= 9 && p.compare(p.size() - 9, 9, "/PLNR.INI") == 0) replaced++;
+                      return before ? before(path) : 1;
+                  };
+              }}),
+              0);
+    pl_change_hook = before;
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(ini_value(dir, "window_x"), "60");
+    EXPECT_NE(ini_value(dir, "screen"), "");
 }
 
 TEST(MainWindow, OutOfRangeSettingsAreCorrectedAfterARun)
