@@ -97,16 +97,7 @@ int held_drop(HELDFILE *h)
     return rec_close(fd) && flushed;
 }
 
-namespace {
-// Made at first use: the stores register from their static initialisers.
-std::vector<void (*)()> &hold_end_hooks()
-{
-    static std::vector<void (*)()> hooks;
-    return hooks;
-}
-}  // namespace
-
-void store_on_hold_end(void (*fn)()) { hold_end_hooks().push_back(fn); }
+void (*store_hold_end_hook)() = nullptr;
 
 int store_holding() { return hold_depth > 0; }
 
@@ -120,7 +111,7 @@ int store_hold_writes(int on)
         if (hold_depth > 0) hold_depth--;
         return 1;
     }
-    for (void (*fn)() : hold_end_hooks()) fn();
+    if (store_hold_end_hook) store_hold_end_hook();
     hold_depth = 0;
     int ok = 1;
     std::set<HELDFILE *> all = kept_files;

@@ -63,8 +63,8 @@ int held_drop(HELDFILE *h);
 int store_hold_writes(int on);
 // 1 while a command holds the writes.
 int store_holding();
-// fn is told as the outermost hold ends, before the descriptors are let go.
-void store_on_hold_end(void (*fn)());
+// Told as the outermost hold ends, before the descriptors are let go.
+extern void (*store_hold_end_hook)();
 
 // Syncs every record file written since the last call; 1, or 0 when a sync
 // failed (after reporting).

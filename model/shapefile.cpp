@@ -123,7 +123,7 @@ int write_kept_back()
 }
 
 struct KEEPBACKINIT {
-    KEEPBACKINIT() { store_on_hold_end([] { write_kept_back(); }); }
+    KEEPBACKINIT() { store_hold_end_hook = [] { write_kept_back(); }; }
 } keepback_init;
 
 int need_open(const char *func)
