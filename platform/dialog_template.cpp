@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/dialog_qt.h"
 #include "platform/restable.h"
@@ -85,11 +86,14 @@ bool number(const Tok &t, int *v)
     if (t.str || t.text.empty()) return false;
     static const struct { const char *n; int v; } named[] = {
         {"IDOK", 1}, {"IDCANCEL", 2}, {"IDYES", 6}, {"IDNO", 7}, {"IDC_STATIC", -1}};
-    for (auto &n : named)
-        if (upper(t.text) == n.n) {
-            *v = n.v;
-            return true;
-        }
+    if (std::isalpha((unsigned char)t.text[0])) {
+        std::string u = upper(t.text);
+        for (auto &n : named)
+            if (u == n.n) {
+                *v = n.v;
+                return true;
+            }
+    }
     char *end;
     long n = std::strtol(t.text.c_str(), &end, 0);
     if (*end) return false;
@@ -239,7 +243,8 @@ const char *parse_block(const char *p, const char *e, int *line, std::string *er
         if (k == "end") {
             if (!sized) return bad("dialog " + t.name + " has no size");
             ++*line;
-            templates()[upper(t.name)] = t;
+            std::string key = upper(t.name);
+            templates()[key] = std::move(t);
             return p;
         }
         if (k == "caption") {
