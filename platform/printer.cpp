@@ -29,14 +29,18 @@ struct SETUP {
 std::map<std::string, SETUP> setups;
 
 const std::vector<PL_PRINTERINFO> *fixed_list = nullptr;
+int listings = 0;
 
 }  // namespace
 
 void pl_set_printer_list(const std::vector<PL_PRINTERINFO> *fixed) { fixed_list = fixed; }
 
+int pl_printer_listings() { return listings; }
+
 int pl_list_printers(std::vector<PL_PRINTERINFO> *out)
 {
     out->clear();
+    listings++;
     if (fixed_list) {
         *out = *fixed_list;
         return (int)std::count_if(out->begin(), out->end(),
@@ -74,6 +78,11 @@ std::string pl_default_printer()
 {
     std::vector<PL_PRINTERINFO> list;
     pl_list_printers(&list);
+    return pl_default_printer(list);
+}
+
+std::string pl_default_printer(const std::vector<PL_PRINTERINFO> &list)
+{
     for (auto &p : list)
         if (p.is_default) return p.name;
     return PL_PDF_PRINTER;

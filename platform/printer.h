@@ -24,11 +24,15 @@ int pl_list_printers(std::vector<PL_PRINTERINFO> *out);
 // Name of the default printer: the print system's default, else the first
 // installed printer, else the PDF printer.
 std::string pl_default_printer();
+// The same, as a list made above names it.
+std::string pl_default_printer(const std::vector<PL_PRINTERINFO> &list);
 // 1 when the printer is in the list above.
 int pl_printer_exists(const char *name);
 // Tests: a fixed list in place of the print system's (its own is_default
 // flags name the default); null returns to the print system.
 void pl_set_printer_list(const std::vector<PL_PRINTERINFO> *fixed);
+// Tests: how many times the list above was made (asking the print system is slow).
+int pl_printer_listings();
 
 enum { PL_FF_DONTCARE = 0x00, PL_FF_ROMAN = 0x10, PL_FF_SWISS = 0x20, PL_FF_MODERN = 0x30,
        PL_FIXED_PITCH = 0x01, PL_VARIABLE_PITCH = 0x02 };

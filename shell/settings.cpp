@@ -75,12 +75,13 @@ void upper_case(char *s)
 }
 
 // The default printer's setting text; ",," when the print system names none.
+// The print system is asked once: the list marks its default.
 void default_printer(char *buf, int size)
 {
     std::snprintf(buf, (size_t)size, ",,");
     std::vector<PL_PRINTERINFO> list;
     pl_list_printers(&list);
-    std::string def = pl_default_printer();
+    std::string def = pl_default_printer(list);
     for (const PL_PRINTERINFO &p : list)
         if (p.name == def) {
             printer_settingtext(p, buf, size);

@@ -111,6 +111,24 @@ TEST(Settings, SavingWritesTheFileOnce)
     EXPECT_NE(read_file_bytes(dir + "/PLNR.INI").find("\r\nplot_plottype="), std::string::npos);
 }
 
+// A first start takes the print system's default printer for both printer
+// settings, and asks the print system for its printers once.
+TEST(Settings, AFirstStartAsksThePrintSystemOnce)
+{
+    const std::vector<PL_PRINTERINFO> two = {
+        {"Office", "", "CUPS", "Laser 9", "Second floor", "", 0},
+        {"Plotter", "", "CUPS", "Wide 36", "Drafting room", "", 1},
+        {PL_PDF_PRINTER, "", "FILE:", "PDF", "Writes a PDF file", "", 0}};
+    program_folder("set-printers");
+    pl_set_printer_list(&two);
+    int before = pl_printer_listings();
+    start_up();
+    EXPECT_EQ(pl_printer_listings() - before, 1);
+    EXPECT_STREQ(report_printer, "Plotter,Wide 36,CUPS");
+    EXPECT_STREQ(plot_printer, "Plotter,Wide 36,CUPS");
+    pl_set_printer_list(&pdf_only);
+}
+
 TEST(Settings, DefaultsWithoutAFile)
 {
     std::string dir = program_folder("set-nofile");
