@@ -95,7 +95,7 @@ void BM_StartupBesideQt(benchmark::State &state)
         Run q = run(qt, dir), p = run(plnr, dir);
         if (!q.ok || !p.ok) {
             state.SkipWithError(!p.ok ? "the program did not reach its first idle and end by itself"
-                                      : "the Qt program failed");
+                                      : "the Qt program failed or never painted its window");
             return;
         }
         qw.push_back(q.wall), qc.push_back(q.cpu), pw.push_back(p.wall), pc.push_back(p.cpu);

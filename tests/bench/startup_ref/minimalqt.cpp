@@ -1,17 +1,34 @@
-// The reference of the start-up benchmark: a minimal Qt Widgets program,
-// a main window with a menu bar shown, closed when its loop first idles.
+// The reference of the start-up benchmark: a minimal Qt Widgets program, a
+// main window with a menu bar shown and closed when its loop first has
+// nothing left to do, its window painted by then. A zero-time timer would
+// close it before its window is painted. Exits 3 when nothing was painted.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
+#include <QWidget>
+
+namespace {
+bool painted = false;
+
+struct Central : QWidget {
+    void paintEvent(QPaintEvent *) override { painted = true; }
+};
+}  // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow w;
+    w.setCentralWidget(new Central);
     w.menuBar()->addMenu("&File")->addAction("E&xit");
     w.resize(640, 480);
     w.show();
-    QTimer::singleShot(0, &w, &QMainWindow::close);
-    return app.exec();
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    while (loop->processEvents(QEventLoop::AllEvents)) {
+    }
+    w.close();
+    while (loop->processEvents(QEventLoop::AllEvents)) {
+    }
+    return painted ? 0 : 3;
 }
