@@ -298,11 +298,11 @@ void giline_fillsections()
             root = 1;
             continue;
         }
-        // before the first greater name, so equal names keep their order
-        size_t at = 0;
-        while (at < names.size() && strcasecmp(names[at].c_str(), name.c_str()) <= 0) at++;
-        names.insert(names.begin() + (long)at, name);
+        names.push_back(name);
     }
+    // Equal names keep their order.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     if (root) names.insert(names.begin(), root_entry());
     for (const std::string &n : names) pl_send_message(sectbox, CB_ADDSTRING, 0, (LPARAM)n.c_str());
 }
