@@ -78,10 +78,10 @@ std::string pl_default_printer()
 {
     std::vector<PL_PRINTERINFO> list;
     pl_list_printers(&list);
-    return pl_default_printer(list);
+    return pl_default_printer_in(list);
 }
 
-std::string pl_default_printer(const std::vector<PL_PRINTERINFO> &list)
+std::string pl_default_printer_in(const std::vector<PL_PRINTERINFO> &list)
 {
     for (auto &p : list)
         if (p.is_default) return p.name;

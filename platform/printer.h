@@ -25,7 +25,7 @@ int pl_list_printers(std::vector<PL_PRINTERINFO> *out);
 // installed printer, else the PDF printer.
 std::string pl_default_printer();
 // The same, as a list made above names it.
-std::string pl_default_printer(const std::vector<PL_PRINTERINFO> &list);
+std::string pl_default_printer_in(const std::vector<PL_PRINTERINFO> &list);
 // 1 when the printer is in the list above.
 int pl_printer_exists(const char *name);
 // Tests: a fixed list in place of the print system's (its own is_default

@@ -81,7 +81,7 @@ void default_printer(char *buf, int size)
     std::snprintf(buf, (size_t)size, ",,");
     std::vector<PL_PRINTERINFO> list;
     pl_list_printers(&list);
-    std::string def = pl_default_printer(list);
+    std::string def = pl_default_printer_in(list);
     for (const PL_PRINTERINFO &p : list)
         if (p.name == def) {
             printer_settingtext(p, buf, size);
