@@ -223,6 +223,22 @@ int blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, i
             for (int dx = x0; dx < x1; dx++) out[dx] = apply(rop, out[dx], 0, pat);
             continue;
         }
+        if (plain && !s.mono) {
+            // Same size from 32-bit pixels, the common case of showing a
+            // back-store: one source pixel per destination pixel, a row at
+            // a time.
+            int64_t row = int64_t(sy) + (dy - y);
+            if (row < 0 || row >= s.h) continue;
+            const uint32_t *in = s.bits + row * s.stride;
+            int64_t shift = int64_t(sx) - x;
+            int64_t lo = std::max<int64_t>(x0, -shift), hi = std::min<int64_t>(x1, s.w - shift);
+            if (rop == SRCCOPY && !mono_to_colour && !colour_to_mono) {
+                for (int64_t dx = lo; dx < hi; dx++) out[dx] = in[dx + shift] | 0xFF000000u;
+            } else {
+                for (int64_t dx = lo; dx < hi; dx++) out[dx] = apply(rop, out[dx], convert(in[dx + shift]), pat);
+            }
+            continue;
+        }
         int64_t ylo, yhi;
         source_range(ay, dy - y, sy, plain, combine, ylo, yhi);
         for (int dx = x0; dx < x1; dx++) {

@@ -181,6 +181,37 @@ TEST(GdiBitmap, RasterOperations)
     canvas_free(src);
 }
 
+// A same-size copy reaching past its source leaves those pixels as they
+// were, and nothing is written outside the destination.
+TEST(GdiBitmap, APlainCopyTakesOnlyWhatTheSourceHolds)
+{
+    CANVAS src = canvas_make(3, 2);
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 3; x++) pl_set_pixel(src.dc, x, y, RGB(10 * x, 10 * y, 1));
+    const COLORREF grey = RGB(0x30, 0x30, 0x30);
+    struct {
+        int x, y, w, h, sx, sy;
+    } cases[] = {
+        {0, 0, 6, 4, -2, -1},  // starts before the source
+        {2, 1, 6, 4, 1, 0},    // runs past its end
+        {-1, -1, 6, 4, 0, 0},  // starts before the destination
+        {3, 2, 6, 4, 0, 0},    // runs past the destination's end
+    };
+    for (auto &k : cases) {
+        CANVAS d = canvas_make(5, 4, grey);
+        EXPECT_EQ(pl_bit_blt(d.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, SRCCOPY), 1);
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 5; x++) {
+                int px = x - k.x + k.sx, py = y - k.y + k.sy;
+                bool inside = x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + k.h;
+                COLORREF want = inside && px >= 0 && px < 3 && py >= 0 && py < 2 ? RGB(10 * px, 10 * py, 1) : grey;
+                EXPECT_EQ(pl_get_pixel(d.dc, x, y), want) << x << "," << y << " from " << k.sx << "," << k.sy;
+            }
+        canvas_free(d);
+    }
+    canvas_free(src);
+}
+
 TEST(GdiBitmap, ColourOntoMonochromeMatchesTheSourceBackground)
 {
     CANVAS src = canvas_make(3, 1, RGB(255, 255, 0));
