@@ -130,6 +130,9 @@ RUN import_once(int n)
             snprintf(import_path, sizeof import_path, "%s", dir.c_str());
             queue_dxfimport_answers();
             td_msgbox_clear();
+            // What the set-up wrote (the project copied, the last run's
+            // folder removed) is flushed now, not by the command's sync.
+            ::sync();
             s0 = syncs;
             t0 = std::chrono::steady_clock::now();
             td_menu_choose(hwnd_main, 6910);
@@ -181,7 +184,7 @@ void BM_ImportDxfSections(benchmark::State &state)
     RUN runs[4];
     for (auto _ : state) {
         for (int i = 0; i < 4; i++) {
-            runs[i] = best_of(sizes[i], 3);
+            runs[i] = best_of(sizes[i], 5);
             if (!runs[i].fault.empty()) {
                 state.SkipWithError(("at " + std::to_string(sizes[i]) + " outlines: " + runs[i].fault).c_str());
                 return;
