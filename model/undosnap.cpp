@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "model/commitmark.h"
+#include "model/fieldio.h"
 #include "model/lebytes.h"
 #include "model/projfolder.h"
 #include "model/recfile.h"
@@ -24,6 +25,21 @@
 #include "shell/msgbox.h"
 
 namespace {
+
+// A snapshot of the help lines: their count, then each line's id and ends.
+const size_t HLPSNAP_SIZE = 36;
+
+template <class IO, class R>
+void hlpsnap_fields(IO &io, R *h)
+{
+    io.i32(h->id);
+    io.f64(h->p1.x);
+    io.f64(h->p1.y);
+    io.f64(h->p2.x);
+    io.f64(h->p2.y);
+}
+
+FIELD_CODEC(hlpsnap_encode, hlpsnap_decode, HLPNODE, hlpsnap_fields)
 
 void report(const char *who, const char *what)
 {
@@ -173,27 +189,13 @@ int snap_secfile(char *name)
 int snap_helplines(char *name)
 {
     if (!undo_enabled) return 0;
-    std::string data;
     int32_t n = 0;
     for (HLPNODE *h = helpline_list; h; h = h->next) n++;
-    auto put_i32 = [&data](int32_t v) {
-        unsigned char b[4];
-        le_put32(b, v);
-        data.append((const char *)b, 4);
-    };
-    auto put_f64 = [&data](double v) {
-        unsigned char b[8];
-        le_putf64(b, v);
-        data.append((const char *)b, 8);
-    };
-    put_i32(n);
-    for (HLPNODE *h = helpline_list; h; h = h->next) {
-        put_i32(h->id);
-        put_f64(h->p1.x);
-        put_f64(h->p1.y);
-        put_f64(h->p2.x);
-        put_f64(h->p2.y);
-    }
+    std::string data(4 + (size_t)n * HLPSNAP_SIZE, '\0');
+    unsigned char *out = (unsigned char *)&data[0];
+    le_put32(out, n);
+    out += 4;
+    for (HLPNODE *h = helpline_list; h; h = h->next, out += HLPSNAP_SIZE) hlpsnap_encode(h, out);
     std::string tmp;
     int ok = undo_dir[0] && pl_temp_file(undo_dir, "HLP", &tmp) && tmp.size() < UNDO_NAMELEN;
     if (ok) {
@@ -270,23 +272,16 @@ int undoredo_helplinesfile(const char *before, const char *after, int undo)
     }
     free_helplines();
     const unsigned char *bytes = (const unsigned char *)data.data();
-    auto get_i32 = [bytes](size_t off) { return le_get32(bytes + off); };
-    auto get_f64 = [bytes](size_t off) { return le_getf64(bytes + off); };
     if (data.size() < 4) return 1;
-    int32_t n = get_i32(0);
+    int32_t n = le_get32(bytes);
     HLPNODE *tail = nullptr;
-    for (int32_t k = 0; k < n && 4 + (size_t)(k + 1) * 36 <= data.size(); k++) {
-        size_t off = 4 + (size_t)k * 36;
+    for (int32_t k = 0; k < n && 4 + (size_t)(k + 1) * HLPSNAP_SIZE <= data.size(); k++) {
         HLPNODE *h = new (std::nothrow) HLPNODE;
         if (!h) {
             error_box("ERROR(undoredo_helplinesfile): Couldn't allocate memory!");
             continue;
         }
-        h->id = get_i32(off);
-        h->p1.x = get_f64(off + 4);
-        h->p1.y = get_f64(off + 12);
-        h->p2.x = get_f64(off + 20);
-        h->p2.y = get_f64(off + 28);
+        hlpsnap_decode(bytes + 4 + (size_t)k * HLPSNAP_SIZE, h);
         h->next = nullptr;
         if (tail) tail->next = h;
         else helpline_list = h;
