@@ -44,6 +44,14 @@ void copy_name(char *dst, const char *src)
     snprintf(dst, SEC_NAMELEN + 1, "%s", src ? src : "");
 }
 
+// A record's name or file field as a string: the field need not end in a NUL.
+void copy_field(char *dst, const char (&field)[SEC_NAMELEN + 1])
+{
+    size_t n = strnlen(field, SEC_NAMELEN);
+    memcpy(dst, field, n);
+    dst[n] = '\0';
+}
+
 bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
 
 // What walks and look-ups need, kept beside the list and changed with it:
@@ -124,6 +132,9 @@ struct SECINDEX {
     std::map<std::string, std::set<int>> by_file, by_name;
     std::map<std::string, int> by_trimmed;
     std::map<int, std::set<int>> by_child, by_next;
+    // Counts the changes of any record's tree links: what was learnt of the
+    // tree holds while this stands still.
+    unsigned links_gen = 0;
     NAMEBITS letters{LETTER_NAMES, 0};
     // Candidates 1 and up; 0 is no candidate and counts as taken.
     NAMEBITS numbers{MAX_STORE_RECORDS + 1, 1};
@@ -205,10 +216,10 @@ void key(int i)
     if (!is_live(&r)) return;
     k.live = true;
     char name[SEC_NAMELEN + 1], file[SEC_NAMELEN + 1], trimmed[SEC_NAMELEN + 1];
-    snprintf(name, sizeof name, "%s", r.name);
-    snprintf(file, sizeof file, "%s", r.file);
+    copy_field(name, r.name);
+    copy_field(file, r.file);
     // As section_exists compares: trimmed, upper case, then without case.
-    snprintf(trimmed, sizeof trimmed, "%s", r.name);
+    memcpy(trimmed, name, strlen(name) + 1);
     trim_blanks(trimmed);
     for (char *c = trimmed; *c; c++) *c = (char)toupper((unsigned char)*c);
     memcpy(k.raw_file, r.file, sizeof k.raw_file);
@@ -246,6 +257,24 @@ bool keys_hold(int i)
 void rekey(int i)
 {
     if (keys_hold(i)) return;
+    const SECREC &r = idx.nodes[i]->rec;
+    KEYS &k = idx.keys[i];
+    if (k.live && is_live(&r) && strncmp(r.name, k.raw_name, sizeof k.raw_name) == 0 &&
+        strncmp(r.file, k.raw_file, sizeof k.raw_file) == 0) {
+        // Only a link moved, as when a section is hung in the tree: the
+        // names stay keyed.
+        if (r.child != k.child) {
+            drop_link(idx.by_child, k.child, i);
+            k.child = r.child;
+            if (k.child >= 0) idx.by_child[k.child].insert(i);
+        }
+        if (r.next != k.next) {
+            drop_link(idx.by_next, k.next, i);
+            k.next = r.next;
+            if (k.next >= 0) idx.by_next[k.next].insert(i);
+        }
+        return;
+    }
     bool was = idx.keys[i].live, valid = idx.first_live_valid;
     unkey(i);
     key(i);
@@ -275,6 +304,7 @@ void index_clear()
     idx.by_trimmed.clear();
     idx.by_child.clear();
     idx.by_next.clear();
+    idx.links_gen++;
     idx.letters.clear();
     idx.numbers.clear();
 }
@@ -318,6 +348,7 @@ SEC_LIST *sec_append(const SECREC *rec)
     if (!n) return nullptr;
     n->rec = *rec;
     n->next = nullptr;
+    if (rec->child != -1 || rec->next != -1) idx.links_gen++;
     if (sec_tail) sec_tail->next = n;
     else sec_list = n;
     sec_tail = n;
@@ -331,6 +362,7 @@ SEC_LIST *sec_append(const SECREC *rec)
 void sec_droplast()
 {
     if (!sec_list) return;
+    idx.links_gen++;
     int last = (int)idx.nodes.size() - 1;
     if (last >= 0) {
         unkey(last);
@@ -398,22 +430,47 @@ int check_links(std::vector<SEC_LIST *> &nodes)
 }
 
 
+// The child appended last and its parent: hanging many sections under one
+// parent need not walk its children for each, while no link moved since.
+struct LASTCHILD {
+    int parent = -1, child = -1;
+    unsigned gen = 0;
+};
+LASTCHILD last_appended;
+
+SEC_LIST *last_child(int parent, const SEC_LIST *p)
+{
+    const LASTCHILD &h = last_appended;
+    SEC_LIST *last = h.parent == parent && h.gen == idx.links_gen ? sec_node(h.child) : nullptr;
+    if (last && last->rec.next == -1) return last;
+    last = sec_node(p->rec.child);
+    for (int steps = 0; last && last->rec.next != -1 && steps < sec_n; steps++) last = sec_node(last->rec.next);
+    return last;
+}
+
 // Links child as the last child of parent (both written).
 int append_child(SECREC *parent, SECREC *child)
 {
     SEC_LIST *p = sec_node(parent->index);
     if (!p) return 0;
+    int ok;
     if (p->rec.child == -1) {
+        idx.links_gen++;
         p->rec.child = child->index;
         *parent = p->rec;
-        return s_put_rec(parent->index, parent) == SECREC_SIZE;
+        ok = s_put_rec(parent->index, parent) == SECREC_SIZE;
+    } else {
+        SEC_LIST *last = last_child(parent->index, p);
+        if (!last) return 0;
+        idx.links_gen++;
+        last->rec.next = child->index;
+        SECREC r = last->rec;
+        ok = s_put_rec(r.index, &r) == SECREC_SIZE;
     }
-    SEC_LIST *last = sec_node(p->rec.child);
-    for (int steps = 0; last && last->rec.next != -1 && steps < sec_n; steps++) last = sec_node(last->rec.next);
-    if (!last) return 0;
-    last->rec.next = child->index;
-    SECREC r = last->rec;
-    return s_put_rec(r.index, &r) == SECREC_SIZE;
+    SEC_LIST *c = sec_node(child->index);
+    last_appended = LASTCHILD();
+    if (ok && c && c->rec.next == -1) last_appended = {parent->index, child->index, idx.links_gen};
+    return ok;
 }
 
 // Links rec as the last sibling of anchor.
@@ -428,6 +485,7 @@ int append_sibling(SECREC *anchor, SECREC *rec)
         last = nx;
     }
     last->rec.next = rec->index;
+    idx.links_gen++;
     SECREC r = last->rec;
     int ok = s_put_rec(r.index, &r) == SECREC_SIZE;
     if (last == a) *anchor = a->rec;
@@ -784,6 +842,7 @@ int s_put_rec(int index, const SECREC *rec)
         error_box(text);
         return -1;
     }
+    if (n->rec.child != rec->child || n->rec.next != rec->next) idx.links_gen++;
     n->rec = *rec;
     rekey(index);
     char path[STORE_PATHLEN];

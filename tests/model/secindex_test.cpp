@@ -315,3 +315,54 @@ TEST_F(SectionIndex, NumberNamesTakeTheFirstThatNoSectionCarries)
     EXPECT_STREQ(out, "2");
     autoname_type = kept;
 }
+
+TEST_F(SectionIndex, AChildGoesAtTheTrueEndOfItsParentsChildren)
+{
+    // Children hung one after another under the root, with links moved by
+    // plain writes in between: each new child still goes at the end the
+    // links give, in memory and in the file.
+    auto made = [](int anchor, const char *name) {
+        SECREC p, r{};
+        EXPECT_EQ(s_get_rec(anchor, &p), SECREC_SIZE);
+        snprintf(r.name, sizeof r.name, "%s", name);
+        snprintf(r.file, sizeof r.file, "X%s", name);
+        EXPECT_EQ(s_add_rec(&p, 0, &r), 0) << name;
+        return r.index;
+    };
+    // One link of a record set by a plain write: 'c' its child, 'n' its next.
+    auto relink = [](int index, char which, int to) {
+        SECREC r;
+        ASSERT_EQ(s_get_rec(index, &r), SECREC_SIZE);
+        (which == 'c' ? r.child : r.next) = (int16_t)to;
+        ASSERT_EQ(s_put_rec(index, &r), SECREC_SIZE);
+    };
+    auto children = [](int parent) {
+        std::string out;
+        SECREC r;
+        if (s_get_rec(parent, &r) != SECREC_SIZE) return out;
+        for (int more = s_first_child(&r); more > 0; more = s_next_sibling(&r)) out += std::string(r.name) + " ";
+        return out;
+    };
+    int a = made(0, "A");
+    int l = made(a, "L");
+    int b = made(0, "B");
+    // B, the last child, is cut off and hung under L: A ends the children.
+    relink(a, 'n', -1);
+    relink(l, 'c', b);
+    made(0, "C");
+    EXPECT_EQ(children(0), "A C ");
+    // L is moved from under A to after D, the last child.
+    int d = made(0, "D");
+    relink(a, 'c', -1);
+    relink(d, 'n', l);
+    made(0, "E");
+    EXPECT_EQ(children(0), "A C D L E ");
+    EXPECT_EQ(children(l), "B ");
+    s_write_held();
+    int fd = s_open();
+    ASSERT_GE(fd, 0);
+    readin_sec(fd);
+    rec_close(fd);
+    EXPECT_EQ(children(0), "A C D L E ");
+    EXPECT_EQ(children(l), "B ");
+}
