@@ -80,10 +80,13 @@ const PL_FONT_REAL &real_font(HDC dc)
 }
 
 // Texts laid out once per font: a redraw draws the same labels again and
-// again, and laying out is most of what a short text costs.
+// again, and laying out is most of what a short text costs. A text is laid
+// out under the scale it is drawn with (the font's, fixed by its key): under
+// another, the painter would lay it out once more at its first draw.
 std::unordered_map<std::string, QStaticText> laid_out;
 
-const QStaticText &layout_of(uint64_t font_key, const QFont &font, const char *text, int len)
+const QStaticText &layout_of(uint64_t font_key, const QFont &font, const QTransform &scale, const char *text,
+                             int len)
 {
     std::string key((const char *)&font_key, sizeof font_key);
     key.append(text, (size_t)len);
@@ -93,7 +96,7 @@ const QStaticText &layout_of(uint64_t font_key, const QFont &font, const char *t
     QStaticText st(pl_qstring_n(text, len));
     st.setTextFormat(Qt::PlainText);
     st.setPerformanceHint(QStaticText::AggressiveCaching);
-    st.prepare(QTransform(), font);
+    st.prepare(scale, font);
     return laid_out.emplace(std::move(key), std::move(st)).first->second;
 }
 
@@ -252,7 +255,8 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
         // A laid-out text is placed by its top: the painter's ascent above
         // the baseline. Turned glyphs would land a pixel apart from where
         // the painter puts them: those are laid out each time.
-        p.drawStaticText(at - QPointF(0, r.qascent), layout_of(font_key, r.qfont, text, len));
+        p.drawStaticText(at - QPointF(0, r.qascent),
+                         layout_of(font_key, r.qfont, QTransform::fromScale(r.sx, r.sy), text, len));
     } else {
         p.drawText(at, pl_qstring_n(text, len));
     }
