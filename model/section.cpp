@@ -141,6 +141,22 @@ struct SECINDEX {
 };
 SECINDEX idx;
 
+// The child appended last and its parent: hanging many sections under one
+// parent need not walk its children for each, while no link moved since.
+struct LASTCHILD {
+    int parent = -1, child = -1;
+    unsigned gen = 0;
+};
+LASTCHILD last_appended;
+
+// Record i's child or next link is about to change. A parent's own next
+// link is not among its children: the child appended last stays known
+// across it (a new section waits after the root until it is hung under it).
+void links_change(int i, bool child, bool next)
+{
+    if (child || (next && i != last_appended.parent)) idx.links_gen++;
+}
+
 // Letter k of the candidates as a folded name byte.
 int letter_of(unsigned char c)
 {
@@ -430,14 +446,6 @@ int check_links(std::vector<SEC_LIST *> &nodes)
 }
 
 
-// The child appended last and its parent: hanging many sections under one
-// parent need not walk its children for each, while no link moved since.
-struct LASTCHILD {
-    int parent = -1, child = -1;
-    unsigned gen = 0;
-};
-LASTCHILD last_appended;
-
 SEC_LIST *last_child(int parent, const SEC_LIST *p)
 {
     const LASTCHILD &h = last_appended;
@@ -455,14 +463,14 @@ int append_child(SECREC *parent, SECREC *child)
     if (!p) return 0;
     int ok;
     if (p->rec.child == -1) {
-        idx.links_gen++;
+        links_change(parent->index, true, false);
         p->rec.child = child->index;
         *parent = p->rec;
         ok = s_put_rec(parent->index, parent) == SECREC_SIZE;
     } else {
         SEC_LIST *last = last_child(parent->index, p);
         if (!last) return 0;
-        idx.links_gen++;
+        links_change(last->rec.index, false, true);
         last->rec.next = child->index;
         SECREC r = last->rec;
         ok = s_put_rec(r.index, &r) == SECREC_SIZE;
@@ -484,8 +492,8 @@ int append_sibling(SECREC *anchor, SECREC *rec)
         if (!nx) break;
         last = nx;
     }
+    links_change(last->rec.index, false, true);
     last->rec.next = rec->index;
-    idx.links_gen++;
     SECREC r = last->rec;
     int ok = s_put_rec(r.index, &r) == SECREC_SIZE;
     if (last == a) *anchor = a->rec;
@@ -842,7 +850,7 @@ int s_put_rec(int index, const SECREC *rec)
         error_box(text);
         return -1;
     }
-    if (n->rec.child != rec->child || n->rec.next != rec->next) idx.links_gen++;
+    links_change(index, n->rec.child != rec->child, n->rec.next != rec->next);
     n->rec = *rec;
     rekey(index);
     char path[STORE_PATHLEN];
