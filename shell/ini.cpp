@@ -143,6 +143,28 @@ void build_index(IniFile &f)
     f.indexed = true;
 }
 
+// Line at was just inserted at the end of section sect's keys: the index
+// moves with it instead of being built again from every line, which, key
+// after new key, made a first start's saving of the settings quadratic. A
+// line that does not read as a plain key leaves the index to be built anew.
+void index_inserted(IniFile &f, const std::string &sect, int at)
+{
+    std::string name, k, v;
+    if (!f.indexed) return;
+    if (section_line(f.lines[at], name) || !key_line(f.lines[at], k, v)) {
+        f.indexed = false;
+        return;
+    }
+    for (auto &e : f.keys)
+        if (e.second >= at) e.second++;
+    for (auto &e : f.sections) {
+        if (e.second.first > at) e.second.first++;
+        if (e.second.second >= at) e.second.second++;
+    }
+    // Any key of the same name stands before it: the section's keys end above.
+    f.keys.emplace(sect + '\n' + upper_name(k), at);
+}
+
 // Index of the first line of key in the first section named section;
 // -1 when absent. first/end get the section's line range (-1 when the
 // section is missing).
@@ -326,12 +348,23 @@ int profile_putstring(const char *path, const char *section, const char *key, co
         int at = end;
         while (at > first && trimmed(lines[at - 1]).empty()) at--;
         lines.insert(lines.begin() + at, k + "=" + v);
-        f->indexed = false;
+        index_inserted(*f, upper_name(section), at);
     } else {
+        int n = (int)lines.size();
         if (!lines.empty() && !trimmed(lines.back()).empty()) lines.push_back("");
+        int header = (int)lines.size();
         lines.push_back("[" + one_line(section) + "]");
         lines.push_back(k + "=" + v);
-        f->indexed = false;
+        // The section that ran to the end now ends at the new header.
+        std::string name;
+        if (f->indexed && section_line(lines[header], name) && !f->sections.count(upper_name(name))) {
+            for (auto &e : f->sections)
+                if (e.second.second == n) e.second.second = header;
+            f->sections[upper_name(name)] = {header + 1, header + 1};
+            index_inserted(*f, upper_name(name), header + 1);
+        } else {
+            f->indexed = false;
+        }
     }
     f->dirty = true;
     if (held) return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "model/progdir.h"
 #include "platform/writegate.h"
@@ -157,6 +158,48 @@ TEST(Profile, ReadsFollowTheLinesAHeldWriteMoved)
     EXPECT_EQ(read_file_bytes(path), "[A]\r\na1=9\r\na2=x\r\nA3=y\r\n\r\n[B]\r\nb1=2\r\nb2=w\r\n"
                                      "[a]\r\na1=late\r\n\r\n[C]\r\nc1=z\r\n");
     for (auto &c : cases) EXPECT_EQ(get(path, c.section, c.key), c.want) << c.section << "/" << c.key;
+}
+
+// Many keys written while held, most of them new, into sections old and
+// new and into a section that comes twice: the file and every key read as
+// when each key is written to the file read afresh. Plain names first, then
+// names with blanks, brackets and equals signs among them.
+TEST(Profile, ManyNewKeysLandAsWhenTheFileIsReadAfreshEachTime)
+{
+    const std::string start = "; kept\r\n[A]\r\na0=0\r\n\r\n[B]\r\n[a]\r\nlate=1\r\n\r\n[F]\r\n\r\n";
+    struct NAMES {
+        std::vector<const char *> sections, keys;
+    } names[] = {{{"A", "b", "C", "a", "D d", "f"}, {"k1", "K1", "k2", "a0", "late", "k3"}},
+                 {{"A", "b", "C", " E ", "f"}, {"k1", "x=y", "[z]", "  k4 ", "late"}}};
+    for (const NAMES &n : names) {
+        struct PUT {
+            std::string section, key, value;
+        };
+        std::vector<PUT> puts;
+        unsigned r = 7;
+        for (int i = 0; i < 150; i++) {
+            r = r * 1103515245u + 12345u;
+            puts.push_back({n.sections[(r >> 8) % n.sections.size()],
+                            std::string(n.keys[(r >> 16) % n.keys.size()]) + std::to_string((r >> 4) % 5),
+                            std::to_string(i)});
+        }
+        std::string held = fresh_ini("ini-held", start), afresh = fresh_ini("ini-afresh", start);
+        ini_holdwrites();
+        for (const PUT &w : puts)
+            ASSERT_EQ(profile_putstring(held.c_str(), w.section.c_str(), w.key.c_str(), w.value.c_str()), 1);
+        std::vector<std::string> read_held;
+        for (const PUT &w : puts) read_held.push_back(get(held, w.section.c_str(), w.key.c_str()));
+        EXPECT_EQ(ini_writeall(), 1);
+        for (const PUT &w : puts) {
+            ini_forget();
+            ASSERT_EQ(profile_putstring(afresh.c_str(), w.section.c_str(), w.key.c_str(), w.value.c_str()), 1);
+        }
+        EXPECT_EQ(read_file_bytes(held), read_file_bytes(afresh));
+        ini_forget();
+        for (size_t i = 0; i < puts.size(); i++)
+            EXPECT_EQ(get(afresh, puts[i].section.c_str(), puts[i].key.c_str()), read_held[i])
+                << puts[i].section << "/" << puts[i].key;
+    }
 }
 
 TEST(Profile, FirstWriteCreatesFile)
