@@ -132,8 +132,8 @@ struct SECINDEX {
     std::map<std::string, std::set<int>> by_file, by_name;
     std::map<std::string, int> by_trimmed;
     std::map<int, std::set<int>> by_child, by_next;
-    // Counts the changes of any record's tree links: what was learnt of the
-    // tree holds while this stands still.
+    // Counts the changes of tree links (see links_change): what was learnt
+    // of the tree holds while this stands still.
     unsigned links_gen = 0;
     NAMEBITS letters{LETTER_NAMES, 0};
     // Candidates 1 and up; 0 is no candidate and counts as taken.
