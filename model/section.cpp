@@ -15,6 +15,7 @@
 #include "model/enclosing.h"
 #include "model/folderlist.h"
 #include "model/header.h"
+#include "model/lebytes.h"
 #include "model/ltrfile.h"
 #include "model/project.h"
 #include "model/recfile.h"
@@ -42,14 +43,6 @@ HELDFILE sec_held = {-1, "", {}};
 void copy_name(char *dst, const char *src)
 {
     snprintf(dst, SEC_NAMELEN + 1, "%s", src ? src : "");
-}
-
-// A record's name or file field as a string: the field need not end in a NUL.
-void copy_field(char *dst, const char (&field)[SEC_NAMELEN + 1])
-{
-    size_t n = strnlen(field, SEC_NAMELEN);
-    memcpy(dst, field, n);
-    dst[n] = '\0';
 }
 
 bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
@@ -208,6 +201,25 @@ void drop_link(std::map<int, std::set<int>> &m, int target, int i)
     if (it->second.empty()) m.erase(it);
 }
 
+// The record i by the links that lead from it.
+void key_links(const KEYS &k, int i)
+{
+    if (k.child >= 0) idx.by_child[k.child].insert(i);
+    if (k.next >= 0) idx.by_next[k.next].insert(i);
+}
+
+void unkey_links(const KEYS &k, int i)
+{
+    drop_link(idx.by_child, k.child, i);
+    drop_link(idx.by_next, k.next, i);
+}
+
+// The names keyed are still the record's.
+bool names_hold(const SECREC &r, const KEYS &k)
+{
+    return strncmp(r.name, k.raw_name, sizeof k.raw_name) == 0 && strncmp(r.file, k.raw_file, sizeof k.raw_file) == 0;
+}
+
 void unkey(int i)
 {
     KEYS &k = idx.keys[i];
@@ -220,8 +232,7 @@ void unkey(int i)
     if (t != idx.by_trimmed.end() && --t->second <= 0) idx.by_trimmed.erase(t);
     if (k.trimmed_letter >= 0) idx.letters.change(k.trimmed_letter, -1);
     if (k.trimmed_number >= 0) idx.numbers.change(k.trimmed_number, -1);
-    drop_link(idx.by_child, k.child, i);
-    drop_link(idx.by_next, k.next, i);
+    unkey_links(k, i);
     k = KEYS();
 }
 
@@ -232,8 +243,8 @@ void key(int i)
     if (!is_live(&r)) return;
     k.live = true;
     char name[SEC_NAMELEN + 1], file[SEC_NAMELEN + 1], trimmed[SEC_NAMELEN + 1];
-    copy_field(name, r.name);
-    copy_field(file, r.file);
+    le_gettext((const unsigned char *)r.name, name, sizeof name);
+    le_gettext((const unsigned char *)r.file, file, sizeof file);
     // As section_exists compares: trimmed, upper case, then without case.
     memcpy(trimmed, name, strlen(name) + 1);
     trim_blanks(trimmed);
@@ -254,8 +265,7 @@ void key(int i)
     idx.by_trimmed[k.trimmed]++;
     if (k.trimmed_letter >= 0) idx.letters.change(k.trimmed_letter, 1);
     if (k.trimmed_number >= 0) idx.numbers.change(k.trimmed_number, 1);
-    if (k.child >= 0) idx.by_child[k.child].insert(i);
-    if (k.next >= 0) idx.by_next[k.next].insert(i);
+    key_links(k, i);
 }
 
 // Whether record i keys as it did: only its names, links and being live
@@ -265,8 +275,7 @@ bool keys_hold(int i)
     const SECREC &r = idx.nodes[i]->rec;
     const KEYS &k = idx.keys[i];
     if (!k.live || !is_live(&r)) return k.live == is_live(&r);
-    return r.child == k.child && r.next == k.next && strncmp(r.name, k.raw_name, sizeof k.raw_name) == 0 &&
-           strncmp(r.file, k.raw_file, sizeof k.raw_file) == 0;
+    return r.child == k.child && r.next == k.next && names_hold(r, k);
 }
 
 // Record i changed in memory: its keys follow.
@@ -275,20 +284,13 @@ void rekey(int i)
     if (keys_hold(i)) return;
     const SECREC &r = idx.nodes[i]->rec;
     KEYS &k = idx.keys[i];
-    if (k.live && is_live(&r) && strncmp(r.name, k.raw_name, sizeof k.raw_name) == 0 &&
-        strncmp(r.file, k.raw_file, sizeof k.raw_file) == 0) {
+    if (k.live && is_live(&r) && names_hold(r, k)) {
         // Only a link moved, as when a section is hung in the tree: the
         // names stay keyed.
-        if (r.child != k.child) {
-            drop_link(idx.by_child, k.child, i);
-            k.child = r.child;
-            if (k.child >= 0) idx.by_child[k.child].insert(i);
-        }
-        if (r.next != k.next) {
-            drop_link(idx.by_next, k.next, i);
-            k.next = r.next;
-            if (k.next >= 0) idx.by_next[k.next].insert(i);
-        }
+        unkey_links(k, i);
+        k.child = r.child;
+        k.next = r.next;
+        key_links(k, i);
         return;
     }
     bool was = idx.keys[i].live, valid = idx.first_live_valid;
