@@ -130,8 +130,8 @@ RUN import_once(int n)
             snprintf(import_path, sizeof import_path, "%s", dir.c_str());
             queue_dxfimport_answers();
             td_msgbox_clear();
-            // What the set-up wrote (the project copied, the last run's
-            // folder removed) is flushed now, not by the command's sync.
+            // What the set-up wrote (the program folder, the drawing, the
+            // project opened) is flushed now, not by the command's sync.
             ::sync();
             s0 = syncs;
             t0 = std::chrono::steady_clock::now();
