@@ -42,11 +42,15 @@ HMENU new_menu(bool bar)
     return m;
 }
 
-// Any change below a window's bar: the bar is rebuilt at the next pump.
-void changed(HMENU)
+int bars_built = 0;
+
+// A change to a window's bar itself: the bar is rebuilt at the next pump.
+// A pop-up's items are read each time it opens, so changes there need no
+// rebuild.
+void changed(HMENU m)
 {
     for (HWND w : pl_all_windows())
-        if (w->alive && w->menu && w->bar) w->bar_dirty = true;
+        if (w->alive && w->menu == m && w->bar) w->bar_dirty = true;
 }
 
 // The menu holding the item and its position; by command the search goes
@@ -102,7 +106,7 @@ int take_item(HMENU m, UINT item, UINT flags, bool destroy_sub)
     HMENU sub = where->items[(size_t)pos].sub;
     where->items.erase(where->items.begin() + pos);
     if (destroy_sub && sub) pl_destroy_menu(sub);
-    changed(m);
+    changed(where);
     return 1;
 }
 
@@ -116,7 +120,7 @@ int set_state(HMENU m, UINT item, UINT flags, UINT mask)
     pl_menu_item &it = where->items[(size_t)pos];
     int old = (int)(it.flags & mask);
     it.flags = (it.flags & ~mask) | (flags & mask);
-    changed(m);
+    changed(where);
     return old;
 }
 
@@ -246,7 +250,7 @@ int pl_insert_menu(HMENU m, UINT item, UINT flags, uintptr_t id, const char *tex
     HMENU where = locate(m, item, flags, &pos);
     if (!where) return 0;
     where->items.insert(where->items.begin() + pos, it);
-    changed(m);
+    changed(where);
     return 1;
 }
 
@@ -259,7 +263,7 @@ int pl_modify_menu(HMENU m, UINT item, UINT flags, uintptr_t id, const char *tex
     HMENU oldsub = it.sub;
     set_item(it, flags, id, text);
     if (oldsub && oldsub != it.sub) pl_destroy_menu(oldsub);
-    changed(m);
+    changed(where);
     return 1;
 }
 
@@ -378,6 +382,7 @@ void pl_menu_rebuild_bar(HWND w)
         w->bar_dirty = true;
         return;
     }
+    bars_built++;
     w->bar->clear();
     for (QMenu *old : w->bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
     HMENU m = w->menu;
@@ -616,6 +621,8 @@ std::string td_menu_tree(HMENU menu)
     if (menu_ok(menu)) tree(menu, 0, out);
     return out;
 }
+
+int td_menu_bars_built(void) { return bars_built; }
 
 int td_menu_choose(HWND hwnd, unsigned id)
 {

@@ -69,6 +69,8 @@ int td_save_png(HWND hwnd, const char *path);
 // per level: `popup "&File"`, `1000 "&Open..." grayed checked`, `-`.
 int td_menu_choose(HWND hwnd, unsigned id);
 std::string td_menu_tree(HMENU menu);
+// How many times a window's menu bar has been built from its records so far.
+int td_menu_bars_built(void);
 // The next tracked pop-up menu chooses this command (0: closes it unchosen).
 void td_popup_queue_choice(unsigned id);
 // Trees of the pop-up menus tracked so far.

@@ -131,6 +131,47 @@ TEST_F(Menus, ChangesByCommandAndPosition)
     pl_destroy_menu(m);
 }
 
+// A pop-up's items are read when it opens: changing them leaves the bar as
+// built, while a change to the bar's own titles builds it again.
+TEST_F(Menus, ABarIsBuiltAgainOnlyWhenItsOwnItemsChange)
+{
+    HWND w = window_with_main_menu(this, made);
+    ASSERT_TRUE(w);
+    td_run_until_idle();
+    HMENU bar = pl_get_menu(w), file = pl_get_sub_menu(bar, 0);
+    int built = td_menu_bars_built();
+    EXPECT_EQ(pl_check_menu_item(bar, 9100, MF_BYCOMMAND | MF_CHECKED), 0);
+    EXPECT_EQ(pl_enable_menu_item(bar, 6100, MF_BYCOMMAND | MF_GRAYED), 0);
+    ASSERT_TRUE(pl_modify_menu(bar, 3500, MF_BYCOMMAND | MF_STRING, 3500, "&Undo Move Section"));
+    ASSERT_TRUE(pl_append_menu(file, MF_STRING, 1601, "&1 SMITH"));
+    ASSERT_TRUE(pl_insert_menu(bar, 1601, MF_BYCOMMAND, 1602, "&2 JONES"));
+    ASSERT_TRUE(pl_delete_menu(bar, 1602, MF_BYCOMMAND));
+    td_run_until_idle();
+    EXPECT_EQ(td_menu_bars_built(), built);
+    EXPECT_FALSE(td_menu_choose(w, 6100)) << "the greyed item is greyed when its pop-up opens";
+    EXPECT_TRUE(td_menu_choose(w, 1601));
+    td_run_until_idle();
+    EXPECT_EQ(td_menu_bars_built(), built);
+
+    struct {
+        const char *what;
+        bool (*change)(HMENU bar);
+    } titles[] = {
+        {"greyed", [](HMENU b) { return pl_enable_menu_item(b, 5, MF_BYPOSITION | MF_GRAYED) == 0; }},
+        {"renamed",
+         [](HMENU b) {
+             return pl_modify_menu(b, 5, MF_BYPOSITION | MF_POPUP, (uintptr_t)pl_get_sub_menu(b, 5), "&Look") != 0;
+         }},
+        {"appended", [](HMENU b) { return pl_append_menu(b, MF_STRING, 1700, "&Now") != 0; }},
+        {"deleted", [](HMENU b) { return pl_delete_menu(b, 1700, MF_BYCOMMAND) != 0; }},
+    };
+    for (auto &t : titles) {
+        ASSERT_TRUE(t.change(bar)) << t.what;
+        td_run_until_idle();
+        EXPECT_EQ(td_menu_bars_built(), ++built) << t.what;
+    }
+}
+
 // Removing a pop-up item hands its menu back; deleting destroys it.
 TEST_F(Menus, RemoveKeepsThePopupAndDeleteDestroysIt)
 {
