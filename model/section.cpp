@@ -465,16 +465,15 @@ int append_child(SECREC *parent, SECREC *child)
     if (!p) return 0;
     int ok;
     if (p->rec.child == -1) {
-        links_change(parent->index, true, false);
-        p->rec.child = child->index;
+        SECREC r = p->rec;
+        r.child = child->index;
+        ok = s_put_rec(parent->index, &r) == SECREC_SIZE;
         *parent = p->rec;
-        ok = s_put_rec(parent->index, parent) == SECREC_SIZE;
     } else {
         SEC_LIST *last = last_child(parent->index, p);
         if (!last) return 0;
-        links_change(last->rec.index, false, true);
-        last->rec.next = child->index;
         SECREC r = last->rec;
+        r.next = child->index;
         ok = s_put_rec(r.index, &r) == SECREC_SIZE;
     }
     SEC_LIST *c = sec_node(child->index);
@@ -494,9 +493,8 @@ int append_sibling(SECREC *anchor, SECREC *rec)
         if (!nx) break;
         last = nx;
     }
-    links_change(last->rec.index, false, true);
-    last->rec.next = rec->index;
     SECREC r = last->rec;
+    r.next = rec->index;
     int ok = s_put_rec(r.index, &r) == SECREC_SIZE;
     if (last == a) *anchor = a->rec;
     return ok;
