@@ -229,7 +229,9 @@ int pl_peek_message(MSG *msg, HWND filter, UINT mn, UINT mx, UINT remove)
 {
     if (!msg) return 0;
     pl_qt_pump(false, 0);
-    return take_any(msg, filter, mn, mx, remove) ? 1 : 0;
+    if (take_any(msg, filter, mn, mx, remove)) return 1;
+    pl_qt_paint_shown();
+    return 0;
 }
 
 int pl_get_message(MSG *msg, HWND filter, UINT mn, UINT mx)
@@ -249,6 +251,7 @@ int pl_get_message(MSG *msg, HWND filter, UINT mn, UINT mx)
             if (a) pl_send_message(a, WM_ENTERIDLE, MSGF_MENU, 0);
             continue;
         }
+        pl_qt_paint_shown();
         int wait = next_timer_wait();
         if (driver) {
             if (idle_hook && idle_hook()) continue;

@@ -198,6 +198,8 @@ int td_backstore_size(HWND hwnd, int *w, int *h)
 
 int td_backstores_made(void) { return pl_backstores_made(); }
 
+int td_client_paints(int plain) { return pl_qt_client_paints(plain != 0); }
+
 COLORREF td_pixel(HWND hwnd, int x, int y)
 {
     if (!pl_alive(hwnd) || x < 0 || y < 0 || x >= hwnd->cw || y >= hwnd->ch) return 0xFFFFFFFFu;

@@ -60,6 +60,10 @@ int td_backstore_size(HWND hwnd, int *w, int *h);
 // How many back-stores have been made so far (a window's is made when it is
 // first drawn on or shown, and again at each later resize).
 int td_backstores_made(void);
+// How often the display painted a window's client area plain, its class
+// background before the window drew anything (plain 1), or from what the
+// window drew (plain 0).
+int td_client_paints(int plain);
 COLORREF td_pixel(HWND hwnd, int x, int y);  // CLR 0xFFFFFFFF outside
 int td_save_png(HWND hwnd, const char *path);
 

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -94,6 +95,13 @@ int vk_from_qt(int key, const QString &text)
     }
     return 0;
 }
+
+// Top-level windows shown since the queue last ran empty. The toolkit
+// paints them once the program has (pl_qt_paint_shown): a new window
+// reaches the display whole, in one pass, instead of plain first and then
+// again as each of its parts is laid out and drawn.
+std::vector<QPointer<QWidget>> unpainted;
+int client_paints[2];  // the toolkit's paints of client areas: picture, plain
 
 class PlOuter : public QWidget {
 public:
@@ -199,9 +207,11 @@ protected:
         // background, without making a picture that a resize would replace.
         QRgb plain;
         if (pl_backstore_plain(w, &plain)) {
+            client_paints[1]++;
             p.fillRect(e->rect(), QColor(plain));
             return;
         }
+        client_paints[0]++;
         const QImage &back = pl_backstore(w);
         QRect r = e->rect() & QRect(0, 0, back.width(), back.height());
         p.drawImage(r.topLeft(), back, r);
@@ -496,6 +506,10 @@ void pl_qt_sync_visible(HWND w, bool activate)
         w->outer->show();
     } else {
         w->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+        if (!w->outer->isVisible() && w->outer->updatesEnabled()) {
+            w->outer->setUpdatesEnabled(false);
+            unpainted.push_back(w->outer);
+        }
         if (w->minimized) w->outer->showMinimized();
         else if (w->maximized) w->outer->showMaximized();
         else w->outer->showNormal();
@@ -553,6 +567,20 @@ void pl_qt_apply_cursor(HCURSOR c)
 bool pl_qt_menu_active()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+}
+
+int pl_qt_client_paints(bool plain) { return client_paints[plain ? 1 : 0]; }
+
+void pl_qt_paint_shown()
+{
+    if (unpainted.empty()) return;
+    std::vector<QPointer<QWidget>> shown;
+    shown.swap(unpainted);
+    for (auto &q : shown)
+        if (q) {
+            q->setUpdatesEnabled(true);
+            q->repaint();
+        }
 }
 
 void pl_qt_pump(bool wait, int ms)

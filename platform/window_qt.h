@@ -120,6 +120,11 @@ void pl_qt_apply_cursor(HCURSOR c);
 // Pumps Qt once (wait: block until an event or ms elapse) and applies what
 // the display changed (geometry, close requests, menu bar rebuilds).
 void pl_qt_pump(bool wait, int ms);
+// The queue ran empty: the windows shown since are painted now.
+void pl_qt_paint_shown();
+// How often the toolkit painted a client area plain (nothing drawn on it
+// yet) or from its back-store.
+int pl_qt_client_paints(bool plain);
 bool pl_qt_menu_active();
 // A window's menu bar (platform/menu.cpp); the keyboard put into it (F10),
 // and whether the keyboard is in it now.

@@ -526,6 +526,53 @@ TEST_F(Windows, BackStoreIsMadeAtTheSizeItIsFirstNeeded)
     }
 }
 
+// A window reaches the display as its procedure painted it: the display
+// paints it once that is done, in one pass, and never plain first, whether
+// it is shown with its children at its creation or shown again later.
+TEST_F(Windows, AWindowIsShownAsItsProcedurePaintedIt)
+{
+    g_hook = [](HWND h, UINT m, WPARAM, LPARAM, bool *handled) -> LRESULT {
+        if (m != WM_PAINT) return 0;
+        PAINTSTRUCT ps;
+        HDC dc = pl_begin_paint(h, &ps);
+        RECT r{0, 0, 30, 20};
+        HBRUSH red = pl_create_solid_brush(RGB(255, 0, 0));
+        pl_fill_rect(dc, &r, red);
+        pl_delete_object(red);
+        pl_end_paint(h, &ps);
+        *handled = true;
+        return 0;
+    };
+    for (DWORD style : {(DWORD)WS_POPUP, (DWORD)WS_OVERLAPPEDWINDOW}) {
+        SCOPED_TRACE(style == WS_POPUP ? "pop-up" : "overlapped");
+        int plain = td_client_paints(1), drawn = td_client_paints(0);
+        HWND w = top("shown", 10, 10, 200, 150, style | WS_VISIBLE);
+        HWND child = pl_create_window(0, "T:REC", "", WS_CHILD | WS_VISIBLE, 40, 40, 50, 40, w, nullptr, nullptr);
+        ASSERT_TRUE(child);
+        td_run_until_idle();
+        EXPECT_EQ(td_client_paints(1) - plain, 0);
+        EXPECT_EQ(td_client_paints(0) - drawn, 2) << "the window and its child, once each";
+        pl_show_window(w, SW_HIDE);
+        td_run_until_idle();
+        plain = td_client_paints(1), drawn = td_client_paints(0);
+        pl_show_window(w, SW_SHOW);
+        td_run_until_idle();
+        EXPECT_EQ(td_client_paints(1) - plain, 0);
+        EXPECT_EQ(td_client_paints(0) - drawn, 2) << "shown again";
+        std::string path = test_tempdir("shown") + "/w.png";
+        ASSERT_TRUE(td_save_window_png(w, path.c_str()));
+        QImage shot(QString::fromStdString(path));
+        POINT o{0, 0}, c{0, 0};
+        pl_client_to_screen(w, &o);
+        pl_client_to_screen(child, &c);
+        RECT wr;
+        pl_get_window_rect(w, &wr);
+        EXPECT_EQ(shot.pixelColor(o.x - wr.left + 5, o.y - wr.top + 5), QColor(255, 0, 0));
+        EXPECT_EQ(shot.pixelColor(o.x - wr.left + 35, o.y - wr.top + 25), QColor(255, 255, 255));
+        EXPECT_EQ(shot.pixelColor(c.x - wr.left + 5, c.y - wr.top + 5), QColor(255, 0, 0));
+    }
+}
+
 TEST_F(Windows, PaintingReachesOnlyTheInvalidPart)
 {
     HWND w = top("clip", 0, 0, 40, 40);
