@@ -55,12 +55,15 @@ public:
     }
 };
 
+int lists_made = 0;
+
 class PlCombo : public QComboBox {
 public:
     HWND h;
     explicit PlCombo(HWND hw) : h(hw) {}
     void showPopup() override
     {
+        watch_list_keys();
         pl_ctl *c = pl_ctl_of(h);
         if (c) pl_ctl_notify(h, CBN_DROPDOWN);
         if ((c = pl_ctl_of(h))) c->dropped = 1;
@@ -75,6 +78,13 @@ public:
             pl_ctl_notify(h, CBN_CLOSEUP);
         }
     }
+
+private:
+    bool list_watched = false;
+    // The list is the toolkit's pop-up, made when first asked for: made
+    // with every box, it cost each dialog and the selector bar a list
+    // nobody opened.
+    void watch_list_keys();
 
 protected:
     void paintEvent(QPaintEvent *e) override
@@ -109,6 +119,15 @@ public:
         return true;
     }
 };
+
+void PlCombo::watch_list_keys()
+{
+    if (list_watched) return;
+    list_watched = true;
+    lists_made++;
+    // after the host's key routing, so it sees the list's keys first
+    view()->installEventFilter(new DropKeys(h, this));
+}
 
 // The simple combo: the edit child on top, the list below.
 class PlSimple : public QWidget {
@@ -250,8 +269,6 @@ void create(pl_ctl *c, HWND h)
         if (owner) cb->setItemDelegate(new OwnerDelegate(h, cb));
         QObject::connect(cb, &QComboBox::currentIndexChanged, [h](int) { selection_changed_by_user(h); });
         pl_ctl_host(c, cb);
-        // after the host's key routing, so it sees the list's keys first
-        cb->view()->installEventFilter(new DropKeys(h, cb));
     }
     if (le)
         QObject::connect(le, &QLineEdit::textEdited, [h](const QString &) {
@@ -463,3 +480,5 @@ LRESULT pl_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     return pl_ctl_dispatch(h, msg, wp, lp, DLGK_COMBOBOX, combo_message);
 }
+
+int pl_combo_lists_made() { return lists_made; }

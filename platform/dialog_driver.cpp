@@ -130,6 +130,8 @@ HWND td_dlg_item(HWND dlg, int id)
     return nullptr;
 }
 
+int td_combo_lists_made(void) { return pl_combo_lists_made(); }
+
 int td_dlg_press(HWND dlg, int id)
 {
     HWND b = td_dlg_item(dlg, id);

@@ -226,6 +226,28 @@ TEST_F(DlgTest, ExtendedSelectionListBox)
     pl_destroy_window(dlg);
 }
 
+// A drop-down list is made when its box first opens it, not with the box:
+// a dialog full of boxes (and the selector bar at every start) made lists
+// nobody opened.
+TEST_F(DlgTest, AComboBoxMakesItsListWhenFirstOpened)
+{
+    int before = td_combo_lists_made();
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    HWND list = pl_get_dlg_item(dlg, 106);
+    for (const char *s : {"None", "EPS", "Polyiso"}) pl_send_message(list, CB_ADDSTRING, 0, (LPARAM)s);
+    pl_send_message(list, CB_SETCURSEL, 1, 0);
+    td_run_until_idle();
+    EXPECT_EQ(td_combo_lists_made(), before);
+    for (int open = 0; open < 2; open++) {
+        pl_send_message(list, CB_SHOWDROPDOWN, TRUE, 0);
+        EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1);
+        pl_send_message(list, CB_SHOWDROPDOWN, FALSE, 0);
+        EXPECT_EQ(td_combo_lists_made(), before + 1);
+    }
+}
+
 TEST_F(DlgTest, ComboBoxes)
 {
     HWND dlg = open_all();
