@@ -9,6 +9,7 @@
 //   end
 #include <QString>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -21,6 +22,20 @@ namespace {
 std::map<std::string, DLGTEMPLATE> &templates()
 {
     static std::map<std::string, DLGTEMPLATE> m;
+    return m;
+}
+
+// A template of the program's own tables, kept as text until its dialog is
+// first asked for: a start opens none of them, and parsing all of them cost
+// it more than its menus did.
+struct Unparsed {
+    const char *p, *e;  // from after the word "dialog" to after its "end" line
+    int line;
+    std::string file;
+};
+std::map<std::string, Unparsed> &unparsed()
+{
+    static std::map<std::string, Unparsed> m;
     return m;
 }
 
@@ -244,6 +259,7 @@ const char *parse_block(const char *p, const char *e, int *line, std::string *er
             if (!sized) return bad("dialog " + t.name + " has no size");
             ++*line;
             std::string key = upper(t.name);
+            unparsed().erase(key);
             templates()[key] = std::move(t);
             return p;
         }
@@ -301,18 +317,70 @@ const char *parse_block(const char *p, const char *e, int *line, std::string *er
         ++*line;
     }
 }
+
+// Finds the end of a block parse_block would read, its statements one a
+// line: the first line whose first word is "end". Strings end on their line.
+const char *skip_block(const char *p, const char *e, int *line, const std::string &name, std::string *err)
+{
+    while (p < e) {
+        while (p < e && *p != '\n' && std::isspace((unsigned char)*p)) ++p;
+        const char *w = p;
+        while (p < e && !std::isspace((unsigned char)*p) && *p != '"' && *p != '#') ++p;
+        bool end = p - w == 3 && std::memcmp(w, "end", 3) == 0;
+        while (p < e && *p != '\n') ++p;
+        if (p < e) {
+            ++p;
+            ++*line;
+        }
+        if (end) return p;
+    }
+    *err = "dialog " + name + " without end";
+    return nullptr;
+}
 }  // namespace
 
-// The resource-table parser hands every `dialog` block to us.
-const char *pl_res_parse_dialog(const char *p, const char *e, int *line, std::string *err)
+// The resource-table parser hands every `dialog` block to us; one of a text
+// that stays (file_text) is only found and named here.
+const char *pl_res_parse_dialog(const char *p, const char *e, int *line, const char *file, int file_text,
+                                std::string *err)
 {
-    return parse_block(p, e, line, err);
+    if (!file_text) return parse_block(p, e, line, err);
+    Unparsed u{p, e, *line, file};
+    std::vector<Tok> toks;
+    if (!read_line(p, e, line, toks, err)) {
+        if (err->empty()) *err = "dialog needs a name";
+        return nullptr;
+    }
+    if (toks.size() != 1 || toks[0].str) {
+        *err = "dialog needs a name (one word)";
+        return nullptr;
+    }
+    const char *after = skip_block(p, e, line, toks[0].text, err);
+    if (!after) return nullptr;
+    u.e = after;
+    std::string key = upper(toks[0].text);
+    templates().erase(key);
+    unparsed()[key] = u;
+    return after;
 }
 
 const DLGTEMPLATE *pl_find_dialog_template(const char *name)
 {
     pl_res_load_all(nullptr);
-    auto it = templates().find(upper(name ? name : ""));
+    std::string key = upper(name ? name : "");
+    auto it = templates().find(key);
+    if (it != templates().end()) return &it->second;
+    auto u = unparsed().find(key);
+    if (u == unparsed().end()) return nullptr;
+    Unparsed text = u->second;
+    unparsed().erase(u);
+    std::string err;
+    int line = text.line;
+    if (!parse_block(text.p, text.e, &line, &err)) {
+        std::fprintf(stderr, "resources: %s:%d: %s\n", text.file.c_str(), line, err.c_str());
+        return nullptr;
+    }
+    it = templates().find(key);
     return it == templates().end() ? nullptr : &it->second;
 }
 

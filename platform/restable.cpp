@@ -192,7 +192,7 @@ bool parse_menu_items(Lexer &lx, std::vector<PL_RES_MENUITEM> &out, std::string 
 
 }  // namespace
 
-int pl_res_parse(const char *text, size_t len, const char *file, std::string *error)
+int pl_res_parse(const char *text, size_t len, const char *file, std::string *error, int file_text)
 {
     Lexer lx{text, text + len, 1, {}};
     std::string err;
@@ -239,7 +239,7 @@ int pl_res_parse(const char *text, size_t len, const char *file, std::string *er
                 tables.strings[id] = s.text;
             }
         } else if (t.text == "dialog") {
-            const char *after = pl_res_parse_dialog(lx.p, lx.e, &lx.line, &err);
+            const char *after = pl_res_parse_dialog(lx.p, lx.e, &lx.line, file, file_text, &err);
             if (!after) return fail(err);
             lx.p = after;
         } else
@@ -255,7 +255,7 @@ int pl_res_load_all(std::string *error)
             size_t n = std::strlen(f->name);
             if (n < 3 || std::strcmp(f->name + n - 3, ".rc") != 0) continue;
             std::string err;
-            if (!pl_res_parse((const char *)f->data, f->size, f->name, &err)) {
+            if (!pl_res_parse((const char *)f->data, f->size, f->name, &err, 1)) {
                 tables.ok = false;
                 if (tables.error.empty()) tables.error = err;
                 std::fprintf(stderr, "resources: %s\n", err.c_str());

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dialog.h"
 #include "platform/resource.h"
 #include "platform/restable.h"
 #include "tests/platform/winfixture.h"
@@ -81,6 +82,32 @@ TEST_F(Resources, ParserReportsTheLineOfAFault)
     EXPECT_EQ(e[0].key, 'q');
     EXPECT_EQ(e[1].fVirt, FVIRTKEY | FSHIFT);
     EXPECT_EQ(e[1].key, VK_F10);
+}
+
+// The program's own files keep their dialog templates as text until a
+// dialog is first asked for: a damaged one is found then, and stops neither
+// the tables after it nor the other dialogs.
+TEST_F(Resources, AFileTemplateIsReadWhenItsDialogIsFirstAskedFor)
+{
+    static const char text[] = "dialog T:Late\n  caption \"Late\"\n  size 40 20\n  pushbutton 1 \"OK\" 2 2 20 10\nend\n"
+                               "dialog T:Damaged\n  size 40\nend\n"
+                               "menu T:After\n item 7 \"&Seven\"\nend\n";
+    std::string err;
+    ASSERT_TRUE(pl_res_parse(text, std::strlen(text), "late.rc", &err, 1)) << err;
+    HMENU m = pl_load_menu("t:after");
+    EXPECT_EQ(td_menu_tree(m), "7 \"&Seven\"\n");
+    pl_destroy_menu(m);
+    EXPECT_FALSE(pl_find_dialog_template("T:DAMAGED"));
+    const DLGTEMPLATE *t = pl_find_dialog_template("t:late");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->caption, "Late");
+    ASSERT_EQ(t->items.size(), 1u);
+    EXPECT_EQ(t->items[0].text, "OK");
+    EXPECT_EQ(pl_find_dialog_template("T:LATE"), t);
+    // A block without its end still stops the file, as before.
+    const char *open_end = "dialog T:Open\n  size 4 4\n";
+    EXPECT_FALSE(pl_res_parse(open_end, std::strlen(open_end), "open.rc", &err, 1));
+    EXPECT_EQ(err, "open.rc:3: dialog T:Open without end");
 }
 
 TEST_F(Menus, MainMenuReadsBackAsATree)
