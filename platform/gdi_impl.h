@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdint>
+#include <memory>
 
 #include "platform/gdi_qt.h"
 
@@ -74,11 +75,23 @@ struct pl_dc {
     int comp;              // composition mode in effect, -1 unknown
     QPainterPath scratch;  // reused by arcs and polygons
     QPolygon scratch_poly;
+
+    // A window's DC before its back-store is made: device is a stand-in
+    // answering the metrics, image the back-store still null.
+    HWND unmade = nullptr;
+    std::unique_ptr<QPaintDevice> stand_in;
 };
 
 // Opens the painter on the DC's surface (closing another DC's painter on
 // the same image first); false without a surface.
 bool dc_open(HDC dc);
+// A window DC whose back-store is not made yet (pl_dc_for_unmade): made now
+// and drawn on from here on; false when it cannot be.
+bool dc_make_surface(HDC dc);
+// A window DC not made yet, filled whole with one solid colour by FillRect:
+// the window keeps that colour instead of a picture. false when the fill
+// does not cover it all, or the picture is made.
+bool dc_fill_unmade(HDC dc, const RECT &r, HGDIOBJ brush);
 inline bool dc_begin(HDC dc) { return dc->painting || dc_open(dc); }
 void dc_close(HDC dc);
 void dc_recompute_bounds(HDC dc);

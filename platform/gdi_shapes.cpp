@@ -328,6 +328,7 @@ int pl_rectangle(HDC dc, int l, int t, int r, int b)
 int pl_fill_rect(HDC dc, const RECT *rect, HBRUSH brush)
 {
     if (!dc || !rect || !brush || brush->type != OBJ_BRUSH) return 0;
+    if (dc->unmade && dc_fill_unmade(dc, *rect, brush)) return 1;
     if (!dc_begin(dc)) return 0;
     fill_rect_with(dc, *rect, brush, 1);
     return 1;
@@ -448,6 +449,7 @@ COLORREF pl_set_pixel(HDC dc, int x, int y, COLORREF color)
 COLORREF pl_get_pixel(HDC dc, int x, int y)
 {
     if (!dc || !dc->image) return CLR_INVALID;
+    if (dc->unmade && !dc_make_surface(dc)) return CLR_INVALID;
     if (!dc->painting) dc_recompute_bounds(dc);
     const RECT &bd = dc->bounds;
     if (x < bd.left || x >= bd.right || y < bd.top || y >= bd.bottom) return CLR_INVALID;

@@ -147,6 +147,7 @@ void finish_destroy(HWND w)
     pl_qt_destroy(w);
     pl_release_image(&w->back);
     w->back = QImage();
+    w->plain_set = false;
     w->extra.clear();
     w->alive = false;
     auto &all = pl_all_windows();
@@ -659,6 +660,9 @@ void pl_window_resized(HWND w, int cw, int ch, bool send)
     if (!pl_alive(w)) return;
     compute_nonclient(w);
     if (cw == w->cw && ch == w->ch) return;
+    // One colour over the old size and the class background beyond it: a
+    // picture from now on.
+    if (w->back.isNull() && w->plain_set && (cw > w->cw || ch > w->ch)) pl_backstore(w);
     int ow = w->cw, oh = w->ch;
     w->cw = cw;
     w->ch = ch;
@@ -1010,6 +1014,7 @@ QImage &pl_backstore(HWND w)
             fill_background(w, QRect(0, 0, w->cw, w->ch));
         }
         pl_release_image(&w->back);
+        w->plain_set = false;
         backstores_made++;
     }
     return w->back;
@@ -1020,10 +1025,83 @@ int pl_backstores_made() { return backstores_made; }
 bool pl_backstore_plain(HWND w, QRgb *color)
 {
     if (!w->back.isNull()) return false;
+    if (w->plain_set) {
+        *color = w->plain;
+        return true;
+    }
     HBRUSH br = w->cls ? w->cls->wc.hbrBackground : nullptr;
     if (!br) br = (HBRUSH)pl_get_stock_object(WHITE_BRUSH);
     if (br->type != OBJ_BRUSH || br->brush_style != BS_SOLID) return false;
     *color = qRgb(GetRValue(br->color), GetGValue(br->color), GetBValue(br->color));
+    return true;
+}
+
+namespace {
+// The metrics of a back-store not made yet, as the image made would answer
+// them; it takes no painter.
+class UnmadeBackstore : public QPaintDevice {
+public:
+    int w, h;
+    UnmadeBackstore(int width, int height) : w(width), h(height) {}
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        static const QImage like(1, 1, QImage::Format_RGB32);
+        switch (m) {
+        case PdmWidth: return w;
+        case PdmHeight: return h;
+        case PdmWidthMM: return qRound(w * 1000.0 / like.dotsPerMeterX());
+        case PdmHeightMM: return qRound(h * 1000.0 / like.dotsPerMeterY());
+        case PdmNumColors: return like.colorCount();
+        case PdmDepth: return like.depth();
+        case PdmDpiX: return like.logicalDpiX();
+        case PdmDpiY: return like.logicalDpiY();
+        case PdmPhysicalDpiX: return like.physicalDpiX();
+        case PdmPhysicalDpiY: return like.physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+}  // namespace
+
+HDC pl_dc_for_unmade(HWND w)
+{
+    if (!w->back.isNull()) return pl_dc_for_image(&w->back);
+    HDC dc = pl_dc_for_image(&w->back);
+    dc->unmade = w;
+    dc->stand_in = std::make_unique<UnmadeBackstore>(std::max(1, w->cw), std::max(1, w->ch));
+    dc->device = dc->stand_in.get();
+    dc_recompute_bounds(dc);
+    return dc;
+}
+
+bool dc_make_surface(HDC dc)
+{
+    HWND w = dc->unmade;
+    if (!pl_alive(w)) return false;
+    dc->unmade = nullptr;
+    dc->image = &pl_backstore(w);
+    dc->device = dc->image;
+    dc->stand_in.reset();
+    dc_recompute_bounds(dc);
+    return true;
+}
+
+bool dc_fill_unmade(HDC dc, const RECT &r, HGDIOBJ brush)
+{
+    HWND w = dc->unmade;
+    if (!pl_alive(w) || !w->back.isNull() || brush->brush_style != BS_SOLID) return false;
+    if (!dc->painting) dc_recompute_bounds(dc);
+    const RECT &b = dc->bounds;
+    int cw = std::max(1, w->cw), ch = std::max(1, w->ch);
+    if (b.left > 0 || b.top > 0 || b.right < cw || b.bottom < ch) return false;
+    if (r.left > 0 || r.top > 0 || r.right < cw || r.bottom < ch) return false;
+    w->plain = dc_argb(dc, brush->color);
+    w->plain_set = true;
     return true;
 }
 
@@ -1053,7 +1131,7 @@ HDC pl_begin_paint(HWND hwnd, PAINTSTRUCT *ps)
     bool erase = hwnd->erase;
     hwnd->invalid = QRegion();
     hwnd->erase = false;
-    ps->hdc = pl_dc_for_image(&pl_backstore(hwnd));
+    ps->hdc = pl_dc_for_unmade(hwnd);
     // Painting reaches only what was invalid.
     pl_select_clip_rect(ps->hdc, &ps->rcPaint);
     hwnd->open_dcs++;

@@ -40,6 +40,10 @@ struct pl_window {
     std::vector<unsigned char> extra;
     intptr_t userdata = 0;
     QImage back;   // the back-store, client size (at least 1 x 1); null until first needed (pl_backstore)
+    // Filled whole with one colour before its back-store was made: that
+    // colour stands for the picture until something else is drawn.
+    bool plain_set = false;
+    QRgb plain = 0;
     int cw = 0, ch = 0;  // client size
     QRegion invalid;
     bool erase = false;
@@ -58,12 +62,16 @@ struct pl_window {
     bool qt_geometry_changed = false;
 };
 
-// The window's back-store, made (white, then the class background) when it
-// is first drawn on, painted or read.
+// The window's back-store, made (white, then the class background, or the
+// one colour it was filled with) when it is first drawn on, painted or read.
 QImage &pl_backstore(HWND w);
 int pl_backstores_made();
 // A back-store not made yet that would hold one colour: true, with it.
 bool pl_backstore_plain(HWND w, QRgb *color);
+// A DC on the window's back-store for painting it: while the back-store is
+// not made, a whole fill with one colour leaves it unmade (the display
+// shows the colour), anything else makes it first.
+HDC pl_dc_for_unmade(HWND w);
 
 // The live windows in creation order. A destroyed window's record is freed
 // (platform/handles.h keeps its handle from ever naming a later window).

@@ -47,6 +47,12 @@ void paint_blank(HDC dc)
     RECT all{0, 0, renew_w, renew_h};
     pl_fill_rect(dc, &all, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
     int bg = renew_bg;
+    // The thin pen has the brush's colour: its outline adds nothing to a
+    // fill, and a window not drawn on yet keeps one colour, not a picture.
+    if (palette_pen[0][bg] && palette_brush[bg]) {
+        pl_fill_rect(dc, &all, palette_brush[bg]);
+        return;
+    }
     HGDIOBJ oldpen = pl_select_object(dc, palette_pen[0][bg] ? (HGDIOBJ)palette_pen[0][bg] : pl_get_stock_object(BLACK_PEN));
     HGDIOBJ oldbrush = pl_select_object(dc, palette_brush[bg] ? (HGDIOBJ)palette_brush[bg] : pl_get_stock_object(WHITE_BRUSH));
     pl_rectangle(dc, 0, 0, renew_w, renew_h);

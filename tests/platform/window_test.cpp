@@ -526,6 +526,78 @@ TEST_F(Windows, BackStoreIsMadeAtTheSizeItIsFirstNeeded)
     }
 }
 
+// A window whose painting fills it whole with one colour keeps that colour
+// in place of a picture: nothing is made until something else is drawn or
+// the picture is read, and then it is made in that colour. A maximised
+// main window painted blank at every start made and copied one for nothing.
+TEST_F(Windows, AWindowFilledWithOneColourHasNoPictureUntilNeeded)
+{
+    static int dot;  // 1: a red dot after the fill
+    g_hook = [](HWND h, UINT m, WPARAM, LPARAM, bool *handled) -> LRESULT {
+        if (m != WM_PAINT) return 0;
+        PAINTSTRUCT ps;
+        HDC dc = pl_begin_paint(h, &ps);
+        RECT all{-5, -5, 1000, 1000}, r{10, 10, 20, 20};
+        HBRUSH blue = pl_create_solid_brush(RGB(0, 0, 255)), red = pl_create_solid_brush(RGB(255, 0, 0));
+        pl_fill_rect(dc, &all, blue);
+        if (dot) pl_fill_rect(dc, &r, red);
+        pl_delete_object(blue);
+        pl_delete_object(red);
+        pl_end_paint(h, &ps);
+        *handled = true;
+        return 0;
+    };
+    auto shown_at = [](HWND w, int x, int y) {
+        std::string path = test_tempdir("onecolour") + "/w.png";
+        EXPECT_TRUE(td_save_window_png(w, path.c_str()));
+        QImage shot(QString::fromStdString(path));
+        POINT o{0, 0};
+        pl_client_to_screen(w, &o);
+        RECT wr;
+        pl_get_window_rect(w, &wr);
+        return shot.pixelColor(o.x - wr.left + x, o.y - wr.top + y);
+    };
+    for (int d : {0, 1}) {
+        SCOPED_TRACE(d ? "a dot after the fill" : "one fill");
+        dot = d;
+        int before = td_backstores_made();
+        HWND w = pl_create_window(0, "T:NODBL", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr,
+                                  nullptr, nullptr);
+        ASSERT_TRUE(w);
+        made.push_back(w);
+        td_run_until_idle();
+        EXPECT_EQ(td_backstores_made() - before, d);
+        EXPECT_EQ(shown_at(w, 2, 2), QColor(0, 0, 255));
+        EXPECT_EQ(shown_at(w, 15, 15), d ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        RECT cr;
+        pl_get_client_rect(w, &cr);
+        // read: made in the colour it was filled with
+        EXPECT_EQ(td_pixel(w, cr.right - 1, cr.bottom - 1), RGB(0, 0, 255));
+        EXPECT_EQ(td_pixel(w, 15, 15), d ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        EXPECT_EQ(td_backstores_made() - before, 1);
+    }
+    // Grown while one colour (nothing paints it again): the old part keeps
+    // the colour, the new part gets the class background.
+    dot = 0;
+    int before = td_backstores_made();
+    HWND w = pl_create_window(0, "T:NODBL", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr,
+                              nullptr);
+    ASSERT_TRUE(w);
+    made.push_back(w);
+    td_run_until_idle();
+    g_hook = nullptr;
+    RECT cr;
+    pl_get_client_rect(w, &cr);
+    pl_move_window(w, 10, 10, 260, 200, FALSE);
+    EXPECT_EQ(td_pixel(w, cr.right - 1, cr.bottom - 1), RGB(0, 0, 255));
+    EXPECT_EQ(td_pixel(w, cr.right + 10, cr.bottom + 10), RGB(192, 192, 192));
+    // Read through a DC of the window: the same picture.
+    HDC dc = pl_get_dc(w);
+    EXPECT_EQ(pl_get_pixel(dc, 1, 1), RGB(0, 0, 255));
+    pl_release_dc(w, dc);
+    EXPECT_EQ(td_backstores_made() - before, 2);
+}
+
 // A window reaches the display as its procedure painted it: the display
 // paints it once that is done, in one pass, and never plain first, whether
 // it is shown with its children at its creation or shown again later.

@@ -250,6 +250,28 @@ TEST(MainWindow, BackBufferIsMadeOncePerSizeWhereItIsDrawnOn)
     EXPECT_EQ(checked, 4);
 }
 
+// Started without a project the window is painted blank: one colour, kept
+// as that colour, so no picture of the whole window is made and copied at
+// every start. Read, it is the background colour everywhere.
+TEST(MainWindow, TheBlankWindowOfAStartHoldsNoPicture)
+{
+    std::string dir = test_tempdir("blankstart");
+    write_ini(dir, {"[SETTINGS]", "window_show=0", "window_width=600", "window_height=400", "screen=0"});
+    int made = -1;
+    std::vector<COLORREF> seen;
+    run_plnr(dir, {[&] {
+        int before = td_backstores_made();
+        RECT c;
+        pl_get_client_rect(hwnd_main, &c);
+        int x = (draw_left + draw_right) / 2, y = (draw_top + draw_bottom) / 2;
+        for (POINT p : {POINT{x, y}, POINT{draw_left + 1, draw_top + 1}, POINT{c.right - 1, c.bottom - 1}})
+            seen.push_back(td_pixel(hwnd_main, p.x, p.y));
+        made = td_backstores_made() - before;
+    }});
+    EXPECT_EQ(made, 1) << "made only when read";
+    EXPECT_EQ(seen, std::vector<COLORREF>(3, RGB(0, 0, 0)));
+}
+
 // A drawing begun inside an open one (a tracking step during a redraw)
 // draws into the same back buffer and leaves it open for the outer drawer.
 TEST(MainWindow, NestedDrawingKeepsTheOuterBackBuffer)
