@@ -1,6 +1,8 @@
 #include "shell/gdiobjs.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "platform/window.h"
 #include "shell/settings.h"
@@ -84,9 +86,24 @@ void create_uifonts()
     fixed_font = make_uifont(0, nullptr, 14, 7);
 }
 
+namespace {
+// Widths measured in the interface font as it now is: every layout of the
+// main window measures the same two dozen texts again.
+struct MEASURED {
+    HFONT font = nullptr;
+    std::unordered_map<std::string, int> width;
+} measured;
+}  // namespace
+
 int ui_textwidth(HWND hwnd, const char *text)
 {
     if (!pl_is_window(hwnd)) return 0;
+    if (measured.font != ui_font) {
+        measured.width.clear();
+        measured.font = ui_font;
+    }
+    auto known = measured.width.find(text);
+    if (known != measured.width.end()) return known->second;
     // Measured on a memory context of the same resolution: a window's own
     // context would make its picture before it is first shown.
     HDC dc = pl_create_compatible_dc(nullptr);
@@ -96,6 +113,7 @@ int ui_textwidth(HWND hwnd, const char *text)
     pl_get_text_extent(dc, text, (int)std::strlen(text), &sz);
     if (old) pl_select_object(dc, old);
     pl_delete_dc(dc);
+    measured.width[text] = sz.cx;
     return sz.cx;
 }
 
@@ -104,6 +122,8 @@ void delete_uifonts()
     HGDIOBJ fonts[3] = {ui_font, name_font, fixed_font};
     delete_all(fonts, 3);
     ui_font = name_font = fixed_font = nullptr;
+    // a font made later may come at a handle one of these had
+    measured = MEASURED();
 }
 
 // The drawing layer has no desktop colour scheme: the classic one is used.

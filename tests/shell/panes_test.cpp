@@ -1,9 +1,12 @@
 // The status panes' texts and the name filter of dialog fields.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 
 #include "output/device.h"
+#include "platform/gdi.h"
 #include "platform/testdrv.h"
+#include "shell/gdiobjs.h"
 #include "shell/panes.h"
 #include "shell/settings.h"
 #include "tests/shell/command_fixture.h"
@@ -97,6 +100,28 @@ TEST_F(ShellWindow, SettingAPaneStoresAndPaintsItsText)
         for (int x = 5; x < w - 5; x++)
             if ((td_pixel(hwnd_upcoord, x, y) & 0xFFFFFF) == 0) dark++;
     EXPECT_GT(dark, 0);
+}
+
+// Widths of interface texts are kept, for the font they were measured in
+// only: another font measures anew, and so does the first one again.
+TEST_F(ShellWindow, TextWidthsFollowTheInterfaceFont)
+{
+    HFONT keep = ui_font;
+    int narrow = ui_textwidth(main, "Border A");
+    ASSERT_GT(narrow, 0);
+    LOGFONT lf;
+    init_logfont(&lf, 0);
+    lf.lfHeight = 28;
+    lf.lfWidth = 14;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT big = pl_create_font_indirect(&lf);
+    ui_font = big;
+    int wide = ui_textwidth(main, "Border A");
+    EXPECT_GT(wide, narrow * 3 / 2);
+    EXPECT_EQ(ui_textwidth(main, "Border A"), wide);
+    ui_font = keep;
+    pl_delete_object(big);
+    EXPECT_EQ(ui_textwidth(main, "Border A"), narrow);
 }
 
 TEST(NameFilter, UpperCaseAndFileNameCharactersOnly)
