@@ -12,6 +12,24 @@ using Queue = WinTest;
 using Input = WinTest;
 using Windows = WinTest;
 
+namespace {
+// The colour the display shows at client point (x, y) of a top-level window
+// or of a child of one.
+QColor shown_at(HWND w, int x, int y)
+{
+    HWND top = w;
+    while (pl_get_window_long(top, GWL_STYLE) & WS_CHILD) top = pl_get_parent(top);
+    std::string path = test_tempdir("shown") + "/w.png";
+    EXPECT_TRUE(td_save_window_png(top, path.c_str()));
+    QImage shot(QString::fromStdString(path));
+    POINT o{0, 0};
+    pl_client_to_screen(w, &o);
+    RECT wr;
+    pl_get_window_rect(top, &wr);
+    return shot.pixelColor(o.x - wr.left + x, o.y - wr.top + y);
+}
+}  // namespace
+
 TEST_F(WindowOrder, CreateSizeMoveThenPaintOnlyFromTheLoop)
 {
     HWND w = top("order", 10, 20, 200, 150);
@@ -498,14 +516,7 @@ TEST_F(Windows, BackStoreIsMadeAtTheSizeItIsFirstNeeded)
         RECT cr;
         pl_get_client_rect(w, &cr);
         // what the window shows meanwhile is its background
-        std::string path = test_tempdir("backstore") + "/w.png";
-        ASSERT_TRUE(td_save_window_png(w, path.c_str()));
-        QImage shown(QString::fromStdString(path));
-        POINT o{0, 0};
-        pl_client_to_screen(w, &o);
-        RECT wr;
-        pl_get_window_rect(w, &wr);
-        EXPECT_EQ(shown.pixelColor(cr.right - 1 + (o.x - wr.left), cr.bottom - 1 + (o.y - wr.top)), QColor(192, 192, 192));
+        EXPECT_EQ(shown_at(w, cr.right - 1, cr.bottom - 1), QColor(192, 192, 192));
         EXPECT_EQ(td_backstores_made() - before, 0);
         EXPECT_EQ(td_pixel(w, cr.right - 1, cr.bottom - 1), RGB(192, 192, 192));
         EXPECT_EQ(td_backstores_made() - before, 1);
@@ -546,16 +557,6 @@ TEST_F(Windows, AWindowFilledWithOneColourHasNoPictureUntilNeeded)
         pl_end_paint(h, &ps);
         *handled = true;
         return 0;
-    };
-    auto shown_at = [](HWND w, int x, int y) {
-        std::string path = test_tempdir("onecolour") + "/w.png";
-        EXPECT_TRUE(td_save_window_png(w, path.c_str()));
-        QImage shot(QString::fromStdString(path));
-        POINT o{0, 0};
-        pl_client_to_screen(w, &o);
-        RECT wr;
-        pl_get_window_rect(w, &wr);
-        return shot.pixelColor(o.x - wr.left + x, o.y - wr.top + y);
     };
     for (int d : {0, 1}) {
         SCOPED_TRACE(d ? "a dot after the fill" : "one fill");
@@ -631,17 +632,9 @@ TEST_F(Windows, AWindowIsShownAsItsProcedurePaintedIt)
         td_run_until_idle();
         EXPECT_EQ(td_client_paints(1) - plain, 0);
         EXPECT_EQ(td_client_paints(0) - drawn, 2) << "shown again";
-        std::string path = test_tempdir("shown") + "/w.png";
-        ASSERT_TRUE(td_save_window_png(w, path.c_str()));
-        QImage shot(QString::fromStdString(path));
-        POINT o{0, 0}, c{0, 0};
-        pl_client_to_screen(w, &o);
-        pl_client_to_screen(child, &c);
-        RECT wr;
-        pl_get_window_rect(w, &wr);
-        EXPECT_EQ(shot.pixelColor(o.x - wr.left + 5, o.y - wr.top + 5), QColor(255, 0, 0));
-        EXPECT_EQ(shot.pixelColor(o.x - wr.left + 35, o.y - wr.top + 25), QColor(255, 255, 255));
-        EXPECT_EQ(shot.pixelColor(c.x - wr.left + 5, c.y - wr.top + 5), QColor(255, 0, 0));
+        EXPECT_EQ(shown_at(w, 5, 5), QColor(255, 0, 0));
+        EXPECT_EQ(shown_at(w, 35, 25), QColor(255, 255, 255));
+        EXPECT_EQ(shown_at(child, 5, 5), QColor(255, 0, 0));
     }
 }
 
