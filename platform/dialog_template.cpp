@@ -345,7 +345,7 @@ const char *pl_res_parse_dialog(const char *p, const char *e, int *line, const c
                                 std::string *err)
 {
     if (!file_text) return parse_block(p, e, line, err);
-    Unparsed u{p, e, *line, file};
+    Unparsed u{p, e, *line, file ? file : ""};
     std::vector<Tok> toks;
     if (!read_line(p, e, line, toks, err)) {
         if (err->empty()) *err = "dialog needs a name";
@@ -358,9 +358,7 @@ const char *pl_res_parse_dialog(const char *p, const char *e, int *line, const c
     const char *after = skip_block(p, e, line, toks[0].text, err);
     if (!after) return nullptr;
     u.e = after;
-    std::string key = upper(toks[0].text);
-    templates().erase(key);
-    unparsed()[key] = u;
+    unparsed()[upper(toks[0].text)] = u;
     return after;
 }
 
@@ -368,19 +366,18 @@ const DLGTEMPLATE *pl_find_dialog_template(const char *name)
 {
     pl_res_load_all(nullptr);
     std::string key = upper(name ? name : "");
-    auto it = templates().find(key);
-    if (it != templates().end()) return &it->second;
+    // Text not read yet is the later definition: read, it takes the name
+    // (a template read before keeps its place, pointers to it stay good).
     auto u = unparsed().find(key);
-    if (u == unparsed().end()) return nullptr;
-    Unparsed text = u->second;
-    unparsed().erase(u);
-    std::string err;
-    int line = text.line;
-    if (!parse_block(text.p, text.e, &line, &err)) {
-        std::fprintf(stderr, "resources: %s:%d: %s\n", text.file.c_str(), line, err.c_str());
-        return nullptr;
+    if (u != unparsed().end()) {
+        Unparsed text = u->second;
+        unparsed().erase(u);
+        std::string err;
+        int line = text.line;
+        if (!parse_block(text.p, text.e, &line, &err))
+            std::fprintf(stderr, "resources: %s:%d: %s\n", text.file.c_str(), line, err.c_str());
     }
-    it = templates().find(key);
+    auto it = templates().find(key);
     return it == templates().end() ? nullptr : &it->second;
 }
 
