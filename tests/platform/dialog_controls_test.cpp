@@ -246,6 +246,7 @@ TEST_F(DlgTest, AComboBoxMakesItsListWhenFirstOpened)
         pl_send_message(list, CB_SHOWDROPDOWN, FALSE, 0);
         EXPECT_EQ(td_combo_lists_made(), before + 1);
     }
+    pl_destroy_window(dlg);
 }
 
 TEST_F(DlgTest, ComboBoxes)
