@@ -223,22 +223,27 @@ bool raw_style(const std::string &w, DWORD *style)
 }
 
 // Parses from after the word "dialog" to after its "end".
-const char *parse_block(const char *p, const char *e, int *line, std::string *err)
+// The name, on the dialog's own line; false and a message without one.
+bool read_name(const char *&p, const char *e, int *line, std::string *name, std::string *err)
 {
     std::vector<Tok> toks;
-    int start_line = *line;
-    // The name is on the dialog's own line.
     if (!read_line(p, e, line, toks, err)) {
         if (err->empty()) *err = "dialog needs a name";
-        return nullptr;
+        return false;
     }
     if (toks.size() != 1 || toks[0].str) {
         *err = "dialog needs a name (one word)";
-        return nullptr;
+        return false;
     }
-    (void)start_line;
+    *name = toks[0].text;
+    return true;
+}
+
+const char *parse_block(const char *p, const char *e, int *line, std::string *err)
+{
+    std::vector<Tok> toks;
     DLGTEMPLATE t{};
-    t.name = toks[0].text;
+    if (!read_name(p, e, line, &t.name, err)) return nullptr;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     t.font = "MS Sans Serif";
     t.pointsize = 8;
@@ -346,19 +351,12 @@ const char *pl_res_parse_dialog(const char *p, const char *e, int *line, const c
 {
     if (!file_text) return parse_block(p, e, line, err);
     Unparsed u{p, e, *line, file ? file : ""};
-    std::vector<Tok> toks;
-    if (!read_line(p, e, line, toks, err)) {
-        if (err->empty()) *err = "dialog needs a name";
-        return nullptr;
-    }
-    if (toks.size() != 1 || toks[0].str) {
-        *err = "dialog needs a name (one word)";
-        return nullptr;
-    }
-    const char *after = skip_block(p, e, line, toks[0].text, err);
+    std::string name;
+    if (!read_name(p, e, line, &name, err)) return nullptr;
+    const char *after = skip_block(p, e, line, name, err);
     if (!after) return nullptr;
     u.e = after;
-    unparsed()[upper(toks[0].text)] = u;
+    unparsed()[upper(name)] = u;
     return after;
 }
 

@@ -4,12 +4,43 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
 #include "platform/gdi_qt.h"
 
 enum { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+
+// What the drawing layer sees of a device it cannot draw on now: its size
+// and resolution. No painter opens on it, so drawing fails instead of
+// landing anywhere (a printer outside a page; a window's back-store not
+// made yet, which is made first).
+class METRICS : public QPaintDevice {
+public:
+    int w = 1, h = 1, font_dpi = 96, mm_w = 1, mm_h = 1;
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return w;
+        case PdmHeight: return h;
+        case PdmWidthMM: return mm_w;
+        case PdmHeightMM: return mm_h;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 24;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return font_dpi;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
 
 // A font realised for one device resolution.
 struct PL_FONT_REAL {
@@ -79,7 +110,7 @@ struct pl_dc {
     // A window's DC before its back-store is made: device is a stand-in
     // answering the metrics, image the back-store still null.
     HWND unmade = nullptr;
-    std::unique_ptr<QPaintDevice> stand_in;
+    std::unique_ptr<METRICS> stand_in;
 };
 
 // Opens the painter on the DC's surface (closing another DC's painter on

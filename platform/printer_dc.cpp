@@ -1,7 +1,6 @@
 // Printer DCs: drawing-layer DCs whose painter works on a QPrinter page.
 #include <QPainter>
 #include <sys/stat.h>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -10,35 +9,6 @@
 #include "platform/printer_qt.h"
 
 namespace {
-
-// What the drawing layer sees of the device: its size and resolution. No
-// painter opens on it, so drawing while the real device is not open (outside
-// a page) fails instead of landing anywhere.
-class METRICS : public QPaintDevice {
-public:
-    int w = 1, h = 1, font_dpi = 96, mm_w = 1, mm_h = 1;
-    QPaintEngine *paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return w;
-        case PdmHeight: return h;
-        case PdmWidthMM: return mm_w;
-        case PdmHeightMM: return mm_h;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 24;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return font_dpi;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
 
 struct DEVICE_DC {
     METRICS metrics;

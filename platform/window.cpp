@@ -1036,44 +1036,20 @@ bool pl_backstore_plain(HWND w, QRgb *color)
     return true;
 }
 
-namespace {
-// The metrics of a back-store not made yet, as the image made would answer
-// them; it takes no painter.
-class UnmadeBackstore : public QPaintDevice {
-public:
-    int w, h;
-    UnmadeBackstore(int width, int height) : w(width), h(height) {}
-    QPaintEngine *paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        static const QImage like(1, 1, QImage::Format_RGB32);
-        switch (m) {
-        case PdmWidth: return w;
-        case PdmHeight: return h;
-        case PdmWidthMM: return qRound(w * 1000.0 / like.dotsPerMeterX());
-        case PdmHeightMM: return qRound(h * 1000.0 / like.dotsPerMeterY());
-        case PdmNumColors: return like.colorCount();
-        case PdmDepth: return like.depth();
-        case PdmDpiX: return like.logicalDpiX();
-        case PdmDpiY: return like.logicalDpiY();
-        case PdmPhysicalDpiX: return like.physicalDpiX();
-        case PdmPhysicalDpiY: return like.physicalDpiY();
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
-}  // namespace
-
 HDC pl_dc_for_unmade(HWND w)
 {
-    if (!w->back.isNull()) return pl_dc_for_image(&w->back);
     HDC dc = pl_dc_for_image(&w->back);
+    if (!w->back.isNull()) return dc;
     dc->unmade = w;
-    dc->stand_in = std::make_unique<UnmadeBackstore>(std::max(1, w->cw), std::max(1, w->ch));
+    // the size and resolution of the image it will be
+    static const QImage like(1, 1, QImage::Format_RGB32);
+    dc->stand_in = std::make_unique<METRICS>();
+    METRICS &m = *dc->stand_in;
+    m.w = std::max(1, w->cw);
+    m.h = std::max(1, w->ch);
+    m.font_dpi = like.logicalDpiY();
+    m.mm_w = qRound(m.w * 1000.0 / like.dotsPerMeterX());
+    m.mm_h = qRound(m.h * 1000.0 / like.dotsPerMeterY());
     dc->device = dc->stand_in.get();
     dc_recompute_bounds(dc);
     return dc;
@@ -1095,7 +1071,6 @@ bool dc_fill_unmade(HDC dc, const RECT &r, HGDIOBJ brush)
 {
     HWND w = dc->unmade;
     if (!pl_alive(w) || !w->back.isNull() || brush->brush_style != BS_SOLID) return false;
-    if (!dc->painting) dc_recompute_bounds(dc);
     const RECT &b = dc->bounds;
     int cw = std::max(1, w->cw), ch = std::max(1, w->ch);
     if (b.left > 0 || b.top > 0 || b.right < cw || b.bottom < ch) return false;

@@ -130,8 +130,9 @@ void pl_qt_apply_cursor(HCURSOR c);
 void pl_qt_pump(bool wait, int ms);
 // The queue ran empty: the windows shown since are painted now.
 void pl_qt_paint_shown();
-// How often the toolkit painted a client area plain (nothing drawn on it
-// yet) or from its back-store.
+// How often the toolkit painted a client area plain (one colour and no
+// back-store: nothing drawn on it yet, or filled whole with one colour) or
+// from its back-store.
 int pl_qt_client_paints(bool plain);
 bool pl_qt_menu_active();
 // A window's menu bar (platform/menu.cpp); the keyboard put into it (F10),
