@@ -1,6 +1,7 @@
 // Combo boxes: simple (an edit over a list always shown), drop-down (an
 // edit and a list that opens) and drop-down list. Simple and drop-down
 // combos have an edit child window (id 1001) holding the typed text.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/dialog_qt.h"
@@ -78,15 +81,52 @@ public:
             pl_ctl_notify(h, CBN_CLOSEUP);
         }
     }
+    // The pop-up list, made now if it is not yet, in the box's font.
+    QAbstractItemView *list()
+    {
+        if (font_owed) {
+            font_owed = false;
+            QEvent e(QEvent::FontChange);
+            QComboBox::changeEvent(&e);
+        }
+        return view();
+    }
+    // The field's height for its font, as the toolkit's size hint has it;
+    // that hint is kept from before a font change the list still owes.
+    int field_height() const
+    {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        QSize sh(0, std::max((int)std::ceil(QFontMetricsF(fontMetrics()).height()), 14) + 2);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this).height();
+    }
 
 private:
     bool list_watched = false;
+    bool font_owed = false;
     // The list is the toolkit's pop-up, made when first asked for: made
     // with every box, it cost each dialog and the selector bar a list
     // nobody opened.
     void watch_list_keys();
 
 protected:
+    // The toolkit passes a new font on to the list at once, making the list
+    // to do so: a drop-down list's box passes it when the list is needed.
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::FontChange && !lineEdit() && !findChild<QAbstractItemView *>()) {
+            font_owed = true;
+            QWidget::changeEvent(e);
+            return;
+        }
+        QComboBox::changeEvent(e);
+    }
+    void childEvent(QChildEvent *e) override
+    {
+        // the list's frame, a pop-up window, is the box's only such child
+        if (e->added() && e->child()->isWidgetType() && static_cast<QWidget *>(e->child())->isWindow()) lists_made++;
+        QComboBox::childEvent(e);
+    }
     void paintEvent(QPaintEvent *e) override
     {
         if (!(style_of(h) & CBS_OWNERDRAWFIXED)) {
@@ -124,9 +164,8 @@ void PlCombo::watch_list_keys()
 {
     if (list_watched) return;
     list_watched = true;
-    lists_made++;
     // after the host's key routing, so it sees the list's keys first
-    view()->installEventFilter(new DropKeys(h, this));
+    list()->installEventFilter(new DropKeys(h, this));
 }
 
 // The simple combo: the edit child on top, the list below.
@@ -301,7 +340,7 @@ void fit_field(pl_ctl *c)
 {
     auto *cb = dynamic_cast<PlCombo *>(c->w);
     if (!cb) return;
-    int want = cb->sizeHint().height();
+    int want = cb->field_height();
     if (c->item_height > 0) want = std::max(want, c->item_height + 6);
     HWND h = c->hwnd;
     if (h->ch != want && want > 0)
@@ -397,7 +436,7 @@ LRESULT combo_message(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp)
     case CB_GETDROPPEDSTATE: return c->dropped;
     case CB_SETITEMHEIGHT:
         c->item_height = (int)LOWORD(lp);
-        if (it.cb()) it.cb()->view()->doItemsLayout();
+        if (it.cb()) it.cb()->list()->doItemsLayout();
         return 0;
     case CB_GETITEMHEIGHT:
         if (c->item_height > 0) return c->item_height;

@@ -43,8 +43,9 @@ int td_window_scroll(HWND hwnd, int bar, int code);
 // The open list of a drop-down combo box as shown (its entries from the
 // top of the view): a new bitmap the caller deletes; null when it is not open.
 HBITMAP td_grab_dropdown(HWND combo);
-// How many combo boxes have made their drop-down list so far: a list is
-// made when the box first opens it.
+// How many combo boxes have made their drop-down list so far: a drop-down
+// list box makes it when first opened (a new font waits for it), a
+// drop-down combo with an edit field at its creation.
 int td_combo_lists_made(void);
 // Whether the display lets input reach the window (not disabled there).
 int td_display_enabled(HWND hwnd);

@@ -231,22 +231,47 @@ TEST_F(DlgTest, ExtendedSelectionListBox)
 // nobody opened.
 TEST_F(DlgTest, AComboBoxMakesItsListWhenFirstOpened)
 {
-    int before = td_combo_lists_made();
+    int made = td_combo_lists_made();
     HWND dlg = open_all();
     ASSERT_TRUE(dlg);
+    // Only the drop-down combo with an edit field (107) has its list from
+    // the start: the toolkit makes it with the field.
+    int before = td_combo_lists_made();
+    EXPECT_EQ(before, made + 1);
     pl_show_window(dlg, SW_SHOW);
     HWND list = pl_get_dlg_item(dlg, 106);
     for (const char *s : {"None", "EPS", "Polyiso"}) pl_send_message(list, CB_ADDSTRING, 0, (LPARAM)s);
     pl_send_message(list, CB_SETCURSEL, 1, 0);
+    // A new font makes no list either, and the field grows with it.
+    RECT was;
+    pl_get_window_rect(list, &was);
+    LOGFONT lf{};
+    lf.lfHeight = -24;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT big = pl_create_font_indirect(&lf);
+    pl_send_message(list, WM_SETFONT, (WPARAM)big, TRUE);
     td_run_until_idle();
     EXPECT_EQ(td_combo_lists_made(), before);
+    RECT now;
+    pl_get_window_rect(list, &now);
+    EXPECT_GE((now.bottom - now.top) - (was.bottom - was.top), 8);
     for (int open = 0; open < 2; open++) {
         pl_send_message(list, CB_SHOWDROPDOWN, TRUE, 0);
         EXPECT_EQ(pl_send_message(list, CB_GETDROPPEDSTATE, 0, 0), 1);
+        if (open == 0) {
+            // the list shows its three entries in the box's font
+            HBITMAP shot = td_grab_dropdown(list);
+            ASSERT_TRUE(shot);
+            int w = 0, h = 0, bpp = 0;
+            pl_get_bitmap_size(shot, &w, &h, &bpp);
+            EXPECT_GE(h, 3 * 24);
+            pl_delete_object(shot);
+        }
         pl_send_message(list, CB_SHOWDROPDOWN, FALSE, 0);
         EXPECT_EQ(td_combo_lists_made(), before + 1);
     }
     pl_destroy_window(dlg);
+    pl_delete_object(big);
 }
 
 TEST_F(DlgTest, ComboBoxes)
