@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gdi_impl.h"
 #include "platform/resource.h"
 #include "platform/window_qt.h"
 
@@ -58,8 +59,7 @@ HCURSOR load_picture(const char *folder, const char *name, const char *ext)
     const PL_RESOURCE_FILE *f = find_file(folder, name, ext);
     if (!f) return nullptr;
     pl_ensure_app();
-    QImage img = QImage::fromData(f->data, (int)f->size, ext[0] == 'c' ? "CUR" : nullptr);
-    if (img.isNull()) img = QImage::fromData(f->data, (int)f->size);
+    QImage img = pl_icon_image(f->data, f->size);
     if (img.isNull()) return nullptr;
     int hx = 0, hy = 0;
     // A cursor file keeps its hot spot in the first directory entry.

@@ -142,6 +142,9 @@ QColor dc_qcolor(HDC dc, COLORREF c);
 
 void obj_release(HGDIOBJ obj);
 pl_gdiobj *pl_new_bitmap_obj();
+// The first picture of an icon or cursor file's bytes, its mask in the
+// alpha; null when damaged.
+QImage pl_icon_image(const void *data, size_t size);
 void font_realise(HGDIOBJ font, int dpi);
 // The installed family a face is drawn with: the metric twin of a face the
 // program names ("Courier New"), else the face itself when installed, else

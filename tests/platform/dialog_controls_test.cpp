@@ -2,6 +2,7 @@
 // scroll bars and a custom control placed by class name.
 #include <cstring>
 
+#include "platform/resource.h"
 #include "tests/platform/dialog_support.h"
 #include "tests/support/testenv.h"
 
@@ -272,6 +273,52 @@ TEST_F(DlgTest, AComboBoxMakesItsListWhenFirstOpened)
     }
     pl_destroy_window(dlg);
     pl_delete_object(big);
+}
+
+// An icon shows its file's first picture: the file's colours where its
+// alpha and mask leave a pixel opaque, the dialog through the rest.
+TEST_F(DlgTest, AnIconShowsTheColoursAndMaskOfItsFile)
+{
+    HWND dlg = open_all();
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    td_run_until_idle();
+    HWND kids[64], icon = nullptr;
+    int n = pl_get_children(dlg, kids, 64);
+    for (int i = 0; i < n; i++)
+        if ((pl_get_window_long(kids[i], GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = kids[i];
+    ASSERT_TRUE(icon);
+    // The file: one 32 x 32 picture of 32-bit colours (B, G, R, alpha),
+    // rows from the bottom, then its mask of one bit a pixel.
+    const PL_RESOURCE_FILE *f = pl_find_resource_file("icons/MirelIcon.ico");
+    ASSERT_TRUE(f);
+    const unsigned char *pic = f->data + (f->data[18] | f->data[19] << 8);
+    ASSERT_EQ(pic[14], 32);
+    const unsigned char *colours = pic + 40, *mask = colours + 32 * 32 * 4;
+    HBITMAP shot = td_grab_control(icon);
+    ASSERT_TRUE(shot);
+    int w = 0, h = 0, bpp = 0;
+    pl_get_bitmap_size(shot, &w, &h, &bpp);
+    HDC dc = pl_create_compatible_dc(nullptr);
+    HGDIOBJ old = pl_select_object(dc, shot);
+    int opaque = 0, clear = 0, wrong = 0;
+    COLORREF back = pl_get_pixel(dc, w - 1, h - 1);  // beyond the picture
+    for (int y = 0; y < std::min(h, 32); y++)
+        for (int x = 0; x < std::min(w, 32); x++) {
+            const unsigned char *px = colours + (31 - y) * 128 + x * 4;
+            bool cut = px[3] == 0 || (mask[(31 - y) * 4 + x / 8] >> (7 - x % 8) & 1);
+            COLORREF want = cut ? back : RGB(px[2], px[1], px[0]);
+            (cut ? clear : opaque)++;
+            if ((pl_get_pixel(dc, x, y) & 0xFFFFFF) != want && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << (cut ? " (cut out)" : "");
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(opaque, 100);
+    EXPECT_GT(clear, 100);
+    pl_select_object(dc, old);
+    pl_delete_dc(dc);
+    pl_delete_object(shot);
+    pl_destroy_window(dlg);
 }
 
 TEST_F(DlgTest, ComboBoxes)
