@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -401,6 +402,11 @@ void pl_init(int argc, char **argv)
     auto *app = new QApplication(s_argc, s_argv.data());
     app->setQuitOnLastWindowClosed(false);
     app->installEventFilter(new KeyWatch);
+    // The raster engine hands every fill of 96 rows or more to the global
+    // thread pool and waits for it: the scroll bars' grooves alone made a
+    // start create a thread per core. One helper does for the window's
+    // fills, and costs a loaded machine no switching between many.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QString p = QGuiApplication::platformName();
     real_display = p != "offscreen" && p != "minimal";
 }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <dirent.h>
 #include <string>
 
 #include <QImage>
@@ -541,6 +542,32 @@ TEST_F(Windows, BackStoreIsMadeAtTheSizeItIsFirstNeeded)
 // in place of a picture: nothing is made until something else is drawn or
 // the picture is read, and then it is made in that colour. A maximised
 // main window painted blank at every start made and copied one for nothing.
+namespace {
+int threads_now()
+{
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/task")) {
+        while (struct dirent *e = readdir(d))
+            if (e->d_name[0] != '.') n++;
+        closedir(d);
+    }
+    return n;
+}
+}  // namespace
+
+// Tall fills (a scroll bar's groove, a window's background) are painted with
+// one helper thread at most, not one per core.
+TEST_F(Windows, TallFillsTakeOneHelperThread)
+{
+    int before = threads_now();
+    for (int i = 0; i < 3; i++) {
+        HWND w = top("tall", 10 + 30 * i, 10, 300, 760, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE);
+        ASSERT_TRUE(w);
+        td_run_until_idle();
+    }
+    EXPECT_LE(threads_now() - before, 1);
+}
+
 TEST_F(Windows, AWindowFilledWithOneColourHasNoPictureUntilNeeded)
 {
     static int dot;  // 1: a red dot after the fill
