@@ -124,7 +124,8 @@ protected:
     void childEvent(QChildEvent *e) override
     {
         // the list's frame, a pop-up window, is the box's only such child
-        if (e->added() && e->child()->isWidgetType() && static_cast<QWidget *>(e->child())->isWindow()) lists_made++;
+        if (e->added() && e->child()->isWidgetType() && static_cast<QWidget *>(e->child())->isWindow())
+            lists_made++;
         QComboBox::childEvent(e);
     }
     void paintEvent(QPaintEvent *e) override

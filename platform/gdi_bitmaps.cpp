@@ -154,8 +154,8 @@ struct DIB {
     size_t off_bits = 0;
 };
 
-// Reads a DIB's header from a bitmap file (file) or a bare DIB; an icon's
-// image counts its AND mask in its height. False for damaged or unknown ones.
+// Reads a DIB's header from a bitmap file (file) or a bare DIB, as icon
+// files hold them. False for damaged or unknown ones.
 bool read_dib(const unsigned char *d, size_t size, bool file, DIB &dib)
 {
     if (!d) return false;
@@ -304,7 +304,8 @@ QImage pl_icon_image(const void *data, size_t size)
     const unsigned char *d = static_cast<const unsigned char *>(data);
     // The directory: type 1 (icon) or 2 (cursor), and the first picture,
     // the one shown.
-    if (!d || size < 22 || rd16(d) != 0 || (rd16(d + 2) != 1 && rd16(d + 2) != 2) || rd16(d + 4) == 0) return QImage();
+    if (!d || size < 22 || rd16(d) != 0 || (rd16(d + 2) != 1 && rd16(d + 2) != 2) || rd16(d + 4) == 0)
+        return QImage();
     uint32_t bytes = rd32(d + 14), offset = rd32(d + 18);
     if (offset >= size || bytes > size - offset) return QImage();
     const unsigned char *pic = d + offset;
@@ -324,7 +325,8 @@ QImage pl_icon_image(const void *data, size_t size)
     bool own_alpha = false;
     if (dib.bpp == 32)
         for (int64_t y = 0; y < h && !own_alpha; y++)
-            for (int64_t x = 0; x < dib.w && !own_alpha; x++) own_alpha = colours[stride * size_t(y) + size_t(x) * 4 + 3] != 0;
+            for (int64_t x = 0; x < dib.w && !own_alpha; x++)
+                own_alpha = colours[stride * size_t(y) + size_t(x) * 4 + 3] != 0;
     for (int64_t y = 0; y < h; y++) {
         uint32_t *out = reinterpret_cast<uint32_t *>(img.scanLine(int(h - 1 - y)));
         for (int64_t x = 0; x < dib.w; x++) {
