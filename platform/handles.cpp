@@ -23,11 +23,12 @@
 
 namespace {
 
-const uint64_t SERIALS = uint64_t(1) << 24;
+const uint64_t MOST_SERIALS = uint64_t(1) << 24, FEWEST_SERIALS = uint64_t(1) << 12;
 
 struct RANGE {
     uintptr_t base = 0;
     size_t page = 0;
+    uint64_t serials = 0;
     uint64_t next = 1;  // serial 0 is never used: no handle is the range's start
     std::unordered_set<uintptr_t> live;
 };
@@ -37,9 +38,15 @@ RANGE &range()
     static RANGE r = [] {
         RANGE r;
         r.page = (size_t)sysconf(_SC_PAGESIZE);
-        // Addresses only: nothing is committed until a record is made.
-        void *p = mmap(nullptr, (size_t)SERIALS * r.page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p != MAP_FAILED) r.base = (uintptr_t)p;
+        // Addresses only: nothing is committed until a record is made. A
+        // process held to less address space gets a smaller range, whose
+        // handles only come round again sooner.
+        for (uint64_t n = MOST_SERIALS; n >= FEWEST_SERIALS && !r.base; n /= 2) {
+            void *p = mmap(nullptr, (size_t)n * r.page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (p == MAP_FAILED) continue;
+            r.base = (uintptr_t)p;
+            r.serials = n;
+        }
         return r;
     }();
     return r;
@@ -50,11 +57,11 @@ RANGE &range()
 void *pl_handle_new(size_t size)
 {
     RANGE &r = range();
-    if (!r.base || size > r.page || r.live.size() >= SERIALS - 1) return nullptr;
+    if (!r.base || size > r.page || r.live.size() >= r.serials - 1) return nullptr;
     uintptr_t at;
     do {
-        uint64_t serial = r.next++ % SERIALS;
-        if (serial == 0) serial = r.next++ % SERIALS;
+        uint64_t serial = r.next++ % r.serials;
+        if (serial == 0) serial = r.next++ % r.serials;
         at = r.base + (uintptr_t)(serial * r.page);
     } while (r.live.count(at));
     if (mprotect((void *)at, r.page, PROT_READ | PROT_WRITE) != 0) return nullptr;

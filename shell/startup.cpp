@@ -124,7 +124,9 @@ int plnr_main(int argc, char **argv)
     HWND main = pl_create_window(0, "PLNR:MAIN", "PLANORA", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, w, h,
                                  nullptr, nullptr, nullptr);
     if (!main) {
-        // A refused creation has shown its own message and cleaned up.
+        // A creation its own procedure refused has shown its message and
+        // cleaned up; one the window layer refused has not.
+        if (!hwnd_main) error_box("ERROR(WinMain): Could not create the main window.");
         if (pl_is_window(hwnd_main)) pl_destroy_window(hwnd_main);
         unregister_classes();
         release_instance_lock();
