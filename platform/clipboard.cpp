@@ -27,7 +27,7 @@ int pl_clipboard_put_bitmap(HBITMAP bmp)
 
 int pl_clipboard_put_dc(HDC dc, const RECT *rect)
 {
-    if (dc && dc->unmade && !dc_make_surface(dc)) return 0;
+    if (dc && !dc_surface(dc)) return 0;
     if (!dc || !dc->image || dc->image->isNull()) return 0;
     QRect r = dc->image->rect();
     if (rect) r &= QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);

@@ -54,7 +54,8 @@ int pl_ctl_forward_input(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
 int pl_ctl_common(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp, LRESULT *result);
 // What a control's own handler leaves: pl_ctl_common, else the default procedure.
 LRESULT pl_ctl_default(pl_ctl *c, UINT msg, WPARAM wp, LPARAM lp);
-// How many drop-down lists the combo boxes have made (each when first opened).
+// How many drop-down lists the toolkit has made for combo boxes: a drop-down
+// list box's when first needed, an edit-field combo's at its creation.
 int pl_combo_lists_made();
 QFont pl_qfont_of(HFONT font);
 // A control's text for Qt: "&" mnemonics kept ("&&" a plain "&") or stripped.

@@ -30,7 +30,7 @@ struct SURFACE {
 // holder keeps a converted copy when the source's pixels are not 32-bit.
 bool source_surface(HDC src, SURFACE &s, QImage &holder)
 {
-    if (src && src->unmade && !dc_make_surface(src)) return false;
+    if (src && !dc_surface(src)) return false;
     if (!src || !src->image || src->image->isNull()) return false;
     const QImage *img = src->image;
     s.mono = nullptr;

@@ -119,6 +119,8 @@ bool dc_open(HDC dc);
 // A window DC whose back-store is not made yet (pl_dc_for_unmade): made now
 // and drawn on from here on; false when it cannot be.
 bool dc_make_surface(HDC dc);
+// The DC has a surface to draw on or read: made first when it is not yet.
+inline bool dc_surface(HDC dc) { return !dc->unmade || dc_make_surface(dc); }
 // A window DC not made yet, filled whole with one solid colour by FillRect:
 // the window keeps that colour instead of a picture. false when the fill
 // does not cover it all, or the picture is made.

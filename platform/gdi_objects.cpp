@@ -141,7 +141,7 @@ bool raw_format(const QImage &img)
 
 bool dc_open(HDC dc)
 {
-    if (dc->unmade && !dc_make_surface(dc)) return false;
+    if (!dc_surface(dc)) return false;
     if (!dc->device) return false;
     if (dc->image) {
         if (dc->image->isNull()) return false;

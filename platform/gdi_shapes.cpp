@@ -449,7 +449,7 @@ COLORREF pl_set_pixel(HDC dc, int x, int y, COLORREF color)
 COLORREF pl_get_pixel(HDC dc, int x, int y)
 {
     if (!dc || !dc->image) return CLR_INVALID;
-    if (dc->unmade && !dc_make_surface(dc)) return CLR_INVALID;
+    if (!dc_surface(dc)) return CLR_INVALID;
     if (!dc->painting) dc_recompute_bounds(dc);
     const RECT &bd = dc->bounds;
     if (x < bd.left || x >= bd.right || y < bd.top || y >= bd.bottom) return CLR_INVALID;
