@@ -27,6 +27,10 @@ const int RUN_BITS = 13;
 TABENTRY mode_tab[1 << MODE_BITS];
 TABENTRY white_tab[1 << RUN_BITS];
 TABENTRY black_tab[1 << RUN_BITS];
+// The tables are made by the first decode after the trees were built: every
+// start builds the trees, few read a plan image.
+bool tables_current = false;
+int tables_made = 0;
 
 void build_table(const HUFFNODE *root, TABENTRY *tab, int bits)
 {
@@ -50,6 +54,16 @@ void build_table(const HUFFNODE *root, TABENTRY *tab, int bits)
         }
         tab[i] = e;
     }
+}
+
+void make_tables()
+{
+    if (tables_current) return;
+    build_table(mode_tree, mode_tab, MODE_BITS);
+    build_table(white_tree, white_tab, RUN_BITS);
+    build_table(black_tree, black_tab, RUN_BITS);
+    tables_current = true;
+    tables_made++;
 }
 
 int add_codes(const char *const *codes, int n, int tree, int kind, int first, int step)
@@ -254,6 +268,7 @@ int generate_huffmantree()
     free_huffmantree(white_tree);
     free_huffmantree(black_tree);
     mode_tree = white_tree = black_tree = nullptr;
+    tables_current = false;
 
     int ok = 1;
     ok &= add_huffmancode(mode_tree, 1, "0001", 2, HUFF_PASS, 0);
@@ -286,11 +301,10 @@ int generate_huffmantree()
         error_box("ERROR(generate_huffmantree): Could not generate huffman tree.");
         return 0;
     }
-    build_table(mode_tree, mode_tab, MODE_BITS);
-    build_table(white_tree, white_tab, RUN_BITS);
-    build_table(black_tree, black_tab, RUN_BITS);
     return 1;
 }
+
+int fax_tables_made() { return tables_made; }
 
 void fax_init(FAXSTATE *st, FAXROWAT rowat, void *ctx, int width, int height, int paint,
               int32_t *refline, int32_t *codeline)
@@ -381,6 +395,7 @@ HOT int mh_run(FAXSTATE *st, const uint8_t *data, size_t count)
 int decode_mh_strip(const uint8_t *data, size_t count, FAXSTATE *st)
 {
     if (!white_tree || !black_tree) return FAX_BADCODE;
+    make_tables();
     FAXSTATE s = *st;
     int r = mh_run(&s, data, count);
     *st = s;
@@ -637,6 +652,7 @@ HOT int g4_walk(FAXSTATE *st, G4WALK &w, const uint8_t *data, size_t count)
 int decode_g4_strip(const uint8_t *data, size_t count, FAXSTATE *st)
 {
     if (!mode_tree || !white_tree || !black_tree) return FAX_BADCODE;
+    make_tables();
     if (st->newblock) g4_startblock(st);
     if (st->done) return FAX_OK;
     FAXSTATE s = *st;

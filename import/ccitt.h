@@ -25,6 +25,9 @@ extern HUFFNODE *black_tree;
 // Frees any trees and builds all three anew; 1 on success, 0 after a message.
 int generate_huffmantree();
 void free_huffmantree(HUFFNODE *node);
+// How many times the decoders' lookup tables were made from the trees: once
+// per build, at its first decode.
+int fax_tables_made();
 // Inserts one code ("0"/"1" text); tree 0 white, 1 black, other mode.
 int add_huffmancode(HUFFNODE *node, int is_root, const char *code, int tree, int kind, int value);
 

@@ -121,6 +121,30 @@ TEST_F(CcittTest, SecondBuildGivesEqualTrees)
     EXPECT_TRUE(messages().empty());
 }
 
+// A build makes no lookup tables; the first decode after it does, once, and
+// decodes by them as by the trees.
+TEST_F(CcittTest, TheFirstDecodeAfterABuildMakesTheTables)
+{
+    ASSERT_EQ(generate_huffmantree(), 1);
+    int made = fax_tables_made();
+    ASSERT_EQ(generate_huffmantree(), 1);
+    EXPECT_EQ(fax_tables_made(), made);
+    for (int round = 1; round <= 2; round++) {
+        IMAGE mh(10, 1, PAINT_BLACK);
+        ASSERT_EQ(mh.mh("1000" "011" "1000"), FAX_OK);  // white 3, black 4, white 3
+        EXPECT_TRUE(mh.black(3, 0) && mh.black(6, 0) && !mh.black(2, 0) && !mh.black(7, 0));
+        IMAGE g4(8, 1, PAINT_WHITE);  // white written, to see it
+        ASSERT_EQ(g4.g4("1"), FAX_OK);  // vertical 0 over the white reference line: a white row
+        EXPECT_TRUE(g4.black(0, 0) && g4.black(7, 0));
+        EXPECT_EQ(fax_tables_made(), made + 1) << "round " << round;
+    }
+    ASSERT_EQ(generate_huffmantree(), 1);
+    IMAGE again(10, 1, PAINT_BLACK);
+    ASSERT_EQ(again.mh("1000" "011" "1000"), FAX_OK);
+    EXPECT_TRUE(again.black(5, 0));
+    EXPECT_EQ(fax_tables_made(), made + 2);
+}
+
 TEST_F(CcittTest, AddCodeRefusesEmptyCode)
 {
     HUFFNODE *root = nullptr;

@@ -306,12 +306,14 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     if (std::FILE *f = std::fopen((dir + "/KV.UND/SHP1A.TMP").c_str(), "wb")) std::fclose(f);
     std::vector<std::string> calls;
     bool undo_folder_ready = false, quickmenu_built = false, diagram_hidden = false, trees_built = false;
+    int tables_before = fax_tables_made(), tables_at_start = -1;
     char border_item[64] = "";
     EXPECT_EQ(run_plnr(dir, {[&] {
                   pl_get_menu_string(pl_get_menu(hwnd_main), 8701, border_item, sizeof border_item, MF_BYCOMMAND);
                   undo_folder_ready = pl_folder_exists(dir + "/KV.UND") && !pl_file_exists(dir + "/KV.UND/SHP1A.TMP");
                   quickmenu_built = quick_menu != nullptr;
                   trees_built = plantrees_ok == 1 && mode_tree && white_tree && black_tree;
+                  tables_at_start = fax_tables_made();
                   diagram_hidden = hwnd_crikhelp && !pl_is_window_visible(hwnd_crikhelp);
               }}),
               0);
@@ -320,6 +322,8 @@ TEST(MainWindow, CreateAndDestroyStepsRunInOrder)
     EXPECT_EQ(calls, std::vector<std::string>{});
     // The plan decode trees exist while the window does and are gone after.
     EXPECT_TRUE(trees_built);
+    // Their lookup tables wait for a plan image to decode.
+    EXPECT_EQ(tables_at_start, tables_before);
     EXPECT_EQ(mode_tree, nullptr);
     EXPECT_EQ(white_tree, nullptr);
     // The tablet is not in use: no port was opened, none is left open.
