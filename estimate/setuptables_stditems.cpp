@@ -73,6 +73,8 @@ int init_stditems()
     free_stditems();
     ITEMDEF **tail = &stditem_list;
     char key[64];
+    // Every key from one look at the file.
+    ini_holdwrites();
     for (const STDITEM &s : STDITEMS) {
         ITEMDEF *rec = table_newrec<ITEMDEF>();
         if (!rec) continue;
@@ -89,6 +91,7 @@ int init_stditems()
         *tail = rec;
         tail = &rec->next;
     }
+    ini_writeall();
     return 1;
 }
 

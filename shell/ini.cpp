@@ -107,13 +107,20 @@ struct IniFile {
     bool indexed = false;
     std::unordered_map<std::string, std::pair<int, int>> sections;
     std::unordered_map<std::string, int> keys;
+    int looked = 0;  // the hold of writes in which the file was last looked at
 };
+
+void append_upper(std::string &to, const char *s)
+{
+    size_t at = to.size(), n = std::strlen(s);
+    to.resize(at + n);
+    for (size_t i = 0; i < n; i++) to[at + i] = s[i] >= 'a' && s[i] <= 'z' ? (char)(s[i] - 32) : s[i];
+}
 
 std::string upper_name(const std::string &s)
 {
-    std::string u = s;
-    for (char &c : u)
-        if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+    std::string u;
+    append_upper(u, s.c_str());
     return u;
 }
 
@@ -172,16 +179,22 @@ int find_key(IniFile &f, const char *section, const char *key, int &first, int &
 {
     if (!f.indexed) build_index(f);
     first = end = -1;
-    std::string sect = upper_name(section);
-    auto s = f.sections.find(sect);
+    // One buffer for every look-up: a start looks up hundreds of keys.
+    static std::string name;
+    name.clear();
+    append_upper(name, section);
+    auto s = f.sections.find(name);
     if (s == f.sections.end()) return -1;
     first = s->second.first;
     end = s->second.second;
-    auto k = f.keys.find(sect + '\n' + upper_name(key));
+    name += '\n';
+    append_upper(name, key);
+    auto k = f.keys.find(name);
     return k == f.keys.end() ? -1 : k->second;
 }
 std::map<std::string, IniFile> files;
 int held = 0;  // writes kept in memory until ini_writeall()
+int hold_serial = 0;  // holds begun, so that a file knows it was looked at in this one
 
 bool same_stamp(const IniFile &f, const struct stat &st)
 {
@@ -213,7 +226,7 @@ bool fresh(const struct stat &st)
 
 // The file as it now stands (with the changes held back), null when it is
 // there but cannot be read.
-IniFile *load(const char *path)
+IniFile *look(const char *path)
 {
     IniFile &f = files[path];
     if (f.dirty) return &f;
@@ -244,6 +257,17 @@ IniFile *load(const char *path)
         f.mtime = st.st_mtim;
     }
     return &f;
+}
+
+// While writes are held the file is looked at once: the hold's reads see
+// it as it was then, as its writes replace it at the end.
+IniFile *load(const char *path)
+{
+    IniFile &f = files[path];
+    if (held && f.known && f.looked == hold_serial) return &f;
+    IniFile *r = look(path);
+    if (r) r->looked = held ? hold_serial : 0;
+    return r;
 }
 
 bool store(const char *path, IniFile &f)
@@ -371,7 +395,10 @@ int profile_putstring(const char *path, const char *section, const char *key, co
     return store(path, *f) ? 1 : 0;
 }
 
-void ini_holdwrites() { held++; }
+void ini_holdwrites()
+{
+    if (held++ == 0) hold_serial++;
+}
 
 int ini_writeall()
 {

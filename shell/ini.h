@@ -25,6 +25,8 @@ int profile_putstring(const char *path, const char *section, const char *key,
 // nest) the puts above change only the memory and return 1; the outermost
 // ini_writeall() writes each changed file once, whole, and returns 0 (each
 // failure counted by ini_writefailures) when one could not be written.
+// While held, a file is looked at on disk once: later reads see it as it was
+// then, with the held changes, as the writing at the end replaces it.
 void ini_holdwrites();
 int ini_writeall();
 // Drops what is kept in memory, held writes included (tests).

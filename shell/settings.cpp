@@ -179,7 +179,9 @@ const SETTINGKEY *settingkey_find(const char *key)
     return nullptr;
 }
 
-int init_globvar(HWND)
+namespace {
+
+int read_globvar()
 {
     settings_loaded = 0;
     set_plottables();
@@ -238,6 +240,17 @@ int init_globvar(HWND)
 
     settings_loaded = 1;
     return 1;
+}
+
+}  // namespace
+
+int init_globvar(HWND)
+{
+    // Every key from one look at the file.
+    ini_holdwrites();
+    int ok = read_globvar();
+    ini_writeall();
+    return ok;
 }
 
 int save_globvar(void (*more)())

@@ -380,3 +380,26 @@ TEST(Ini, AChangeOnDiskIsSeen)
     ASSERT_EQ(profile_putstring(path.c_str(), "S", "k", "6"), 1);
     EXPECT_EQ(read_file_bytes(path), "[S]\r\nk=6\r\nj=5\r\n");
 }
+
+// While writes are held the file is looked at once: the hold's reads agree
+// with what its end writes back. Afterwards a change on disk is seen again.
+TEST(Ini, AHoldReadsTheFileOnce)
+{
+    std::string path = fresh_ini("ini-holdread", "[S]\r\nk=1\r\n");
+    ini_holdwrites();
+    EXPECT_EQ(get(path, "S", "k"), "1");
+    write_file(path, "[S]\r\nk=22\r\nj=3\r\n");
+    EXPECT_EQ(get(path, "S", "k"), "1");
+    EXPECT_EQ(get(path, "S", "j"), "<default>");
+    ini_holdwrites();  // an inner hold is the same look
+    EXPECT_EQ(get(path, "S", "k"), "1");
+    EXPECT_EQ(ini_writeall(), 1);
+    EXPECT_EQ(ini_writeall(), 1);
+    EXPECT_EQ(read_file_bytes(path), "[S]\r\nk=22\r\nj=3\r\n");  // nothing put: nothing written
+    EXPECT_EQ(get(path, "S", "k"), "22");
+    // The next hold looks again.
+    write_file(path, "[S]\r\nk=4\r\n");
+    ini_holdwrites();
+    EXPECT_EQ(get(path, "S", "k"), "4");
+    EXPECT_EQ(ini_writeall(), 1);
+}
