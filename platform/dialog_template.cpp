@@ -328,11 +328,11 @@ const char *parse_block(const char *p, const char *e, int *line, std::string *er
 const char *skip_block(const char *p, const char *e, int *line, const std::string &name, std::string *err)
 {
     while (p < e) {
-        while (p < e && *p != '\n' && std::isspace((unsigned char)*p)) ++p;
-        const char *w = p;
-        while (p < e && !std::isspace((unsigned char)*p) && *p != '"' && *p != '#') ++p;
-        bool end = p - w == 3 && std::memcmp(w, "end", 3) == 0;
-        while (p < e && *p != '\n') ++p;
+        while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\f' || *p == '\v')) ++p;
+        bool end = e - p >= 3 && std::memcmp(p, "end", 3) == 0 &&
+                   (e - p == 3 || std::isspace((unsigned char)p[3]) || p[3] == '"' || p[3] == '#');
+        const char *nl = (const char *)std::memchr(p, '\n', (size_t)(e - p));
+        p = nl ? nl : e;
         if (p < e) {
             ++p;
             ++*line;

@@ -36,6 +36,8 @@ struct Token {
     int line;
 };
 
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 struct Lexer {
     const char *p, *e;
     int line = 1;
@@ -44,7 +46,7 @@ struct Lexer {
     Token next()
     {
         for (;;) {
-            while (p < e && std::isspace((unsigned char)*p)) {
+            while (p < e && blank(*p)) {
                 if (*p == '\n') ++line;
                 ++p;
             }
@@ -58,29 +60,26 @@ struct Lexer {
         if (*p == '"') {
             ++p;
             std::string s;
-            while (p < e && *p != '"') {
-                if (*p == '\n') {
+            for (;;) {
+                // the plain run at once: every start reads hundreds of texts
+                const char *run = p;
+                while (p < e && *p != '"' && *p != '\\' && *p != '\n') ++p;
+                s.append(run, (size_t)(p - run));
+                if (p >= e || *p == '\n') {
                     err = "string not closed";
                     return {Token::END, "", line};
                 }
-                if (*p == '\\' && p + 1 < e) {
-                    ++p;
-                    char c = *p == 't' ? '\t' : *p == 'n' ? '\n' : *p;
-                    s.push_back(c);
-                } else
-                    s.push_back(*p);
+                if (*p == '"') break;
+                if (p + 1 < e) ++p;
+                s.push_back(*p == 't' ? '\t' : *p == 'n' ? '\n' : *p);
                 ++p;
             }
-            if (p >= e) {
-                err = "string not closed";
-                return {Token::END, "", line};
-            }
             ++p;
-            return {Token::STRING, s, line};
+            return {Token::STRING, std::move(s), line};
         }
-        std::string w;
-        while (p < e && !std::isspace((unsigned char)*p) && *p != '"' && *p != '#') w.push_back(*p++);
-        return {Token::WORD, w, line};
+        const char *w = p;
+        while (p < e && !blank(*p) && *p != '"' && *p != '#') ++p;
+        return {Token::WORD, std::string(w, (size_t)(p - w)), line};
     }
 };
 
@@ -236,7 +235,7 @@ int pl_res_parse(const char *text, size_t len, const char *file, std::string *er
                 if (k.kind != Token::WORD || !is_number(k.text, &id)) return fail("string needs a number");
                 Token s = lx.next();
                 if (s.kind != Token::STRING) return fail("string needs a text in quotes");
-                tables.strings[id] = s.text;
+                tables.strings[id] = std::move(s.text);
             }
         } else if (t.text == "dialog") {
             const char *after = pl_res_parse_dialog(lx.p, lx.e, &lx.line, file, file_text, &err);

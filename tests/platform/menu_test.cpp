@@ -82,6 +82,16 @@ TEST_F(Resources, ParserReportsTheLineOfAFault)
     EXPECT_EQ(e[0].key, 'q');
     EXPECT_EQ(e[1].fVirt, FVIRTKEY | FSHIFT);
     EXPECT_EQ(e[1].key, VK_F10);
+    // Escapes inside a text; a word that only starts with "end" does not
+    // end a kept dialog.
+    const char *texts = "strings\n 64001 \"say \\\"hi\\\" \\\\ a\\tb\\nc\" # note\n 64002 \"\"\nend\n"
+                        "dialog T:Kept\n  caption \"endless\"\n  ending\n end\nstrings\n 64003 \"x\"\nend\n";
+    ASSERT_TRUE(pl_res_parse(texts, std::strlen(texts), "s.rc", &err, 1)) << err;
+    char buf[40];
+    EXPECT_EQ(pl_load_string(64001, buf, sizeof buf), 16);
+    EXPECT_STREQ(buf, "say \"hi\" \\ a\tb\nc");
+    EXPECT_EQ(pl_load_string(64002, buf, sizeof buf), 0);
+    EXPECT_EQ(pl_load_string(64003, buf, sizeof buf), 1);
 }
 
 // The program's own files keep their dialog templates as text until a
