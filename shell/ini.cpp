@@ -365,7 +365,10 @@ int profile_putstring(const char *path, const char *section, const char *key, co
     if (i >= 0) {
         std::string oldkey, oldvalue;
         key_line(lines[i], oldkey, oldvalue);
-        lines[i] = oldkey + "=" + v;
+        std::string line = oldkey + "=" + v;
+        // The line as it stands: nothing to write (an exit puts every key).
+        if (line == lines[i]) return 1;
+        lines[i] = std::move(line);
     } else if (first >= 0) {
         // After the section's last non-blank line, so a blank line that
         // separates it from the next section stays where it is.
