@@ -6,13 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -57,16 +60,25 @@ Run run(const std::string &exe, const std::string &cwd)
     }
     int status = 0;
     struct rusage ru {};
-    for (;;) {
-        pid_t got = wait4(pid, &status, WNOHANG, &ru);
-        if (got == pid) break;
-        if (clk::now() - t0 > std::chrono::seconds(30)) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &ru);
-            return r;
+    // Waited for, not polled: a parent waking every few hundred
+    // microseconds added milliseconds to both programs alike and so made
+    // the ratio look smaller than it is.
+    bool ended = false;
+    int fd = (int)syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        struct pollfd pf = {fd, POLLIN, 0};
+        int n;
+        while ((n = poll(&pf, 1, 30000)) < 0 && errno == EINTR) {
         }
-        usleep(200);
+        ended = n > 0;
+        close(fd);
     }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &ru);
+        return r;
+    }
+    wait4(pid, &status, 0, &ru);
     r.wall = std::chrono::duration<double>(clk::now() - t0).count();
     r.cpu = ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -109,4 +121,4 @@ void BM_StartupBesideQt(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_StartupBesideQt)->ArgName("first")->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBesideQt)->ArgName("first")->Arg(0)->Arg(1)->Iterations(41)->Unit(benchmark::kMillisecond);
