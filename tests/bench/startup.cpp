@@ -1,8 +1,10 @@
 // Start-up of the whole program up to its first wait for input, where it
 // is closed (offscreen, one process each run, its settings saved as at
 // every exit), beside a minimal Qt Widgets program started and closed the
-// same way, the two run by turns. Aim: within 1.3x. "first" 1 starts
-// without a settings file, as a first start does.
+// same way, the programs run by turns. Aim: within 1.3x. "first" 1 starts
+// without a settings file, as a first start does. The program's first
+// window built directly on Qt runs in the same turns: what Qt alone costs
+// to show that window ("floor"), beside which the rest is the program's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,28 +97,33 @@ void BM_StartupBesideQt(benchmark::State &state)
 {
     bool first = state.range(0) == 1;
     std::string dir = program_folder(), ini = dir + "/PLNR.INI";
-    std::string plnr = dir + "/plnr", qt = PLNR_MINIMALQT;
+    std::string plnr = dir + "/plnr", qt = PLNR_MINIMALQT, floor = PLNR_FLOORQT;
     // Settings as a later start finds them: those the program wrote.
     if (!first && !fs::exists(ini) && !run(plnr, dir).ok) {
         state.SkipWithError("the program did not start");
         return;
     }
-    std::vector<double> pw, pc, qw, qc;
+    std::vector<double> pw, pc, qw, qc, fw, fc;
     for (auto _ : state) {
         if (first) fs::remove(ini);
-        Run q = run(qt, dir), p = run(plnr, dir);
-        if (!q.ok || !p.ok) {
+        Run q = run(qt, dir), f = run(floor, dir), p = run(plnr, dir);
+        if (!q.ok || !f.ok || !p.ok) {
             state.SkipWithError(!p.ok ? "the program did not reach its first idle and end by itself"
-                                      : "the Qt program failed or never painted its window");
+                                      : "a Qt reference program failed or never painted its window");
             return;
         }
         qw.push_back(q.wall), qc.push_back(q.cpu), pw.push_back(p.wall), pc.push_back(p.cpu);
+        fw.push_back(f.wall), fc.push_back(f.cpu);
     }
     state.counters["ini_bytes"] = fs::exists(ini) ? (double)fs::file_size(ini) : 0;
     state.counters["plnr_ms"] = median(pw) * 1000;
     state.counters["qt_ms"] = median(qw) * 1000;
     state.counters["vs_qt_wall"] = median(pw) / median(qw);
     state.counters["vs_qt_cpu"] = median(pc) / median(qc);
+    state.counters["floor_ms"] = median(fw) * 1000;
+    state.counters["floor_vs_qt_wall"] = median(fw) / median(qw);
+    state.counters["vs_floor_wall"] = median(pw) / median(fw);
+    state.counters["vs_floor_cpu"] = median(pc) / median(fc);
 }
 
 }  // namespace
