@@ -93,37 +93,44 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// One program's runs.
+struct Series {
+    std::vector<double> wall, cpu;
+    void add(const Run &r) { wall.push_back(r.wall), cpu.push_back(r.cpu); }
+    double wall_median() const { return median(wall); }
+    double cpu_median() const { return median(cpu); }
+};
+
 void BM_StartupBesideQt(benchmark::State &state)
 {
     bool first = state.range(0) == 1;
     std::string dir = program_folder(), ini = dir + "/PLNR.INI";
-    std::string plnr = dir + "/plnr", qt = PLNR_MINIMALQT, floor = PLNR_FLOORQT;
+    std::string plnr_exe = dir + "/plnr", qt_exe = PLNR_MINIMALQT, floor_exe = PLNR_FLOORQT;
     // Settings as a later start finds them: those the program wrote.
-    if (!first && !fs::exists(ini) && !run(plnr, dir).ok) {
+    if (!first && !fs::exists(ini) && !run(plnr_exe, dir).ok) {
         state.SkipWithError("the program did not start");
         return;
     }
-    std::vector<double> pw, pc, qw, qc, fw, fc;
+    Series plnr, qt, floor;
     for (auto _ : state) {
         if (first) fs::remove(ini);
-        Run q = run(qt, dir), f = run(floor, dir), p = run(plnr, dir);
+        Run q = run(qt_exe, dir), f = run(floor_exe, dir), p = run(plnr_exe, dir);
         if (!q.ok || !f.ok || !p.ok) {
             state.SkipWithError(!p.ok ? "the program did not reach its first idle and end by itself"
                                       : "a Qt reference program failed or never painted its window");
             return;
         }
-        qw.push_back(q.wall), qc.push_back(q.cpu), pw.push_back(p.wall), pc.push_back(p.cpu);
-        fw.push_back(f.wall), fc.push_back(f.cpu);
+        qt.add(q), floor.add(f), plnr.add(p);
     }
     state.counters["ini_bytes"] = fs::exists(ini) ? (double)fs::file_size(ini) : 0;
-    state.counters["plnr_ms"] = median(pw) * 1000;
-    state.counters["qt_ms"] = median(qw) * 1000;
-    state.counters["vs_qt_wall"] = median(pw) / median(qw);
-    state.counters["vs_qt_cpu"] = median(pc) / median(qc);
-    state.counters["floor_ms"] = median(fw) * 1000;
-    state.counters["floor_vs_qt_wall"] = median(fw) / median(qw);
-    state.counters["vs_floor_wall"] = median(pw) / median(fw);
-    state.counters["vs_floor_cpu"] = median(pc) / median(fc);
+    state.counters["plnr_ms"] = plnr.wall_median() * 1000;
+    state.counters["qt_ms"] = qt.wall_median() * 1000;
+    state.counters["vs_qt_wall"] = plnr.wall_median() / qt.wall_median();
+    state.counters["vs_qt_cpu"] = plnr.cpu_median() / qt.cpu_median();
+    state.counters["floor_ms"] = floor.wall_median() * 1000;
+    state.counters["floor_vs_qt_wall"] = floor.wall_median() / qt.wall_median();
+    state.counters["vs_floor_wall"] = plnr.wall_median() / floor.wall_median();
+    state.counters["vs_floor_cpu"] = plnr.cpu_median() / floor.cpu_median();
 }
 
 }  // namespace
