@@ -1,9 +1,11 @@
 // Windows-1252 <-> Qt strings: the program keeps its texts 8-bit.
 #include <QString>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/window_qt.h"
 
 namespace {
@@ -29,20 +31,21 @@ QString pl_qstring(const char *s) { return s ? pl_qstring_n(s, (int)std::strlen(
 
 QString pl_qstring(const std::string &s) { return pl_qstring(s.c_str()); }
 
+namespace {
+// One character as Windows-1252, '?' when it has no place there.
+char cp1252_of(char32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100)) return (char)u;
+    for (int i = 0; i < 32; ++i)
+        if (high[i] == u) return (char)(0x80 + i);
+    return '?';
+}
+}  // namespace
+
 std::string pl_cp1252(const QString &s)
 {
     std::string r;
-    for (QChar ch : s) {
-        char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            r.push_back((char)u);
-            continue;
-        }
-        char out = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] == u) out = (char)(0x80 + i);
-        r.push_back(out);
-    }
+    for (QChar ch : s) r.push_back(cp1252_of(ch.unicode()));
     return r;
 }
 
@@ -52,4 +55,15 @@ size_t pl_copy_text(const std::string &text, char *buf, size_t size)
     std::memcpy(buf, text.data(), n);
     buf[n] = 0;
     return n;
+}
+
+int pl_to_cp1252(const char *bytes, size_t len, const char *charset, std::string *out)
+{
+    QStringDecoder dec(charset, QStringDecoder::Flag::Stateless);
+    if (!dec.isValid()) return 0;
+    QString s = dec.decode(QByteArrayView(bytes, (qsizetype)len));
+    out->clear();
+    // One '?' for a character beyond the 16-bit range, not one per half.
+    for (char32_t u : s.toUcs4()) out->push_back(cp1252_of(u));
+    return 1;
 }
