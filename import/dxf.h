@@ -43,13 +43,35 @@ extern DXFOUTLINES dxf_sections;
 // Vertices kept per polyline; a closed one gets its first vertex once more.
 enum { DXF_MAXVERTS = 199 };
 
+// What a read left out, for the import's messages.
+enum { DXF_KINDNAME = 24, DXF_KINDS = 32 };
+struct DXFKIND {
+    char name[DXF_KINDNAME + 1];  // the entity's DXF name, upper case
+    int count;
+};
+struct DXFREPORT {
+    int binary;    // a binary DXF file: nothing was read
+    int entities;  // an ENTITIES section was found
+    int skipped;   // entities with a value not a finite number or beyond DXF_WORLDLIMIT
+    int tilted;    // entities on a plane the drawing's is not (extrusion neither up nor down)
+    int noarea;    // closed outlines drawn but making no section: no area, or an arc too flat to place
+    int cut;       // closed outlines drawn but making no section: they lost points
+    int paper;     // entities of paper space (a sheet layout)
+    int textsoff;  // texts left out because text import is off
+    int other;     // entities of kinds not imported, all of them
+    int nkinds;    // named in kinds, in the order first met (the rest are in other only)
+    DXFKIND kinds[DXF_KINDS];
+};
+
 // Reads the ENTITIES section of a DXF file, appending to dxf_list and, unless
 // preview, to dxf_sections. *truncated is 1 when a polyline lost vertices;
-// *skipped counts the entities left out for a value that is not a finite
-// number or lies beyond DXF_WORLDLIMIT once scaled, and the closed outlines
-// that made no section because they have no area or an arc centre beyond it.
-// 0 only when the file cannot be opened.
-int readin_dxffile(const char *path, int preview, int *truncated, int *skipped = nullptr);
+// *report (when given) tells what was left out and why. 0 only when the file
+// cannot be opened; a binary DXF file reads as nothing, with report->binary.
+int readin_dxffile(const char *path, int preview, int *truncated, DXFREPORT *report = nullptr);
+// 1 when the file opens with the binary DXF sentinel.
+int dxf_binaryfile(const char *path);
+// The same for the first len bytes of a file.
+int dxf_binarystart(const char *buf, size_t len);
 
 // Farthest a drawing's value may lie from its origin, in world units once
 // scaled: the placement shifts the drawing by about this much, and beyond it

@@ -1,15 +1,22 @@
 // The ENTITIES section of a DXF file turned into entity nodes and outlines.
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "import/dxf.h"
 #include "model/opendlg.h"
+#include "platform/codepage.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 
 namespace {
 
-enum { P_NONE, P_LINE, P_POINT, P_CIRCLE, P_ARC, P_TEXT, P_LWPOLY, P_POLY };
+// P_OTHER: an entity of a kind not imported, counted by its name.
+enum { P_NONE, P_LINE, P_POINT, P_CIRCLE, P_ARC, P_TEXT, P_LWPOLY, P_POLY, P_OTHER };
+
+// Header variables the texts' encoding depends on.
+enum { H_NONE, H_ACADVER, H_CODEPAGE };
 
 struct READSTATE {
     int preview;
@@ -21,7 +28,16 @@ struct READSTATE {
     int nx, ny;          // polyline x and y values kept
     int lastx_kept;      // the latest vertex x was kept (its bulge may follow)
     int bad;             // a value of the pending entity is not a finite number
-    int skipped;         // entities and outlines left out
+    int paper;           // group 67 = 1: the pending entity lies in paper space
+    int mesh;            // the pending POLYLINE is a polyface or polygon mesh
+    int poly3d;          // the pending POLYLINE is a 3D one, in world coordinates
+    int cut;             // the pending polyline lost vertices
+    double dropx, dropy; // the last vertex values it lost
+    double ext[3];       // extrusion direction of the pending entity
+    char kind[DXF_KINDNAME + 1];
+    DXFREPORT rep;
+    int hvar;            // the header variable whose value comes next
+    char acadver[DXF_LINEMAX + 1], codepage[DXF_LINEMAX + 1];
     double xs[DXF_MAXVERTS + 1], ys[DXF_MAXVERTS + 1], bulges[DXF_MAXVERTS + 1];
     char text[DXF_LINEMAX + 1];
     char layer[DXF_LINEMAX + 1];
@@ -110,7 +126,11 @@ void complete_polyline(READSTATE *s)
 {
     int n = s->nx < s->ny ? s->nx : s->ny;
     int closed = 0;
-    if (s->closed && n >= 1) {
+    if (s->cut) {
+        // Drawn as far as it was read: a closing segment from the last kept
+        // vertex would be a line the drawing does not have.
+        closed = s->closed || (n >= 1 && s->dropx == s->xs[0] && s->dropy == s->ys[0]);
+    } else if (s->closed && n >= 1) {
         s->xs[n] = s->xs[0];
         s->ys[n] = s->ys[0];
         s->bulges[n] = 0.0;
@@ -124,8 +144,10 @@ void complete_polyline(READSTATE *s)
         return;
     }
     if (!closed || !on_shapelayer(s)) return;
-    if (!outline_hasarea(s->xs, s->ys, s->bulges, n) || addto_dxf_sections(s->xs, s->ys, n, s->bulges) == -1)
-        s->skipped++;
+    // A section of part of the outline would be wrong data.
+    if (s->cut) s->rep.cut++;
+    else if (!outline_hasarea(s->xs, s->ys, s->bulges, n) || addto_dxf_sections(s->xs, s->ys, n, s->bulges) == -1)
+        s->rep.noarea++;
 }
 
 void complete_circle(READSTATE *s)
@@ -140,16 +162,129 @@ void complete_circle(READSTATE *s)
     const double xs[3] = {cx - r, cx + r, cx - r};
     const double ys[3] = {cy, cy, cy};
     const double bulges[3] = {-1.0, -1.0, 0.0};
-    if (addto_dxf_sections(xs, ys, 3, bulges) == -1) s->skipped++;
+    if (addto_dxf_sections(xs, ys, 3, bulges) == -1) s->rep.noarea++;
+}
+
+// The encoding of the file's texts: UTF-8 from AC1021 on, before that the
+// code page the header names (Windows-1252, "", when it names none or one
+// not known).
+const char *text_charset(const READSTATE *s)
+{
+    const char *v = s->acadver;
+    if ((v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c') && dxf_toint(v + 2) >= 1021) return "UTF-8";
+    static const struct {
+        int page;
+        const char *charset;
+    } pages[] = {{874, "windows-874"},   {932, "Shift_JIS"},     {936, "GBK"},           {949, "windows-949"},
+                 {950, "Big5"},          {1250, "windows-1250"}, {1251, "windows-1251"}, {1253, "windows-1253"},
+                 {1254, "windows-1254"}, {1255, "windows-1255"}, {1256, "windows-1256"}, {1257, "windows-1257"},
+                 {1258, "windows-1258"}};
+    // The number the name ends with ("ANSI_1251").
+    size_t len = strlen(s->codepage), i = len;
+    while (i > 0 && s->codepage[i - 1] >= '0' && s->codepage[i - 1] <= '9') i--;
+    int page = i < len && len - i <= 5 ? dxf_toint(s->codepage + i) : 0;
+    for (const auto &p : pages)
+        if (p.page == page) return p.charset;
+    return "";
+}
+
+// A text of the file, in place, as the program's Windows-1252.
+void decode_text(const READSTATE *s, char *text)
+{
+    size_t len = strlen(text);
+    size_t i = 0;
+    while (i < len && static_cast<unsigned char>(text[i]) < 0x80) i++;
+    if (i == len) return;  // plain ASCII reads the same in all of them
+    const char *charset = text_charset(s);
+    std::string out;
+    if (!charset[0] || !pl_to_cp1252(text, len, charset, &out)) return;
+    // Never longer: every character came from at least one byte.
+    size_t n = out.size() < len ? out.size() : len;
+    memcpy(text, out.data(), n);
+    text[n] = '\0';
+}
+
+// Which way the pending entity's plane faces: 1 up (the drawing's own),
+// -1 down (seen from above it is mirrored about the y axis), 0 tilted.
+// Lines, points and 3D polylines are in world coordinates: always 1.
+int facing(const READSTATE *s)
+{
+    if (s->pending == P_LINE || s->pending == P_POINT || (s->pending == P_POLY && s->poly3d)) return 1;
+    double x = s->ext[0], y = s->ext[1], z = s->ext[2];
+    double len = std::sqrt(x * x + y * y + z * z);
+    if (!(len > 0.0) || !std::isfinite(len)) return 1;  // no direction: the default
+    if (std::hypot(x, y) > 1e-9 * len) return 0;
+    return z > 0.0 ? 1 : -1;
+}
+
+double mirror_angle(double a)
+{
+    double m = std::fmod(180.0 - a, 360.0);
+    return m < 0.0 ? m + 360.0 : m;
+}
+
+// An entity of a plane facing down, as it is seen from above: x turns its
+// sign, angles mirror about the y axis and arcs turn the other way.
+void mirror_entity(READSTATE *s)
+{
+    switch (s->pending) {
+    case P_ARC: {
+        double a1 = s->xs[2];
+        s->xs[2] = mirror_angle(s->ys[2]);
+        s->ys[2] = mirror_angle(a1);
+        s->xs[0] = -s->xs[0];
+        break;
+    }
+    case P_TEXT: s->ys[1] = mirror_angle(s->ys[1]); s->xs[0] = -s->xs[0]; break;
+    case P_CIRCLE: s->xs[0] = -s->xs[0]; break;
+    case P_LWPOLY:
+    case P_POLY:
+        for (int i = 0; i < s->nx; i++) {
+            s->xs[i] = -s->xs[i];
+            s->bulges[i] = -s->bulges[i];
+        }
+        s->dropx = -s->dropx;
+        break;
+    }
+}
+
+// One more entity of a kind not imported.
+void count_kind(DXFREPORT *r, const char *name)
+{
+    r->other++;
+    for (int i = 0; i < r->nkinds; i++)
+        if (strcmp(r->kinds[i].name, name) == 0) {
+            r->kinds[i].count++;
+            return;
+        }
+    if (r->nkinds == DXF_KINDS) return;
+    DXFKIND *k = &r->kinds[r->nkinds++];
+    snprintf(k->name, sizeof k->name, "%s", name);
+    k->count = 1;
+}
+
+// What the pending entity was left out as, if it was; 1 when it was.
+int left_out(READSTATE *s)
+{
+    if (s->paper) s->rep.paper++;
+    else if (s->pending == P_OTHER && strcmp(s->kind, "TEXT") == 0) s->rep.textsoff++;
+    else if (s->pending == P_OTHER) count_kind(&s->rep, s->kind);
+    else if (s->pending == P_POLY && s->mesh) count_kind(&s->rep, "POLYLINE (mesh)");
+    else if (s->bad || !entity_fits(s)) s->rep.skipped++;
+    else if (facing(s) == 0) s->rep.tilted++;
+    else return 0;
+    return 1;
 }
 
 void complete_pending(READSTATE *s)
 {
-    if (s->pending != P_NONE && (s->bad || !entity_fits(s))) {
-        s->skipped++;
+    if (s->pending == P_NONE) return;
+    if (s->pending == P_TEXT) decode_text(s, s->text);
+    if (left_out(s)) {
         s->pending = P_NONE;
         return;
     }
+    if (facing(s) < 0) mirror_entity(s);
     int ok = 1;
     switch (s->pending) {
     case P_LINE: ok = addto_dxflist(DXF_LINE, s->xs, s->ys, 2, s->bulges, nullptr); break;
@@ -177,6 +312,11 @@ void start_entity(READSTATE *s, int type)
     s->vertexflag = 0;
     s->lastx_kept = 0;
     s->bad = 0;
+    s->paper = s->mesh = s->poly3d = s->cut = 0;
+    s->dropx = s->dropy = 0.0;
+    s->ext[0] = s->ext[1] = 0.0;
+    s->ext[2] = 1.0;
+    s->kind[0] = '\0';
 }
 
 // A value of the pending entity; one that is not a finite number spoils it.
@@ -195,7 +335,7 @@ int entity_type(const READSTATE *s, const char *v, int len)
         break;
     case 4:
         if (dxf_sameword(v, len, "LINE")) return P_LINE;
-        if (dxf_sameword(v, len, "TEXT")) return (s->preview || import_ignoretext) ? P_NONE : P_TEXT;
+        if (dxf_sameword(v, len, "TEXT")) return (s->preview || import_ignoretext) ? P_OTHER : P_TEXT;
         break;
     case 5:
         if (dxf_sameword(v, len, "POINT")) return P_POINT;
@@ -210,7 +350,22 @@ int entity_type(const READSTATE *s, const char *v, int len)
         if (dxf_sameword(v, len, "LWPOLYLINE")) return P_LWPOLY;
         break;
     }
-    return P_NONE;
+    return P_OTHER;
+}
+
+// The kind of an entity not imported, for the message: its name in upper
+// case, or none for what is no entity of its own (the attributes of a block
+// reference, the end of the file) or no name at all.
+int kind_name(const char *v, int len, char *out)
+{
+    if (len < 1 || len > DXF_KINDNAME) return 0;
+    for (int i = 0; i < len; i++) {
+        char c = v[i];
+        if (c <= ' ' || c > '~') return 0;
+        out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    out[len] = '\0';
+    return strcmp(out, "ATTRIB") != 0 && strcmp(out, "EOF") != 0;
 }
 
 // A code 0 pair inside the ENTITIES section.
@@ -227,7 +382,20 @@ void entity_start(READSTATE *s, const char *v, int len)
         return;
     }
     int type = entity_type(s, v, len);
-    if (type == P_NONE) return;  // unsupported: its values go nowhere
+    char kind[DXF_KINDNAME + 1];
+    if (type == P_OTHER) {
+        // Not imported: its values go nowhere. Inside a POLYLINE it is
+        // counted at once; on its own once its space is known.
+        if (!kind_name(v, len, kind)) return;
+        if (s->pending == P_POLY) {
+            if (strcmp(kind, "TEXT") == 0) s->rep.textsoff++;
+            else count_kind(&s->rep, kind);
+            return;
+        }
+        start_entity(s, P_OTHER);
+        memcpy(s->kind, kind, sizeof kind);
+        return;
+    }
     // A POLYLINE that lost its SEQEND still ends where the next entity begins.
     if (s->pending == P_POLY) complete_pending(s);
     if (s->stop) return;
@@ -237,7 +405,8 @@ void entity_start(READSTATE *s, const char *v, int len)
 void add_vertex_x(READSTATE *s, double v)
 {
     if (s->nx >= DXF_MAXVERTS) {
-        s->truncated = 1;
+        s->truncated = s->cut = 1;
+        s->dropx = v;
         s->lastx_kept = 0;
         return;
     }
@@ -250,7 +419,8 @@ void add_vertex_x(READSTATE *s, double v)
 void add_vertex_y(READSTATE *s, double v)
 {
     if (s->ny >= DXF_MAXVERTS) {
-        s->truncated = 1;
+        s->truncated = s->cut = 1;
+        s->dropy = v;
         return;
     }
     s->ys[s->ny++] = v;
@@ -272,8 +442,34 @@ void polyline_value(READSTATE *s, int code, const char *v)
     }
 }
 
+// Values every kind may carry: its space and the direction its plane faces
+// (which a POLYLINE gives in its own record, not in its vertices). 1 when
+// the code was one of them.
+int common_value(READSTATE *s, int code, const char *v)
+{
+    if (s->pending == P_POLY && s->vertexflag) return 0;
+    switch (code) {
+    case 67: s->paper = dxf_toint(v) == 1; return 1;
+    case 210:
+    case 220:
+    case 230:
+        if (s->pending != P_OTHER) s->ext[(code - 210) / 10] = number(s, v);
+        return 1;
+    }
+    return 0;
+}
+
+// The flags of a POLYLINE's own record: closed, a 3D polyline, a mesh.
+void polyline_flags(READSTATE *s, int flags)
+{
+    s->closed = flags & 1;
+    s->poly3d = (flags & 8) != 0;
+    s->mesh = (flags & (16 | 64)) != 0;
+}
+
 void entity_value(READSTATE *s, int code, const char *v, int len)
 {
+    if (common_value(s, code, v)) return;
     switch (s->pending) {
     case P_LINE:
         switch (code) {
@@ -311,28 +507,51 @@ void entity_value(READSTATE *s, int code, const char *v, int len)
         break;
     case P_POLY:
         if (s->vertexflag) polyline_value(s, code, v);
-        else if (code == 70) s->closed = dxf_toint(v) & 1;
+        else if (code == 70) polyline_flags(s, dxf_toint(v));
         break;
     }
 }
 
 }  // namespace
 
-int readin_dxffile(const char *path, int preview, int *truncated, int *skipped)
+namespace {
+
+// A pair of the HEADER section: the variables that choose the texts' encoding.
+void header_value(READSTATE *s, int code, const char *v, int len)
+{
+    if (code == 9) {
+        s->hvar = dxf_sameword(v, len, "$ACADVER") ? H_ACADVER : dxf_sameword(v, len, "$DWGCODEPAGE") ? H_CODEPAGE : H_NONE;
+    } else if (code == 1 && s->hvar == H_ACADVER) {
+        memcpy(s->acadver, v, static_cast<size_t>(len) + 1);
+    } else if (code == 3 && s->hvar == H_CODEPAGE) {
+        memcpy(s->codepage, v, static_cast<size_t>(len) + 1);
+    }
+}
+
+enum { S_NONE, S_HEADER, S_ENTITIES };
+
+}  // namespace
+
+int readin_dxffile(const char *path, int preview, int *truncated, DXFREPORT *report)
 {
     if (truncated) *truncated = 0;
-    if (skipped) *skipped = 0;
+    if (report) memset(report, 0, sizeof *report);
     DXFTAGS tags;
-    READSTATE st;
     DXFTAGS *t = &tags;
     if (!dxf_opentags(t, path)) {
         error_box("ERROR(readin_dxffile): Couldn't open DXF file.");
         return 0;
     }
-    READSTATE *s = &st;
-    memset(s, 0, sizeof *s);
+    std::unique_ptr<READSTATE> st(new READSTATE());
+    READSTATE *s = st.get();
     s->preview = preview;
-    int armed = 0, inside = 0;
+    // Its binary records would only be misread as lines of text.
+    if (dxf_binaryfile(path)) {
+        dxf_closetags(t);
+        if (report) report->binary = 1;
+        return 1;
+    }
+    int armed = 0, section = S_NONE;
     while (!s->stop && dxf_nexttag(t)) {
         int code = t->code;
         const char *v = t->value;
@@ -340,35 +559,46 @@ int readin_dxffile(const char *path, int preview, int *truncated, int *skipped)
         if (code == DXF_NOCODE) continue;  // not recognised: skipped
         if (code == 0 && len == 7 && dxf_sameword(v, len, "SECTION")) {
             // A section that begins closes one left open.
-            if (inside) complete_pending(s);
-            inside = 0;
+            if (section == S_ENTITIES) complete_pending(s);
+            section = S_NONE;
             armed = 1;
             continue;
         }
         if (armed) {
             armed = 0;
             if (code == 2 && len == 8 && dxf_sameword(v, len, "ENTITIES")) {
-                inside = 1;
+                section = S_ENTITIES;
+                s->rep.entities = 1;
                 s->pending = P_NONE;
                 continue;
             }
+            if (code == 2 && len == 6 && dxf_sameword(v, len, "HEADER")) {
+                section = S_HEADER;
+                continue;
+            }
         }
-        if (!inside) continue;
+        if (section == S_HEADER) {
+            if (code == 0 && len == 6 && dxf_sameword(v, len, "ENDSEC")) section = S_NONE;
+            else header_value(s, code, v, len);
+            continue;
+        }
+        if (section != S_ENTITIES) continue;
         if (code == 0) {
             if (len == 6 && dxf_sameword(v, len, "ENDSEC")) {
                 complete_pending(s);
-                inside = 0;
+                section = S_NONE;
             } else {
                 entity_start(s, v, len);
             }
         } else if (code == 8) {
             memcpy(s->layer, v, static_cast<size_t>(len) + 1);
+            decode_text(s, s->layer);
         } else {
             entity_value(s, code, v, len);
         }
     }
     dxf_closetags(t);
     if (truncated) *truncated = s->truncated;
-    if (skipped) *skipped = s->skipped;
+    if (report) *report = s->rep;
     return 1;
 }

@@ -144,3 +144,21 @@ int dxf_sameword(const char *a, int alen, const char *b)
     }
     return b[alen] == '\0';
 }
+
+// What a binary DXF file opens with; an ASCII one never does.
+static const char binary_sentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // and its terminating 0
+
+int dxf_binarystart(const char *buf, size_t len)
+{
+    return len >= sizeof binary_sentinel && memcmp(buf, binary_sentinel, sizeof binary_sentinel) == 0;
+}
+
+int dxf_binaryfile(const char *path)
+{
+    FILE *fp = fopen(path, "rb");
+    if (!fp) return 0;
+    char head[sizeof binary_sentinel];
+    size_t n = fread(head, 1, sizeof head, fp);
+    fclose(fp);
+    return dxf_binarystart(head, n);
+}

@@ -167,24 +167,23 @@ int import_dxfimage(HWND hwnd)
     if (opendlg_run(hwnd, OPENDLG_DXF) && modal_dialog("ImportDXFDlg", hwnd, ImportDXFDlgProc, 0) == 1) {
         HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
         std::string path = dxf_path(sel_dir, sel_name);
-        free_dxflist();
-        // The reader appends: no outline of an earlier read may become a section.
-        free_dxfsections();
-        int truncated = 0, skipped = 0;
-        int r = readin_dxffile(path.c_str(), 0, &truncated, &skipped);
-        pl_set_cursor(old);
-        if (truncated) error_box("WARNING: Not all points on large polylines were imported!");
-        if (skipped) {
-            char text[160];
-            snprintf(text, sizeof text,
-                     "WARNING: %d entities were skipped: coordinates that are not numbers or lie too far out, "
-                     "or closed outlines without area.",
-                     skipped);
-            error_box(text);
-        }
-        if (r == 1) {
-            if (dxf_list.head) position_dxfimage(hwnd, 0, nullptr, nullptr, nullptr, nullptr, 0);
-            else error_box("WARNING: No entities were imported.");
+        if (dxf_binaryfile(path.c_str())) {
+            // Said before anything is emptied: the image shown stays.
+            pl_set_cursor(old);
+            error_box("Sorry, the file is a binary DXF file, which Import DXF Image does not read. Save it as an "
+                      "ASCII DXF file and import that.");
+        } else {
+            free_dxflist();
+            // The reader appends: no outline of an earlier read may become a section.
+            free_dxfsections();
+            int truncated = 0;
+            DXFREPORT report;
+            int r = readin_dxffile(path.c_str(), 0, &truncated, &report);
+            pl_set_cursor(old);
+            if (r == 1) {
+                dxf_tellreport(&report, truncated, dxf_list.head != nullptr);
+                if (dxf_list.head) position_dxfimage(hwnd, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            }
         }
         free_dxfsections();
         set_fullredraw(1);

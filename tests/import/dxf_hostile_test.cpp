@@ -204,12 +204,16 @@ TEST_F(DxfHostile, AMillionVertices)
     for (const std::string *bytes : {&lw, &poly}) {
         auto t0 = std::chrono::steady_clock::now();
         int truncated = 0;
-        EXPECT_EQ(read(*bytes + tail, &truncated), 1);
+        DXFREPORT rep;
+        EXPECT_EQ(dxf_read(dxf_writetemp("hostile.dxf", *bytes + tail), 0, &truncated, nullptr, &rep), 1);
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         EXPECT_LT(secs, 20.0);
         EXPECT_EQ(truncated, 1);
-        EXPECT_EQ(dxf_listcount(), 199);  // 199 kept and the closing segment
-        ASSERT_EQ(dxf_dumpsections().size(), 1u);
+        // The segments between the 199 vertices kept; no made-up closing
+        // segment, and no section of part of the outline.
+        EXPECT_EQ(dxf_listcount(), 198);
+        EXPECT_EQ(dxf_dumpsections().size(), 0u);
+        EXPECT_EQ(rep.cut, 1);
         expect_all_finite();
     }
 }

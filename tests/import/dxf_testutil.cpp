@@ -24,13 +24,16 @@ void dxf_setup(const DXFTESTSET &set)
     import_ignoretext = set.ignoretext;
 }
 
-int dxf_read(const std::string &path, int preview, int *truncated, int *skipped)
+int dxf_read(const std::string &path, int preview, int *truncated, int *skipped, DXFREPORT *report)
 {
     free_dxflist();
     free_dxfsections();
     int t = -1;
-    int r = readin_dxffile(path.c_str(), preview, &t, skipped);
+    DXFREPORT rep;
+    int r = readin_dxffile(path.c_str(), preview, &t, &rep);
     if (truncated) *truncated = t;
+    if (skipped) *skipped = rep.skipped + rep.noarea;
+    if (report) *report = rep;
     return r;
 }
 

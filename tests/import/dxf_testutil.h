@@ -18,7 +18,9 @@ struct DXFTESTSET {
 
 void dxf_setup(const DXFTESTSET &set);
 // Empties both lists and reads a file; returns the reader's result.
-int dxf_read(const std::string &path, int preview, int *truncated, int *skipped = nullptr);
+// *skipped: the entities skipped and the outlines without area together.
+int dxf_read(const std::string &path, int preview, int *truncated, int *skipped = nullptr,
+             DXFREPORT *report = nullptr);
 // The lists as short texts: "L x1 y1 x2 y2", "P x y", "C x y r",
 // "A x y r a1 a2", "T 'text' x y h rot", numbers rounded to 6 digits.
 std::vector<std::string> dxf_dumplist();

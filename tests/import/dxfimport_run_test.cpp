@@ -8,7 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -239,7 +242,7 @@ TEST(DxfImportRun, TheTypedScaleIsTheImportScaleWithThePreviewOnOrOff)
     EXPECT_EQ(run(s), 0);
 }
 
-TEST(DxfImportRun, AbsurdValuesAndOutlinesWithoutAreaAreSkippedWithOneWarning)
+TEST(DxfImportRun, AbsurdValuesAreSkippedAndOutlinesWithoutAreaToldApart)
 {
     static std::string py;
     py = ezdxf_python();
@@ -259,9 +262,12 @@ TEST(DxfImportRun, AbsurdValuesAndOutlinesWithoutAreaAreSkippedWithOneWarning)
         import_step();
     });
     s.push_back([] {
-        EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"WARNING: 5 entities were skipped: coordinates that are not "
-                                                           "numbers or lie too far out, or closed outlines without "
-                                                           "area."});
+        // The outline without area is drawn: it is told apart from what was skipped.
+        EXPECT_EQ(msgbox_texts(),
+                  std::vector<std::string>({"WARNING: 4 entities were skipped: coordinates that are not numbers or lie "
+                                            "too far out.",
+                                            "WARNING: 1 closed outline made no roof section: it encloses no area or "
+                                            "holds an arc too flat to place."}));
         // The square alone is a section, and the image is the square's
         // size (the point outline's three zero segments lie inside it).
         std::vector<std::string> names = section_names();
@@ -580,5 +586,247 @@ TEST(DxfImportRun, WithPointSnapAClickAwayFromProjectPointsLeavesTheImageFloatin
         td_key(VK_ESCAPE);
     });
     s.push_back([] { EXPECT_NE(cur_mode, MODE_MOVEDXF); });
+    EXPECT_EQ(run(s), 0);
+}
+
+namespace {
+
+// A drawing as drawing programs write them, made by ezdxf, imported through
+// the command, with the import's messages and the roof sections it makes.
+struct REALCASE {
+    const char *name;  // the file, NAME.dxf
+    const char *lines; // python lines on doc and msp; the drawing is saved after them
+    std::vector<std::string> messages;
+    int sections;
+};
+
+const std::vector<REALCASE> &real_cases()
+{
+    static const std::vector<REALCASE> cases = {
+        {"LONG",
+         "import math\n"
+         "msp.add_lwpolyline([(20 + 10 * math.cos(i * math.pi / 125), 20 + 10 * math.sin(i * math.pi / 125))\n"
+         "                    for i in range(250)], close=True, dxfattribs={'layer': 'SHAPE'})\n"
+         "msp.add_lwpolyline([(0, 0), (4, 0), (4, 4), (0, 4)], close=True, dxfattribs={'layer': 'SHAPE'})\n",
+         {"WARNING: Not all points on large polylines were imported! 1 closed outline made no roof section: a "
+          "section is made only from an outline of at most 199 points."},
+         1},
+        {"MESH",
+         "pf = msp.add_polyface()\n"
+         "pf.append_face([(10, 10), (12, 10), (12, 12)])\n"
+         "pf.append_face([(12, 12), (10, 12), (10, 10)])\n"
+         "pm = msp.add_polymesh(size=(2, 2))\n"
+         "for m in range(2):\n"
+         "    for n in range(2):\n"
+         "        pm.set_mesh_vertex((m, n), (20 + m, 20 + n, 1))\n"
+         "msp.add_line((10, 10), (15, 12))\n"
+         "doc.blocks.new('B').add_line((0, 0), (1, 1))\n"
+         "for i in range(3):\n"
+         "    msp.add_blockref('B', (i, 0))\n"
+         "msp.add_mtext('note')\n",
+         {"WARNING: The drawing also holds 6 entities of kinds not imported: INSERT, POLYLINE (mesh), MTEXT."},
+         0},
+        {"MIRRORED",
+         "down = {'extrusion': (0, 0, -1)}\n"
+         "msp.add_line((0, 0), (10, 0), dxfattribs=down)\n"
+         "msp.add_arc((5, 5), 2, 10, 100, dxfattribs=down)\n"
+         "msp.add_circle((3, 4), 1.5, dxfattribs=down)\n"
+         "msp.add_text('MIRROR', dxfattribs=dict(down, insert=(3, 4), height=0.5, rotation=30))\n"
+         "msp.add_lwpolyline([(1, 1, 0, 0, 0.5), (4, 1, 0, 0, -0.25), (4, 3), (1, 3)], close=True, dxfattribs=down)\n"
+         "msp.add_polyline2d([(6, 1, 0.3), (8, 1, 0), (8, 3, 0)], format='xyb', dxfattribs=down)\n"
+         "msp.add_lwpolyline([(-2, -2), (-6, -2), (-6, -5)], close=True, dxfattribs=dict(down, layer='SHAPE'))\n"
+         "msp.add_circle((0, 0), 1, dxfattribs={'extrusion': (1, 0, 0)})\n"
+         "msp.add_arc((0, 0), 1, 0, 90, dxfattribs={'extrusion': (0.6, 0, 0.8)})\n",
+         {"WARNING: 2 entities were skipped: they lie on a tilted plane (an extrusion direction neither up nor down)."},
+         1},
+        {"PAPER",
+         "msp.add_line((1, 1), (3, 2))\n"
+         "doc.layout('Layout1').add_line((0, 0), (300, 200))\n"
+         "doc.layout('Layout1').add_circle((5, 5), 1)\n",
+         {"WARNING: The drawing also holds 2 entities in paper space (a sheet layout), which is not imported."},
+         0},
+        {"BINARY",
+         "import functools\n"
+         "msp.add_line((0, 0), (50, 50))\n"
+         "doc.saveas = functools.partial(doc.saveas, fmt='bin')\n",
+         {"Sorry, the file is a binary DXF file, which Import DXF Image does not read. Save it as an ASCII DXF file "
+          "and import that."},
+         0},
+        {"UTF8",
+         "doc = ezdxf.new('R2018')\n"
+         "msp = doc.modelspace()\n"
+         "msp.add_text('ROTATE 30\\u00b0', dxfattribs={'insert': (0, 0), 'height': 1})\n"
+         "msp.add_text('Gr\\u00fc\\u00dfe \\u2013 \\u20ac5 \\u0416 \\U0001F600', dxfattribs={'insert': (0, 2), 'height': 1})\n",
+         {},
+         0},
+        {"CP1250",
+         "doc = ezdxf.new('R2000')\n"
+         "doc.encoding = 'cp1250'\n"
+         "msp = doc.modelspace()\n"
+         "msp.add_text('\\u0141\\u00f3d\\u017a \\u017elu\\u0165', dxfattribs={'insert': (0, 0), 'height': 1})\n",
+         {},
+         0},
+        {"INSERTS",
+         "doc.blocks.new('B').add_line((0, 0), (1, 1))\n"
+         "for i in range(3):\n"
+         "    msp.add_blockref('B', (i * 2, 0))\n",
+         {"WARNING: No entities were imported. The drawing holds 3 entities of kinds not imported: INSERT."},
+         0},
+        {"KINDS",
+         "doc.blocks.new('B').add_line((0, 0), (1, 1))\n"
+         "for i in range(4):\n"
+         "    msp.add_blockref('B', (i * 2, 0))\n"
+         "msp.add_mtext('a')\n"
+         "msp.add_mtext('b')\n"
+         "msp.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)])\n"
+         "msp.add_solid([(0, 0), (1, 0), (0, 1)])\n"
+         "h = msp.add_hatch()\n"
+         "h.paths.add_polyline_path([(0, 0), (1, 0), (1, 1)])\n"
+         "doc.layout('Layout1').add_line((0, 0), (3, 3))\n",
+         {"WARNING: No entities were imported. The drawing holds 9 entities of kinds not imported: INSERT, MTEXT, "
+          "SPLINE, SOLID and 1 other kind; 1 entity in paper space (a sheet layout), which is not imported."},
+         0},
+    };
+    return cases;
+}
+
+double angle_off(double a, double b)
+{
+    double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::fmin(d, 360.0 - d);
+}
+
+std::string unhex(const std::string &h)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// The image and the sections made, against what ezdxf reads of the drawing
+// (world units: the drawing turned by 180 degrees, scaled, and placed by
+// the offset its first node shows).
+void expect_like_ezdxf(const std::string &py, const std::string &path, const std::vector<SECREC> &made)
+{
+    std::string out = path + ".ref";
+    std::string cmd = py + " " + PLNR_SOURCE_DIR + "/tests/scripts/dxf_import_ref.py " + path + " " + out + " " +
+                      std::to_string(DXF_MAXVERTS) + " shape";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream ref(out);
+    double k = dpsqr / import_scale, dx = 0, dy = 0;
+    auto near = [k](double got, double want) { EXPECT_NEAR(got, want, 1e-7 * k * (1.0 + std::fabs(want / k))); };
+    const DXFENT *e = dxf_list.head;
+    std::vector<SECREC> want_sects;
+    int n = 0;
+    for (std::string line; std::getline(ref, line);) {
+        std::istringstream in(line);
+        char kind;
+        double a, b;
+        in >> kind >> a >> b;
+        if (kind == 'S') {
+            double c, d;
+            in >> c >> d;
+            SECREC s{};
+            s.xmin = -c * k + dx, s.ymin = -d * k + dy, s.xmax = -a * k + dx, s.ymax = -b * k + dy;
+            want_sects.push_back(s);
+            continue;
+        }
+        SCOPED_TRACE(line);
+        ASSERT_NE(e, nullptr);
+        static const char kinds[] = {'L', 'P', 'C', 'A', 'T'};
+        ASSERT_EQ(kinds[e->type], kind);
+        if (n++ == 0) dx = e->x1 + a * k, dy = e->y1 + b * k;
+        near(e->x1, -a * k + dx);
+        near(e->y1, -b * k + dy);
+        double c = 0, d = 0;
+        if (kind == 'L') {
+            in >> c >> d;
+            near(e->x2, -c * k + dx);
+            near(e->y2, -d * k + dy);
+        } else if (kind == 'C' || kind == 'A') {
+            in >> c;
+            near(e->x2, c * k);
+            if (kind == 'A') {
+                double a1, a2;
+                in >> a1 >> a2;
+                EXPECT_LT(angle_off(e->angle1, a1), 1e-6);
+                EXPECT_LT(angle_off(e->angle2, a2), 1e-6);
+            }
+        } else if (kind == 'T') {
+            std::string hex;
+            in >> c >> d >> hex;
+            near(e->x2, c * k);
+            EXPECT_LT(angle_off(e->y2, d), 1e-6);
+            EXPECT_EQ(std::string(e->text), unhex(hex));
+        }
+        e = e->next;
+    }
+    EXPECT_EQ(e, nullptr) << "more nodes than ezdxf reads";
+    ASSERT_EQ(made.size(), want_sects.size());
+    auto by_x = [](const SECREC &p, const SECREC &q) { return p.xmin < q.xmin; };
+    std::vector<SECREC> got = made;
+    std::sort(got.begin(), got.end(), by_x);
+    std::sort(want_sects.begin(), want_sects.end(), by_x);
+    for (size_t i = 0; i < got.size(); i++) {
+        near(got[i].xmin, want_sects[i].xmin);
+        near(got[i].ymin, want_sects[i].ymin);
+        near(got[i].xmax, want_sects[i].xmax);
+        near(got[i].ymax, want_sects[i].ymax);
+    }
+}
+
+std::vector<SECREC> sections_now()
+{
+    std::vector<SECREC> out;
+    SECREC walk;
+    for (int r = s_first_rec(&walk); r != -1; r = s_next_rec(&walk)) out.push_back(walk);
+    return out;
+}
+
+}  // namespace
+
+// Each case through Import DXF Image with sections from the layer "shape":
+// the messages say what was left out and why, the image holds what ezdxf
+// reads of the model space, and only whole outlines become sections. A
+// binary file leaves the image shown before it.
+TEST(DxfImportRun, DrawingsAsDrawingProgramsWriteThemImportAsEzdxfReadsThem)
+{
+    static std::string py;
+    py = ezdxf_python();
+    if (py.empty()) GTEST_SKIP() << "skipped: needs python3-ezdxf";
+    STEPS s = setup("dxfimport-real");
+    static std::vector<SECREC> before;
+    static std::vector<std::string> shown;
+    s.push_back([] {
+        std::vector<std::pair<std::string, std::string>> drawings;
+        for (const REALCASE &c : real_cases()) drawings.push_back({c.lines, dir + "/" + c.name + ".dxf"});
+        ASSERT_EQ(ezdxf_write(py, drawings), 1);
+    });
+    for (const REALCASE &c : real_cases()) {
+        s.push_back([c] {
+            before = sections_now();
+            shown = dxf_dumplist();
+            answers.name = c.name;
+            import_step();
+        });
+        s.push_back([c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(msgbox_texts(), c.messages);
+            std::vector<SECREC> now = sections_now(), made;
+            for (const SECREC &r : now) {
+                int old = 0;
+                for (const SECREC &b : before) old |= strcmp(b.file, r.file) == 0;
+                if (!old) made.push_back(r);
+            }
+            EXPECT_EQ((int)made.size(), c.sections);
+            if (std::string(c.name) == "BINARY") {
+                EXPECT_EQ(dxf_dumplist(), shown);
+                EXPECT_FALSE(shown.empty());
+                EXPECT_EQ(dxf_shown, 1);
+                return;
+            }
+            expect_like_ezdxf(py, dir + "/" + c.name + ".dxf", made);
+        });
+    }
     EXPECT_EQ(run(s), 0);
 }
