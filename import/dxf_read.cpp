@@ -139,6 +139,8 @@ void complete_polyline(READSTATE *s)
     } else if (n >= 2 && s->xs[n - 1] == s->xs[0] && s->ys[n - 1] == s->ys[0]) {
         closed = 1;
     }
+    // Said only of what is drawn: not of a mesh, nor of paper space.
+    if (s->cut) s->truncated = 1;
     if (!addto_dxflist(DXF_LINE, s->xs, s->ys, n, s->bulges, nullptr)) {
         s->stop = 1;
         return;
@@ -405,7 +407,7 @@ void entity_start(READSTATE *s, const char *v, int len)
 void add_vertex_x(READSTATE *s, double v)
 {
     if (s->nx >= DXF_MAXVERTS) {
-        s->truncated = s->cut = 1;
+        s->cut = 1;
         s->dropx = v;
         s->lastx_kept = 0;
         return;
@@ -419,7 +421,7 @@ void add_vertex_x(READSTATE *s, double v)
 void add_vertex_y(READSTATE *s, double v)
 {
     if (s->ny >= DXF_MAXVERTS) {
-        s->truncated = s->cut = 1;
+        s->cut = 1;
         s->dropy = v;
         return;
     }
@@ -520,7 +522,9 @@ namespace {
 void header_value(READSTATE *s, int code, const char *v, int len)
 {
     if (code == 9) {
-        s->hvar = dxf_sameword(v, len, "$ACADVER") ? H_ACADVER : dxf_sameword(v, len, "$DWGCODEPAGE") ? H_CODEPAGE : H_NONE;
+        s->hvar = dxf_sameword(v, len, "$ACADVER")       ? H_ACADVER
+                  : dxf_sameword(v, len, "$DWGCODEPAGE") ? H_CODEPAGE
+                                                         : H_NONE;
     } else if (code == 1 && s->hvar == H_ACADVER) {
         memcpy(s->acadver, v, static_cast<size_t>(len) + 1);
     } else if (code == 3 && s->hvar == H_CODEPAGE) {

@@ -45,7 +45,8 @@ std::string leftout_parts(const DXFREPORT *r, int empty)
     std::vector<std::string> parts;
     if (r->other) parts.push_back(kinds_part(r));
     if (r->paper)
-        parts.push_back(count_of(r->paper, "entity", "entities") + " in paper space (a sheet layout), which is not imported");
+        parts.push_back(count_of(r->paper, "entity", "entities") +
+                        " in paper space (a sheet layout), which is not imported");
     if (empty && r->textsoff) parts.push_back(count_of(r->textsoff, "text", "texts") + " (Import Text is off)");
     std::string text;
     for (size_t i = 0; i < parts.size(); i++) text += (i ? "; " : "") + parts[i];

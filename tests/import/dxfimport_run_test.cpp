@@ -656,7 +656,8 @@ const std::vector<REALCASE> &real_cases()
          "doc = ezdxf.new('R2018')\n"
          "msp = doc.modelspace()\n"
          "msp.add_text('ROTATE 30\\u00b0', dxfattribs={'insert': (0, 0), 'height': 1})\n"
-         "msp.add_text('Gr\\u00fc\\u00dfe \\u2013 \\u20ac5 \\u0416 \\U0001F600', dxfattribs={'insert': (0, 2), 'height': 1})\n",
+         "msp.add_text('Gr\\u00fc\\u00dfe \\u2013 \\u20ac5 \\u0416 \\U0001F600',\n"
+         "             dxfattribs={'insert': (0, 2), 'height': 1})\n",
          {},
          0},
         {"CP1250",
@@ -699,7 +700,8 @@ double angle_off(double a, double b)
 std::string unhex(const std::string &h)
 {
     std::string out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16)));
     return out;
 }
 
