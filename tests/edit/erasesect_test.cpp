@@ -297,8 +297,8 @@ TEST_F(EraseSect, AFailedSnapshotRefusesTheWholeErase)
             wf_disk_full_after(c.budget);
             EXPECT_EQ(multiple ? erasems_fn(nullptr) : erase_currentroof(nullptr), 1);
             wf_clear();
-            EXPECT_EQ(wf_folder(proj), files);
-            EXPECT_EQ(wf_folder(undo_dir), snaps);
+            EXPECT_TRUE(wf_folder(proj) == files);
+            EXPECT_TRUE(wf_folder(undo_dir) == snaps);
             EXPECT_EQ(undo_newest, nullptr);
             std::vector<TD_MSGBOX> log = td_msgbox_log();
             ASSERT_EQ(log.size(), 2u);
