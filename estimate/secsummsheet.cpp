@@ -57,7 +57,7 @@ void open_page(HWND page, int k)
     grids[k] = ss_create_grid(page, secsumm_pagedata[k], PAGE_LINES, WS_CLIPCHILDREN);
 }
 
-// 1 when both records are stored as the same bytes.
+// Whether both records are stored as the same bytes.
 bool infrec_same(const INFREC *a, const INFREC *b)
 {
     unsigned char ba[INFREC_SIZE], bb[INFREC_SIZE];
