@@ -50,6 +50,33 @@ int calc_rightcorner(const pnt *t, int n, pnt *out, int mode)
     return 1;
 }
 
+namespace {
+
+// The centre of the first edge, an arc, over the chord from a new first
+// point, so that the arc keeps its height and its side. 0 when the chord
+// vanishes or the arc's middle or centre would fall below zero.
+int firstarc_centre(const pnt *t, pnt first, pnt *out)
+{
+    pnt start = t[0], end = t[3];
+    int left = t[1].y == ARC_LEFT;
+    pnt mid, oldchord{(start.x + end.x) / 2.0, (start.y + end.y) / 2.0};
+    arc_midpnt(&mid, start, t[2], end, left);
+    double h = ma_dist(&oldchord, &mid);
+    if (h == 0.0 || ma_ptequal(&first, &end)) return 0;
+    pnt chordmid{(first.x + end.x) / 2.0, (first.y + end.y) / 2.0};
+    double half = ma_dist(&first, &end) / 2.0;
+    double bulge = ma_mod360(ma_angle(&first, &end) + (left ? 90.0 : 270.0));
+    pnt newmid, centre;
+    ma_polarpnt(&newmid, &chordmid, h, bulge);
+    // The radius of the circle through both ends and the middle.
+    ma_polarpnt(&centre, &newmid, (half * half + h * h) / (2.0 * h), ma_mod360(bulge + 180.0));
+    if (!addroof_pointok(newmid) || !addroof_pointok(centre)) return 0;
+    *out = centre;
+    return 1;
+}
+
+}  // namespace
+
 void addroof_close(HWND hwnd, ADDROOFSTATE *st)
 {
     set_drawcursor(1);
@@ -108,7 +135,10 @@ void addroof_close(HWND hwnd, ADDROOFSTATE *st)
     case CLOSE_VERTICAL: {
         pnt np;
         wa_projectpnt(t[0], last, choice == CLOSE_HORIZONTAL ? 90.0 : 0.0, &np);
-        if (!addroof_pointok(np)) {
+        // A first edge that is an arc moves with its start.
+        bool firstarc = is_arcmarker(t[1].x) && n >= 4;
+        pnt centre{0.0, 0.0};
+        if (!addroof_pointok(np) || (firstarc && !firstarc_centre(t, np, &centre))) {
             // Back to entering points with the outline as it was.
             set_drawcursor(4);
             draw_band(hwnd, [st] { addroof_band(st); });
@@ -120,6 +150,7 @@ void addroof_close(HWND hwnd, ADDROOFSTATE *st)
         set_drawclass(DRAW_BACKGROUND, 1);
         addroof_drawedge(t, 0);
         t[0] = np;
+        if (firstarc) t[2] = centre;
         set_colorpen(st->edgecolor, 1);
         addroof_drawedge(t, 0);
         scr_wline(last.x, last.y, t[0].x, t[0].y);

@@ -75,22 +75,93 @@ void root_current()
     giline_setsection(root.name);
 }
 
+// The live section carrying the name (case ignored): 1 with its record,
+// -1 when it is the root, 0 when no section carries it.
+int named_section(const char *name, SECREC *out)
+{
+    SECREC r;
+    if (s_first_rec(&r) == -1) return 0;
+    if (strcasecmp(r.name, name) == 0) {
+        *out = r;
+        return -1;
+    }
+    for (int ok = s_next_rec(&r); ok != -1; ok = s_next_rec(&r))
+        if (strcasecmp(r.name, name) == 0) {
+            *out = r;
+            return 1;
+        }
+    return 0;
+}
+
+std::vector<std::string> children_of(SECREC rec)
+{
+    std::vector<std::string> out;
+    for (int r = s_first_child(&rec); r == SECREC_SIZE && (int)out.size() < sec_count(); r = s_next_sibling(&rec))
+        out.push_back(rec.name);
+    return out;
+}
+
+bool shape_exists(const char *file)
+{
+    char fname[40], path[STORE_PATHLEN];
+    snprintf(fname, sizeof fname, "%s.R80", file);
+    for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
+    return proj_filepath(fname, path, sizeof path) && pl_file_exists(path);
+}
+
+// Before anything is erased, the shape files of the named section and of
+// every section inside it go into the gathered step, parent first, each
+// once; 0 when a copy failed (after its message).
+int snap_erased(const char *name, int *budget)
+{
+    SECREC rec;
+    if ((*budget)-- <= 0 || named_section(name, &rec) != 1) return 1;
+    UNDO_SECTS *u = erase_rec;
+    bool listed = false;
+    for (int k = 0; k < u->n; k++) listed = listed || strcmp(u->files[k], rec.file) == 0;
+    if (!listed && u->n < UNDO_MAXSECTS && sectfile_nameok(rec.file) && shape_exists(rec.file)) {
+        int k = u->n;
+        if (!snap_sectshape(rec.file, u->shp[k])) return 0;
+        snprintf(u->files[k], UNDO_FILELEN, "%s", rec.file);
+        snprintf(u->names[k], UNDO_FILELEN, "%s", rec.name);
+        u->n++;
+    }
+    for (const std::string &c : children_of(rec))
+        if (!snap_erased(c.c_str(), budget)) return 0;
+    return 1;
+}
+
+void drop_step()
+{
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[UNDO_SECTS_SIZE]);
+    undo_sects_encode(erase_rec, bytes.get());
+    delete_undofiles(34, bytes.get(), UNDO_SECTS_SIZE);
+}
+
+// The snapshots the step needs from before the erase: the section list and
+// every shape file the named sections take with them. A copy that fails
+// refuses the erase (its message was shown); the copies taken go.
+int snap_before(const std::vector<std::string> &names)
+{
+    if (!undo_enabled) return 1;
+    int ok = snap_secfile(erase_rec->sec_before);
+    for (const std::string &n : names) {
+        int budget = sec_count() + 1;
+        ok = ok && snap_erased(n.c_str(), &budget);
+    }
+    if (!ok) drop_step();
+    return ok;
+}
+
 int del_section_bounded(const char *name, int *budget)
 {
     if ((*budget)-- <= 0) return 0;
-    SECREC root, rec;
-    if (s_first_rec(&root) == -1) return 0;
-    if (strcasecmp(root.name, name) == 0) {
+    SECREC rec;
+    int found = named_section(name, &rec);
+    if (found == -1) {
         error_box("WARNING: Cannot delete the main section.");
         return 0;
     }
-    int found = 0;
-    rec = root;
-    for (int ok = s_next_rec(&rec); ok != -1; ok = s_next_rec(&rec))
-        if (strcasecmp(rec.name, name) == 0) {
-            found = 1;
-            break;
-        }
     if (!found) {
         char text[100];
         snprintf(text, sizeof text, "ERROR(del_section): Section %.40s does not exist.", name);
@@ -99,12 +170,6 @@ int del_section_bounded(const char *name, int *budget)
     }
     int nameok = sectfile_nameok(rec.file);
     if (nameok && enter_sect(0, rec.file)) {
-        if (erase_rec && erase_rec->n >= 0 && erase_rec->n < UNDO_MAXSECTS) {
-            int k = erase_rec->n;
-            snprintf(erase_rec->files[k], UNDO_FILELEN, "%s", rec.file);
-            snprintf(erase_rec->names[k], UNDO_FILELEN, "%s", rec.name);
-            if (!undo_enabled || snap_shpfile(erase_rec->shp[k])) erase_rec->n++;
-        }
         mark_parent_changed();
         undo_draw_contents(PART_OUTLINE, 0);
         leave_sect(0);
@@ -122,12 +187,7 @@ int del_section_bounded(const char *name, int *budget)
     s_del_rec(rec.file);
     if (nameok) remove_sectfiles(rec.file);
     sect_unlink(rec.index);
-    SECREC child = rec;
-    std::vector<std::string> children;
-    for (int r = s_first_child(&child); r == SECREC_SIZE && (int)children.size() < sec_count();
-         r = s_next_sibling(&child))
-        children.push_back(child.name);
-    for (const std::string &c : children) del_section_bounded(c.c_str(), budget);
+    for (const std::string &c : children_of(rec)) del_section_bounded(c.c_str(), budget);
     return 1;
 }
 
@@ -137,11 +197,13 @@ void record_step(int what, int recording, int erased)
 {
     if (!recording) return;
     erase_rec->what = what;
+    if (!erased || !snap_secfile(erase_rec->sec_after)) {
+        drop_step();
+        return;
+    }
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[UNDO_SECTS_SIZE]);
-    int after = erased && snap_secfile(erase_rec->sec_after);
     undo_sects_encode(erase_rec, bytes.get());
-    if (after) addto_undo(34, bytes.get(), UNDO_SECTS_SIZE);
-    else delete_undofiles(34, bytes.get(), UNDO_SECTS_SIZE);
+    addto_undo(34, bytes.get(), UNDO_SECTS_SIZE);
 }
 
 void marker_back(HWND hwnd)
@@ -174,7 +236,12 @@ int erase_currentroof(HWND hwnd)
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     std::unique_ptr<UNDO_SECTS> rec(new UNDO_SECTS());
     erase_rec = rec.get();
-    int recording = undo_enabled && snap_secfile(rec->sec_before);
+    if (!snap_before({cur.name})) {
+        erase_rec = nullptr;
+        pl_set_cursor(old);
+        return 1;
+    }
+    int recording = undo_enabled;
     begin_drawing(hwnd);
     draw_refpnt();
     int erased = del_section(cur.name);
@@ -210,15 +277,6 @@ void mark_all(HWND dlg, int on)
     pl_send_message(list, LB_SETCARETINDEX, 0, 0);
 }
 
-// The live section carrying the name (case ignored), without a message.
-bool live_named(const char *name)
-{
-    SECREC r;
-    for (int ok = s_first_rec(&r); ok != -1; ok = s_next_rec(&r))
-        if (strcasecmp(r.name, name) == 0) return true;
-    return false;
-}
-
 // The marked lines erased; 1 when anything was.
 int erase_marked(HWND dlg)
 {
@@ -239,25 +297,32 @@ int erase_marked(HWND dlg)
     }
     std::unique_ptr<UNDO_SECTS> rec(new UNDO_SECTS());
     int erased = 0, recording = 0;
+    std::vector<std::string> marked;
     for (int i = 0; go && i < n; i++) {
         char buf[80] = "";
         if (pl_send_message(list, LB_GETTEXTLEN, (WPARAM)lines[(size_t)i], 0) >= (LRESULT)sizeof buf) continue;
         pl_send_message(list, LB_GETTEXT, (WPARAM)lines[(size_t)i], (LPARAM)buf);
+        SECREC r;
+        if (named_section(buf, &r)) marked.push_back(buf);
+    }
+    if (!marked.empty()) {
+        erase_rec = rec.get();
+        if (!snap_before(marked)) marked.clear();
+        recording = undo_enabled;
+    }
+    for (const std::string &name : marked) {
+        SECREC r;
         // Already gone with a section marked before it.
-        if (!live_named(buf)) continue;
-        if (!erase_rec) {
-            erase_rec = rec.get();
-            recording = undo_enabled && snap_secfile(rec->sec_before);
-        }
+        if (!named_section(name.c_str(), &r)) continue;
         begin_drawing(hwnd_main);
-        erased |= del_section(buf);
+        erased |= del_section(name.c_str());
         end_drawing(hwnd_main);
         reopen_cursect(0);
     }
     marker_back(hwnd_main);
     giline_refill();
     if (erased) calc_helplinepnts(0);
-    if (erase_rec) record_step(1, recording, erased);
+    if (erase_rec && !marked.empty()) record_step(1, recording, erased);
     erase_rec = nullptr;
     pl_set_cursor(old);
     return erased;

@@ -25,6 +25,16 @@ int moved_points(const MOVEAREAREC *st, pnt *out)
     return store_pointsok(out, st->count);
 }
 
+// The value of the separator that ends the object (a one-point area's
+// orientation, an area's open or closed state), -2.0 when unreadable.
+double object_sep(const MOVEAREAREC *st)
+{
+    SHPREC next;
+    if (f_get_rec(st->list, st->last.index, &next) != -1 && f_next_rec(st->list, &next) != -1 && next.x == SEP_X)
+        return next.y;
+    return -2.0;
+}
+
 }  // namespace
 
 int movearea_end(HWND, MOVEAREAREC *st)
@@ -45,7 +55,7 @@ int movearea_end(HWND, MOVEAREAREC *st)
     mark_sect_changed(1);
     calc_helplinepnts(0);
     u->type = st->itemtype;
-    u->code = st->closed ? -2 : -3;
+    u->code = !st->closed || object_sep(st) == SEP_OPEN ? -3 : -2;
     u->n = st->count;
     u->dx = st->dx;
     u->dy = st->dy;
@@ -60,15 +70,9 @@ int copyarea_end(HWND, MOVEAREAREC *st)
     pnt moved[MOVEAREA_MAXPOINTS];
     if (!moved_points(st, moved)) return 0;
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
-    // A one-point object keeps its orientation or open/closed value.
-    double sep = st->closed ? -2.0 : -3.0;
-    if (st->count == 1) {
-        SHPREC next;
-        sep = -2.0;
-        if (f_get_rec(st->list, st->last.index, &next) != -1 && f_next_rec(st->list, &next) != -1 &&
-            next.x == -2.0)
-            sep = next.y;
-    }
+    // A polyline item is stored open; any other object keeps the source's
+    // value: an orientation, or an area left open stays open.
+    double sep = st->count > 1 && !st->closed ? SEP_OPEN : object_sep(st);
     cur_area = -1;
     std::unique_ptr<UNDO_COPYITEM> u(new UNDO_COPYITEM());
     int recording = undo_enabled && snap_shpfile(u->shp.before);
@@ -84,7 +88,7 @@ int copyarea_end(HWND, MOVEAREAREC *st)
     mark_sect_changed(1);
     calc_helplinepnts(0);
     u->type = st->itemtype;
-    u->code = st->count > 1 && !st->closed ? -3 : -2;
+    u->code = st->count > 1 && sep == SEP_OPEN ? -3 : -2;
     u->n = st->count;
     memcpy(u->pts, moved, sizeof(pnt) * (size_t)st->count);
     record_shapestep(22, u.get(), UNDO_COPYITEM_SIZE, recording, undo_copyitem_encode);

@@ -19,6 +19,7 @@ namespace {
 
 struct SUMMNAME {
     char name[SEC_NAMELEN + 1];
+    int index;  // the record: names may differ only in case
     SUMMNAME *next;
 };
 
@@ -40,6 +41,7 @@ SUMMNAME *name_list()
             continue;
         }
         snprintf(n->name, sizeof n->name, "%s", rec.name);
+        n->index = rec.index;
         SUMMNAME **at = &head;
         if (head) {
             while (*at && (strcmp((*at)->name, "PROJECT") == 0 || strcasecmp((*at)->name, n->name) <= 0))
@@ -192,7 +194,7 @@ void write_table(FILE *f, const TABLE &t, const SUMMNAME *names)
     for (const SUMMNAME *n = names; n; n = n->next) {
         SECREC sect;
         ROW row;
-        if (!ret_sect(n->name, &sect)) continue;
+        if (s_get_rec(n->index, &sect) < 0 || (sect.flags & SEC_DELETED)) continue;
         memset(&row.inf, 0, sizeof row.inf);
         i_get_rec(sect.infindex, &row.inf);
         const char *shown = refer_mainsection == 1 && strcmp(n->name, "PROJECT") == 0 ? proj_name : n->name;

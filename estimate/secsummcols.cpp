@@ -280,10 +280,19 @@ void apply_page(int k)
     const PAGEDEF &p = PAGES[k];
     int warned[16] = {0};
     SECSUMM_LIST *n = secsumm_inflist;
-    for (int line = 0; line < data->nlines && n; ++line, n = n->next)
-        for (int c = 0; c < p.ncols; c++)
-            if (read_cell(p.cols[c], n->inf, data->cells[line][NAMECOLS + c]) && p.cols[c].warn >= 0)
-                warned[p.cols[c].warn] = 1;
+    for (int line = 0; line < data->nlines && n; ++line, n = n->next) {
+        // The pages edit fields of their own, so the record as it stands
+        // shows what this page was filled with. A cell left as it was shown
+        // keeps the stored value: its text may be cut or have no letter.
+        INFREC filled = n->inf;
+        for (int c = 0; c < p.ncols; c++) {
+            const char *text = data->cells[line][NAMECOLS + c];
+            char shown[256];
+            show_cell(p.cols[c], filled, shown, data->cols[NAMECOLS + c].maxchars + 1);
+            if (strcmp(shown, text) == 0) continue;
+            if (read_cell(p.cols[c], n->inf, text) && p.cols[c].warn >= 0) warned[p.cols[c].warn] = 1;
+        }
+    }
     for (int w = 0; w < p.nwarn; w++)
         if (warned[w]) error_box(p.warn[w]);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <strings.h>
 
@@ -54,6 +55,15 @@ void open_page(HWND page, int k)
     if (!secsumm_pagedata[k]) return;
     FILLERS[k]();
     grids[k] = ss_create_grid(page, secsumm_pagedata[k], PAGE_LINES, WS_CLIPCHILDREN);
+}
+
+// Whether both records are stored as the same bytes.
+bool infrec_same(const INFREC *a, const INFREC *b)
+{
+    unsigned char ba[INFREC_SIZE], bb[INFREC_SIZE];
+    infrec_encode(a, ba);
+    infrec_encode(b, bb);
+    return memcmp(ba, bb, INFREC_SIZE) == 0;
 }
 
 void close_page(int k) { ss_destroy_grid(&grids[k], &secsumm_pagedata[k]); }
@@ -169,6 +179,8 @@ int writeout_secsumm_inflist()
     for (SECSUMM_LIST *n = secsumm_inflist; ok && n; n = n->next) {
         INFREC old;
         int had = i_get_rec(n->sect.infindex, &old) == INFREC_SIZE;
+        // A section none of whose cells changed is neither written nor flagged.
+        if (had && infrec_same(&old, &n->inf)) continue;
         ok = i_put_rec(n->sect.infindex, &n->inf) == INFREC_SIZE;
         if (ok && had && infrec_changed(&old, &n->inf) == 1) {
             n->sect.flags |= SEC_CHANGED;

@@ -1,4 +1,5 @@
 // The five header notes of the project or of new projects, one page each.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,20 +48,26 @@ template <int N> intptr_t NotePageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp
 
 int load_hdrnote(HWND page, int n)
 {
-    std::string path;
-    FILE *f = note_path(n, &path) ? fopen(path.c_str(), "r") : nullptr;
-    if (!f) return 1;
+    std::string path, data;
+    if (!note_path(n, &path) || !pl_read_file(path, &data)) return 1;
+    // Whole lines, each without its line end; only a line longer than the
+    // edit's line goes on as the next one, so an unchanged note is written
+    // back as it was.
     std::string text;
-    char line[NOTE_READLINE + 1];
-    // A longer line goes on as the next one.
-    while (fgets(line, sizeof line, f)) {
-        size_t len = strlen(line);
-        if (len && line[len - 1] == '\n') line[--len] = '\0';
-        if (len && line[len - 1] == '\r') line[--len] = '\0';
-        text += line;
-        text += "\r\n";
+    for (size_t at = 0; at < data.size();) {
+        size_t e = data.find('\n', at);
+        size_t end = e == std::string::npos ? data.size() : e;
+        size_t len = end - at;
+        if (len && data[end - 1] == '\r') len--;
+        size_t piece = 0;
+        do {
+            size_t take = std::min(len - piece, (size_t)NOTE_READLINE);
+            text.append(data, at + piece, take);
+            text += "\r\n";
+            piece += take;
+        } while (piece < len);
+        at = e == std::string::npos ? data.size() : e + 1;
     }
-    fclose(f);
     if (text.size() > 1) text.resize(text.size() - 2);
     pl_set_dlg_item_text(page, NOTE_EDIT, text.c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/addroof.h"
+#include "model/arcs.h"
 #include "model/projopen.h"
 #include "model/section.h"
 #include "platform/dialog_driver.h"
@@ -129,6 +130,46 @@ TEST(AddRoofArcs, ClosingChoices)
         EXPECT_EQ(mk.x, -2.0);
         pnt centre{ce.x, ce.y}, first = want.front(), last = want.back();
         EXPECT_NEAR(ma_dist(&centre, &first), ma_dist(&centre, &last), 1e-3);
+    }
+}
+
+// A first edge that is an arc, closed square: the first point moves and the
+// arc's centre with it, so that the arc spans its new chord with its
+// height kept and bulges to the same side.
+TEST(AddRoofArcs, SquareClosingMovesTheFirstArcWithItsStart)
+{
+    struct Case {
+        const char *choice;
+        pnt first;  // feet right and up of the start
+    } cases[] = {{"&Horizontal", {0, 0.5}}, {"&Vertical", {-1, 0}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.choice);
+        ArRun t((std::string("addroof_firstarc_") + (c.choice + 1)).c_str());
+        t.start();
+        t.click(4, 0, true);
+        t.key('A', "num:1");
+        t.key('U', "num:4");
+        t.key('L', "num:5");
+        t.key('D', "num:3.5");
+        t.key('Q', std::string("choose:") + c.choice);
+        EXPECT_EQ(ar_run(t.r), 0);
+        EXPECT_TRUE(ar_messages().empty());
+        std::vector<SHPREC> got = ar_outline(t.r.proj, "FILE01");
+        ASSERT_EQ(got.size(), 7u);
+        EXPECT_EQ(got[1].x, -2.0);
+        EXPECT_EQ(got[1].y, MARK_LEFT.y);
+        pnt first{got[0].x, got[0].y}, centre{got[2].x, got[2].y}, end{got[3].x, got[3].y};
+        pnt want = t.at(c.first.x, c.first.y);
+        EXPECT_NEAR(first.x, want.x, 1e-6);
+        EXPECT_NEAR(first.y, want.y, 1e-6);
+        double tol = 0.01 * t.d;
+        EXPECT_NEAR(ma_dist(&centre, &first), ma_dist(&centre, &end), tol);
+        // The height: from the chord's middle to the arc's middle, on the
+        // side the marker gives, 1 foot as typed.
+        pnt mid, chord{(first.x + end.x) / 2.0, (first.y + end.y) / 2.0};
+        arc_midpnt(&mid, first, centre, end, 1);
+        EXPECT_NEAR(ma_dist(&chord, &mid), 1.0 * t.d, tol);
+        EXPECT_NEAR(ma_dist(&centre, &mid), ma_dist(&centre, &first), tol);
     }
 }
 

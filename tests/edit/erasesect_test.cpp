@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "shell/runstate.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 #include "model/multisect.h"
 #include "import/dxfimage.h"
 #include "view/transform.h"
@@ -262,4 +264,46 @@ TEST_F(EraseSect, MarkAllUnmarkAllAndNothingMarked)
     EXPECT_EQ(sec(), before);
     EXPECT_EQ(undo_newest, nullptr);
     EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+// A snapshot that cannot be taken (the disk full at the section list or at
+// the shape file of the section, its interior or the void inside that)
+// refuses the whole erase: every file stays, no undo step, no snapshot left.
+TEST_F(EraseSect, AFailedSnapshotRefusesTheWholeErase)
+{
+    long s = (long)sec().size(), r = (long)shp("FILE01").size();
+    ASSERT_EQ(shp("FILE04").size(), (size_t)r);
+    struct Cut {
+        long budget;
+        const char *file;
+    } cuts[] = {{s / 2, "FILE00.S80"}, {s + r / 2, "FILE01.R80"}, {s + r + r / 2, "FILE04.R80"},
+                {s + 2 * r + r / 2, "FILE05.R80"}};
+    for (bool multiple : {false, true})
+        for (const Cut &c : cuts) {
+            SCOPED_TRACE(std::string(c.file) + (multiple ? " multiple" : " current"));
+            sectfix_enter("FILE01");
+            std::map<std::string, std::string> files = wf_folder(proj), snaps = wf_folder(undo_dir);
+            td_msgbox_clear();
+            td_msgbox_queue_answer(IDOK);
+            if (multiple) {
+                answer = [](HWND dlg) {
+                    HWND list = td_dlg_item(dlg, 100);
+                    int line = (int)pl_send_message(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "A");
+                    pl_send_message(list, LB_SETSEL, 1, (LPARAM)line);
+                    td_dlg_press(dlg, 101);
+                };
+                td_dialog_queue_answer("EraseMSDlg", run_answer);
+            }
+            wf_disk_full_after(c.budget);
+            EXPECT_EQ(multiple ? erasems_fn(nullptr) : erase_currentroof(nullptr), 1);
+            wf_clear();
+            EXPECT_TRUE(wf_folder(proj) == files);
+            EXPECT_TRUE(wf_folder(undo_dir) == snaps);
+            EXPECT_EQ(undo_newest, nullptr);
+            std::vector<TD_MSGBOX> log = td_msgbox_log();
+            ASSERT_EQ(log.size(), 2u);
+            EXPECT_NE(log[1].text.find(std::string("Could not copy ") + c.file + " to the undo folder (disk full)"),
+                      std::string::npos)
+                << log[1].text;
+        }
 }

@@ -292,7 +292,8 @@ TEST(CopyItem, CopyIsAppendedWithItsSeparatorAndBecomesCurrent)
         {"copyitem_area", {{2, 1}, {4, 1}, {4, 3}, {2, 3}}, 20, -2.0, -2.0},
         {"copyitem_oriented", {{2, 1}}, 0, 45.0, 45.0},
         {"copyitem_polyline", {{2, 1}, {4, 1}, {4, 3}}, 24, -2.0, -3.0},
-        {"copyitem_openarea", {{2, 1}, {4, 1}, {4, 3}}, 0, -3.0, -2.0},
+        {"copyitem_openarea", {{2, 1}, {4, 1}, {4, 3}}, 0, -3.0, -3.0},
+        {"copyitem_closedarea", {{2, 1}, {4, 1}, {4, 3}}, 0, -2.0, -2.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);

@@ -23,9 +23,11 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/handles.h"
+#include "platform/message.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/ssdata.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/worldmap.h"
@@ -316,13 +318,14 @@ TEST(SecSummColumns, MitrePricingSetsBothFields)
     for (const Case &c : cases) {
         INFREC r = defaults();
         r.tap_opts = 0x10;
-        r.fill_opts = 0x80 | 0x70 | 0x02;
+        // Shown "N", or "M" where "N" is typed, so that the cell changes.
+        r.fill_opts = (strcmp(c.text, "N") == 0 ? 0x00 : 0x80) | 0x70 | 0x02;
         Pages p({r});
         set_cell(0, 0, col_of(0, "Mit Prc"), c.text);
         p.apply();
         EXPECT_EQ(p.nodes[0]->inf.tap_opts & 0x10, c.tap) << c.text;
-        // Optimize stays off as shown; 0x02 always goes and 0x10-0x40 stay.
-        EXPECT_EQ(p.nodes[0]->inf.fill_opts, c.fill | 0x70) << c.text;
+        // The Optimize cell untouched keeps its bits; 0x10-0x40 stay.
+        EXPECT_EQ(p.nodes[0]->inf.fill_opts, c.fill | 0x70 | 0x02) << c.text;
     }
 }
 
@@ -550,4 +553,89 @@ TEST_F(SecSumm, EnterAndEscapeInTheGrid)
     });
     EXPECT_EQ(secsumm_fn(nullptr), 1);
     EXPECT_EQ(record_of(root.infindex).slope, 2.0f);
+}
+
+// The whole program: values a cell cannot show whole (cut to 6 characters,
+// a fill length shown "0", a Valley/Hip value without a letter) survive
+// Section Summary opened and closed with OK, and nothing is written; an
+// edited cell changes only its own field and flags only its own section.
+TEST(SecSummProgram, OkKeepsWhatTheCellsCouldNotShow)
+{
+    std::string dir = test_tempdir("secsumm-ok");
+    std::string proj = dir + "/ROOF1.DIR/";
+    SECREC a{}, b{};
+    INFREC inf_a{}, inf_b{};
+    std::string before_inf, before_sec, after_inf, after_sec;
+    std::vector<std::string> texts, shown;
+    int chosen = 0, flag_a = -1, flag_b = -1;
+    INFREC now_a{}, now_b{};
+    auto sheet_ok = [](std::function<void(HWND)> edit) {
+        td_msgbox_clear();
+        queue_sheet(IDOK, [edit](HWND sheet) {
+            for (int k = 1; k < SECSUMM_NPAGES; k++) td_sheet_select(sheet, k);
+            if (edit) edit(sheet);
+        });
+    };
+    run_plnr(dir, {open_project_step(dir, "ROOF1"),
+                   [&] {
+                       a = sectfix_addsection("A", '0', {{300, 100}, {100, 100}, {100, 300}});
+                       sectfix_enter("FILE00");
+                       b = sectfix_addsection("B", '0', {{600, 100}, {400, 100}, {400, 300}});
+                       sectfix_enter("FILE00");
+                       ASSERT_EQ(i_get_rec(a.infindex, &inf_a), INFREC_SIZE);
+                       inf_a.tap_thick = 123.45678f;
+                       inf_a.fill_wid = 12.3456f;
+                       inf_a.max_fill = 1234567.0f;
+                       inf_a.slope = 99999.9f;
+                       inf_a.crik_thick = 3.14159f;
+                       inf_a.edge_wid = 0.03125f;
+                       inf_a.fill_len = 0.00004f;
+                       inf_a.tap_opts = (uint8_t)((inf_a.tap_opts & ~0x0E) | (5 << 1));
+                       ASSERT_EQ(i_put_rec(a.infindex, &inf_a), INFREC_SIZE);
+                       ASSERT_EQ(i_get_rec(b.infindex, &inf_b), INFREC_SIZE);
+                       inf_b.area_depth = 0.333333f;
+                       inf_b.base.thick = 2.718281f;
+                       inf_b.ovly.width = 0.00001f;
+                       inf_b.tap_opts = (uint8_t)((inf_b.tap_opts & ~0x0E) | (7 << 1));
+                       ASSERT_EQ(i_put_rec(b.infindex, &inf_b), INFREC_SIZE);
+                       for (SECREC *r : {&a, &b}) {
+                           ASSERT_GE(s_get_rec(r->index, r), 0);
+                           r->flags &= (uint8_t)~SEC_CHANGED;
+                           ASSERT_GE(s_put_rec(r->index, r), 0);
+                       }
+                       before_inf = read_file_bytes(proj + "FILE00.I80");
+                       before_sec = read_file_bytes(proj + "FILE00.S80");
+                       sheet_ok([&](HWND) {
+                           for (const char *t : {"Tap Thick", "Fill Wid", "Fill Len", "Max Fill", "Slope", "Val Des"})
+                               shown.push_back(column(0, col_of(0, t))[1]);
+                       });
+                       // No menu item carries it; a command message does.
+                       chosen = pl_post_message(hwnd_main, WM_COMMAND, 5400, 0);
+                   },
+                   [&] {
+                       texts = msgbox_texts();
+                       after_inf = read_file_bytes(proj + "FILE00.I80");
+                       after_sec = read_file_bytes(proj + "FILE00.S80");
+                       // Now one cell of B.
+                       sheet_ok([](HWND) { set_cell(0, 2, col_of(0, "Slope"), "2"); });
+                       pl_post_message(hwnd_main, WM_COMMAND, 5400, 0);
+                   },
+                   [&] {
+                       now_a = record_of(a.infindex);
+                       now_b = record_of(b.infindex);
+                       SECREC r;
+                       if (s_get_rec(a.index, &r) >= 0) flag_a = r.flags & SEC_CHANGED;
+                       if (s_get_rec(b.index, &r) >= 0) flag_b = r.flags & SEC_CHANGED;
+                   }});
+    EXPECT_NE(chosen, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"123.45", "12.345", "0", "123456", "99999.", "?"}));
+    EXPECT_TRUE(texts.empty()) << texts.front();
+    EXPECT_EQ(after_inf, before_inf);
+    EXPECT_EQ(after_sec, before_sec);
+    EXPECT_EQ(bytes_of(now_a), bytes_of(inf_a));
+    INFREC want_b = inf_b;
+    want_b.slope = 2.0f;
+    EXPECT_EQ(bytes_of(now_b), bytes_of(want_b));
+    EXPECT_EQ(flag_a, 0);
+    EXPECT_EQ(flag_b, SEC_CHANGED);
 }

@@ -172,6 +172,31 @@ TEST_F(SummRep, SectionSummaryPagesAndRows)
     EXPECT_EQ(sectfix_messages(), "");
 }
 
+// Two sections whose names differ only in case (a project made elsewhere)
+// each print their own values.
+TEST_F(SummRep, NamesDifferingInCaseKeepTheirOwnRows)
+{
+    sectfix_enter("FILE00");
+    SECREC lower = sectfix_addsection("roof", SECT_REGULAR, {{0, 0}, {10, 0}, {10, 10}});
+    set_inf(lower, [](INFREC &i) { i.tap_thick = 1.25f; });
+    sectfix_enter("FILE00");
+    SECREC upper = sectfix_addsection("other", SECT_REGULAR, {{20, 0}, {30, 0}, {30, 10}});
+    set_inf(upper, [](INFREC &i) { i.tap_thick = 3.5f; });
+    ASSERT_GE(s_get_rec(upper.index, &upper), 0);
+    snprintf(upper.name, sizeof upper.name, "ROOF");
+    ASSERT_GE(s_put_rec(upper.index, &upper), 0);
+    const int taper[SUMM_NTABLES] = {1, 0, 0, 0, 0, 0, 0, 0};
+    std::string text = written([&](FILE *f) { do_secsumm(f, 0, taper); });
+    std::vector<std::string> rows;
+    for (const std::string &l : lines_of(text))
+        if (l.compare(0, 4, "ROOF") == 0) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 2u) << text;
+    std::vector<std::string> thick;
+    for (const std::string &r : rows) thick.push_back(r.substr(16, 5));
+    std::sort(thick.begin(), thick.end());
+    EXPECT_EQ(thick, (std::vector<std::string>{" 1.25", " 3.50"})) << text;
+}
+
 TEST_F(SummRep, LetterSchemeSummary)
 {
     snprintf(ltr_name, sizeof ltr_name, "FOUR");

@@ -243,6 +243,45 @@ TEST_F(HdrEdit, NotesReadAndWrittenBack)
     EXPECT_EQ(messages(), "");
 }
 
+// Lines of 248 and 249 characters fill the edit's line exactly: they stay
+// one line each, and a note opened and closed with OK keeps its bytes.
+TEST_F(HdrEdit, NoteLinesUpToTheEditLineComeBackUnchanged)
+{
+    auto line = [](int n, char c) { return std::string((size_t)n, c); };
+    struct Case {
+        std::string file, written;
+    };
+    const Case cases[] = {
+        {line(248, 'a') + "\r\n" + line(11, 'b') + "\r\n" + line(249, 'c') + "\r\n" + line(4, 'd'), ""},
+        {line(249, 'e') + "\r\n\r\n" + line(248, 'f'), ""},
+        {line(498, 'g'), line(249, 'g') + "\r\n" + line(249, 'g')},
+        {line(250, 'h') + "\r\n", line(249, 'h') + "\r\n" + "h"},
+    };
+    std::vector<std::string> paths;
+    for (int k = 0; k < 4; k++) {
+        char name[16], path[STORE_PATHLEN];
+        snprintf(name, sizeof name, "HDRNOTE%d.TXT", k + 1);
+        proj_filepath(name, path, sizeof path);
+        paths.push_back(path);
+        std::ofstream(path, std::ios::binary) << cases[k].file;
+    }
+    answer = [](HWND sheet, int step) {
+        if (step < 3) {
+            td_sheet_select(sheet, step + 1);
+            return 1;
+        }
+        td_dlg_press(sheet, IDOK);
+        return 0;
+    };
+    td_dialog_queue_answer("Project Header Notes", call_answer, &answer);
+    EXPECT_EQ(hdrnotes_fn(nullptr, 0), 1);
+    for (int k = 0; k < 4; k++) {
+        const std::string &want = cases[k].written.empty() ? cases[k].file : cases[k].written;
+        EXPECT_EQ(read_file_bytes(paths[k]), want) << "note " << k + 1;
+    }
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(HdrEdit, EscapeInANoteCancelsTheSheet)
 {
     set_programdir_to(prog.c_str());
