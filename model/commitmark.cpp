@@ -244,27 +244,45 @@ int decode(const std::string &s, std::vector<KEPT> *kept)
     return at + sizeof END == len && memcmp(p + at, END, sizeof END) == 0;
 }
 
+// A folder entry the journal may name: absent, or a plain file. A link
+// would take a put-back out of the project folder, a folder or device is
+// no file of ours.
+int plain_or_absent(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 // Puts one file back in place: the bytes written over it and the length
 // cut, so that a full disk does not stop the restore.
 int restore(const std::string &folder, const KEPT &k)
 {
     std::string path = folder + "/" + k.name;
+    if (!plain_or_absent(path)) {
+        errno = EINVAL;
+        return 0;
+    }
     struct stat st;
-    int exists = stat(path.c_str(), &st) == 0;
+    int exists = lstat(path.c_str(), &st) == 0;
     if (k.was == WAS_ABSENT) {
         if (!exists) return 1;
         return pl_write_point() && (unlink(path.c_str()) == 0 || errno == ENOENT);
     }
     if (k.was == WAS_LONG) {
         if (!exists || st.st_size <= k.size) return 1;
-        return pl_write_point() && truncate(path.c_str(), (off_t)k.size) == 0;
+        if (!pl_write_point()) return 0;
+        int fd = open_plain(path.c_str(), O_WRONLY);
+        int ok = fd >= 0 && ftruncate(fd, (off_t)k.size) == 0;
+        if (fd >= 0 && close(fd) != 0) ok = 0;
+        return ok;
     }
     // A file the change never reached is left alone: it may be one that
     // cannot be written at all (read-only), which is why the change failed.
     std::string now;
     if (exists && (long long)st.st_size == k.size && pl_read_file(path, &now) && now == k.bytes) return 1;
     if (!exists && !pl_write_point()) return 0;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int fd = open_plain(path.c_str(), O_RDWR | O_CREAT);
     if (fd < 0) return 0;
     int ok = (k.bytes.empty() || rec_write_at(fd, 0, (const unsigned char *)k.bytes.data(), (int)k.bytes.size())) &&
              pl_write_point() && ftruncate(fd, (off_t)k.size) == 0 && fsync(fd) == 0;
@@ -360,11 +378,14 @@ int keep_file(const std::string &path, const std::string &name, int how, KEPT *k
 {
     k->name = name;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return 0;
         k->was = WAS_ABSENT;
         k->size = 0;
         return 1;
     }
+    // A link or a folder under a project file's name is not written through.
+    if (!S_ISREG(st.st_mode)) return 0;
     if (how == COMMIT_GROWS) {
         k->was = WAS_LONG;
         k->size = (long long)st.st_size;
@@ -383,7 +404,7 @@ int write_marker(const std::string &folder, const std::vector<KEPT> &kept, std::
     for (const KEPT &k : kept) data += encode_entry(k);
     busy++;
     unsigned long before = pl_write_failures();
-    int ok = pl_replace_file(folder + "/" + commit_marker_name, data.data(), data.size(), why);
+    int ok = pl_replace_file(folder + "/" + commit_marker_name, data.data(), data.size(), why, PL_REPLACE_PRIVATE);
     if (!ok && pl_write_failures() != before) *why = write_cause(pl_write_last_error());
     busy--;
     return ok;
@@ -414,7 +435,7 @@ int append_marker(const KEPT &k)
     std::string data = encode_entry(k);
     busy++;
     std::string path = run.folder + "/" + commit_marker_name;
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     int ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && fdatasync(fd) == 0;
     int err = errno;
     if (fd >= 0) close(fd);
@@ -723,6 +744,35 @@ int commit_scope_leave()
     return finish();
 }
 
+namespace {
+
+// A marker nothing can be put back from is set aside once: removed, or, a
+// folder with something in it, renamed out of the way.
+void set_aside_marker(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlink(path.c_str());
+        return;
+    }
+    if (rmdir(path.c_str()) == 0) return;
+    for (int i = 0; i < 100; i++) {
+        std::string aside = path + ".DAMAGED" + (i ? std::to_string(i) : std::string());
+        if (lstat(aside.c_str(), &st) != 0 && rename(path.c_str(), aside.c_str()) == 0) return;
+    }
+}
+
+// 1 when every file the marker names is absent or a plain file.
+int names_plain_files(const std::string &folder, const std::vector<KEPT> &kept)
+{
+    for (const KEPT &k : kept)
+        if (!plain_or_absent(folder + "/" + k.name)) return 0;
+    return 1;
+}
+
+}  // namespace
+
 int commit_recover()
 {
     run = RUNNING();
@@ -731,11 +781,12 @@ int commit_recover()
     std::string path = folder + "/" + commit_marker_name;
     std::string data;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;
+    if (lstat(path.c_str(), &st) != 0) return 0;
     std::vector<KEPT> kept;
-    if (!pl_read_file(path, &data) || !decode(data, &kept)) {
+    if (!S_ISREG(st.st_mode) || !pl_read_file(path, &data) || !decode(data, &kept) ||
+        !names_plain_files(folder, kept)) {
         // Nothing can be put back from it; keeping it would only repeat this.
-        unlink(path.c_str());
+        set_aside_marker(path);
         error_box("ERROR(commit_recover): The record of an interrupted change is damaged; the project is opened as "
                   "it stands.");
         return 0;

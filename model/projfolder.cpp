@@ -50,7 +50,7 @@ int create_linkfile(const char *dir, const char *name)
     std::string link = found + "/" + upper_name(name) + ".PLK";
     std::string existing;
     if (pl_find_path(link, &existing)) return 1;
-    if (!pl_replace_file(link, linkfile_text, strlen(linkfile_text))) {
+    if (!pl_replace_file(link, linkfile_text, strlen(linkfile_text), nullptr, PL_REPLACE_PRIVATE)) {
         error_box("ERROR(create_linkfile): Could not create link file.");
         return 0;
     }
