@@ -279,6 +279,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
 {
     auto fail = [&](const char *what, int err) {
         if (error) *error = std::string(what) + ": " + strerror(err);
+        errno = err;
         return 0;
     };
     std::string path = given;

@@ -62,7 +62,7 @@ int pl_flush_path(const std::string &path);
 // Replaces path with the given bytes so that a reader sees either the whole
 // old file or the whole new one: a temporary beside it, flushed, renamed over
 // it, folder flushed. Keeps the permissions of an existing file. 1, or 0 with
-// *error (when given) saying why (for example a full disk); the old file is
+// *error (when given) saying why (for example a full disk) and errno set; the old file is
 // then untouched and no temporary remains. Options: PL_REPLACE_FOLLOWLINK
 // writes a symbolic link's target and keeps the link; PL_REPLACE_NOREADONLY
 // refuses an existing file that may not be written; PL_REPLACE_PRIVATE makes
