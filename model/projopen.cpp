@@ -305,6 +305,9 @@ int open_selected(HWND owner)
         snprintf(sel_name, sizeof sel_name, "%s", upper_name(sel_name).c_str());
         folder = folder_of(dir, sel_name);
     }
+    // The projects folder as it exists: typed in another case it is the
+    // same folder, and the lock and every project file are named from it.
+    snprintf(dir, sizeof dir, "%s", folder.substr(0, folder.rfind('/') + 1).c_str());
     if (is_oldproject(folder.c_str())) return 0;
     if (pl_folder_exists(folder) && !folder_writable(folder)) {
         readonly_message(folder);
@@ -630,7 +633,8 @@ int saveas_project(HWND owner, int ask)
     unlock_project(&lock_handle, lock_name);
     lock_handle = handle;
     snprintf(lock_name, sizeof lock_name, "%s", name);
-    snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
+    // Named from the folder as it exists, whatever case the path was typed in.
+    snprintf(proj_dir, PROJ_PATHLEN, "%s", dst.substr(0, dst.rfind('/') + 1).c_str());
     snprintf(proj_name, PROJ_PATHLEN, "%s", newname.c_str());
     leave_project_state();
     unload_planimage();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/commitmark.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projfolder.h"
@@ -387,4 +388,42 @@ TEST_F(ProjectFault, StagingFoldersAreSweptUnderTheirLocksAndAnOldProjectSetAsid
     EXPECT_EQ(leftovers(dir), (std::vector<std::string>{".ELSE.DIR.TMP.Gg7Hh8", ".notes"}));
     EXPECT_FALSE(exists(dir + "BUSY.DIR"));
     EXPECT_FALSE(exists(dir + "BUSY.LOK"));
+}
+
+// The projects folder typed in another case than it has: the lock and the
+// open take the one folder, and a change a killed program left half done
+// there is undone.
+TEST_F(ProjectFault, AParentPathInAnotherCaseOpensAndRecoversTheSameFolder)
+{
+    std::string base = proj_scratch("caseparent");
+    std::string real = base + "Jobs/", typed = base + "JOBS/";
+    ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+    auto files = make_roof1(real);
+    // A change killed after it wrote the section list: the marker stays.
+    int r = wf_child([&] { proj_open_named(real, "ROOF1"); },
+                     [&] {
+                         COMMITFILE f[] = {{"FILE00.S80", COMMIT_WHOLE}};
+                         if (!commit_begin("Probe", f, 1)) _exit(3);
+                         int fd = open((real + "ROOF1.DIR/FILE00.S80").c_str(), O_WRONLY | O_TRUNC);
+                         if (fd < 0 || write(fd, "torn", 4) != 4) _exit(4);
+                         _exit(0);
+                     },
+                     0);
+    ASSERT_EQ(r, 0);
+    ASSERT_TRUE(exists(real + "ROOF1.DIR/" + commit_marker_name));
+    td_msgbox_clear();
+    ASSERT_EQ(proj_open_named(typed, "ROOF1"), 1) << messages();
+    EXPECT_EQ(messages(), "Planora: The last change to this project was interrupted and has been undone.\n");
+    EXPECT_EQ(sec_count(), 3);
+    EXPECT_EQ(std::string(proj_dir), real);
+    EXPECT_EQ(std::string(lock_name), real + "ROOF1.LOK");
+    // Another program meets the lock through either spelling.
+    int handle = -1;
+    char name[260];
+    EXPECT_EQ(lock_project((real + "ROOF1.DIR").c_str(), &handle, name, sizeof name), 0);
+    EXPECT_EQ(lock_project((typed + "ROOF1.DIR").c_str(), &handle, name, sizeof name), 0);
+    proj_shutdown();
+    auto now = wf_folder(real + "ROOF1.DIR");
+    EXPECT_EQ(now, files);
+    EXPECT_FALSE(exists(typed));
 }
