@@ -427,3 +427,110 @@ TEST_F(ProjectFault, AParentPathInAnotherCaseOpensAndRecoversTheSameFolder)
     EXPECT_EQ(now, files);
     EXPECT_FALSE(exists(typed));
 }
+
+namespace {
+
+const char recovered[] = "Planora: The last change to this project was interrupted and has been undone.\n";
+
+void clear_projects(const std::string &dir, const char *name)
+{
+    std::string n = name;
+    system(("rm -rf '" + dir + n + ".DIR' '" + dir + "'." + n + ".DIR.* '" + dir + n + ".LOK'").c_str());
+}
+
+// What a kill left, as the next run meets it: opened (saying nothing but
+// the recovery notice, exactly when a marker was left) and closed. The
+// folder after that; "" in *msgs when all was well.
+std::map<std::string, std::string> reopen(const std::string &dir, std::string *msgs)
+{
+    bool marker = exists(dir + "ROOF1.DIR/" + commit_marker_name);
+    td_msgbox_clear();
+    int opened = proj_open_named(dir, "ROOF1");
+    std::string said = messages();
+    proj_shutdown();
+    *msgs = opened != 1 ? "not opened: " + said : said == (marker ? recovered : "") ? "" : said;
+    return wf_folder(dir + "ROOF1.DIR");
+}
+
+}  // namespace
+
+// Delete Project of the open project and of another, killed at each of its
+// writes: the project is whole or gone, the next open says nothing but the
+// recovery notice and works, and nothing hidden is left once it ran.
+TEST_F(ProjectFault, DeleteKilledAtEachWriteLeavesTheProjectWholeOrGone)
+{
+    std::string dir = proj_scratch("delkill");
+    make_roof1(dir);
+    std::string msgs;
+    auto whole = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    // A project made anew under the name, as an open after a delete makes it.
+    clear_projects(dir, "ROOF1");
+    auto fresh = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    for (bool is_open : {true, false}) {
+        SCOPED_TRACE(is_open ? "the open project" : "another project");
+        int kills = 0, gone = 0;
+        long n = 1;
+        for (; n < 200; n++) {
+            clear_projects(dir, "ROOF1");
+            wf_put_folder(dir + "ROOF1.DIR", whole);
+            int r = wf_child([&] { proj_open_named(dir, is_open ? "ROOF1" : "OTHER"); },
+                             [&] {
+                                 snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+                                 snprintf(sel_name, sizeof sel_name, "ROOF1");
+                                 if (delete_project(nullptr, 0) != 1) _exit(3);
+                             },
+                             n);
+            ASSERT_GE(r, 0) << "write " << n;
+            bool there = exists(dir + "ROOF1.DIR");
+            if (r == 0) {
+                EXPECT_FALSE(there);
+                EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+                break;
+            }
+            kills++;
+            gone += !there;
+            auto now = reopen(dir, &msgs);
+            EXPECT_EQ(msgs, "") << "write " << n;
+            EXPECT_TRUE(now == (there ? whole : fresh)) << "write " << n << (there ? ": not whole" : ": not new");
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << "write " << n;
+        }
+        printf("[ kill table ] Delete Project (%s) %3d kill points, %3d gone\n", is_open ? "open" : "other", kills,
+               gone);
+        EXPECT_LT(n, 200);
+        EXPECT_GT(gone, 0);
+        EXPECT_LT(gone, kills);
+    }
+}
+
+// A new project (Open Project with a new name) killed at each of its writes:
+// the next open makes it whole, saying nothing but the recovery notice.
+TEST_F(ProjectFault, NewProjectKilledAtEachWriteIsMadeWholeByTheNextOpen)
+{
+    std::string dir = proj_scratch("newkill");
+    std::string msgs;
+    auto complete = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    ASSERT_GT(complete.size(), 3u);
+    int kills = 0, undone = 0;
+    long n = 1;
+    for (; n < 200; n++) {
+        clear_projects(dir, "ROOF1");
+        int r = wf_child([] {}, [&] { proj_open_named(dir, "ROOF1"); }, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        if (r == 0) break;
+        kills++;
+        undone += exists(dir + "ROOF1.DIR/" + commit_marker_name);
+        auto now = reopen(dir, &msgs);
+        EXPECT_EQ(msgs, "") << "write " << n;
+        EXPECT_TRUE(now == complete) << "write " << n << ": " << now.size() << " files";
+        // And every open after it.
+        now = reopen(dir, &msgs);
+        EXPECT_EQ(msgs, "") << "write " << n;
+        EXPECT_TRUE(now == complete) << "write " << n;
+    }
+    printf("[ kill table ] New Project %3d kill points, %3d undone at the next open\n", kills, undone);
+    EXPECT_LT(n, 200);
+    EXPECT_GT(undone, 10);
+}
