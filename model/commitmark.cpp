@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/folderlist.h"
+#include "model/lock.h"
 #include "model/lebytes.h"
 #include "model/project.h"
 #include "model/recfile.h"
@@ -191,8 +192,12 @@ int decode_entry(const std::string &s, size_t *at, KEPT *k, int format)
     k->was = was;
     k->name.assign((const char *)p + i, (size_t)namelen);
     i += (size_t)namelen;
-    // A name is a plain file of the project folder.
-    if (k->name.find('/') != std::string::npos || k->name == "." || k->name == "..") return -1;
+    // A name is a plain file of the project folder, never the marker or the
+    // lock inside, which no change journals.
+    if (k->name.find('/') != std::string::npos || k->name.find('\0') != std::string::npos || k->name == "." ||
+        k->name == ".." || strcasecmp(k->name.c_str(), commit_marker_name) == 0 ||
+        strcasecmp(k->name.c_str(), lock_inside_name) == 0)
+        return -1;
     if (!get32(&lo) || !get32(&hi)) return 0;
     if (lo < 0 || hi < 0) return -1;
     k->size = (long long)lo | ((long long)hi << 31);

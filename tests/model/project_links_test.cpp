@@ -120,6 +120,9 @@ TEST_F(ProjectLinks, AMarkerNamingALinkOrAFolderIsDamagedAndNothingOutsideChange
         {"absent file that is a link", "FILE07.R80", "../OUTSIDE.TXT", journal(entry(0, "FILE07.R80", 0))},
         {"sub-folder", "SUB", "", journal(entry(0, "SUB", 0))},
         {"sub-folder, bytes", "SUB", "", journal(entry(1, "SUB", 28, bytes))},
+        {"the lock inside", nullptr, nullptr, journal(entry(0, "project.lok", 0))},
+        {"the marker itself", nullptr, nullptr, journal(entry(1, "COMMIT.MRK", 28, bytes))},
+        {"a name cut short by a zero", nullptr, nullptr, journal(entry(0, std::string("FILE00.S80\0X", 12), 0))},
         {"marker that is a folder", nullptr, nullptr, ""},
         {"marker that is a link", nullptr, nullptr, "link"},
     };
