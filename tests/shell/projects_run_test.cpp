@@ -174,3 +174,36 @@ TEST(ProjectsRun, StartUpSweepsWhatASaveAsKilledRightAfterItsSwapLeft)
     EXPECT_EQ(wf_folder(projects + "COPY1.DIR"), copy);
     EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
+
+TEST(ProjectsRun, StartUpSweepsWhatADeleteKilledAfterItsRenameLeft)
+{
+    std::string dir = test_tempdir("startdelsweep");
+    std::string prog = prog_in(dir);
+    std::string projects = dir + "/";
+    td_msgbox_clear();
+    run_plnr(prog, {open_project_step(dir, "ROOF1"), [] { sectfix_addsection("A", '0', square(1000, 1000)); }});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    auto whole = wf_folder(projects + "ROOF1.DIR");
+    // Killed at each write until the project has left its name with its
+    // files still in the hidden folder it was renamed to.
+    long n = 1;
+    for (; n < 100; n++) {
+        wf_put_folder(projects + "ROOF1.DIR", whole);
+        int r = wf_child(open_project_step(dir, "ROOF1"),
+                         [&] {
+                             snprintf(sel_dir, sizeof sel_dir, "%s", projects.c_str());
+                             snprintf(sel_name, sizeof sel_name, "ROOF1");
+                             delete_project(nullptr, 0);
+                         },
+                         n);
+        ASSERT_EQ(r, 1) << "write " << n << ": the delete ended before it was left half done";
+        if (!exists(projects + "ROOF1.DIR") && !hidden_entries(projects).empty()) break;
+        EXPECT_EQ(wf_folder(projects + "ROOF1.DIR"), whole) << "write " << n;
+    }
+    ASSERT_LT(n, 100);
+    td_msgbox_clear();
+    run_plnr(prog, {[] {}});
+    EXPECT_EQ(hidden_entries(projects), std::vector<std::string>{});
+    EXPECT_FALSE(exists(projects + "ROOF1.DIR"));
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+}
