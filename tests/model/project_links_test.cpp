@@ -16,6 +16,7 @@
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projopen.h"
+#include "model/projsettings.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
@@ -203,6 +204,12 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
     EXPECT_EQ(rec_create((p + "DIMEN.D80").c_str()), -1);
     EXPECT_EQ(rec_create((p + "FILE09.R80").c_str()), -1);
     EXPECT_EQ(rec_create_new((p + "FILE09.R80").c_str()), -1);
+    // Nor does a project setting.
+    unlink((p + "SETTINGS.G80").c_str());
+    ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "SETTINGS.G80").c_str()), 0);
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    EXPECT_EQ(projset_putstr("plan_x", "12"), 0);
+    proj_shutdown();
     EXPECT_EQ(read_file(dir + "OUTSIDE.TXT"), outside);
     EXPECT_FALSE(lexists(dir + "MADE.TXT"));
     // A lock file under the name of the lock inside is not followed either.
