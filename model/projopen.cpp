@@ -522,8 +522,13 @@ int openproj(HWND owner)
         fail_open(nullptr);
         return 0;
     }
+    // Put back with no project open: the root's file is not made again. A
+    // failed write is named once, as the refused change.
     auto creation_failed = [creating] {
-        if (creating) commit_cancel();
+        proj_open = 0;
+        if (creating && !commit_ok()) commit_end();
+        else if (creating) commit_cancel();
+        proj_open = 1;
         fail_open(nullptr);
         return 0;
     };

@@ -534,3 +534,38 @@ TEST_F(ProjectFault, NewProjectKilledAtEachWriteIsMadeWholeByTheNextOpen)
     EXPECT_LT(n, 200);
     EXPECT_GT(undone, 10);
 }
+
+// A new project on a disk that fills part way: made whole, or refused with
+// the cause named and nothing left that a later open would refuse.
+TEST_F(ProjectFault, NewProjectOnAFullDiskIsMadeWholeOrNotAtAll)
+{
+    std::string dir = proj_scratch("newfull");
+    std::string msgs;
+    auto complete = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    int refused = 0, budgets = 0;
+    for (long budget : {0L, 50L, 200L, 600L, 1000L, 2000L, 4000L, 8000L, 16000L, 400000L}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        budgets++;
+        clear_projects(dir, "ROOF1");
+        td_msgbox_clear();
+        wf_disk_full_after(budget);
+        int opened = proj_open_named(dir, "ROOF1");
+        wf_clear();
+        std::string said = messages();
+        proj_shutdown();
+        if (!opened) {
+            refused++;
+            // The cause once, not the store's echoes of each write refused.
+            EXPECT_EQ(said.rfind("Planora: Sorry, New Project ", 0), 0u) << said;
+            EXPECT_NE(said.find("(disk full)"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_FALSE(exists(dir + "ROOF1.DIR/FILE00.R80"));
+        }
+        auto now = reopen(dir, &msgs);
+        EXPECT_EQ(msgs, "");
+        EXPECT_TRUE(now == complete) << now.size() << " files";
+    }
+    EXPECT_GT(refused, 2);
+    EXPECT_LT(refused, budgets);
+}
