@@ -19,7 +19,9 @@
 #include "model/projsettings.h"
 #include "model/recfile.h"
 #include "model/section.h"
+#include "platform/files.h"
 #include "platform/testdrv.h"
+#include "view/helplines.h"
 #include "tests/model/project_testutil.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/sectfixture.h"
@@ -219,4 +221,23 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
     EXPECT_NE(lock_project((dir + "ROOF1.DIR").c_str(), &handle, name, sizeof name), 1);
     unlock_project(&handle, name);
     EXPECT_FALSE(lexists(dir + "MADE3.TXT"));
+}
+
+// Every file a project is made of is the owner's alone, however it was
+// made: created by the store, replaced whole, or copied in.
+TEST_F(ProjectLinks, EveryProjectFileHasTheOneMode)
+{
+    std::string dir = proj_scratch("projmodes");
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    sectfix_addsection("A", '0', square(1000, 1000));
+    add_helpline(pnt{1000, 900}, 0.0);
+    proj_shutdown();
+    std::vector<PL_DIRENT> ents;
+    ASSERT_TRUE(pl_list_dir(dir + "ROOF1.DIR", "*", &ents));
+    EXPECT_GE(ents.size(), 8u);
+    for (const PL_DIRENT &e : ents) {
+        struct stat st;
+        ASSERT_EQ(lstat((dir + "ROOF1.DIR/" + e.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << e.name;
+    }
 }
