@@ -26,9 +26,9 @@ int saveas(const char *srcdir, const char *dstdir, const char *name);
 // Call with the folder's lock held.
 void sweep_saveas_leftovers(const char *folder);
 // The same for every project folder of parent that a killed Save As,
-// Backup or Delete left staging folders for: each swept under its lock, a target
-// whose lock another program holds left alone. held names the folder
-// whose lock the caller holds already (or null).
+// Backup or Delete left staging folders for: each swept under its lock, a
+// target whose lock another program holds left alone. held names the
+// folder whose lock the caller holds already (or null).
 void sweep_staging_folders(const char *parent, const char *held);
 // Why name cannot name a project folder in dir (a separator, a control
 // character, a path too long); null when it can. The text is kept until
