@@ -265,7 +265,7 @@ int restore(const std::string &folder, const KEPT &k)
 {
     std::string path = folder + "/" + k.name;
     if (!plain_or_absent(path)) {
-        errno = EINVAL;
+        errno = ELOOP;
         return 0;
     }
     struct stat st;
@@ -378,6 +378,16 @@ void roll_back()
     if (undo_additions > was.undo_mark) drop_newest_undo((int)(undo_additions - was.undo_mark));
 }
 
+// A file that could not be journaled is not touched: the step's write
+// fails with the cause (a link under its name, or it could not be read).
+int keep_failed()
+{
+    int err = errno == ELOOP ? ELOOP : EIO;
+    pl_write_failed(err);
+    errno = err;
+    return 0;
+}
+
 // What a file is now, for the journal.
 int keep_file(const std::string &path, const std::string &name, int how, KEPT *k)
 {
@@ -390,7 +400,10 @@ int keep_file(const std::string &path, const std::string &name, int how, KEPT *k
         return 1;
     }
     // A link or a folder under a project file's name is not written through.
-    if (!S_ISREG(st.st_mode)) return 0;
+    if (!S_ISREG(st.st_mode)) {
+        errno = ELOOP;
+        return 0;
+    }
     if (how == COMMIT_GROWS) {
         k->was = WAS_LONG;
         k->size = (long long)st.st_size;
@@ -522,6 +535,7 @@ const char *write_cause(int err)
     case EPERM: return "no permission";
     case EROFS: return "read-only folder";
     case EIO: return "disk error";
+    case ELOOP: return "not a plain file";
     case 0: return "write refused";
     default: return strerror(err);
     }
@@ -658,18 +672,12 @@ int journal(const char *path, int how, int fd, long off)
             // Changed below the end it had: the bytes up to there are still
             // those it had, since only what lay past it was written.
             KEPT grown;
-            if (!keep_file(path, name, COMMIT_WHOLE, &grown)) {
-                pl_write_failed(EIO);
-                errno = EIO;
-                return 0;
-            }
+            if (!keep_file(path, name, COMMIT_WHOLE, &grown)) return keep_failed();
             if ((long long)grown.bytes.size() > had->size) grown.bytes.resize((size_t)had->size);
             grown.size = (long long)grown.bytes.size();
             k = grown;
         } else if (!keep_file(path, name, how, &k)) {
-            pl_write_failed(EIO);
-            errno = EIO;
-            return 0;
+            return keep_failed();
         }
         if (!append_marker(k)) {
             int err = errno;
@@ -684,10 +692,11 @@ int journal(const char *path, int how, int fd, long off)
         errno = scope.refused;
         return 0;
     }
-    // The step's first write: the marker is made with this file in it.
+    // The step's first write: the marker is made with this file in it. Not
+    // kept, the file is not touched, and neither is any other of the step.
     if (!keep_file(path, name, how, &k)) {
-        pl_write_failed(EIO);
-        errno = EIO;
+        keep_failed();
+        scope.refused = errno;
         return 0;
     }
     std::string why;

@@ -126,7 +126,7 @@ int open_plain(const char *path, int flags)
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
-        errno = EINVAL;
+        errno = ELOOP;
         return -1;
     }
     return fd;

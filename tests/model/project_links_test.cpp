@@ -19,6 +19,7 @@
 #include "model/projsettings.h"
 #include "model/recfile.h"
 #include "model/section.h"
+#include "model/undo.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
 #include "view/helplines.h"
@@ -214,6 +215,23 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
     proj_shutdown();
     EXPECT_EQ(read_file(dir + "OUTSIDE.TXT"), outside);
     EXPECT_FALSE(lexists(dir + "MADE.TXT"));
+    // A change that would replace a file standing as a link is refused as a
+    // whole, saying why.
+    ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "HELPLINE.E80").c_str()), 0);
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    undo_enabled = 0;
+    td_msgbox_clear();
+    commit_scope_enter([](char *out, int size, int) { snprintf(out, (size_t)size, "Add Help Line"); }, 0);
+    add_helpline(pnt{1000, 900}, 0.0);
+    write_helplines(0);
+    EXPECT_EQ(commit_scope_leave(), 0);
+    EXPECT_EQ(messages(),
+              "Planora: Sorry, Add Help Line could not be made (not a plain file); the project was left as it was.\n");
+    struct stat st;
+    ASSERT_EQ(lstat((p + "HELPLINE.E80").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    proj_shutdown();
+    EXPECT_EQ(read_file(dir + "OUTSIDE.TXT"), outside);
     // A lock file under the name of the lock inside is not followed either.
     ASSERT_EQ(symlink("../MADE3.TXT", (p + lock_inside_name).c_str()), 0);
     int handle = -1;
