@@ -71,5 +71,5 @@ int save_comments(const std::string &text)
             at += COMMENT_LINE;
         } while (at < lines[i].size());
     }
-    return pl_replace_file(path, out.data(), out.size());
+    return pl_replace_file(path, out.data(), out.size(), nullptr, PL_REPLACE_PRIVATE);
 }

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "estimate/setuptables_codec.h"
+#include "model/commitmark.h"
 #include "model/progdir.h"
 #include "platform/files.h"
+#include "platform/writegate.h"
 #include "shell/msgbox.h"
 
 namespace {
@@ -143,8 +145,12 @@ int write_plnrmat()
     size_t n = plnrmat_size();
     std::vector<unsigned char> buf(n);
     plnrmat_encode(buf.data());
+    unsigned long before = pl_write_failures();
     if (!replace_file(progdir_file(MATFILE), buf.data(), n)) {
-        error_box("ERROR(write_plnrmat): Could not create file.");
+        int err = pl_write_failures() != before ? pl_write_last_error() : errno;
+        char text[120];
+        snprintf(text, sizeof text, "ERROR(write_plnrmat): Could not create file (%s).", write_cause(err));
+        error_box(text);
         return 0;
     }
     return 1;

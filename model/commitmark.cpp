@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/folderlist.h"
+#include "model/lock.h"
 #include "model/lebytes.h"
 #include "model/project.h"
 #include "model/recfile.h"
@@ -191,8 +192,12 @@ int decode_entry(const std::string &s, size_t *at, KEPT *k, int format)
     k->was = was;
     k->name.assign((const char *)p + i, (size_t)namelen);
     i += (size_t)namelen;
-    // A name is a plain file of the project folder.
-    if (k->name.find('/') != std::string::npos || k->name == "." || k->name == "..") return -1;
+    // A name is a plain file of the project folder, never the marker or the
+    // lock inside, which no change journals.
+    if (k->name.find('/') != std::string::npos || k->name.find('\0') != std::string::npos || k->name == "." ||
+        k->name == ".." || strcasecmp(k->name.c_str(), commit_marker_name) == 0 ||
+        strcasecmp(k->name.c_str(), lock_inside_name) == 0)
+        return -1;
     if (!get32(&lo) || !get32(&hi)) return 0;
     if (lo < 0 || hi < 0) return -1;
     k->size = (long long)lo | ((long long)hi << 31);
@@ -244,27 +249,45 @@ int decode(const std::string &s, std::vector<KEPT> *kept)
     return at + sizeof END == len && memcmp(p + at, END, sizeof END) == 0;
 }
 
+// A folder entry the journal may name: absent, or a plain file. A link
+// would take a put-back out of the project folder, a folder or device is
+// no file of ours.
+int plain_or_absent(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 // Puts one file back in place: the bytes written over it and the length
 // cut, so that a full disk does not stop the restore.
 int restore(const std::string &folder, const KEPT &k)
 {
     std::string path = folder + "/" + k.name;
+    if (!plain_or_absent(path)) {
+        errno = ELOOP;
+        return 0;
+    }
     struct stat st;
-    int exists = stat(path.c_str(), &st) == 0;
+    int exists = lstat(path.c_str(), &st) == 0;
     if (k.was == WAS_ABSENT) {
         if (!exists) return 1;
         return pl_write_point() && (unlink(path.c_str()) == 0 || errno == ENOENT);
     }
     if (k.was == WAS_LONG) {
         if (!exists || st.st_size <= k.size) return 1;
-        return pl_write_point() && truncate(path.c_str(), (off_t)k.size) == 0;
+        if (!pl_write_point()) return 0;
+        int fd = open_plain(path.c_str(), O_WRONLY);
+        int ok = fd >= 0 && ftruncate(fd, (off_t)k.size) == 0;
+        if (fd >= 0 && close(fd) != 0) ok = 0;
+        return ok;
     }
     // A file the change never reached is left alone: it may be one that
     // cannot be written at all (read-only), which is why the change failed.
     std::string now;
     if (exists && (long long)st.st_size == k.size && pl_read_file(path, &now) && now == k.bytes) return 1;
     if (!exists && !pl_write_point()) return 0;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int fd = open_plain(path.c_str(), O_RDWR | O_CREAT);
     if (fd < 0) return 0;
     int ok = (k.bytes.empty() || rec_write_at(fd, 0, (const unsigned char *)k.bytes.data(), (int)k.bytes.size())) &&
              pl_write_point() && ftruncate(fd, (off_t)k.size) == 0 && fsync(fd) == 0;
@@ -355,15 +378,31 @@ void roll_back()
     if (undo_additions > was.undo_mark) drop_newest_undo((int)(undo_additions - was.undo_mark));
 }
 
+// A file that could not be journaled is not touched: the step's write
+// fails with the cause (a link under its name, or it could not be read).
+int keep_failed()
+{
+    int err = errno == ELOOP ? ELOOP : EIO;
+    pl_write_failed(err);
+    errno = err;
+    return 0;
+}
+
 // What a file is now, for the journal.
 int keep_file(const std::string &path, const std::string &name, int how, KEPT *k)
 {
     k->name = name;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return 0;
         k->was = WAS_ABSENT;
         k->size = 0;
         return 1;
+    }
+    // A link or a folder under a project file's name is not written through.
+    if (!S_ISREG(st.st_mode)) {
+        errno = ELOOP;
+        return 0;
     }
     if (how == COMMIT_GROWS) {
         k->was = WAS_LONG;
@@ -383,7 +422,7 @@ int write_marker(const std::string &folder, const std::vector<KEPT> &kept, std::
     for (const KEPT &k : kept) data += encode_entry(k);
     busy++;
     unsigned long before = pl_write_failures();
-    int ok = pl_replace_file(folder + "/" + commit_marker_name, data.data(), data.size(), why);
+    int ok = pl_replace_file(folder + "/" + commit_marker_name, data.data(), data.size(), why, PL_REPLACE_PRIVATE);
     if (!ok && pl_write_failures() != before) *why = write_cause(pl_write_last_error());
     busy--;
     return ok;
@@ -414,7 +453,7 @@ int append_marker(const KEPT &k)
     std::string data = encode_entry(k);
     busy++;
     std::string path = run.folder + "/" + commit_marker_name;
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     int ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && fdatasync(fd) == 0;
     int err = errno;
     if (fd >= 0) close(fd);
@@ -496,6 +535,7 @@ const char *write_cause(int err)
     case EPERM: return "no permission";
     case EROFS: return "read-only folder";
     case EIO: return "disk error";
+    case ELOOP: return "not a plain file";
     case 0: return "write refused";
     default: return strerror(err);
     }
@@ -632,18 +672,12 @@ int journal(const char *path, int how, int fd, long off)
             // Changed below the end it had: the bytes up to there are still
             // those it had, since only what lay past it was written.
             KEPT grown;
-            if (!keep_file(path, name, COMMIT_WHOLE, &grown)) {
-                pl_write_failed(EIO);
-                errno = EIO;
-                return 0;
-            }
+            if (!keep_file(path, name, COMMIT_WHOLE, &grown)) return keep_failed();
             if ((long long)grown.bytes.size() > had->size) grown.bytes.resize((size_t)had->size);
             grown.size = (long long)grown.bytes.size();
             k = grown;
         } else if (!keep_file(path, name, how, &k)) {
-            pl_write_failed(EIO);
-            errno = EIO;
-            return 0;
+            return keep_failed();
         }
         if (!append_marker(k)) {
             int err = errno;
@@ -658,10 +692,11 @@ int journal(const char *path, int how, int fd, long off)
         errno = scope.refused;
         return 0;
     }
-    // The step's first write: the marker is made with this file in it.
+    // The step's first write: the marker is made with this file in it. Not
+    // kept, the file is not touched, and neither is any other of the step.
     if (!keep_file(path, name, how, &k)) {
-        pl_write_failed(EIO);
-        errno = EIO;
+        keep_failed();
+        scope.refused = errno;
         return 0;
     }
     std::string why;
@@ -723,6 +758,35 @@ int commit_scope_leave()
     return finish();
 }
 
+namespace {
+
+// A marker nothing can be put back from is set aside once: removed, or, a
+// folder with something in it, renamed out of the way.
+void set_aside_marker(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlink(path.c_str());
+        return;
+    }
+    if (rmdir(path.c_str()) == 0) return;
+    for (int i = 0; i < 100; i++) {
+        std::string aside = path + ".DAMAGED" + (i ? std::to_string(i) : std::string());
+        if (lstat(aside.c_str(), &st) != 0 && rename(path.c_str(), aside.c_str()) == 0) return;
+    }
+}
+
+// 1 when every file the marker names is absent or a plain file.
+int names_plain_files(const std::string &folder, const std::vector<KEPT> &kept)
+{
+    for (const KEPT &k : kept)
+        if (!plain_or_absent(folder + "/" + k.name)) return 0;
+    return 1;
+}
+
+}  // namespace
+
 int commit_recover()
 {
     run = RUNNING();
@@ -731,11 +795,12 @@ int commit_recover()
     std::string path = folder + "/" + commit_marker_name;
     std::string data;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;
+    if (lstat(path.c_str(), &st) != 0) return 0;
     std::vector<KEPT> kept;
-    if (!pl_read_file(path, &data) || !decode(data, &kept)) {
+    if (!S_ISREG(st.st_mode) || !pl_read_file(path, &data) || !decode(data, &kept) ||
+        !names_plain_files(folder, kept)) {
         // Nothing can be put back from it; keeping it would only repeat this.
-        unlink(path.c_str());
+        set_aside_marker(path);
         error_box("ERROR(commit_recover): The record of an interrupted change is damaged; the project is opened as "
                   "it stands.");
         return 0;

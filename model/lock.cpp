@@ -38,10 +38,12 @@ std::string strip_slashes(std::string p)
     return p;
 }
 
-// The folder with every link resolved; a folder not made yet by its
-// resolved parent.
-std::string resolved_folder(const std::string &path)
+// The folder with every link resolved and each part spelled as it exists;
+// a folder not made yet by its resolved parent.
+std::string resolved_folder(const std::string &given)
 {
+    std::string path;
+    pl_find_path(given, &path);
     if (char *r = realpath(path.c_str(), nullptr)) {
         std::string out = r;
         free(r);

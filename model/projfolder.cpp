@@ -19,6 +19,7 @@
 #include "model/progdir.h"
 #include "model/project.h"
 #include "model/projopen.h"
+#include "model/recfile.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
@@ -50,7 +51,7 @@ int create_linkfile(const char *dir, const char *name)
     std::string link = found + "/" + upper_name(name) + ".PLK";
     std::string existing;
     if (pl_find_path(link, &existing)) return 1;
-    if (!pl_replace_file(link, linkfile_text, strlen(linkfile_text))) {
+    if (!pl_replace_file(link, linkfile_text, strlen(linkfile_text), nullptr, PL_REPLACE_PRIVATE)) {
         error_box("ERROR(create_linkfile): Could not create link file.");
         return 0;
     }
@@ -75,7 +76,7 @@ int copy_file(const char *src, const char *dst)
 {
     int in = open(src, O_RDONLY);
     if (in < 0) return 0;
-    int out = pl_write_point() ? open(dst, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
+    int out = pl_write_point() ? open_plain(dst, O_WRONLY | O_CREAT | O_TRUNC) : -1;
     int ok = out >= 0 && copy_fd(in, out);
     close(in);
     if (out >= 0 && close(out) != 0) ok = 0;
@@ -103,7 +104,8 @@ int empty_folder(const std::string &dir)
 
 // A staging folder of Save As: ".NAME.DIR.NEW.xxxxxx" holds a copy being
 // made (or, once swapped, the old project), ".NAME.DIR.OLD.xxxxxx" an old
-// project set aside where folders cannot be swapped.
+// project set aside where folders cannot be swapped; ".NAME.DIR.DEL.xxxxxx"
+// a project being deleted, gone from its name in one step.
 std::string staging_prefix(const std::string &base, const char *kind) { return "." + base + "." + kind + "."; }
 
 int is_staging(const std::string &name, const std::string &base, const char *kind)
@@ -169,6 +171,8 @@ void sweep_target(const std::string &parent, const std::string &base)
         std::string dir = parent + "/" + e.name;
         if (is_staging(e.name, base, "NEW")) {
             drop_folder(dir, target);
+        } else if (is_staging(e.name, base, "DEL")) {
+            drop_folder(dir, std::string());
         } else if (is_staging(e.name, base, "OLD")) {
             // Set aside and never replaced: it is the project.
             if (!pl_folder_exists(target) && pl_write_point() && rename(dir.c_str(), target.c_str()) == 0) continue;
@@ -182,7 +186,7 @@ std::string staging_target(const std::string &name)
 {
     if (name.size() < 1 + 4 + 5 + 6 || name[0] != '.' || !pl_is_replace_temp(name)) return std::string();
     std::string rest = name.substr(1, name.size() - 1 - 7);
-    for (const char *kind : {".NEW", ".OLD"}) {
+    for (const char *kind : {".NEW", ".OLD", ".DEL"}) {
         size_t n = strlen(kind);
         if (rest.size() > n + 4 && rest.compare(rest.size() - n, n, kind) == 0) {
             std::string base = rest.substr(0, rest.size() - n);
@@ -361,9 +365,29 @@ int delete_projectdir(const char *dir, const char *name)
     std::string folder = std::string(dir) + name + ".DIR";
     std::string found;
     if (!pl_find_path(folder, &found)) return 1;
-    int ok = empty_folder(found);
-    if (rmdir(found.c_str()) != 0) ok = 0;
-    return ok;
+    // Sub-folders are not project files: a project holding one is left
+    // whole rather than half deleted.
+    std::vector<PL_DIRENT> ents;
+    if (!pl_list_dir(found, "*", &ents)) return 0;
+    for (const PL_DIRENT &e : ents)
+        if (e.is_dir) return 0;
+    // The project leaves its name in one step; emptying the folder it now
+    // lies in may be cut short, and the next sweep finishes it.
+    size_t slash = found.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : found.substr(0, slash);
+    std::string tmpl = parent + "/" + staging_prefix(found.substr(slash + 1), "DEL") + "XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!pl_write_point() || !mkdtemp(buf.data())) return 0;
+    std::string aside = buf.data();
+    if (!pl_write_point() || rename(found.c_str(), aside.c_str()) != 0) {
+        rmdir(aside.c_str());
+        return 0;
+    }
+    pl_flush_path(parent);
+    drop_folder(aside, std::string());
+    pl_flush_path(parent);
+    return 1;
 }
 
 int open_commandline_project(HWND main, const char *cmdline)

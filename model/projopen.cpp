@@ -1,5 +1,6 @@
 #include "model/projopen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -272,6 +273,31 @@ void check_view()
     error_box("WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's extents.");
 }
 
+// Begins the change that makes a new project: every file the making may
+// write before the project counts as open is named (the rest are journaled
+// as they are written). 1, or 0 after a message.
+int begin_newproject()
+{
+    static const char *const named[] = {"FILE00.R80",   "FILE00.I80",   "FILE00.S80",   "MULT.H80",
+                                        "COMMENTS.TXT", "SETTINGS.G80", "HELPLINE.E80", "DIMEN.D80",
+                                        "HDRNOTE1.TXT", "HDRNOTE2.TXT", "HDRNOTE3.TXT", "HDRNOTE4.TXT",
+                                        "HDRNOTE5.TXT"};
+    std::string link = upper_name(proj_name) + ".PLK";
+    std::string folder = folder_of(proj_dir, proj_name);
+    std::vector<COMMITFILE> files;
+    for (const char *n : named) files.push_back({n, COMMIT_WHOLE});
+    files.push_back({link.c_str(), COMMIT_WHOLE});
+    // What stands under such a name and is no plain file (a folder) is never
+    // written: the store refuses it, and says so where it matters.
+    struct stat st;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const COMMITFILE &f) {
+                                   return lstat((folder + "/" + f.name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+                               }),
+                files.end());
+    return commit_begin("New Project", files.data(), (int)files.size());
+}
+
 // A project just made gets its own roof properties at once, whichever way
 // it was made.
 void newproject_roofprops(HWND owner)
@@ -305,6 +331,9 @@ int open_selected(HWND owner)
         snprintf(sel_name, sizeof sel_name, "%s", upper_name(sel_name).c_str());
         folder = folder_of(dir, sel_name);
     }
+    // The projects folder as it exists: typed in another case it is the
+    // same folder, and the lock and every project file are named from it.
+    snprintf(dir, sizeof dir, "%s", folder.substr(0, folder.rfind('/') + 1).c_str());
     if (is_oldproject(folder.c_str())) return 0;
     if (pl_folder_exists(folder) && !folder_writable(folder)) {
         readonly_message(folder);
@@ -486,14 +515,28 @@ int openproj(HWND owner)
     }
     // A folder made just now, or swapped in by Save As, gets its lock inside.
     lock_project_inside(lock_handle, folder.c_str());
+    // A new project is made as one change: killed part way, the next open
+    // takes back what was made and makes it anew.
+    int creating = !pl_file_exists(folder + "/FILE00.R80");
+    if (creating && !begin_newproject()) {
+        fail_open(nullptr);
+        return 0;
+    }
+    // Put back with no project open: the root's file is not made again. A
+    // failed write is named once, as the refused change.
+    auto creation_failed = [creating] {
+        proj_open = 0;
+        if (creating && !commit_ok()) commit_end();
+        else if (creating) commit_cancel();
+        proj_open = 1;
+        fail_open(nullptr);
+        return 0;
+    };
     create_linkfile(proj_dir, proj_name);
 
     snprintf(cur_section, sizeof cur_section, "FILE00");
     sect_stack_top = -1;
-    if (open_storefile("FILE00", 0, 0) < 0) {
-        fail_open(nullptr);
-        return 0;
-    }
+    if (open_storefile("FILE00", 0, 0) < 0) return creation_failed();
     if (newroot_flag) {
         newproject_flag = 1;
         // Its lists are made once it has a title: the window (laid out for
@@ -502,10 +545,7 @@ int openproj(HWND owner)
         proj_open = 0;
         title_fn(owner, 0);
         proj_open = 1;
-        if (!i_crt() || !s_crt()) {
-            fail_open(nullptr);
-            return 0;
-        }
+        if (!i_crt() || !s_crt()) return creation_failed();
         INFREC rec;
         if (i_get_rec(0, &rec) == INFREC_SIZE) {
             double s = atof(newproj_scale);
@@ -519,7 +559,18 @@ int openproj(HWND owner)
             close_storefile(4);
         }
         copy_defhdrnotes();
-    } else {
+    }
+    // Ended with no project open: a creation put back leaves nothing to reload.
+    if (creating) {
+        proj_open = 0;
+        int made = commit_end();
+        proj_open = 1;
+        if (!made) {
+            fail_open(nullptr);
+            return 0;
+        }
+    }
+    if (!newroot_flag) {
         int fd = i_open();
         int ok = fd >= 0 && readin_inf(fd) && inf_count() > 0;
         if (fd >= 0) rec_close(fd);
@@ -630,7 +681,8 @@ int saveas_project(HWND owner, int ask)
     unlock_project(&lock_handle, lock_name);
     lock_handle = handle;
     snprintf(lock_name, sizeof lock_name, "%s", name);
-    snprintf(proj_dir, PROJ_PATHLEN, "%s", dir);
+    // Named from the folder as it exists, whatever case the path was typed in.
+    snprintf(proj_dir, PROJ_PATHLEN, "%s", dst.substr(0, dst.rfind('/') + 1).c_str());
     snprintf(proj_name, PROJ_PATHLEN, "%s", newname.c_str());
     leave_project_state();
     unload_planimage();
@@ -682,7 +734,8 @@ int delete_project(HWND owner, int ask)
     if (ok) {
         remove_recent(entry.c_str());
     } else {
-        snprintf(text, sizeof text, "ERROR(delete_project): Could not delete every file of %s.", found.c_str());
+        snprintf(text, sizeof text, "ERROR(delete_project): Could not delete %s; the project was left as it was.",
+                 found.c_str());
         error_box(text);
     }
     unlock_project(&handle, name);

@@ -56,7 +56,7 @@ int projset_putstr(const char *name, const char *value)
 {
     char path[STORE_PATHLEN];
     if (!settings_path(path, sizeof path)) return 0;
-    int fd = open(path, O_RDWR | O_CREAT, 0600);
+    int fd = open_plain(path, O_RDWR | O_CREAT);
     if (fd < 0) return 0;
     unsigned char rec[SETREC_SIZE];
     char rname[SETREC_NAMELEN];

@@ -120,13 +120,25 @@ int store_hold_writes(int on)
     return ok;
 }
 
-int rec_open(const char *path) { return track(open(path, O_RDWR | O_CLOEXEC), path); }
+int open_plain(const char *path, int flags)
+{
+    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        errno = ELOOP;
+        return -1;
+    }
+    return fd;
+}
+
+int rec_open(const char *path) { return track(open_plain(path, O_RDWR), path); }
 
 namespace {
 int create_with(const char *path, int how)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
-    int fd = track(open(path, O_RDWR | O_CREAT | how | O_CLOEXEC, S_IRUSR | S_IWUSR), path);
+    int fd = track(open_plain(path, O_RDWR | O_CREAT | how), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
     return fd;

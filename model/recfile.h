@@ -10,6 +10,10 @@ enum { STORE_PATHLEN = 1024 };
 
 // Opens an existing file for reading and writing; -1 when that fails.
 int rec_open(const char *path);
+// Opens path with flags (O_CREAT makes it owner read and write) only when it
+// is a plain file: a link is never followed, and anything else under the
+// name is refused (-1, errno set). Every write of a project file opens so.
+int open_plain(const char *path, int flags);
 // Creates (or truncates) a file with owner read and write; -1 on failure.
 int rec_create(const char *path);
 // Creates a file that is not there yet; -1 on failure, errno EEXIST when

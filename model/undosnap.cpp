@@ -131,7 +131,7 @@ int restore_file(const char *who, const char *target, const char *before, const 
         return 0;
     }
     std::string why;
-    if (!pl_replace_file(target, data.data(), data.size(), &why)) {
+    if (!pl_replace_file(target, data.data(), data.size(), &why, PL_REPLACE_PRIVATE)) {
         snprintf(text, sizeof text, "Could not restore %s (%s); it was not changed.", base, why.c_str());
         if (who) report(who, text);
         return 0;

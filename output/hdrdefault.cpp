@@ -91,7 +91,7 @@ int copy_defhdrnotes()
         // A note the program folder does not hold is simply not copied.
         if (!prog_filepath(file, src, sizeof src) || !pl_find_path(src, &found) || !pl_file_exists(found)) continue;
         if (!proj_filepath(file, dst, sizeof dst) || !pl_read_file(found, &data) ||
-            !pl_replace_file(dst, data.data(), data.size())) {
+            !pl_replace_file(dst, data.data(), data.size(), nullptr, PL_REPLACE_PRIVATE)) {
             char text[STORE_PATHLEN + 64];
             snprintf(text, sizeof text, "ERROR(copy_defhdrnotes): Could not copy %s.", file);
             error_box(text);

@@ -199,7 +199,7 @@ int pl_lock_file(const std::string &path, int *fd)
     // A holder that releases removes the file; whoever opened the old file
     // just before that must not believe it holds the lock of the path.
     for (int tries = 0; tries < 20; ++tries) {
-        int f = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        int f = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (f < 0) return -1;
         if (flock(f, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
@@ -279,6 +279,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
 {
     auto fail = [&](const char *what, int err) {
         if (error) *error = std::string(what) + ": " + strerror(err);
+        errno = err;
         return 0;
     };
     std::string path = given;
@@ -306,7 +307,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
     } else {
         mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        mode = ((options & PL_REPLACE_PRIVATE) ? 0600 : 0666) & ~mask;
     }
     int err = 0;
     const char *what = nullptr;

@@ -45,7 +45,8 @@ int pl_temp_file(const std::string &dir, const char *prefix, std::string *name);
 
 // Exclusive lock held through an open file. 1 locked, with *fd set; 0 when
 // another process holds it; -1 when the file cannot be opened or created.
-// The file is created when missing. Waits for nothing.
+// The file is created when missing; a link under its name is not followed
+// (-1). Waits for nothing.
 int pl_lock_file(const std::string &path, int *fd);
 // Releases a lock taken by pl_lock_file: the file is removed (when remove is
 // 1 and it is still the locked one) and closed. fd -1 does nothing.
@@ -61,11 +62,12 @@ int pl_flush_path(const std::string &path);
 // Replaces path with the given bytes so that a reader sees either the whole
 // old file or the whole new one: a temporary beside it, flushed, renamed over
 // it, folder flushed. Keeps the permissions of an existing file. 1, or 0 with
-// *error (when given) saying why (for example a full disk); the old file is
+// *error (when given) saying why (for example a full disk) and errno set; the old file is
 // then untouched and no temporary remains. Options: PL_REPLACE_FOLLOWLINK
 // writes a symbolic link's target and keeps the link; PL_REPLACE_NOREADONLY
-// refuses an existing file that may not be written.
-enum { PL_REPLACE_FOLLOWLINK = 1, PL_REPLACE_NOREADONLY = 2 };
+// refuses an existing file that may not be written; PL_REPLACE_PRIVATE makes
+// a new file owner read and write only, as every project file is.
+enum { PL_REPLACE_FOLLOWLINK = 1, PL_REPLACE_NOREADONLY = 2, PL_REPLACE_PRIVATE = 4 };
 int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr,
                     int options = 0);
 // 1 when name has the form of pl_replace_file's temporary for some file:

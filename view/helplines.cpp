@@ -125,7 +125,7 @@ int write_helplines(int free)
             hlprec_encode(&rec, bytes.data() + off);
         }
         std::string target = file_path(), error;
-        ok = !target.empty() && pl_replace_file(target, bytes.data(), bytes.size(), &error);
+        ok = !target.empty() && pl_replace_file(target, bytes.data(), bytes.size(), &error, PL_REPLACE_PRIVATE);
         if (!ok) {
             // The new file is a temporary beside the old one: when it could
             // not be made, nothing was opened for writing.

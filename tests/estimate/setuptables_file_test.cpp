@@ -17,6 +17,7 @@
 #include "platform/testdrv.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -339,7 +340,11 @@ struct LockedFolder {
     }
 };
 
-const char WRITE_ERROR[] = "ERROR(write_plnrmat): Could not create file.";
+// The message of a failed write, with its cause.
+std::string write_error(const char *cause)
+{
+    return std::string("ERROR(write_plnrmat): Could not create file (") + cause + ").";
+}
 
 }  // namespace
 
@@ -354,7 +359,7 @@ TEST(PlnrMat, ReadOnlyProgramFolderKeepsTheFile)
 
     // The empty edge-property table asks for a rewrite, which fails.
     ASSERT_EQ(readin_plnrmat(), 1);
-    EXPECT_EQ(st_messages(), std::vector<std::string>{WRITE_ERROR});
+    EXPECT_EQ(st_messages(), std::vector<std::string>{write_error("no permission")});
     EXPECT_EQ(read_file_bytes(path), orig);
     EXPECT_EQ(st_listdir(dir), std::vector<std::string>{"PLNR.MAT"});
     // The tables in memory are what was read, with the defaults.
@@ -362,7 +367,7 @@ TEST(PlnrMat, ReadOnlyProgramFolderKeepsTheFile)
 
     td_msgbox_clear();
     EXPECT_EQ(write_plnrmat(), 0);
-    EXPECT_EQ(st_messages(), std::vector<std::string>{WRITE_ERROR});
+    EXPECT_EQ(st_messages(), std::vector<std::string>{write_error("no permission")});
     EXPECT_EQ(read_file_bytes(path), orig);
     EXPECT_EQ(st_table_sizes(), (Sizes{1, 2, 7, 1, 2, 1, 1}));
 }
@@ -373,7 +378,7 @@ TEST(PlnrMat, ProgramFolderThatIsNoFolder)
     st_write_bytes(dir + "/FILE", "x");
     set_programdir_to((dir + "/FILE").c_str());
     ASSERT_EQ(readin_plnrmat(), 1);
-    EXPECT_EQ(st_messages(), std::vector<std::string>{WRITE_ERROR});
+    EXPECT_EQ(st_messages(), std::vector<std::string>{write_error("Not a directory")});
     EXPECT_EQ(st_table_sizes(), DEFAULT_SIZES);
 }
 
@@ -398,8 +403,18 @@ TEST(PlnrMat, FailedWriteLeavesOldFileAndNoTemporary)
     std::signal(SIGXFSZ, oldsig);
 
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(st_messages(), std::vector<std::string>{WRITE_ERROR});
+    EXPECT_EQ(st_messages(), std::vector<std::string>{write_error("file too large")});
     EXPECT_EQ(read_file_bytes(path), before);
     EXPECT_EQ(st_listdir(dir), std::vector<std::string>{"PLNR.MAT"});
     EXPECT_EQ(st_table_sizes(), DEFAULT_SIZES);
+
+    // A full disk is named as every other write names it.
+    td_msgbox_clear();
+    wf_disk_full_after(100);
+    r = write_plnrmat();
+    wf_clear();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(st_messages(), std::vector<std::string>{write_error("disk full")});
+    EXPECT_EQ(read_file_bytes(path), before);
+    EXPECT_EQ(st_listdir(dir), std::vector<std::string>{"PLNR.MAT"});
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/commitmark.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projfolder.h"
@@ -387,4 +388,184 @@ TEST_F(ProjectFault, StagingFoldersAreSweptUnderTheirLocksAndAnOldProjectSetAsid
     EXPECT_EQ(leftovers(dir), (std::vector<std::string>{".ELSE.DIR.TMP.Gg7Hh8", ".notes"}));
     EXPECT_FALSE(exists(dir + "BUSY.DIR"));
     EXPECT_FALSE(exists(dir + "BUSY.LOK"));
+}
+
+// The projects folder typed in another case than it has: the lock and the
+// open take the one folder, and a change a killed program left half done
+// there is undone.
+TEST_F(ProjectFault, AParentPathInAnotherCaseOpensAndRecoversTheSameFolder)
+{
+    std::string base = proj_scratch("caseparent");
+    std::string real = base + "Jobs/", typed = base + "JOBS/";
+    ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+    auto files = make_roof1(real);
+    // A change killed after it wrote the section list: the marker stays.
+    int r = wf_child([&] { proj_open_named(real, "ROOF1"); },
+                     [&] {
+                         COMMITFILE f[] = {{"FILE00.S80", COMMIT_WHOLE}};
+                         if (!commit_begin("Probe", f, 1)) _exit(3);
+                         int fd = open((real + "ROOF1.DIR/FILE00.S80").c_str(), O_WRONLY | O_TRUNC);
+                         if (fd < 0 || write(fd, "torn", 4) != 4) _exit(4);
+                         _exit(0);
+                     },
+                     0);
+    ASSERT_EQ(r, 0);
+    ASSERT_TRUE(exists(real + "ROOF1.DIR/" + commit_marker_name));
+    td_msgbox_clear();
+    ASSERT_EQ(proj_open_named(typed, "ROOF1"), 1) << messages();
+    EXPECT_EQ(messages(), "Planora: The last change to this project was interrupted and has been undone.\n");
+    EXPECT_EQ(sec_count(), 3);
+    EXPECT_EQ(std::string(proj_dir), real);
+    EXPECT_EQ(std::string(lock_name), real + "ROOF1.LOK");
+    // Another program meets the lock through either spelling.
+    int handle = -1;
+    char name[260];
+    EXPECT_EQ(lock_project((real + "ROOF1.DIR").c_str(), &handle, name, sizeof name), 0);
+    EXPECT_EQ(lock_project((typed + "ROOF1.DIR").c_str(), &handle, name, sizeof name), 0);
+    proj_shutdown();
+    auto now = wf_folder(real + "ROOF1.DIR");
+    EXPECT_EQ(now, files);
+    EXPECT_FALSE(exists(typed));
+}
+
+namespace {
+
+const char recovered[] = "Planora: The last change to this project was interrupted and has been undone.\n";
+
+void clear_projects(const std::string &dir, const char *name)
+{
+    std::string n = name;
+    system(("rm -rf '" + dir + n + ".DIR' '" + dir + "'." + n + ".DIR.* '" + dir + n + ".LOK'").c_str());
+}
+
+// What a kill left, as the next run meets it: opened (saying nothing but
+// the recovery notice, exactly when a marker was left) and closed. The
+// folder after that; "" in *msgs when all was well.
+std::map<std::string, std::string> reopen(const std::string &dir, std::string *msgs)
+{
+    bool marker = exists(dir + "ROOF1.DIR/" + commit_marker_name);
+    td_msgbox_clear();
+    int opened = proj_open_named(dir, "ROOF1");
+    std::string said = messages();
+    proj_shutdown();
+    *msgs = opened != 1 ? "not opened: " + said : said == (marker ? recovered : "") ? "" : said;
+    return wf_folder(dir + "ROOF1.DIR");
+}
+
+}  // namespace
+
+// Delete Project of the open project and of another, killed at each of its
+// writes: the project is whole or gone, the next open says nothing but the
+// recovery notice and works, and nothing hidden is left once it ran.
+TEST_F(ProjectFault, DeleteKilledAtEachWriteLeavesTheProjectWholeOrGone)
+{
+    std::string dir = proj_scratch("delkill");
+    make_roof1(dir);
+    std::string msgs;
+    auto whole = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    // A project made anew under the name, as an open after a delete makes it.
+    clear_projects(dir, "ROOF1");
+    auto fresh = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    for (bool is_open : {true, false}) {
+        SCOPED_TRACE(is_open ? "the open project" : "another project");
+        int kills = 0, gone = 0;
+        long n = 1;
+        for (; n < 200; n++) {
+            clear_projects(dir, "ROOF1");
+            wf_put_folder(dir + "ROOF1.DIR", whole);
+            int r = wf_child([&] { proj_open_named(dir, is_open ? "ROOF1" : "OTHER"); },
+                             [&] {
+                                 snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
+                                 snprintf(sel_name, sizeof sel_name, "ROOF1");
+                                 if (delete_project(nullptr, 0) != 1) _exit(3);
+                             },
+                             n);
+            ASSERT_GE(r, 0) << "write " << n;
+            bool there = exists(dir + "ROOF1.DIR");
+            if (r == 0) {
+                EXPECT_FALSE(there);
+                EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+                break;
+            }
+            kills++;
+            gone += !there;
+            auto now = reopen(dir, &msgs);
+            EXPECT_EQ(msgs, "") << "write " << n;
+            EXPECT_TRUE(now == (there ? whole : fresh)) << "write " << n << (there ? ": not whole" : ": not new");
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << "write " << n;
+        }
+        printf("[ kill table ] Delete Project (%s) %3d kill points, %3d gone\n", is_open ? "open" : "other", kills,
+               gone);
+        EXPECT_LT(n, 200);
+        EXPECT_GT(gone, 0);
+        EXPECT_LT(gone, kills);
+    }
+}
+
+// A new project (Open Project with a new name) killed at each of its writes:
+// the next open makes it whole, saying nothing but the recovery notice.
+TEST_F(ProjectFault, NewProjectKilledAtEachWriteIsMadeWholeByTheNextOpen)
+{
+    std::string dir = proj_scratch("newkill");
+    std::string msgs;
+    auto complete = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    ASSERT_GT(complete.size(), 3u);
+    int kills = 0, undone = 0;
+    long n = 1;
+    for (; n < 200; n++) {
+        clear_projects(dir, "ROOF1");
+        int r = wf_child([] {}, [&] { proj_open_named(dir, "ROOF1"); }, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        if (r == 0) break;
+        kills++;
+        undone += exists(dir + "ROOF1.DIR/" + commit_marker_name);
+        auto now = reopen(dir, &msgs);
+        EXPECT_EQ(msgs, "") << "write " << n;
+        EXPECT_TRUE(now == complete) << "write " << n << ": " << now.size() << " files";
+        // And every open after it.
+        now = reopen(dir, &msgs);
+        EXPECT_EQ(msgs, "") << "write " << n;
+        EXPECT_TRUE(now == complete) << "write " << n;
+    }
+    printf("[ kill table ] New Project %3d kill points, %3d undone at the next open\n", kills, undone);
+    EXPECT_LT(n, 200);
+    EXPECT_GT(undone, 10);
+}
+
+// A new project on a disk that fills part way: made whole, or refused with
+// the cause named and nothing left that a later open would refuse.
+TEST_F(ProjectFault, NewProjectOnAFullDiskIsMadeWholeOrNotAtAll)
+{
+    std::string dir = proj_scratch("newfull");
+    std::string msgs;
+    auto complete = reopen(dir, &msgs);
+    ASSERT_EQ(msgs, "");
+    int refused = 0, budgets = 0;
+    for (long budget : {0L, 50L, 200L, 600L, 1000L, 2000L, 4000L, 8000L, 16000L, 400000L}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        budgets++;
+        clear_projects(dir, "ROOF1");
+        td_msgbox_clear();
+        wf_disk_full_after(budget);
+        int opened = proj_open_named(dir, "ROOF1");
+        wf_clear();
+        std::string said = messages();
+        proj_shutdown();
+        if (!opened) {
+            refused++;
+            // The cause once, not the store's echoes of each write refused.
+            EXPECT_EQ(said.rfind("Planora: Sorry, New Project ", 0), 0u) << said;
+            EXPECT_NE(said.find("(disk full)"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_FALSE(exists(dir + "ROOF1.DIR/FILE00.R80"));
+        }
+        auto now = reopen(dir, &msgs);
+        EXPECT_EQ(msgs, "");
+        EXPECT_TRUE(now == complete) << now.size() << " files";
+    }
+    EXPECT_GT(refused, 2);
+    EXPECT_LT(refused, budgets);
 }

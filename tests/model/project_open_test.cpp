@@ -503,19 +503,24 @@ TEST_F(ProjectDelete, DeletingOpenProjectClosesItAndDropsRecent)
     EXPECT_EQ(recent_projects[1][0], '\0');
 }
 
-TEST_F(ProjectDelete, PartialDeleteSaysSoAndKeepsRecent)
+TEST_F(ProjectDelete, AProjectThatCannotGoWholeStaysWholeSaysSoAndKeepsRecent)
 {
     std::string dir = proj_scratch("projdelpart");
     ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
     ASSERT_EQ(proj_open_named(dir, "OTHER"), 1);
     // A sub-folder is not a project file: the folder cannot go.
     mkdir((dir + "ROOF1.DIR/KEEP").c_str(), 0700);
+    auto before = folder_snapshot(dir + "ROOF1.DIR");
     snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
     snprintf(sel_name, sizeof sel_name, "ROOF1");
     td_msgbox_clear();
     EXPECT_EQ(delete_project(nullptr, 0), 0);
-    EXPECT_NE(proj_messages().find("ERROR(delete_project): Could not delete every file of"), std::string::npos)
+    EXPECT_NE(proj_messages().find("ERROR(delete_project): Could not delete " + dir + "ROOF1.DIR; the project was left "
+                                   "as it was."),
+              std::string::npos)
         << proj_messages();
+    // All or nothing: the project stays whole.
+    EXPECT_EQ(folder_snapshot(dir + "ROOF1.DIR"), before);
     EXPECT_EQ(std::string(recent_projects[1]), dir + "ROOF1");
     EXPECT_FALSE(file_exists(dir + "ROOF1.LOK"));
     EXPECT_STREQ(proj_name, "OTHER");

@@ -1,4 +1,5 @@
 // Section list, tree, current section and its stack, new sections.
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/prompt.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -310,6 +312,7 @@ TEST(Section, ReopenCurrentSection)
 TEST(Section, FailedWritesSaySo)
 {
     std::string pdir = store_newproject("sec-write");
+    const std::string list = read_file_bytes(pdir + "/FILE00.S80");
     unlink((pdir + "/FILE00.S80").c_str());
     mkdir((pdir + "/FILE00.S80").c_str(), 0700); // cannot be opened for writing
     SECREC r = get(0);
@@ -321,14 +324,20 @@ TEST(Section, FailedWritesSaySo)
     EXPECT_EQ(sec_count(), 1); // the failed append left nothing behind
     EXPECT_EQ(inf_count(), 1);
     rmdir((pdir + "/FILE00.S80").c_str());
+    write_bytes(pdir + "/FILE00.S80", list);
 
     // A disk that takes no bytes.
-    if (access("/dev/full", W_OK) == 0) {
-        symlink("/dev/full", (pdir + "/FILE00.S80").c_str());
-        store_clearmessages();
-        EXPECT_EQ(s_put_rec(0, &r), -1);
-        EXPECT_EQ(store_messages(), "ERROR(s_put_rec): Could not write SEC file.\n");
-    }
+    store_clearmessages();
+    wf_refuse_all(ENOSPC);
+    EXPECT_EQ(s_put_rec(0, &r), -1);
+    wf_clear();
+    EXPECT_EQ(store_messages(), "ERROR(s_put_rec): Could not write SEC file.\n");
+    // A link under the file's name is never written through.
+    unlink((pdir + "/FILE00.S80").c_str());
+    ASSERT_EQ(symlink("/dev/full", (pdir + "/FILE00.S80").c_str()), 0);
+    store_clearmessages();
+    EXPECT_EQ(s_put_rec(0, &r), -1);
+    EXPECT_EQ(store_messages(), "ERROR(s_put_rec): Could not open SEC file.\n");
 }
 
 TEST(Section, DamagedSectionListsLoadBoundedWithAMessage)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "import/dxfimage.h"
 
 namespace {
+
+// A file's permission bits; -1 when it is missing.
+int mode_of(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (int)(st.st_mode & 0777) : -1;
+}
 
 class UndoSections : public UndoTest {
 protected:
@@ -96,6 +104,10 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     ASSERT_EQ(undo_cmd(), 1);
     EXPECT_EQ(shape("FILE01"), east);
     EXPECT_EQ(shape("FILE02"), west);
+    // Made again with the one mode of every project file.
+    EXPECT_EQ(mode_of(proj + "/FILE00.S80"), 0600);
+    EXPECT_EQ(mode_of(proj + "/FILE01.R80"), 0600);
+    EXPECT_EQ(mode_of(proj + "/FILE02.R80"), 0600);
     EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(with));
     SECREC rec;
     EXPECT_TRUE(find_sect("FILE02", &rec, 0));
@@ -120,6 +132,7 @@ TEST_F(UndoSections, ErasedAndAddedSectionsComeAndGoWithTheirFiles)
     EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(without));
     ASSERT_EQ(redo_cmd(), 1);
     EXPECT_EQ(shape("FILE01"), east);
+    EXPECT_EQ(mode_of(proj + "/FILE01.R80"), 0600);
     EXPECT_EQ(undo_unflagged(sec()), undo_unflagged(with));
 }
 

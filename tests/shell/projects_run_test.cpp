@@ -2,6 +2,7 @@
 // lower case, a new project named on the command line, and what a killed
 // Save As left behind swept at start-up.
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -57,6 +58,41 @@ std::vector<std::string> hidden_entries(const std::string &dir)
     pl_list_dir(dir, ".*", &ents);
     for (auto &e : ents) out.push_back(e.name);
     return out;
+}
+
+// Runs a File command on the project chosen as name, in a program that
+// opened ROOF1 of dir, killed at its first, second, ... write until done(n)
+// holds after the kill at write n; put() sets the folders up before each
+// run. The write it stopped at, or limit; every run up to it must have
+// been killed.
+long kill_until(const std::string &dir, const char *name, const std::function<void()> &put,
+                const std::function<void()> &command, const std::function<bool(long)> &done, long limit)
+{
+    std::string chosen = dir + "/", picked = name;
+    long n = 1;
+    for (; n < limit; n++) {
+        put();
+        int r = wf_child(open_project_step(dir, "ROOF1"),
+                         [&] {
+                             snprintf(sel_dir, sizeof sel_dir, "%s", chosen.c_str());
+                             snprintf(sel_name, sizeof sel_name, "%s", picked.c_str());
+                             command();
+                         },
+                         n);
+        EXPECT_EQ(r, 1) << "write " << n << ": the command ended before it was left half done";
+        if (r != 1 || done(n)) break;
+    }
+    return n;
+}
+
+// The program started once more: it leaves nothing hidden in the projects
+// folder and says nothing.
+void start_swept(const std::string &prog, const std::string &projects)
+{
+    td_msgbox_clear();
+    run_plnr(prog, {[] {}});
+    EXPECT_EQ(hidden_entries(projects), std::vector<std::string>{});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
 }
 
 std::vector<pnt> square(double x, double y) { return {{x, y}, {x + 400, y}, {x + 400, y + 400}, {x, y + 400}}; }
@@ -152,25 +188,40 @@ TEST(ProjectsRun, StartUpSweepsWhatASaveAsKilledRightAfterItsSwapLeft)
     ASSERT_NE(old, copy);
     // Killed at each write until the copy has taken the target's place
     // with the old project still set aside beside it.
-    long n = 1;
-    for (; n < 400; n++) {
-        wf_put_folder(projects + "COPY1.DIR", old);
-        int r = wf_child(open_project_step(dir, "ROOF1"),
-                         [&] {
-                             snprintf(sel_dir, sizeof sel_dir, "%s", projects.c_str());
-                             snprintf(sel_name, sizeof sel_name, "COPY1");
-                             saveas_project(nullptr, 0);
-                         },
-                         n);
-        ASSERT_EQ(r, 1) << "write " << n << ": the Save As ended before its swap was left half done";
-        if (wf_folder(projects + "COPY1.DIR") == copy && !hidden_entries(projects).empty()) break;
-        sweep_staging_folders(projects.c_str(), nullptr);
-    }
+    long n = kill_until(
+        dir, "COPY1", [&] { wf_put_folder(projects + "COPY1.DIR", old); }, [] { saveas_project(nullptr, 0); },
+        [&](long) {
+            if (wf_folder(projects + "COPY1.DIR") == copy && !hidden_entries(projects).empty()) return true;
+            sweep_staging_folders(projects.c_str(), nullptr);
+            return false;
+        },
+        400);
     ASSERT_LT(n, 400);
     // The old project lies hidden beside its replacement until the next start.
-    td_msgbox_clear();
-    run_plnr(prog, {[] {}});
-    EXPECT_EQ(hidden_entries(projects), std::vector<std::string>{});
+    start_swept(prog, projects);
     EXPECT_EQ(wf_folder(projects + "COPY1.DIR"), copy);
+}
+
+TEST(ProjectsRun, StartUpSweepsWhatADeleteKilledAfterItsRenameLeft)
+{
+    std::string dir = test_tempdir("startdelsweep");
+    std::string prog = prog_in(dir);
+    std::string projects = dir + "/";
+    td_msgbox_clear();
+    run_plnr(prog, {open_project_step(dir, "ROOF1"), [] { sectfix_addsection("A", '0', square(1000, 1000)); }});
     EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    auto whole = wf_folder(projects + "ROOF1.DIR");
+    // Killed at each write until the project has left its name with its
+    // files still in the hidden folder it was renamed to.
+    long n = kill_until(
+        dir, "ROOF1", [&] { wf_put_folder(projects + "ROOF1.DIR", whole); }, [] { delete_project(nullptr, 0); },
+        [&](long at) {
+            if (!exists(projects + "ROOF1.DIR") && !hidden_entries(projects).empty()) return true;
+            EXPECT_EQ(wf_folder(projects + "ROOF1.DIR"), whole) << "write " << at;
+            return false;
+        },
+        100);
+    ASSERT_LT(n, 100);
+    start_swept(prog, projects);
+    EXPECT_FALSE(exists(projects + "ROOF1.DIR"));
 }
