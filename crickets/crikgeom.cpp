@@ -170,9 +170,21 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
 
 int calc_bisectcross(pnt a, pnt b, pnt c, pnt *out)
 {
-    double m1 = ma_slope(&a, &c), m2, c2;
-    crik_bisector(a, b, c, &m2, &c2);
-    return crik_slopecross(out, m1, ma_intercept(&a, m1), m2, c2);
+    // The foot is taken exactly, from unit vectors along the two sides:
+    // bisector and side slopes snapped near level or plumb would move it.
+    double la = ma_dist(&a, &b), lc = ma_dist(&c, &b);
+    if (la == 0.0 || lc == 0.0) return 0;
+    double ux = (a.x - b.x) / la, uy = (a.y - b.y) / la, vx = (c.x - b.x) / lc, vy = (c.y - b.y) / lc;
+    double wx = ux + vx, wy = uy + vy;
+    if (std::hypot(wx, wy) < 1e-12) wx = -uy, wy = ux; // a straight angle: the perpendicular at b
+    double sx = c.x - a.x, sy = c.y - a.y;
+    double den = sx * wy - sy * wx;
+    if (std::fabs(den) <= 1e-12 * std::hypot(sx, sy) * std::hypot(wx, wy)) return 0;
+    double t = ((b.x - a.x) * wy - (b.y - a.y) * wx) / den;
+    pnt f = {a.x + t * sx, a.y + t * sy};
+    if (!std::isfinite(f.x) || !std::isfinite(f.y)) return 0;
+    *out = f;
+    return 1;
 }
 
 int calc_bisectpnts(pnt A, pnt B, pnt C, pnt D, pnt *out1, pnt *out2)

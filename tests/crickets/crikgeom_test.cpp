@@ -219,15 +219,26 @@ TEST_F(CrikGeom, FromTipOtherKinds)
 
 TEST_F(CrikGeom, BisectCross)
 {
-    // The program's bisector slopes come from its own pi, so crossings on
-    // sloped bisectors are a few millionths off.
     pnt out = {-1, -1};
     // right angle at b: the bisector meets the hypotenuse in its middle
     EXPECT_EQ(calc_bisectcross({1000, 1200}, {1000, 1000}, {1200, 1000}, &out), 1);
-    EXPECT_PNT(out, (pnt{1100, 1100}), 1e-4);
+    EXPECT_PNT(out, (pnt{1100, 1100}), 1e-9);
     // 3-4-5 corner: the bisector divides the far side 3 : 4
     EXPECT_EQ(calc_bisectcross({1000, 1300}, {1000, 1000}, {1400, 1000}, &out), 1);
-    EXPECT_PNT(out, (pnt{1000 + 400 * 3.0 / 7, 1300 - 300 * 3.0 / 7}), 1e-4);
+    EXPECT_PNT(out, (pnt{1000 + 400 * 3.0 / 7, 1300 - 300 * 3.0 / 7}), 1e-9);
+    // Bisectors plumb, level and half a degree or less off either: the
+    // foot divides the far side as the two sides (the bisector theorem).
+    for (double deg : {90.0, 90.3, 89.5, 0.0, 0.3, -0.5, 270.0, 180.4}) {
+        double t = deg * M_PI / 180, h = 0.6;
+        pnt b = {1500, 1500};
+        pnt a = {b.x + 300 * std::cos(t + h), b.y + 300 * std::sin(t + h)};
+        pnt c = {b.x + 500 * std::cos(t - h), b.y + 500 * std::sin(t - h)};
+        double k = 300.0 / 800.0;
+        pnt foot = {a.x + (c.x - a.x) * k, a.y + (c.y - a.y) * k};
+        out = {-1, -1};
+        EXPECT_EQ(calc_bisectcross(a, b, c, &out), 1) << deg;
+        EXPECT_PNT(out, foot, 1e-6);
+    }
     // b beyond c on one line: the bisector runs along a-c, no crossing
     out = {-1, -1};
     EXPECT_EQ(calc_bisectcross({1000, 1000}, {1600, 1000}, {1400, 1000}, &out), 0);
