@@ -235,8 +235,8 @@ TEST(InsideOutline, NearlyLevelEdgesAtThePickTolerance)
 {
     pick_tol = 8.0;
     const Case cases[] = {
-        {"far right of a triangle, level with its level edge's neighbourhood", &TRIANGLE, 5000, 93, 0},
-        {"far left of the triangle", &TRIANGLE, -4000, 93, 0},
+        {"far beyond the triangle at larger x, near its level edge", &TRIANGLE, 5000, 93, 0},
+        {"far beyond the triangle at smaller x", &TRIANGLE, -4000, 93, 0},
         {"triangle inside near its corner", &TRIANGLE, 120, 110, 1},
         {"under a nearly level edge, left", &FOUR, 150, 708, 1},
         {"under a nearly level edge, middle", &FOUR, 350, 708, 1},

@@ -298,6 +298,32 @@ protected:
         if (std::getenv("PLNR_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;
         EXPECT_TRUE(got == read_file_bytes(golden)) << name;
     }
+    // One whole plot printed on the PDF printer into the file pdf, with the
+    // printer's capabilities kept in pdf_caps.
+    void print_pdf(const std::string &pdf)
+    {
+        PL_PRINTOPTIONS opt;
+        opt.landscape = 1;
+        opt.copies = 1;
+        opt.output_file = pdf;
+        HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
+        ASSERT_NE(prn, nullptr);
+        const int caps[4] = {HORZRES, VERTRES, HORZSIZE, VERTSIZE};
+        for (int i = 0; i < 4; i++) pdf_caps[i] = pl_printer_device_caps(prn, caps[i]);
+        plot_printercaps_hook = pdf_capsfn;
+        HDC mf = pl_create_enh_metafile(prn, pdf_caps[0], pdf_caps[1]);
+        ASSERT_NE(mf, nullptr);
+        out_hdc = mf;
+        output_device = OUT_PRINTER;
+        create_plotpens();
+        ASSERT_EQ(plotter_init(), 1);
+        EXPECT_EQ(p_plotter(3, 0, 5, 0, 1, 1, 1), 0);
+        delete_plotpens();
+        HENHMETAFILE rec = pl_close_enh_metafile(mf);
+        out_hdc = out.dc;
+        ASSERT_NE(rec, nullptr);
+        ASSERT_EQ(play_page(prn, rec, pdf_caps[0], pdf_caps[1]), 1);
+    }
     // The stage prompts of the last run, in order.
     static std::vector<std::string> stages()
     {
@@ -636,31 +662,11 @@ TEST_F(PlotDriver, RasterRunMatchesTheGoldenBitmap)
 TEST_F(PlotDriver, PrinterPagePlaysOntoThePdfPrinter)
 {
     if (std::system("command -v pdftotext >/dev/null") != 0) GTEST_SKIP() << "needs poppler-utils";
-    PL_PRINTOPTIONS opt;
-    opt.landscape = 1;
-    opt.copies = 1;
-    opt.output_file = projdir + "/plot.pdf";
-    HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
-    ASSERT_NE(prn, nullptr);
-    pdf_caps[0] = pl_printer_device_caps(prn, HORZRES);
-    pdf_caps[1] = pl_printer_device_caps(prn, VERTRES);
-    pdf_caps[2] = pl_printer_device_caps(prn, HORZSIZE);
-    pdf_caps[3] = pl_printer_device_caps(prn, VERTSIZE);
-    plot_printercaps_hook = pdf_capsfn;
-    HDC mf = pl_create_enh_metafile(prn, pdf_caps[0], pdf_caps[1]);
-    ASSERT_NE(mf, nullptr);
-    out_hdc = mf;
-    output_device = OUT_PRINTER;
-    create_plotpens();
-    ASSERT_EQ(plotter_init(), 1);
-    EXPECT_EQ(p_plotter(3, 0, 5, 0, 1, 1, 1), 0);
-    delete_plotpens();
-    HENHMETAFILE rec = pl_close_enh_metafile(mf);
-    out_hdc = out.dc;
-    ASSERT_NE(rec, nullptr);
-    ASSERT_EQ(play_page(prn, rec, pdf_caps[0], pdf_caps[1]), 1);
+    std::string pdf = projdir + "/plot.pdf";
+    print_pdf(pdf);
+    if (HasFatalFailure()) return;
     std::string txt = projdir + "/plot.txt";
-    ASSERT_EQ(std::system(("pdftotext \"" + opt.output_file + "\" " + txt).c_str()), 0);
+    ASSERT_EQ(std::system(("pdftotext \"" + pdf + "\" " + txt).c_str()), 0);
     std::string text = read_file_bytes(txt);
     for (const char *t : {"Project:", "SHOPPING MALL", "CHECKED BY", "ROOF1", "FIRST COMMENT", "HEADER NOTE ONE",
                           "ROOFING CO", "New Drain"})
@@ -700,7 +706,8 @@ pnt along(const ArcEdge &a, double f, bool wrong = false)
 {
     auto ang = [&](pnt p) { return std::atan2(p.y - a.c.y, p.x - a.c.x); };
     double r = std::hypot(a.s.x - a.c.x, a.s.y - a.c.y), two = 2 * M_PI;
-    double sweep = std::fmod(ang(a.e) - ang(a.s) + 2 * two, two), tomid = std::fmod(ang(a.mid) - ang(a.s) + 2 * two, two);
+    double sweep = std::fmod(ang(a.e) - ang(a.s) + 2 * two, two);
+    double tomid = std::fmod(ang(a.mid) - ang(a.s) + 2 * two, two);
     double d = tomid < sweep ? sweep : sweep - two, t = ang(a.s) + f * d;
     pnt p = {a.c.x + r * std::cos(t), a.c.y + r * std::sin(t)};
     if (!wrong) return p;
@@ -711,8 +718,9 @@ pnt along(const ArcEdge &a, double f, bool wrong = false)
 // Checks the arcs' pixels through a mapping of world points to pixels and
 // a test for a dark pixel: each arc runs dark from end to end through its
 // stored middle, and the other half of its circle stays light.
-void check_arc_pixels(const char *what, const std::vector<ArcEdge> &arcs, const std::function<void(pnt, int *, int *)> &to_px,
-                      const std::function<bool(int, int)> &dark, int reach, int clear)
+void check_arc_pixels(const char *what, const std::vector<ArcEdge> &arcs,
+                      const std::function<void(pnt, int *, int *)> &to_px, const std::function<bool(int, int)> &dark,
+                      int reach, int clear)
 {
     auto dark_near = [&](pnt w, int rad) {
         int x, y;
@@ -785,8 +793,8 @@ TEST_F(PlotArcs, DxfArcsEndOnTheStoredEndsAndBulgeToTheStoredSide)
             out << s.x << ' ' << s.y << ' ' << e.x << ' ' << e.y << ' ' << m.x << ' ' << m.y << ' ' << tol << '\n';
         }
     }
-    std::string cmd = "/usr/bin/python3 '" + std::string(PLNR_SOURCE_DIR) + "/tests/scripts/plotarcs_ezdxf.py' '" + path +
-                      "' '" + want + "' > '" + projdir + "/arcs.out' 2>&1";
+    std::string cmd = "/usr/bin/python3 '" + std::string(PLNR_SOURCE_DIR) + "/tests/scripts/plotarcs_ezdxf.py' '" +
+                      path + "' '" + want + "' > '" + projdir + "/arcs.out' 2>&1";
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << read_file_bytes(projdir + "/arcs.out");
 
@@ -833,29 +841,11 @@ TEST_F(PlotArcs, RasterArcsRunThroughTheStoredMiddle)
 TEST_F(PlotArcs, PrintedArcsRunThroughTheStoredMiddle)
 {
     if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "needs poppler-utils";
-    PL_PRINTOPTIONS opt;
-    opt.landscape = 1;
-    opt.copies = 1;
-    opt.output_file = projdir + "/arcs.pdf";
-    HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
-    ASSERT_NE(prn, nullptr);
-    const int caps[4] = {HORZRES, VERTRES, HORZSIZE, VERTSIZE};
-    for (int i = 0; i < 4; i++) pdf_caps[i] = pl_printer_device_caps(prn, caps[i]);
-    plot_printercaps_hook = pdf_capsfn;
-    HDC mf = pl_create_enh_metafile(prn, pdf_caps[0], pdf_caps[1]);
-    ASSERT_NE(mf, nullptr);
-    out_hdc = mf;
-    output_device = OUT_PRINTER;
-    create_plotpens();
-    ASSERT_EQ(plotter_init(), 1);
-    EXPECT_EQ(p_plotter(3, 0, 5, 0, 1, 1, 1), 0);
-    delete_plotpens();
-    HENHMETAFILE rec = pl_close_enh_metafile(mf);
-    out_hdc = out.dc;
-    ASSERT_NE(rec, nullptr);
-    ASSERT_EQ(play_page(prn, rec, pdf_caps[0], pdf_caps[1]), 1);
-    std::string base = projdir + "/arcs";
-    ASSERT_EQ(std::system(("pdftoppm -r 100 -gray -aa no -aaVector no -singlefile '" + opt.output_file + "' '" + base + "'").c_str()), 0);
+    std::string pdf = projdir + "/arcs.pdf", base = projdir + "/arcs";
+    print_pdf(pdf);
+    if (HasFatalFailure()) return;
+    std::string render = "pdftoppm -r 100 -gray -aa no -aaVector no -singlefile '" + pdf + "' '" + base + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0);
     std::string pgm = read_file_bytes(base + ".pgm");
     int iw = 0, ih = 0, maxv = 0, used = 0;
     ASSERT_EQ(sscanf(pgm.c_str(), "P5 %d %d %d%n", &iw, &ih, &maxv, &used), 3);
