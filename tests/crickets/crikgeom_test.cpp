@@ -7,6 +7,7 @@
 #include <random>
 
 #include "crickets/crikgeom.h"
+#include "crickets/explode.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
 
@@ -345,5 +346,40 @@ TEST_F(CrikGeom, RandomTandemSidesKeepOneInThree)
         EXPECT_NEAR(line_angle(vec(p5, s.p[3]), n), theta, 1e-6);
         EXPECT_NEAR(line_angle(vec(b, s.p[6]), n), theta, 1e-6);
         EXPECT_NEAR(line_angle(vec(p4, s.p[6]), n), theta, 1e-6);
+    }
+}
+
+// Explode's cut points on bisectors within a degree of plumb or level: the
+// edge cut lies on the exact bisector, and a kite's bisectors meet in its
+// incentre, where the angle bisector of a vertex reaches it.
+TEST_F(CrikGeom, ExplodeCutsOnBisectorsNearPlumbAndLevel)
+{
+    for (double deg : {90.0, 90.3, 89.5, 0.3, -0.5, 270.6}) {
+        SCOPED_TRACE(deg);
+        double t = deg * M_PI / 180, h = 0.6;
+        pnt k = {1500, 1500}, u = {std::cos(t), std::sin(t)}, v = {-u.y, u.x};
+        pnt a = {k.x + 300 * std::cos(t + h), k.y + 300 * std::sin(t + h)};
+        pnt c = {k.x + 500 * std::cos(t - h), k.y + 500 * std::sin(t - h)};
+        pnt e = {k.x + 400 * u.x + 300 * v.x, k.y + 400 * u.y + 300 * v.y};
+        pnt d = {k.x + 400 * u.x - 300 * v.x, k.y + 400 * u.y - 300 * v.y};
+        pnt x = {-1, -1};
+        EXPECT_EQ(calc_bisectedge(a, k, c, d, e, &x), 0);
+        EXPECT_PNT(x, (pnt{k.x + 400 * u.x, k.y + 400 * u.y}), 1e-6);
+
+        // A kite about the same axis, 100 degrees at its apex A.
+        auto at = [&](double r, double off) { return pnt{k.x + r * std::cos(t + off), k.y + r * std::sin(t + off)}; };
+        double half = 50 * M_PI / 180;
+        pnt A = k, B = at(400, -half), C = at(700, 0), D = at(400, half);
+        double area = 0, perim = 0;
+        pnt q[4] = {A, B, C, D};
+        for (int i = 0; i < 4; i++) {
+            pnt p0 = q[i], p1 = q[(i + 1) % 4];
+            area += (p0.x * p1.y - p1.x * p0.y) / 2;
+            perim += std::hypot(p1.x - p0.x, p1.y - p0.y);
+        }
+        double r = std::fabs(area) / (perim / 2), dist = r / std::sin(half);
+        pnt o1 = {-1, -1}, o2 = {-1, -1};
+        EXPECT_EQ(calc_bisectpnts(A, B, C, D, &o1, &o2), 0);
+        EXPECT_PNT(o1, (pnt{k.x + dist * u.x, k.y + dist * u.y}), 1e-6);
     }
 }
