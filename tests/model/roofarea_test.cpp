@@ -125,6 +125,15 @@ double strips_from_ymin(const std::vector<pnt> &o, double ymin, double ymax)
     return sum / 1e4;
 }
 
+// The strip sum of HALFDISC with its crossings exact: on each centre line
+// the circle's chord.
+double halfdisc_strips()
+{
+    double sum = 0;
+    for (double y = 212.5; y < 700; y += 25) sum += 2 * std::sqrt(500.0 * 500.0 - (700 - y) * (700 - y)) * 25;
+    return sum / 1e4;
+}
+
 }  // namespace
 
 TEST(RoofArea, PartCases)
@@ -143,6 +152,7 @@ TEST(RoofArea, PartCases)
         {"drain and open objects skipped", SQUARE, {}, {{{{500, 500}}, DRAIN}, {tri, 4}}, 100, 0, 1e-9, 1},
         {"first strip from ymin", DIAMOND, {}, {}, strips_from_ymin(DIAMOND, 100, 246), 0, 1e-9, 1},
         {"half-circle edge", HALFDISC, {}, {}, M_PI * 25 / 2, 0, 0.05, 1},
+        {"half-circle edge, its strips", HALFDISC, {}, {}, halfdisc_strips(), 0, 0.01, 1},
     };
     for (const CASE &c : cases) {
         SCOPED_TRACE(c.name);
