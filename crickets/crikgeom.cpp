@@ -168,22 +168,45 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
     }
 }
 
+namespace {
+
+// The bisector of the angle a-b-c as a direction from b, exact: the sum of
+// the unit vectors along the two legs (for a straight angle, square to
+// them). Slopes snapped near level or plumb would move its crossings.
+pnt bisector_dir(pnt a, pnt b, pnt c)
+{
+    double la = ma_dist(&a, &b), lc = ma_dist(&c, &b);
+    if (la == 0.0 || lc == 0.0) return {0.0, 0.0};
+    double ux = (a.x - b.x) / la, uy = (a.y - b.y) / la, vx = (c.x - b.x) / lc, vy = (c.y - b.y) / lc;
+    if (std::hypot(ux + vx, uy + vy) < 1e-12) return {-uy, ux};
+    return {ux + vx, uy + vy};
+}
+
+// The crossing of the line through p along d with the line through q
+// along e; 0 for parallel lines or none.
+int line_cross(pnt p, pnt d, pnt q, pnt e, pnt *out)
+{
+    double den = d.x * e.y - d.y * e.x;
+    if (std::fabs(den) <= 1e-12 * std::hypot(d.x, d.y) * std::hypot(e.x, e.y)) return 0;
+    double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
+    pnt f = {p.x + t * d.x, p.y + t * d.y};
+    if (!std::isfinite(f.x) || !std::isfinite(f.y)) return 0;
+    *out = f;
+    return 1;
+}
+
+}  // namespace
+
 int calc_bisectcross(pnt a, pnt b, pnt c, pnt *out)
 {
-    double m1 = ma_slope(&a, &c), m2, c2;
-    crik_bisector(a, b, c, &m2, &c2);
-    return crik_slopecross(out, m1, ma_intercept(&a, m1), m2, c2);
+    return line_cross(a, pnt{c.x - a.x, c.y - a.y}, b, bisector_dir(a, b, c), out);
 }
 
 int calc_bisectpnts(pnt A, pnt B, pnt C, pnt D, pnt *out1, pnt *out2)
 {
-    double ma, ca, mb, cb, mc, cc, md, cd;
-    crik_bisector(D, A, B, &ma, &ca);
-    crik_bisector(A, B, C, &mb, &cb);
-    crik_bisector(B, C, D, &mc, &cc);
-    crik_bisector(C, D, A, &md, &cd);
+    pnt ba = bisector_dir(D, A, B), bb = bisector_dir(A, B, C), bc = bisector_dir(B, C, D), bd = bisector_dir(C, D, A);
     pnt P, Q;
-    if (!crik_slopecross(&P, ma, ca, md, cd) || !crik_slopecross(&Q, ma, ca, mb, cb)) return -1;
+    if (!line_cross(A, ba, D, bd, &P) || !line_cross(A, ba, B, bb, &Q)) return -1;
     if (ma_ptequal(&P, &Q)) {
         *out1 = P;
         return 0;
@@ -192,12 +215,12 @@ int calc_bisectpnts(pnt A, pnt B, pnt C, pnt D, pnt *out1, pnt *out2)
     ma_rayend(&B, ma_midangle(dir(B, A), dir(B, C)), &far);
     pnt o2;
     if (ma_dcross(&hit, &B, &far, &A, &P) == 1) {
-        if (!crik_slopecross(&o2, md, cd, mc, cc)) return -1;
+        if (!line_cross(D, bd, C, bc, &o2)) return -1;
         *out1 = Q;
         *out2 = o2;
         return 2;
     }
-    if (!crik_slopecross(&o2, mb, cb, mc, cc)) return -1;
+    if (!line_cross(B, bb, C, bc, &o2)) return -1;
     *out1 = P;
     *out2 = o2;
     return 1;

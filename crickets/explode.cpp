@@ -54,15 +54,28 @@ double bisect_dirs(double p, double q)
     return std::fmod(start + t / 2.0, 360.0);
 }
 
-// The far end of the bisector at K between the legs K-P and K-Q.
-pnt bisector_end(pnt K, pnt P, pnt Q)
+// A far point along direction a from p. Not the drawing limits' ray end,
+// which turns a direction within a degree of level or plumb onto the axis.
+pnt far_along(pnt p, double a)
 {
     pnt far;
-    ma_rayend(&K, bisect_dirs(angle_of(K, P), angle_of(K, Q)), &far);
+    ma_polarpnt(&far, &p, 100000.0, a);
     return far;
 }
 
-int seg_cross(pnt *out, pnt a1, pnt a2, pnt b1, pnt b2) { return ma_dcross(out, &a1, &a2, &b1, &b2); }
+// The far end of the bisector at K between the legs K-P and K-Q.
+pnt bisector_end(pnt K, pnt P, pnt Q) { return far_along(K, bisect_dirs(angle_of(K, P), angle_of(K, Q))); }
+
+// The crossing of two segments with their slopes as they are: snapped near
+// level or plumb they would move the cut points.
+int seg_cross(pnt *out, pnt a1, pnt a2, pnt b1, pnt b2)
+{
+    int kept = exact_slope;
+    exact_slope = 1;
+    int r = ma_dcross(out, &a1, &a2, &b1, &b2);
+    exact_slope = kept;
+    return r;
+}
 
 double line_dist(pnt p, pnt a, pnt b)
 {
@@ -309,8 +322,7 @@ int calc_bisectpair(pnt A, pnt B, pnt C, pnt D, pnt *X, pnt *Y)
         return 0;
     }
     if (ma_sideofline(&x, &B, &C) == ma_sideofline(&A, &B, &C)) {
-        pnt far;
-        ma_rayend(&x, bisect_dirs(angle_of(A, B), angle_of(D, C)), &far);
+        pnt far = far_along(x, bisect_dirs(angle_of(A, B), angle_of(D, C)));
         if (seg_cross(&y, x, far, B, C) != 1) return -1;
         *X = x;
         *Y = y;

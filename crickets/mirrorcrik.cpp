@@ -143,17 +143,10 @@ int mirrorcrik_doit(HWND hwnd, pnt a1, pnt a2, const SHPREC *last)
     SHPREC sep;
     double code = -2.0;
     if (f_get_rec(SHP_CRICKETS, last->next, &sep) >= 0 && sep.x == SEP_X) code = sep.y;
-    double m = 0.0, c = 0.0, d = 0.0;
-    if (a1.x == a2.x) {
-        c = a1.x;
-        d = a1.y >= a2.y ? 180.0 : 0.0;
-    } else {
-        m = ma_slope(&a1, &a2);
-        c = ma_intercept(&a1, m);
-        d = ma_mod360(ma_angle(&a1, &a2) + 90.0);
-    }
+    MIRAXIS ax;
+    mirror_axis(&a1, &a2, &ax);
     int ok = n > 0;
-    for (int i = 0; ok && i < n; i++) ok = mir_pnt(&pts[i], m, c, d);
+    for (int i = 0; ok && i < n; i++) ok = mir_pnt(&pts[i], ax.m, ax.c, ax.a);
     // Nothing is written for an image that would reach below 0.
     if (!ok || !store_pointsok(pts, n)) {
         pl_set_cursor(was);

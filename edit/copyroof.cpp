@@ -188,12 +188,15 @@ void mirror_axis(const pnt *p1, const pnt *p2, MIRAXIS *ax)
 {
     ax->p1 = *p1;
     ax->p2 = *p2;
-    ax->m = ma_slope(p1, p2);
-    ax->c = ma_intercept(p1, ax->m);
-    if (ma_near(p1->x, p2->x, 0.001)) {
+    // The slope is taken as it is: snapped to level or plumb it would
+    // mirror about another line than the one picked.
+    if (p1->x == p2->x) {
+        ax->m = 0.0;
         ax->c = p1->x;
         ax->a = p1->y >= p2->y ? 180.0 : 0.0;
     } else {
+        ax->m = (p1->y - p2->y) / (p1->x - p2->x);
+        ax->c = p1->y - ax->m * p1->x;
         ax->a = ma_mod360(ma_angle(p1, p2) + 90.0);
     }
 }
@@ -208,18 +211,14 @@ int mir_pnt(pnt *p, double m, double c, double a)
         p->x = 2.0 * c - p->x;
         return 1;
     }
-    double m2 = ma_angleslope(a);
-    double c2 = ma_intercept(p, m2);
-    pnt f;
-    if (ma_dpoint(&f, m, c, m2, c2) != 0) {
+    // The exact foot of the perpendicular from p on y = m x + c.
+    double fx = (p->x + m * (p->y - c)) / (1.0 + m * m);
+    double fy = m * fx + c;
+    if (!std::isfinite(fx) || !std::isfinite(fy)) {
         error_box("ERROR(mir_pnt): ma_dpoint failed.");
         return 0;
     }
-    double d = ma_dist(p, &f);
-    if (d == 0.0) return 1;
-    pnt out;
-    ma_polarpnt(&out, &f, d, ma_angle(p, &f));
-    *p = out;
+    *p = pnt{2.0 * fx - p->x, 2.0 * fy - p->y};
     return 1;
 }
 

@@ -1,5 +1,8 @@
 #include "model/inside.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/arcs.h"
 #include "shell/scale.h"
 
@@ -36,59 +39,89 @@ void outline_getarc(int next, const pnt *outline, int n, int i, int *isarc, pnt 
 
 namespace {
 
-const double TANGENT_UP = 90.0, TANGENT_DOWN = 270.0;
-
-bool near_vertical(const pnt *centre, const pnt *q)
+// On a straight edge within the pick tolerance: at a vertex, across the
+// ray's line from the edge, or, for an edge level within the tolerance,
+// above or below it; the band is never wider than the tolerance.
+bool on_segment(const pnt *p, const pnt *a, const pnt *b)
 {
-    double a = ma_angle(centre, q);
-    return ma_angleeq(a, TANGENT_UP) || ma_angleeq(a, TANGENT_DOWN);
+    if (ma_ptequal(p, a) || ma_ptequal(p, b)) return true;
+    double ylo = std::min(a->y, b->y), yhi = std::max(a->y, b->y);
+    if (a->y != b->y && p->y >= ylo && p->y <= yhi) {
+        double x = a->x + (p->y - a->y) * (b->x - a->x) / (b->y - a->y);
+        if (std::fabs(x - p->x) <= pick_tol) return true;
+    }
+    double xlo = std::min(a->x, b->x), xhi = std::max(a->x, b->x);
+    if (yhi - ylo <= pick_tol && a->x != b->x && p->x >= xlo && p->x <= xhi) {
+        double y = a->y + (p->x - a->x) * (b->y - a->y) / (b->x - a->x);
+        if (std::fabs(y - p->y) <= pick_tol) return true;
+    }
+    return false;
 }
 
-// The point that shows the direction in which an edge leaves vertex s:
-// its other vertex, or for an arc a far point along its tangent at s.
-pnt leave_dir(const pnt *s, int isarc, const pnt *other, const pnt *marker, const pnt *centre, int incoming)
+// The arc from start to end as the counter-clockwise sweep (program
+// angles) from *from of *sweep degrees.
+void arc_sweep(const pnt *start, const pnt *centre, const pnt *end, const pnt *marker, double *from,
+               double *sweep)
 {
-    if (!isarc) return *other;
-    if (near_vertical(centre, s)) return *centre; // the tangent would be horizontal
+    double a0 = ma_angle(centre, start), a1 = ma_angle(centre, end);
     bool dir3 = marker->y == 3.0;
-    double add = (incoming ? dir3 : !dir3) ? 90.0 : 270.0;
-    pnt far;
-    ma_rayend(s, ma_mod360(ma_angle(centre, s) + add), &far);
-    return far;
+    *from = dir3 ? a1 : a0;
+    *sweep = ma_mod360((dir3 ? a0 - a1 : a1 - a0) + 360.0);
 }
 
-// Crossings contributed by the outline passing through vertex i on the ray.
-int vertex_crossing(const pnt *outline, int n, int i)
+bool on_arc(const pnt *p, const pnt *start, const pnt *centre, const pnt *end, const pnt *marker)
 {
-    const pnt *s = &outline[i];
-    int ina, outa;
-    pnt inother, inmark, incen, outother, outmark, outcen;
-    outline_getarc(0, outline, n, i, &ina, &inother, &inmark, &incen);
-    outline_getarc(1, outline, n, i, &outa, &outother, &outmark, &outcen);
-    pnt d1 = leave_dir(s, ina, &inother, &inmark, &incen, 1);
-    pnt d2 = leave_dir(s, outa, &outother, &outmark, &outcen, 0);
-    double y1 = d1.y, y2 = d2.y, ys = s->y;
-    bool flat1 = ma_near(y1, ys, pick_tol), flat2 = ma_near(y2, ys, pick_tol);
-    if (!flat1 && !flat2) return (y1 > ys) != (y2 > ys) ? 1 : 0;
-    // An edge along the ray counts by where the outline goes on.
-    if (flat2 && !flat1) return y1 > ys ? 1 : 0;
-    return y2 > ys ? 1 : 0;
+    if (ma_ptequal(p, start) || ma_ptequal(p, end)) return true;
+    double r = ma_dist(centre, start);
+    if (std::fabs(ma_dist(centre, p) - r) > pick_tol || ma_ptequal(p, centre)) return false;
+    double from, sweep;
+    arc_sweep(start, centre, end, marker, &from, &sweep);
+    return ma_mod360(ma_angle(centre, p) - from + 360.0) <= sweep;
 }
 
-struct WALK {
-    const pnt *outline;
-    int n;
-    int count;
-    int v0_examined;
-    int last_examined;   // vertex examined as the previous edge's end, -1 none
-    int prev_endvertex;  // the previous edge met the ray at its end vertex
-    int prev_interior;   // the previous edge crossed the ray in its interior
-};
-
-void examine(WALK *w, int v)
+// The half-open rule: an edge crosses the ray when exactly one of its ends
+// lies above the ray's own y, at an x short of p.
+int segment_crosses(const pnt *p, const pnt *a, const pnt *b)
 {
-    w->count += vertex_crossing(w->outline, w->n, v);
-    if (v == 0) w->v0_examined = 1;
+    if ((a->y > p->y) == (b->y > p->y)) return 0;
+    double x = a->x + (p->y - a->y) * (b->x - a->x) / (b->y - a->y);
+    return x < p->x ? 1 : 0;
+}
+
+// The arc is cut where it passes the circle's top and bottom, so that
+// each piece runs one way in y and takes the half-open rule like an edge;
+// its ends are the stored vertices, which the neighbouring edges share.
+int arc_crossings(const pnt *p, const pnt *start, const pnt *centre, const pnt *end, const pnt *marker)
+{
+    double r = ma_dist(centre, start);
+    double from, sweep;
+    arc_sweep(start, centre, end, marker, &from, &sweep);
+    if (r == 0.0 || sweep == 0.0) return 0;
+    const pnt *first = marker->y == 3.0 ? end : start, *last = marker->y == 3.0 ? start : end;
+    double t[4] = {from}, y[4] = {first->y};
+    int k = 1;
+    double c1 = ma_mod360(90.0 - from + 360.0), c2 = ma_mod360(270.0 - from + 360.0);
+    if (c2 < c1) std::swap(c1, c2);
+    for (double c : {c1, c2}) {
+        if (c <= 0.0 || c >= sweep) continue;
+        t[k] = from + c;
+        // Program angle 90 is the circle's smallest y, 270 its largest.
+        y[k] = std::fabs(ma_mod360(t[k]) - 90.0) < 1.0 ? centre->y - r : centre->y + r;
+        k++;
+    }
+    t[k] = from + sweep;
+    y[k] = last->y;
+    int count = 0;
+    for (int i = 0; i < k; i++) {
+        if ((y[i] > p->y) == (y[i + 1] > p->y)) continue;
+        double mid = (t[i] + t[i + 1]) / 2.0 * M_PI / 180.0;
+        double dy = p->y - centre->y, h = r * r - dy * dy;
+        double dx = h > 0.0 ? std::sqrt(h) : 0.0;
+        // The piece lies on the side of the centre its middle lies on.
+        double x = std::cos(mid) < 0.0 ? centre->x + dx : centre->x - dx;
+        if (x < p->x) count++;
+    }
+    return count;
 }
 
 }  // namespace
@@ -99,90 +132,24 @@ int c_in_outline(const pnt *p, const pnt *outline, int n, int onvalue)
     if (n == 1) return ma_ptequal(p, &outline[0]) ? onvalue : 0;
     if (n == 2) return ma_ptonseg(&outline[0], p, &outline[1]) ? onvalue : 0;
 
-    pnt rayend = {0.0, p->y};
-    WALK w = {outline, n, 0, 0, -1, 0, 0};
-
-    // The closing edge stands in for the first edge's previous one.
-    {
+    // The tolerance answers only whether p lies on the outline; inside or
+    // outside is counted exactly, so that a nearly level edge or a vertex
+    // near the ray cannot turn the answer for a point well away from them.
+    int count = 0;
+    for (int r = 0; r < n;) {
         int isarc;
-        pnt other, marker, centre, hit;
-        outline_getarc(0, outline, n, 0, &isarc, &other, &marker, &centre);
-        if (!isarc && ma_dcross(&hit, p, &rayend, &other, &outline[0]) == 1) {
-            hit.y = p->y;
-            if (ma_ptequal(&hit, &outline[0])) w.prev_endvertex = 1;
-            else if (!ma_ptequal(&hit, &other)) w.prev_interior = 1;
-        }
-    }
-
-    int r = 0;
-    for (int guard = 0; r < n && guard < n; guard++) {
-        int isarc;
-        pnt wpt, marker, centre;
-        outline_getarc(1, outline, n, r, &isarc, &wpt, &marker, &centre);
-        const pnt *vr = &outline[r];
-        int wi = isarc ? (r + 3) % n : (r + 1) % n;
-        int mark_r = 0, mark_w = 0;
-        int endvertex = 0, interior = 0;
+        pnt w, marker, centre;
+        outline_getarc(1, outline, n, r, &isarc, &w, &marker, &centre);
+        const pnt *v = &outline[r];
         if (!isarc) {
-            if (ma_ptonseg(vr, p, &wpt)) return onvalue;
-            pnt hit;
-            if (ma_dcross(&hit, p, &rayend, vr, &wpt) == 1) {
-                hit.y = p->y;
-                if (ma_ptequal(&hit, p)) return onvalue;
-                if (ma_ptequal(&hit, &wpt)) {
-                    if (!(wi == 0 && w.v0_examined)) mark_w = 1;
-                    endvertex = 1;
-                } else if (ma_ptequal(&hit, vr)) {
-                    if (w.last_examined != r) mark_r = 1;
-                    if (w.prev_interior) w.count--;
-                } else {
-                    if (!w.prev_endvertex) w.count++;
-                    interior = 1;
-                }
-            }
+            if (on_segment(p, v, &w)) return onvalue;
+            count += segment_crosses(p, v, &w);
             r += 1;
         } else {
-            pnt hits[2];
-            int nh = 0;
-            pnt h1, h2;
-            if (ma_arccross(&h1, p, &rayend, vr, &centre, &wpt, &marker) == 1) {
-                h1.y = p->y;
-                hits[nh++] = h1;
-            }
-            if (ma_arccross(&h2, &rayend, p, vr, &centre, &wpt, &marker) == 1) {
-                h2.y = p->y;
-                if (nh == 0 || !ma_ptequal(&hits[0], &h2)) hits[nh++] = h2;
-            }
-            int tangent = 0;
-            if (nh == 2) {
-                // A ray grazing the top or bottom of the circle touches it once.
-                if (near_vertical(&centre, &hits[0])) nh = 1, tangent = 1;
-                else if (near_vertical(&centre, &hits[1])) hits[0] = hits[1], nh = 1, tangent = 1;
-            } else if (nh == 1 && near_vertical(&centre, &hits[0])) {
-                tangent = 1;
-            }
-            for (int k = 0; k < nh; k++) {
-                if (ma_ptequal(&hits[k], p)) return onvalue;
-                if (ma_ptequal(&hits[k], vr)) {
-                    if (w.last_examined != r) mark_r = 1;
-                } else if (ma_ptequal(&hits[k], &wpt)) {
-                    if (!(wi == 0 && w.v0_examined)) mark_w = 1;
-                    endvertex = 1;
-                } else if (!(nh == 1 && tangent)) {
-                    w.count++;
-                    interior = 1;
-                }
-            }
+            if (on_arc(p, v, &centre, &w, &marker)) return onvalue;
+            count += arc_crossings(p, v, &centre, &w, &marker);
             r += 3;
         }
-        w.last_examined = -1;
-        if (mark_r) examine(&w, (int)(vr - outline));
-        if (mark_w) {
-            examine(&w, wi);
-            w.last_examined = wi;
-        }
-        w.prev_endvertex = endvertex;
-        w.prev_interior = interior;
     }
-    return (w.count & 1) ? 1 : 0;
+    return (count & 1) ? 1 : 0;
 }

@@ -16,6 +16,9 @@ int roofarea_allocs_left = -1;
 
 namespace {
 
+// Far below any drawn length, far above the rounding of world coordinates.
+const double ROOF_EXACT_TOL = 1e-6;
+
 void *alloc(size_t n)
 {
     if (roofarea_allocs_left == 0) return nullptr;
@@ -161,6 +164,11 @@ int area_roof(const ROOFPOLY *list, double *sqft)
     if (x0 < 0.0 && sec.xmin >= 0.0) x0 = 0.0;
     const double x1 = sec.xmax + 20.0;
     const double feet2 = dpsqr * dpsqr;
+    // The strips are measured between exact crossings: with the pick
+    // tolerance a span beside a nearly level edge, or a corner near a
+    // centre line, would count as lying on the outline whole.
+    const double kept_tol = pick_tol;
+    pick_tol = ROOF_EXACT_TOL;
     // Strips counted, not stepped, so a large y cannot stall the walk.
     for (long k = 0; k < (long)strips; k++) {
         double y = sec.ymin + (double)k * h;
@@ -174,6 +182,7 @@ int area_roof(const ROOFPOLY *list, double *sqft)
         for (int i = 0; i + 1 < n; i += 2) w += std::fabs(spans[i + 1].p.x - spans[i].p.x);
         *sqft += w * thick / feet2;
     }
+    pick_tol = kept_tol;
     free(spans);
     free(parts);
     return 1;

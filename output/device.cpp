@@ -106,10 +106,10 @@ void draw_pointmark(const pnt *p)
     scr_wsquare(p->x, p->y, 1);
 }
 
-double ma_vecangle(const pnt *p, const pnt *centre)
+double ma_vecangle(const pnt *p, const pnt *q)
 {
     const double deg = 360.0 / 6.2831853074;
-    double dx = p->x - centre->x, dy = p->y - centre->y;
+    double dx = p->x - q->x, dy = p->y - q->y;
     if (dx == 0) return dy < 0 ? 270.0 : 90.0;
     if (dy == 0) return dx < 0 ? 180.0 : 0.0;
     if (dx > 0 && dy > 0) return std::atan2(dy, dx) * deg;

@@ -62,5 +62,7 @@ int echo_notedimen_str(const char *text, double angle, double x, double y, int i
 void out_line(const pnt *a, const pnt *b);
 // The small circle marking a point; screen only.
 void draw_pointmark(const pnt *p);
-// Direction of centre -> p in degrees, [0, 360), y taken as pointing up.
-double ma_vecangle(const pnt *p, const pnt *centre);
+// Direction from p to q in degrees, [0, 360), as ma_angle gives it (the
+// angle of the world vector p - q); exact on the axes. An arc's ends are
+// taken from its centre: ma_vecangle(centre, end).
+double ma_vecangle(const pnt *p, const pnt *q);

@@ -275,10 +275,10 @@ void plotpreview_autocenter()
         case PVI_ARC: {
             auto *a = (PVI_ARCREC *)i->data;
             pnt c = {a->cx, a->cy}, s, t;
-            // The arc's ends: the centre moved by the radius towards the
-            // start and end directions (counter-clockwise degrees).
-            s = {a->cx + a->radius * std::cos(a->start * M_PI / 180), a->cy + a->radius * std::sin(a->start * M_PI / 180)};
-            t = {a->cx + a->radius * std::cos(a->end * M_PI / 180), a->cy + a->radius * std::sin(a->end * M_PI / 180)};
+            // The arc's ends lie in its start and end directions from the
+            // centre, in the program's angles as the arc was drawn.
+            ma_polarpnt(&s, &c, a->radius, a->start);
+            ma_polarpnt(&t, &c, a->radius, a->end);
             double ax0, ay0, ax1, ay1;
             ma_arcextent(s, c, t, 2, &ax0, &ay0, &ax1, &ay1, 1);
             take(ax0, ay0), take(ax1, ay1);

@@ -321,7 +321,7 @@ int draw_arc3pnt(const pnt *marker, const pnt *p, const pnt *k, const pnt *q)
         // screen): the directions from the centre to the ends.
         scr_warc(k->x, k->y, radius, ma_angle(k, start), ma_angle(k, end));
     } else {
-        plot_arc(k, radius, start, ma_vecangle(start, k), ma_vecangle(end, k));
+        plot_arc(k, radius, start, ma_vecangle(k, start), ma_vecangle(k, end));
     }
     return 1;
 }

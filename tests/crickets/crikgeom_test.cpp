@@ -7,6 +7,7 @@
 #include <random>
 
 #include "crickets/crikgeom.h"
+#include "crickets/explode.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
 
@@ -219,15 +220,26 @@ TEST_F(CrikGeom, FromTipOtherKinds)
 
 TEST_F(CrikGeom, BisectCross)
 {
-    // The program's bisector slopes come from its own pi, so crossings on
-    // sloped bisectors are a few millionths off.
     pnt out = {-1, -1};
     // right angle at b: the bisector meets the hypotenuse in its middle
     EXPECT_EQ(calc_bisectcross({1000, 1200}, {1000, 1000}, {1200, 1000}, &out), 1);
-    EXPECT_PNT(out, (pnt{1100, 1100}), 1e-4);
+    EXPECT_PNT(out, (pnt{1100, 1100}), 1e-9);
     // 3-4-5 corner: the bisector divides the far side 3 : 4
     EXPECT_EQ(calc_bisectcross({1000, 1300}, {1000, 1000}, {1400, 1000}, &out), 1);
-    EXPECT_PNT(out, (pnt{1000 + 400 * 3.0 / 7, 1300 - 300 * 3.0 / 7}), 1e-4);
+    EXPECT_PNT(out, (pnt{1000 + 400 * 3.0 / 7, 1300 - 300 * 3.0 / 7}), 1e-9);
+    // Bisectors plumb, level and half a degree or less off either: the
+    // foot divides the far side as the two sides (the bisector theorem).
+    for (double deg : {90.0, 90.3, 89.5, 0.0, 0.3, -0.5, 270.0, 180.4}) {
+        double t = deg * M_PI / 180, h = 0.6;
+        pnt b = {1500, 1500};
+        pnt a = {b.x + 300 * std::cos(t + h), b.y + 300 * std::sin(t + h)};
+        pnt c = {b.x + 500 * std::cos(t - h), b.y + 500 * std::sin(t - h)};
+        double k = 300.0 / 800.0;
+        pnt foot = {a.x + (c.x - a.x) * k, a.y + (c.y - a.y) * k};
+        out = {-1, -1};
+        EXPECT_EQ(calc_bisectcross(a, b, c, &out), 1) << deg;
+        EXPECT_PNT(out, foot, 1e-6);
+    }
     // b beyond c on one line: the bisector runs along a-c, no crossing
     out = {-1, -1};
     EXPECT_EQ(calc_bisectcross({1000, 1000}, {1600, 1000}, {1400, 1000}, &out), 0);
@@ -334,5 +346,40 @@ TEST_F(CrikGeom, RandomTandemSidesKeepOneInThree)
         EXPECT_NEAR(line_angle(vec(p5, s.p[3]), n), theta, 1e-6);
         EXPECT_NEAR(line_angle(vec(b, s.p[6]), n), theta, 1e-6);
         EXPECT_NEAR(line_angle(vec(p4, s.p[6]), n), theta, 1e-6);
+    }
+}
+
+// Explode's cut points on bisectors within a degree of plumb or level: the
+// edge cut lies on the exact bisector, and a kite's bisectors meet in its
+// incentre, where the angle bisector of a vertex reaches it.
+TEST_F(CrikGeom, ExplodeCutsOnBisectorsNearPlumbAndLevel)
+{
+    for (double deg : {90.0, 90.3, 89.5, 0.3, -0.5, 270.6}) {
+        SCOPED_TRACE(deg);
+        double t = deg * M_PI / 180, h = 0.6;
+        pnt k = {1500, 1500}, u = {std::cos(t), std::sin(t)}, v = {-u.y, u.x};
+        pnt a = {k.x + 300 * std::cos(t + h), k.y + 300 * std::sin(t + h)};
+        pnt c = {k.x + 500 * std::cos(t - h), k.y + 500 * std::sin(t - h)};
+        pnt e = {k.x + 400 * u.x + 300 * v.x, k.y + 400 * u.y + 300 * v.y};
+        pnt d = {k.x + 400 * u.x - 300 * v.x, k.y + 400 * u.y - 300 * v.y};
+        pnt x = {-1, -1};
+        EXPECT_EQ(calc_bisectedge(a, k, c, d, e, &x), 0);
+        EXPECT_PNT(x, (pnt{k.x + 400 * u.x, k.y + 400 * u.y}), 1e-6);
+
+        // A kite about the same axis, 100 degrees at its apex A.
+        auto at = [&](double r, double off) { return pnt{k.x + r * std::cos(t + off), k.y + r * std::sin(t + off)}; };
+        double half = 50 * M_PI / 180;
+        pnt A = k, B = at(400, -half), C = at(700, 0), D = at(400, half);
+        double area = 0, perim = 0;
+        pnt q[4] = {A, B, C, D};
+        for (int i = 0; i < 4; i++) {
+            pnt p0 = q[i], p1 = q[(i + 1) % 4];
+            area += (p0.x * p1.y - p1.x * p0.y) / 2;
+            perim += std::hypot(p1.x - p0.x, p1.y - p0.y);
+        }
+        double r = std::fabs(area) / (perim / 2), dist = r / std::sin(half);
+        pnt o1 = {-1, -1}, o2 = {-1, -1};
+        EXPECT_EQ(calc_bisectpnts(A, B, C, D, &o1, &o2), 0);
+        EXPECT_PNT(o1, (pnt{k.x + dist * u.x, k.y + dist * u.y}), 1e-6);
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crickets/movecrik.h"
 #include "edit/copyroof.h"
 #include "model/reclist.h"
 #include "model/shapefile.h"
@@ -28,6 +29,7 @@
 #include "tests/edit/addroof_support.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "view/hit.h"
 #include "view/transform.h"
 
 namespace {
@@ -432,5 +434,48 @@ TEST_F(CopyRoof, AnOrientedPointNearZeroIsMirroredWithItsAngleReflected)
         EXPECT_GE(img[1].y, 0.0);
         EXPECT_LT(img[1].y, 360.0);
         EXPECT_EQ(img[1].attr, 5);
+    }
+}
+
+// Axes a little off level and off plumb, and exactly so: every stored point
+// of the image (Mirror Section, Mirror Cricket) is the exact reflection of
+// its source, to 0.01 units.
+TEST_F(CopyRoof, MirrorAxesNearLevelAndPlumbReflectExactly)
+{
+    const pnt pivot = {700, 700};
+    int copies = 0;
+    for (double deg : {0.3, 0.5, -0.5, 90.3, 89.5, 0.0, 90.0, 135.0}) {
+        SCOPED_TRACE(deg);
+        std::string name = "M" + std::to_string(copies++);
+        sectfix_enter("FILE01");
+        std::string src = shp("FILE01");
+        double t = deg * M_PI / 180;
+        pnt p1 = pivot, p2 = {pivot.x + 300 * std::cos(t), pivot.y + 300 * std::sin(t)};
+        ASSERT_EQ(copy(name.c_str(), 1, p1, p2), 1);
+        std::string img = shp(cur_section);
+        for (int list : {SHP_OUTLINE, SHP_DRAINS, SHP_CRICKETS}) {
+            std::vector<Rec> s = list_of(src, list), m = list_of(img, list);
+            ASSERT_EQ(s.size(), m.size()) << list;
+            for (size_t k = 0; k < s.size(); k++) {
+                if (s[k].x < 0) continue; // arc markers and separators
+                pnt r = reflect({s[k].x, s[k].y}, p1, p2);
+                EXPECT_NEAR(m[k].x, r.x, 0.01) << "list " << list << " record " << k;
+                EXPECT_NEAR(m[k].y, r.y, 0.01) << "list " << list << " record " << k;
+            }
+        }
+
+        sectfix_enter("FILE01");
+        cur_cricket = 0;
+        SHPREC first, last;
+        ASSERT_EQ(ret_endpnts(SHP_CRICKETS, &first, &last), 0);
+        ASSERT_EQ(mirrorcrik_doit(nullptr, p1, p2, &last), 1);
+        std::vector<Rec> c = list_of(shp("FILE01"), SHP_CRICKETS);
+        ASSERT_GE(c.size(), 8u);
+        size_t n = c.size();
+        for (size_t k = 0; k < 3; k++) {
+            pnt r = reflect({c[k].x, c[k].y}, p1, p2);
+            EXPECT_NEAR(c[n - 4 + k].x, r.x, 0.01) << "cricket point " << k;
+            EXPECT_NEAR(c[n - 4 + k].y, r.y, 0.01) << "cricket point " << k;
+        }
     }
 }

@@ -433,3 +433,31 @@ TEST(TakeOff, LongObjectAndLinkCycle)
     EXPECT_NE(text.find("Roof:"), std::string::npos);
     sectfix_closeproject();
 }
+
+// A section with nearly level edges, as digitised plans have them: the
+// roof line carries its strip area measured between exact crossings
+// (140.23 sq ft; the polygon's own area is 140.19).
+TEST(TakeOff, RoofAreaOfASectionWithNearlyLevelEdges)
+{
+    ensure_gui_app();
+    sectfix_newproject("takeoff-nearlylevel");
+    dpsqr = 100.0;
+    pick_tol = 8.0;
+    tables();
+    sectfix_addsection("Seven", '0',
+                       {{2324.9, 1646.1}, {1273.9, 2179.3}, {1081.4, 2171.6}, {524.4, 1534.2}, {1064.3, 1150.9},
+                        {1401.2, 851.3}, {2220.7, 1217.9}});
+    sectfix_enter("FILE00");
+    fixed_instant();
+    select({"SEVEN"}, 0, 0);
+    ASSERT_EQ(generate_report(), 1);
+    std::string text = lf(report_text());
+    size_t at = text.find("\nRoof:");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    double perimeter = 0, area = 0;
+    ASSERT_EQ(sscanf(line.c_str() + 5, "%lf %lf", &perimeter, &area), 2) << line;
+    EXPECT_NEAR(area, 140.2, 0.051) << line;
+    EXPECT_EQ(sectfix_messages(), "");
+    sectfix_closeproject();
+}

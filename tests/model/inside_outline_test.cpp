@@ -1,5 +1,6 @@
 // Point-in-outline: the listed cases, arcs, and agreement with an
 // independent polygon library on random points.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,11 +108,14 @@ TEST(InsideOutline, EdgeBeforeAndAfterVertex)
 }
 
 // The same outlines and random points through python3-shapely: every point
-// clearly inside or outside (away from the tolerance band) must agree.
-TEST(InsideOutline, AgreesWithShapely)
+// clearly inside or outside (two tolerances away from the outline) must
+// agree, at a tight tolerance and at the program's own.
+class InsideShapely : public ::testing::TestWithParam<double> {};
+
+TEST_P(InsideShapely, Agrees)
 {
     if (system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0) GTEST_SKIP() << "skipped: needs python3-shapely";
-    pick_tol = 1.0;
+    pick_tol = GetParam();
     // Outlines in world units; arcs as start, marker, centre.
     std::vector<std::vector<pnt>> outlines = {
         SQUARE,
@@ -146,14 +150,15 @@ TEST(InsideOutline, AgreesWithShapely)
             minx = std::min(minx, p.x), maxx = std::max(maxx, p.x);
             miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
         }
-        // Half of the points share a y with a vertex: rays through vertices.
+        // Half of the points share a y with a vertex (rays through
+        // vertices), a quarter lie within two tolerances of such a y.
         std::uniform_real_distribution<double> ux(minx - 60, maxx + 60), uy(miny - 60, maxy + 60);
         std::uniform_int_distribution<size_t> uv(0, outlines[i].size() - 1);
         for (int j = 0; j < 600; j++) {
             pnt p = {ux(rng), uy(rng)};
             if (j % 2) {
                 const pnt &v = outlines[i][uv(rng)];
-                if (v.x >= 0) p.y = v.y;
+                if (v.x >= 0) p.y = v.y + (j % 4 == 1 ? 0.0 : (2.0 * (j % 7) / 6.0 - 1.0) * 2.0 * pick_tol);
             }
             points[i].push_back(p);
         }
@@ -164,7 +169,7 @@ TEST(InsideOutline, AgreesWithShapely)
     }
     out.close();
     std::string cmd = "/usr/bin/python3 " + std::string(PLNR_SOURCE_DIR) + "/tests/fixtures/inside/shapely_inside.py " +
-                      dir + "/cases.txt > " + dir + "/expect.txt";
+                      dir + "/cases.txt " + std::to_string(2 * pick_tol) + " > " + dir + "/expect.txt";
     ASSERT_EQ(system(cmd.c_str()), 0);
     std::ifstream res(dir + "/expect.txt");
     int checked = 0, skipped = 0;
@@ -181,6 +186,114 @@ TEST(InsideOutline, AgreesWithShapely)
             checked++;
         }
     }
-    EXPECT_GT(checked, 3000);
-    EXPECT_LT(skipped, 600);
+    EXPECT_GT(checked, 2500);
+    EXPECT_LT(skipped, 1100);
+}
+
+INSTANTIATE_TEST_SUITE_P(InsideOutline, InsideShapely, ::testing::Values(1.0, 8.0));
+
+namespace {
+
+// Outlines with nearly level edges, at the program's pick tolerance:
+// points near a corner must not take the tolerance of the vertex.
+const std::vector<pnt> TRIANGLE = {{100, 100}, {160, 100}, {100, 150}};
+const std::vector<pnt> FOUR = {{100, 100}, {1100, 100}, {1100, 700}, {100, 716}};
+const std::vector<pnt> QUAD = {{900, 500}, {1300, 500}, {1300, 700}, {900, 720}};
+
+// Parity of the winding number by the summed turning of the direction to
+// each vertex: a test of its own, not a crossing count.
+bool winding_inside(const pnt &p, const std::vector<pnt> &o)
+{
+    double sum = 0;
+    for (size_t i = 0; i < o.size(); i++) {
+        const pnt &a = o[i], &b = o[(i + 1) % o.size()];
+        double a1 = std::atan2(a.y - p.y, a.x - p.x), a2 = std::atan2(b.y - p.y, b.x - p.x);
+        double d = a2 - a1;
+        while (d > M_PI) d -= 2 * M_PI;
+        while (d < -M_PI) d += 2 * M_PI;
+        sum += d;
+    }
+    return std::lround(sum / (2 * M_PI)) % 2 != 0;
+}
+
+double outline_distance(const pnt &p, const std::vector<pnt> &o)
+{
+    double best = INFINITY;
+    for (size_t i = 0; i < o.size(); i++) {
+        const pnt &a = o[i], &b = o[(i + 1) % o.size()];
+        double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+        t = std::max(0.0, std::min(1.0, t));
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(InsideOutline, NearlyLevelEdgesAtThePickTolerance)
+{
+    pick_tol = 8.0;
+    const Case cases[] = {
+        {"far beyond the triangle at larger x, near its level edge", &TRIANGLE, 5000, 93, 0},
+        {"far beyond the triangle at smaller x", &TRIANGLE, -4000, 93, 0},
+        {"triangle inside near its corner", &TRIANGLE, 120, 110, 1},
+        {"under a nearly level edge, left", &FOUR, 150, 708, 1},
+        {"under a nearly level edge, middle", &FOUR, 350, 708, 1},
+        {"under a nearly level edge, near its crossing", &FOUR, 550, 708, 1},
+        {"beyond the nearly level edge's low corner", &FOUR, 50, 708, 0},
+        {"beyond the section's far side", &FOUR, 1200, 708, 0},
+        {"under a nearly level edge of a quadrilateral", &QUAD, 975, 712.5, 1},
+        {"right of the quadrilateral", &QUAD, 1400, 712.5, 0},
+        {"left of the quadrilateral", &QUAD, 800, 712.5, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(in(c.x, c.y, *c.outline), c.expect) << c.what;
+        EXPECT_EQ(winding_inside({c.x, c.y}, *c.outline), c.expect == 1) << "the fixture itself: " << c.what;
+    }
+}
+
+// Random star-shaped outlines with nearly level edges, and points level
+// with their corners to within two tolerances: every point more than the
+// pick tolerance from the outline (a vertex's square reaching 1.5 of it)
+// gets the exact answer, every other one the exact answer or the
+// on-outline value.
+TEST(InsideOutline, ExactAwayFromTheOutlineOnRandomOutlines)
+{
+    pick_tol = 8.0;
+    std::mt19937 rng(130);
+    std::uniform_real_distribution<double> u(0, 1);
+    int checked = 0, near_level = 0;
+    for (int k = 0; k < 200; k++) {
+        int corners = 5 + (int)(u(rng) * 20);
+        std::vector<double> ang(corners);
+        for (double &a : ang) a = u(rng) * 2 * M_PI;
+        std::sort(ang.begin(), ang.end());
+        const pnt c = {3000, 3000};
+        std::vector<pnt> o;
+        for (double a : ang) {
+            double r = 200 + 800 * u(rng);
+            pnt p = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+            // Every third corner nearly level with the one before it.
+            if (!o.empty() && u(rng) < 0.35) {
+                p.y = o.back().y + (u(rng) * 2 - 1) * pick_tol;
+                near_level++;
+            }
+            o.push_back(p);
+        }
+        for (int j = 0; j < 2000; j++) {
+            pnt p = {c.x - 2000 + 4000 * u(rng), c.y - 1200 + 2400 * u(rng)};
+            if (j % 2) p.y = o[(size_t)(u(rng) * o.size()) % o.size()].y + (u(rng) * 4 - 2) * pick_tol;
+            bool inside = winding_inside(p, o);
+            int got = c_in_outline(&p, o.data(), (int)o.size(), ON);
+            if (outline_distance(p, o) > 1.5 * pick_tol) {
+                ASSERT_EQ(got, inside ? 1 : 0) << "outline " << k << " point " << p.x << ", " << p.y;
+                checked++;
+            } else {
+                ASSERT_TRUE(got == ON || got == (inside ? 1 : 0)) << "outline " << k << " point " << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_GT(checked, 350000);
+    EXPECT_GT(near_level, 500);
 }

@@ -125,15 +125,23 @@ double strips_from_ymin(const std::vector<pnt> &o, double ymin, double ymax)
     return sum / 1e4;
 }
 
+// The strip sum of HALFDISC with its crossings exact: on each centre line
+// the circle's chord.
+double halfdisc_strips()
+{
+    double sum = 0;
+    for (double y = 212.5; y < 700; y += 25) sum += 2 * std::sqrt(500.0 * 500.0 - (700 - y) * (700 - y)) * 25;
+    return sum / 1e4;
+}
+
 }  // namespace
 
 TEST(RoofArea, PartCases)
 {
     ensure_gui_app();
     const std::vector<pnt> tri = {{300, 300}, {700, 300}, {300, 700}}; // 8 sq ft
-    // At the triangle's tip a sliver narrower than the pick tolerance is
-    // classed as its outline, not as inside it, and stays in the roof.
-    const double tip = 0.04;
+    // The strips meet the triangle's corners on their edges: exact.
+    const double tip = 1e-9;
     const std::vector<CASE> cases = {
         {"plain square", SQUARE, {}, {}, 100, 0, 1e-9, 1},
         {"square with a 2 ft child", SQUARE, {box(400, 400, 600, 600)}, {}, 96, 0, 1e-9, 2},
@@ -144,6 +152,7 @@ TEST(RoofArea, PartCases)
         {"drain and open objects skipped", SQUARE, {}, {{{{500, 500}}, DRAIN}, {tri, 4}}, 100, 0, 1e-9, 1},
         {"first strip from ymin", DIAMOND, {}, {}, strips_from_ymin(DIAMOND, 100, 246), 0, 1e-9, 1},
         {"half-circle edge", HALFDISC, {}, {}, M_PI * 25 / 2, 0, 0.05, 1},
+        {"half-circle edge, its strips", HALFDISC, {}, {}, halfdisc_strips(), 0, 0.01, 1},
     };
     for (const CASE &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,9 +237,9 @@ TEST(RoofArea, FailuresAndEmptyList)
         EXPECT_EQ(sqft, 0.0);
         EXPECT_EQ(sectfix_messages(), "ERROR(area_roof): Could not allocate memory!\n");
     }
-    // The child overlaps half of the triangle: 100 - 8 - 4 + 2, and the tip.
+    // The child overlaps half of the triangle: 100 - 8 - 4 + 2.
     EXPECT_EQ(area_roof(list, &sqft), 1);
-    EXPECT_NEAR(sqft, 90, 0.04);
+    EXPECT_NEAR(sqft, 90, 1e-9);
     free_roofpnts(list);
 }
 
@@ -316,9 +325,8 @@ GENSECT generate(std::mt19937 &rng, pnt c)
 // The strip error bound in square feet. Inside a strip the width is linear
 // except where a corner lies; a corner's two edges change the width there
 // by at most their x extent within one strip, min(|dx|, h |dx / dy|), and
-// the strip's centre line misses at most h times that. The pick tolerance
-// near a corner (narrower than a strip) can cost as much again; so
-// 4 h sum over all edges of min(|dx|, h |dx / dy|). A half disc of radius
+// the strip's centre line misses at most h times that; so 2 h sum over
+// all edges of min(|dx|, h |dx / dy|). A half disc of radius
 // r is curved in every strip: in its lowest strip the width grows by at
 // most 2 sqrt(2 r h), and the midpoint misses the others by at most
 // h^3 / 24 times the width's curvature, which sums to below h^2 sqrt(r / h).
@@ -336,7 +344,7 @@ double strip_bound(const GENSECT &g)
     edges(g.fine, g.arc_pts ? g.arc_pts - 1 : 0);
     for (const auto &hole : g.holes) edges(hole, 0);
     double arc = g.arc_r > 0 ? 4 * h * std::sqrt(2 * g.arc_r * h) + h * h * std::sqrt(g.arc_r / h) : 0;
-    return (4 * h * sum + arc) / 1e4;
+    return (2 * h * sum + arc) / 1e4;
 }
 
 // Area of a simple polygon in square feet (shoelace formula).
@@ -444,4 +452,73 @@ TEST(RoofArea, AgreesWithPolygonLibrary)
     double median = share[share.size() / 2];
     EXPECT_LT(median, 0.1);
     printf("worst error %.3f of the bound; median bound %.3f of the section\n", worst, median);
+}
+
+namespace {
+
+// The strip sum of a polygon with every crossing exact: on each strip's
+// centre line the edges with exactly one end above it, their crossings
+// sorted and taken in pairs. Square feet at 100 units to the foot.
+double exact_strip_sum(const std::vector<pnt> &o)
+{
+    double ymin = INFINITY, ymax = -INFINITY;
+    for (const pnt &p : o) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+    double sum = 0;
+    for (double y = ymin; y < ymax; y += 25) {
+        double t = std::min(25.0, ymax - y), yc = y + t / 2;
+        std::vector<double> xs;
+        for (size_t i = 0; i < o.size(); i++) {
+            pnt a = o[i], b = o[(i + 1) % o.size()];
+            if ((a.y > yc) != (b.y > yc)) xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) sum += (xs[i + 1] - xs[i]) * t;
+    }
+    return sum / 1e4;
+}
+
+}  // namespace
+
+// Sections of 10 to 20 ft with nearly level edges (corners within the pick
+// tolerance of a neighbour's y, and of strip centre lines): the strips are
+// measured between exact crossings, so the area is the exact strip sum, and
+// near the polygon's own area. The seven-corner section is a digitised one.
+TEST(RoofArea, NearlyLevelEdgesGiveTheExactStripSum)
+{
+    ensure_gui_app();
+    fresh_project("roofarea-nearlylevel");
+    const std::vector<pnt> seven = {{2324.9, 1646.1}, {1273.9, 2179.3}, {1081.4, 2171.6}, {524.4, 1534.2},
+                                    {1064.3, 1150.9}, {1401.2, 851.3},  {2220.7, 1217.9}};
+    sectfix_addsection("SEVEN", '0', seven);
+    MEASURE m = measure();
+    EXPECT_NEAR(m.sqft, 140.23, 0.01);
+    EXPECT_NEAR(m.sqft, exact_strip_sum(seven), 0.01);
+    EXPECT_NEAR(m.sqft, shoelace_sqft(seven), 0.05);
+
+    std::mt19937 rng(2026130);
+    std::uniform_real_distribution<double> u(0, 1);
+    int over = 0;
+    for (int i = 0; i < 300; i++) {
+        if (i % 100 == 0) fresh_project("roofarea-nearlylevel");
+        pnt c = {3000.0 + 2500.0 * (i % 10), 3000.0 + 2500.0 * (i / 10 % 10)};
+        int corners = 5 + (int)(u(rng) * 12);
+        std::vector<double> ang(corners);
+        for (double &a : ang) a = u(rng) * 2 * M_PI;
+        std::sort(ang.begin(), ang.end());
+        double size = 500 + 500 * u(rng);
+        std::vector<pnt> o;
+        for (double a : ang) {
+            double r = size * (0.6 + 0.4 * u(rng));
+            pnt p = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+            if (!o.empty() && u(rng) < 0.4) p.y = o.back().y + (u(rng) * 2 - 1) * pick_tol;
+            o.push_back(p);
+        }
+        sectfix_addsection("GEN", '0', o);
+        MEASURE g = measure();
+        ASSERT_EQ(g.result, 1);
+        EXPECT_NEAR(g.sqft, exact_strip_sum(o), 0.01) << "section " << i;
+        over += std::fabs(g.sqft - exact_strip_sum(o)) > 0.01;
+    }
+    EXPECT_EQ(over, 0);
+    EXPECT_EQ(sectfix_messages(), "");
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "output/borderlist.h"
+#include "output/dxfcoords.h"
 #include "output/dxfwrite.h"
 #include "output/hdrdefault.h"
 #include "output/plotdriver.h"
 #include "output/plotsetup.h"
+#include "output/printplot.h"
 #include "output/tiffout.h"
 #include "platform/metafile.h"
 #include "platform/gdi.h"
@@ -36,6 +39,7 @@
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/annot.h"
+#include "view/symbols.h"
 #include "import/dxfimage.h"
 #include "view/transform.h"
 
@@ -293,6 +297,32 @@ protected:
         std::string golden = fixture_path((std::string("plot/") + name).c_str());
         if (std::getenv("PLNR_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;
         EXPECT_TRUE(got == read_file_bytes(golden)) << name;
+    }
+    // One whole plot printed on the PDF printer into the file pdf, with the
+    // printer's capabilities kept in pdf_caps.
+    void print_pdf(const std::string &pdf)
+    {
+        PL_PRINTOPTIONS opt;
+        opt.landscape = 1;
+        opt.copies = 1;
+        opt.output_file = pdf;
+        HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
+        ASSERT_NE(prn, nullptr);
+        const int caps[4] = {HORZRES, VERTRES, HORZSIZE, VERTSIZE};
+        for (int i = 0; i < 4; i++) pdf_caps[i] = pl_printer_device_caps(prn, caps[i]);
+        plot_printercaps_hook = pdf_capsfn;
+        HDC mf = pl_create_enh_metafile(prn, pdf_caps[0], pdf_caps[1]);
+        ASSERT_NE(mf, nullptr);
+        out_hdc = mf;
+        output_device = OUT_PRINTER;
+        create_plotpens();
+        ASSERT_EQ(plotter_init(), 1);
+        EXPECT_EQ(p_plotter(3, 0, 5, 0, 1, 1, 1), 0);
+        delete_plotpens();
+        HENHMETAFILE rec = pl_close_enh_metafile(mf);
+        out_hdc = out.dc;
+        ASSERT_NE(rec, nullptr);
+        ASSERT_EQ(play_page(prn, rec, pdf_caps[0], pdf_caps[1]), 1);
     }
     // The stage prompts of the last run, in order.
     static std::vector<std::string> stages()
@@ -632,34 +662,206 @@ TEST_F(PlotDriver, RasterRunMatchesTheGoldenBitmap)
 TEST_F(PlotDriver, PrinterPagePlaysOntoThePdfPrinter)
 {
     if (std::system("command -v pdftotext >/dev/null") != 0) GTEST_SKIP() << "needs poppler-utils";
-    PL_PRINTOPTIONS opt;
-    opt.landscape = 1;
-    opt.copies = 1;
-    opt.output_file = projdir + "/plot.pdf";
-    HDC prn = pl_create_printer_dc(PL_PDF_PRINTER, &opt);
-    ASSERT_NE(prn, nullptr);
-    pdf_caps[0] = pl_printer_device_caps(prn, HORZRES);
-    pdf_caps[1] = pl_printer_device_caps(prn, VERTRES);
-    pdf_caps[2] = pl_printer_device_caps(prn, HORZSIZE);
-    pdf_caps[3] = pl_printer_device_caps(prn, VERTSIZE);
-    plot_printercaps_hook = pdf_capsfn;
-    HDC mf = pl_create_enh_metafile(prn, pdf_caps[0], pdf_caps[1]);
-    ASSERT_NE(mf, nullptr);
-    out_hdc = mf;
-    output_device = OUT_PRINTER;
-    create_plotpens();
-    ASSERT_EQ(plotter_init(), 1);
-    EXPECT_EQ(p_plotter(3, 0, 5, 0, 1, 1, 1), 0);
-    delete_plotpens();
-    HENHMETAFILE rec = pl_close_enh_metafile(mf);
-    out_hdc = out.dc;
-    ASSERT_NE(rec, nullptr);
-    ASSERT_EQ(play_page(prn, rec, pdf_caps[0], pdf_caps[1]), 1);
+    std::string pdf = projdir + "/plot.pdf";
+    print_pdf(pdf);
+    if (HasFatalFailure()) return;
     std::string txt = projdir + "/plot.txt";
-    ASSERT_EQ(std::system(("pdftotext \"" + opt.output_file + "\" " + txt).c_str()), 0);
+    ASSERT_EQ(std::system(("pdftotext \"" + pdf + "\" " + txt).c_str()), 0);
     std::string text = read_file_bytes(txt);
     for (const char *t : {"Project:", "SHOPPING MALL", "CHECKED BY", "ROOF1", "FIRST COMMENT", "HEADER NOTE ONE",
                           "ROOFING CO", "New Drain"})
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
     EXPECT_EQ(messages(), "");
+}
+
+namespace {
+
+// An arc edge as stored (start, centre, end, turning direction) with the
+// middle it was made to pass through.
+struct ArcEdge {
+    pnt s, e, c, mid;
+    double dir;
+};
+
+ArcEdge arc_through(pnt s, pnt mid, pnt e)
+{
+    ArcEdge a{s, e, {}, mid, 0};
+    // The circumcentre of the three points.
+    double d = 2 * (s.x * (mid.y - e.y) + mid.x * (e.y - s.y) + e.x * (s.y - mid.y));
+    double s2 = s.x * s.x + s.y * s.y, m2 = mid.x * mid.x + mid.y * mid.y, e2 = e.x * e.x + e.y * e.y;
+    a.c = {(s2 * (mid.y - e.y) + m2 * (e.y - s.y) + e2 * (s.y - mid.y)) / d,
+           (s2 * (e.x - mid.x) + m2 * (s.x - e.x) + e2 * (mid.x - s.x)) / d};
+    for (double dir : {ARC_RIGHT, ARC_LEFT}) {
+        pnt m;
+        arc_midpnt(&m, s, a.c, e, dir == ARC_LEFT);
+        if (std::hypot(m.x - mid.x, m.y - mid.y) < 1e-3) a.dir = dir;
+    }
+    EXPECT_NE(a.dir, 0.0) << "the stored arc passes through its middle";
+    return a;
+}
+
+// The point a fraction f along the arc from s to e (through mid), or with
+// wrong set its mirror image across the chord: the other half's point.
+pnt along(const ArcEdge &a, double f, bool wrong = false)
+{
+    auto ang = [&](pnt p) { return std::atan2(p.y - a.c.y, p.x - a.c.x); };
+    double r = std::hypot(a.s.x - a.c.x, a.s.y - a.c.y), two = 2 * M_PI;
+    double sweep = std::fmod(ang(a.e) - ang(a.s) + 2 * two, two);
+    double tomid = std::fmod(ang(a.mid) - ang(a.s) + 2 * two, two);
+    double d = tomid < sweep ? sweep : sweep - two, t = ang(a.s) + f * d;
+    pnt p = {a.c.x + r * std::cos(t), a.c.y + r * std::sin(t)};
+    if (!wrong) return p;
+    double dx = a.e.x - a.s.x, dy = a.e.y - a.s.y, k = ((p.x - a.s.x) * dx + (p.y - a.s.y) * dy) / (dx * dx + dy * dy);
+    return {2 * (a.s.x + k * dx) - p.x, 2 * (a.s.y + k * dy) - p.y};
+}
+
+// Checks the arcs' pixels through a mapping of world points to pixels and
+// a test for a dark pixel: each arc runs dark from end to end through its
+// stored middle, and the other half of its circle stays light.
+void check_arc_pixels(const char *what, const std::vector<ArcEdge> &arcs,
+                      const std::function<void(pnt, int *, int *)> &to_px, const std::function<bool(int, int)> &dark,
+                      int reach, int clear)
+{
+    auto dark_near = [&](pnt w, int rad) {
+        int x, y;
+        to_px(w, &x, &y);
+        for (int dy = -rad; dy <= rad; dy++)
+            for (int dx = -rad; dx <= rad; dx++)
+                if (dark(x + dx, y + dy)) return true;
+        return false;
+    };
+    for (size_t i = 0; i < arcs.size(); i++) {
+        for (double f : {0.02, 0.2, 0.35, 0.5, 0.65, 0.8, 0.98})
+            EXPECT_TRUE(dark_near(along(arcs[i], f), reach)) << what << ": arc " << i << " at " << f;
+        for (double f : {0.2, 0.35, 0.5, 0.65, 0.8})
+            EXPECT_FALSE(dark_near(along(arcs[i], f, true), clear)) << what << ": arc " << i << " other half at " << f;
+    }
+}
+
+}  // namespace
+
+// Arc edges bulging out of their section and into it, on every plot
+// output: the DXF's ARC entities (read with ezdxf), the preview, the
+// raster of Export Plan and the printed page (rendered from the PDF).
+class PlotArcs : public PlotDriver {
+protected:
+    std::vector<ArcEdge> arcs;
+    void SetUp() override
+    {
+        PlotDriver::SetUp();
+        arcs = {arc_through({2100, 300}, {2040, 400}, {2100, 500}), arc_through({2450, 300}, {2510, 400}, {2450, 500})};
+        const ArcEdge &a = arcs[0], &b = arcs[1];
+        sectfix_addsection("OUT", '0', {{2350, 300}, a.s, {ARC_MARKER, a.dir}, a.c, a.e, {2350, 500}});
+        sectfix_addsection("IN2", '0', {{2650, 300}, b.s, {ARC_MARKER, b.dir}, b.c, b.e, {2650, 500}});
+        sectfix_enter("FILE00");
+        // Both sections left of the header, the other halves of the
+        // circles clear of every line and name.
+        f_put_view(0, 2620, 700);
+        f_put_view(1, 1820, 100);
+        sect_stack_top = -1;
+    }
+    // World point to the sheet point of the DXF, in its units.
+    static pnt sheet(pnt w)
+    {
+        double px, py;
+        convert_toplot(w.x, w.y, &px, &py);
+        plotpreview_addoffset(&px, &py);
+        pnt s;
+        dxf_sheetpoint(px, py, &s);
+        return {s.x * dxf_modelfactor(), s.y * dxf_modelfactor()};
+    }
+    static void device_px(pnt w, int *x, int *y)
+    {
+        plotpreview_addoffset(&w.x, &w.y);
+        printplot_worldtodev(w.x, w.y, x, y);
+    }
+};
+
+TEST_F(PlotArcs, DxfArcsEndOnTheStoredEndsAndBulgeToTheStoredSide)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3-ezdxf";
+    std::string dxf = dxf_run();
+    EXPECT_EQ(messages(), "");
+    std::string path = projdir + "/arcs.dxf", want = projdir + "/arcs.txt";
+    std::ofstream(path, std::ios::binary) << dxf;
+    {
+        std::ofstream out(want);
+        out.precision(12);
+        double tol = 0.01 * plot_scale;  // 0.01 ft on the sheet, in inches
+        for (const ArcEdge &a : arcs) {
+            pnt s = sheet(a.s), e = sheet(a.e), m = sheet(a.mid);
+            out << s.x << ' ' << s.y << ' ' << e.x << ' ' << e.y << ' ' << m.x << ' ' << m.y << ' ' << tol << '\n';
+        }
+    }
+    std::string cmd = "/usr/bin/python3 '" + std::string(PLNR_SOURCE_DIR) + "/tests/scripts/plotarcs_ezdxf.py' '" +
+                      path + "' '" + want + "' > '" + projdir + "/arcs.out' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << read_file_bytes(projdir + "/arcs.out");
+
+    // The preview replays what the run recorded, in plot units; the view
+    // shows the two sections (8 by 6 ft to the pixel).
+    output_device = OUT_DXF;
+    double x0, y0, x1, y1;
+    convert_toplot(2000, 250, &x0, &y0);
+    convert_toplot(2800, 850, &x1, &y1);
+    plotpreview_addoffset(&x0, &y0);
+    plotpreview_addoffset(&x1, &y1);
+    set_view(0, 0, W, H, std::max(x0, x1), std::max(y0, y1), std::min(x0, x1), std::min(y0, y1));
+    surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+    plotpreview_drawelement(PVE_SHAPE, 0, 0);
+    auto to_px = [](pnt w, int *x, int *y) {
+        double px, py;
+        convert_toplot(w.x, w.y, &px, &py);
+        plotpreview_addoffset(&px, &py);
+        worldtoscreen(px, py, x, y);
+    };
+    auto dark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < W && y < H && (pl_get_pixel(back_hdc, x, y) & 0xFFFFFF) != RGB(255, 255, 255);
+    };
+    check_arc_pixels("preview", arcs, to_px, dark, 2, 1);
+    output_device = OUT_SCREEN;
+}
+
+TEST_F(PlotArcs, RasterArcsRunThroughTheStoredMiddle)
+{
+    raster_device(true);
+    EXPECT_EQ(p_plotter(3, 0, 5, 0, 1, 1, 1), 0);
+    EXPECT_EQ(messages(), "");
+    pl_mono_flush(out_hdc);
+    auto dark = [](int x, int y) {
+        if (x < 0 || y < 0 || x >= raster_width || y >= raster_height) return false;
+        return ((raster_bits[(size_t)y * raster_stride + x / 8] >> (7 - x % 8)) & 1) != 0;
+    };
+    check_arc_pixels("raster", arcs, device_px, dark, 2, 2);
+    tiff_free();
+    delete_plotpens();
+    output_device = OUT_SCREEN;
+}
+
+TEST_F(PlotArcs, PrintedArcsRunThroughTheStoredMiddle)
+{
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "needs poppler-utils";
+    std::string pdf = projdir + "/arcs.pdf", base = projdir + "/arcs";
+    print_pdf(pdf);
+    if (HasFatalFailure()) return;
+    std::string render = "pdftoppm -r 100 -gray -aa no -aaVector no -singlefile '" + pdf + "' '" + base + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    std::string pgm = read_file_bytes(base + ".pgm");
+    int iw = 0, ih = 0, maxv = 0, used = 0;
+    ASSERT_EQ(sscanf(pgm.c_str(), "P5 %d %d %d%n", &iw, &ih, &maxv, &used), 3);
+    const unsigned char *px = (const unsigned char *)pgm.data() + used + 1;
+    ASSERT_GE(pgm.size(), (size_t)(used + 1 + iw * ih));
+    // The device is the printable area (HORZSIZE by VERTSIZE mm), centred
+    // on the rendered page.
+    double pw = pdf_caps[2] / 25.4 * 100, ph = pdf_caps[3] / 25.4 * 100;
+    double kx = pw / pdf_caps[0], ky = ph / pdf_caps[1], ox = (iw - pw) / 2, oy = (ih - ph) / 2;
+    auto to_px = [&](pnt w, int *x, int *y) {
+        device_px(w, x, y);
+        *x = (int)std::lround(ox + *x * kx);
+        *y = (int)std::lround(oy + *y * ky);
+    };
+    auto dark = [&](int x, int y) { return x >= 0 && y >= 0 && x < iw && y < ih && px[(size_t)y * iw + x] < 128; };
+    check_arc_pixels("printed page", arcs, to_px, dark, 2, 2);
+    EXPECT_EQ(messages(), "");
+    output_device = OUT_SCREEN;
 }

@@ -17,6 +17,8 @@
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/arcs.h"
+#include "model/records.h"
 #include "output/dxfwrite.h"
 #include "output/hdrdefault.h"
 #include "output/plotsetup.h"
@@ -29,6 +31,7 @@
 #include "tests/output/output_support.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "view/symbols.h"
 
 namespace {
 
@@ -491,3 +494,44 @@ TEST_F(PlotSetup, DxfFallsBackToTheProjectFolder)
 }
 
 }  // namespace
+
+// An outline's arc wider than the device arc takes, drawn as short chords:
+// they run from one end of the stored arc to the other through its middle,
+// all on the stored side of its chord (bulging out of a section and in).
+TEST_F(PrintWriter, WideOutlineArcRunsInChordsOnItsStoredSide)
+{
+    set_device(0, 0, 4000, 4000, 4000, 4000, 0, 0);  // one world unit per pixel
+    for (double mid_x : {1500.0, 2500.0}) {
+        SCOPED_TRACE(mid_x);
+        plotpreview_freelists();
+        plotpreview_setelement(0);
+        // The circle through (2000, 1000), (mid_x, 2000) and (2000, 3000): radius 1250.
+        pnt p = {2000, 1000}, q = {2000, 3000}, mid = {mid_x, 2000};
+        pnt k = {mid_x < 2000 ? mid_x + 1250 : mid_x - 1250, 2000}, m = {ARC_MARKER, 0};
+        for (double dir : {ARC_RIGHT, ARC_LEFT}) {
+            pnt at;
+            arc_midpnt(&at, p, k, q, dir == ARC_LEFT);
+            if (std::fabs(at.x - mid_x) < 1e-3) m.y = dir;
+        }
+        ASSERT_NE(m.y, 0.0);
+        ASSERT_EQ(draw_arc3pnt(&m, &p, &k, &q), 1);
+        int lines = 0, near_p = 0, near_q = 0, near_mid = 0;
+        for (PVITEM *i = pv_head[0]; i; i = i->next) {
+            if (i->kind != PVI_LINE) continue;
+            auto *l = (PVI_LINEREC *)i->data;
+            for (pnt e : {pnt{l->x1, l->y1}, pnt{l->x2, l->y2}}) {
+                // On the stored side of the chord x = 2000, or on it (the
+                // program's pi moves the ends by a few millionths).
+                EXPECT_GE((e.x - 2000) * (mid_x - 2000), -0.1) << e.x << ", " << e.y;
+                near_p += std::hypot(e.x - p.x, e.y - p.y) < 1e-3;
+                near_q += std::hypot(e.x - q.x, e.y - q.y) < 1e-3;
+                near_mid += std::hypot(e.x - mid.x, e.y - mid.y) < 33;
+            }
+            lines++;
+        }
+        EXPECT_GT(lines, 50);
+        EXPECT_GE(near_p, 1);
+        EXPECT_GE(near_q, 1);
+        EXPECT_GE(near_mid, 1);
+    }
+}

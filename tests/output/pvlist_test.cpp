@@ -1,10 +1,16 @@
 // The header-element display list: recording without the offset, replay
 // with it, the brushes of the colour modes, failures and the frame.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "model/arcs.h"
+#include "model/records.h"
 #include "output/echo.h"
+#include "output/plotcmd.h"
+#include "output/plotsetup.h"
+#include "view/symbols.h"
 #include "tests/output/output_support.h"
 
 namespace {
@@ -249,4 +255,41 @@ TEST_F(PvList, FreeListsEmptiesEveryElementAndTheFrame)
         EXPECT_EQ(pv_tail[id], nullptr);
     }
     EXPECT_EQ(pv_frame, nullptr);
+}
+
+// Auto Center takes an arc's ends and bulge as the plot drew them: a
+// square whose left side (largest x) is an arc bulging 300 units out,
+// and, the other way, a square with an arc cut into it.
+TEST_F(PvList, AutoCenterTakesEachArcAsDrawn)
+{
+    output_device = OUT_DXF;
+    preview_only = 1;
+    plot_mult = 1;
+    plot_origin = {0, 0};
+    plot_centre = {5000, 4000};
+    struct {
+        double mid_x, xmax;
+    } cases[] = {{2300, 2300}, {1700, 2000}};
+    for (const auto &c : cases) {
+        plotpreview_freelists();
+        plotpreview_setelement(PVE_SHAPE);
+        element_xoffset[PVE_SHAPE] = element_yoffset[PVE_SHAPE] = 0;
+        // The circle through (2000, 1000), (mid_x, 1500) and (2000, 2000).
+        double r = (500.0 * 500.0 + 300.0 * 300.0) / 600.0;
+        pnt p = {2000, 1000}, q = {2000, 2000}, k = {c.mid_x > 2000 ? 2300 - r : 1700 + r, 1500}, m = {ARC_MARKER, 0};
+        for (double dir : {ARC_RIGHT, ARC_LEFT}) {
+            pnt mid;
+            arc_midpnt(&mid, p, k, q, dir == ARC_LEFT);
+            if (std::fabs(mid.x - c.mid_x) < 1e-3) m.y = dir;
+        }
+        ASSERT_NE(m.y, 0.0);
+        pnt a = {1000, 1000}, b = {1000, 2000};
+        out_line(&q, &b);
+        out_line(&b, &a);
+        out_line(&a, &p);
+        ASSERT_EQ(draw_arc3pnt(&m, &p, &k, &q), 1);
+        plotpreview_autocenter();
+        EXPECT_NEAR(element_xoffset[PVE_SHAPE], 5000 - (1000 + c.xmax) / 2, 1e-6) << c.mid_x;
+        EXPECT_NEAR(element_yoffset[PVE_SHAPE], 4000 - 1500, 1e-6) << c.mid_x;
+    }
 }
