@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/window_qt.h"
 
 namespace {
@@ -32,8 +33,10 @@ QString pl_qstring(const std::string &s) { return pl_qstring(s.c_str()); }
 std::string pl_cp1252(const QString &s)
 {
     std::string r;
-    for (QChar ch : s) {
-        char16_t u = ch.unicode();
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        char16_t u = s[k].unicode();
+        // A character beyond 16 bits is one '?', not one for each half.
+        if (s[k].isHighSurrogate() && k + 1 < s.size() && s[k + 1].isLowSurrogate()) ++k;
         if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
             r.push_back((char)u);
             continue;
@@ -44,6 +47,14 @@ std::string pl_cp1252(const QString &s)
         r.push_back(out);
     }
     return r;
+}
+
+std::string pl_shown_name(const std::string &stored)
+{
+    bool ascii = true;
+    for (char c : stored) ascii = ascii && (unsigned char)c < 0x80;
+    if (ascii) return stored;
+    return pl_cp1252(QString::fromUtf8(stored.data(), (qsizetype)stored.size()));
 }
 
 size_t pl_copy_text(const std::string &text, char *buf, size_t size)
