@@ -38,9 +38,9 @@
 #include "view/screen.h"
 #include "view/transform.h"
 
-namespace {
-
 int cur_size() { return plot_size >= 0 && plot_size < 5 ? plot_size : 0; }
+
+namespace {
 
 void driver()
 {

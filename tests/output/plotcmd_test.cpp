@@ -626,3 +626,64 @@ TEST_F(PlotCmd, PreviewIsTheSameWithADxfUnderlay)
     }
     EXPECT_EQ(messages(), "");
 }
+
+namespace {
+
+struct Runs {
+    int first = -1, last = -1, length = 0;  // lines found, and the longest run
+};
+
+// Black runs of the preview at least min long, along rows (across false)
+// or columns: where the first and last such line lies and the longest run.
+Runs black_lines(bool rows, int min)
+{
+    Runs out;
+    int w = 0, h = 0;
+    td_backstore_size(plotpreview_hwnd, &w, &h);
+    int lines = rows ? h : w, along = rows ? w : h;
+    for (int l = 0; l < lines; l++) {
+        int run = 0, best = 0;
+        for (int a = 0; a < along; a++) {
+            unsigned px = td_pixel(plotpreview_hwnd, rows ? a : l, rows ? l : a) & 0xFFFFFF;
+            run = px == 0 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best < min) continue;
+        if (out.first < 0) out.first = l;
+        out.last = l;
+        out.length = std::max(out.length, best);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The preview keeps the sheet's proportions on every device: the border's
+// two lines 10 by 7.5 inches apart and the 400 x 450 section measure in
+// the preview's pixels as on paper.
+TEST_F(PlotCmd, PreviewKeepsTheSheetsProportions)
+{
+    for (int type : {0, 1, 4}) {
+        Runs border, sides;
+        int w = 0, h = 0;
+        plot_plottype = type;
+        queue("PlotPreviewDlg", [&](HWND dlg, int) {
+            td_dlg_press(dlg, 150);
+            td_backstore_size(plotpreview_hwnd, &w, &h);
+            border = black_lines(true, w / 2);
+            sides = black_lines(false, h / 5);
+            td_dlg_press(dlg, 121);
+            return 0;
+        });
+        plot_fn();
+        ASSERT_GT(border.last, border.first) << type;
+        ASSERT_GT(sides.last, sides.first) << type;
+        double sheet = (double)border.length / (border.last - border.first);
+        double section = (double)(sides.last - sides.first) / sides.length;
+        EXPECT_NEAR(sheet, 10.0 / 7.5, 0.02) << "type " << type << ": " << border.length << " x "
+                                             << border.last - border.first << " px";
+        EXPECT_NEAR(section, 400.0 / 450.0, 0.015) << "type " << type << ": " << sides.last - sides.first << " x "
+                                                 << sides.length << " px";
+    }
+    EXPECT_EQ(messages(), "");
+}
