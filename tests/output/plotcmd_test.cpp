@@ -250,7 +250,8 @@ TEST_F(PlotCmd, ExportDxfYesAndNo)
     std::string dxf = read_file_bytes(path(".DXF"));
     EXPECT_NE(dxf.find("Scale: 0.125\" = 1'"), std::string::npos);
     EXPECT_EQ(plot_mult, 10 * 8 * 0.125);
-    EXPECT_EQ(messages(), "");
+    // The user is told where the file went.
+    EXPECT_EQ(messages(), "The drawing has been exported to " + path(".DXF") + ".\n");
     // Model space: Scale greyed, multiplier 10, "%SCALE" in real-world form.
     plot_plottype = 1;
     plot_exporttype = 1;
@@ -307,7 +308,7 @@ TEST_F(PlotCmd, ExportPlanWritesOnYesAndKeepsMonochrome)
     if (std::system("command -v tiffinfo >/dev/null") == 0) {
         EXPECT_EQ(std::system(("tiffinfo '" + path(".TIF") + "' >/dev/null 2>&1").c_str()), 0);
     }
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The plan has been exported to " + path(".TIF") + ".\n");
 }
 
 TEST_F(PlotCmd, ScaleAndCopiesAreRead)
@@ -380,7 +381,7 @@ TEST_F(PlotCmd, PrinterPlotTwoCopiesOnThePdfPrinter)
     ASSERT_NE(ps, std::string::npos);
     sscanf(info.c_str() + ps + 10, "%lf x %lf", &pw_pt, &ph_pt);
     EXPECT_GT(pw_pt, ph_pt);  // landscape
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The document has been printed to " + home + "/Planora Document.pdf.\n");
     // The border's top line, 10 inches long, crosses the first page.
     if (std::system("command -v pdftoppm >/dev/null") != 0) return;
     std::string img = home + "/page";
@@ -558,7 +559,7 @@ TEST_F(PlotCmd, ModelSpaceDxfReadsBackAtRealWorldSize)
     free_dxflist();
     free_dxfsections();
     import_scale = saved_scale;
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The drawing has been exported to " + path(".DXF") + ".\n");
 }
 
 namespace {

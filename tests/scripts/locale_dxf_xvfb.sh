@@ -20,6 +20,7 @@ step ctrl+p
 step alt+t; step Down           # Export DXF
 step alt+p                      # Export DXF: the prompt
 step alt+y
+close_window '^Planora$' Return "notice of where the DXF file went"
 sleep 1
 step alt+f; step x
 plnr_ended "File > Exit"
