@@ -3,6 +3,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "import/planimage.h"
+#include "import/planplace.h"
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
@@ -74,6 +76,43 @@ TEST(MainWindowView, CurrentSectionIsFramedWithItsMargin)
     EXPECT_DOUBLE_EQ(view_ymin, 11000 - m);
     EXPECT_DOUBLE_EQ(view_xmax, 15000 + m);
     EXPECT_DOUBLE_EQ(view_ymax, 15000 + m);
+    end_project();
+}
+
+// A project of only a plan image: a resize frames the image as its
+// placement did, not the saved view; with sections, the image counts with
+// them as a DXF image does.
+TEST(MainWindowView, RootFramesAPlanImageLikeItsPlacement)
+{
+    new_project("view-plan");
+    f_put_view(0, 9000, 8000);
+    f_put_view(1, 2000, 1000);
+    PLANPLACE kept = plan_place;
+    int was = plan_image.loaded;
+    plan_image.loaded = 1;
+    plan_place.xmin = 30000, plan_place.ymin = 20000, plan_place.xmax = 40000, plan_place.ymax = 24000;
+    reset_viewtosection(SIZE_MINIMIZED);
+    double m = 3.2 * 800.0;
+    EXPECT_DOUBLE_EQ(view_xmin, 30000 - m);
+    EXPECT_DOUBLE_EQ(view_ymin, 20000 - m);
+    EXPECT_DOUBLE_EQ(view_xmax, 40000 + m);
+    EXPECT_DOUBLE_EQ(view_ymax, 24000 + m);
+    ASSERT_EQ(create_section("A", '0', 1), 1);
+    SECREC a, root;
+    ASSERT_EQ(find_sect(cur_section, &a, 0), 1);
+    a.xmin = 1000, a.ymin = 3000, a.xmax = 2000, a.ymax = 4000, a.next = -1;
+    s_put_rec(a.index, &a);
+    ASSERT_EQ(s_first_rec(&root), 1);
+    root.child = a.index;
+    s_put_rec(root.index, &root);
+    std::snprintf(cur_section, sizeof cur_section, "FILE00");
+    reset_viewtosection(SIZE_MINIMIZED);
+    EXPECT_DOUBLE_EQ(view_xmin, 1000 - m);
+    EXPECT_DOUBLE_EQ(view_ymin, 3000 - m);
+    EXPECT_DOUBLE_EQ(view_xmax, 40000 + m);
+    EXPECT_DOUBLE_EQ(view_ymax, 24000 + m);
+    plan_image.loaded = was;
+    plan_place = kept;
     end_project();
 }
 
