@@ -340,9 +340,13 @@ TEST_F(RecentMenu, ItemsSeparatorAndAmpersands)
     HWND w = pl_create_window(0, "T:PROJ", "PLANORA", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar, nullptr);
     ASSERT_TRUE(w);
     snprintf(recent_projects[1], sizeof recent_projects[1], "%sOLD", dir.c_str());
+    // A folder named outside ASCII shows in the program's code page.
+    snprintf(recent_projects[2], sizeof recent_projects[2], "%sJ\xC3\xBCrgen/ROOF", dir.c_str());
     build_recentmenu(w);
     std::string base = td_menu_tree(file);
     EXPECT_NE(base.find("1601 \"&1 " + dir + "OLD\""), std::string::npos) << base;
+    EXPECT_NE(base.find("1602 \"&2 " + dir + "J\xFCrgen/ROOF\""), std::string::npos) << base;
+    remove_recent((dir + "J\xC3\xBCrgen/ROOF").c_str());
     mkdir((dir + "R&D").c_str(), 0700);
     ASSERT_EQ(proj_open_named(dir + "R&D/", "A&B"), 1) << proj_messages();
     std::string tree = td_menu_tree(file);
