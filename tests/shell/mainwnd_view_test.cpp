@@ -63,6 +63,14 @@ void set_box(const char *file, double xmin, double ymin, double xmax, double yma
     s_put_rec(r.index, &r);
 }
 
+void expect_view(double xmin, double ymin, double xmax, double ymax)
+{
+    EXPECT_DOUBLE_EQ(view_xmin, xmin);
+    EXPECT_DOUBLE_EQ(view_ymin, ymin);
+    EXPECT_DOUBLE_EQ(view_xmax, xmax);
+    EXPECT_DOUBLE_EQ(view_ymax, ymax);
+}
+
 }  // namespace
 
 TEST(MainWindowView, CurrentSectionIsFramedWithItsMargin)
@@ -72,10 +80,7 @@ TEST(MainWindowView, CurrentSectionIsFramedWithItsMargin)
     set_box(cur_section, 11000, 11000, 15000, 15000);
     reset_viewtosection(SIZE_RESTORED);
     double m = 3.2 * 800.0;
-    EXPECT_DOUBLE_EQ(view_xmin, 11000 - m);
-    EXPECT_DOUBLE_EQ(view_ymin, 11000 - m);
-    EXPECT_DOUBLE_EQ(view_xmax, 15000 + m);
-    EXPECT_DOUBLE_EQ(view_ymax, 15000 + m);
+    expect_view(11000 - m, 11000 - m, 15000 + m, 15000 + m);
     end_project();
 }
 
@@ -93,10 +98,7 @@ TEST(MainWindowView, RootFramesAPlanImageLikeItsPlacement)
     plan_place.xmin = 30000, plan_place.ymin = 20000, plan_place.xmax = 40000, plan_place.ymax = 24000;
     reset_viewtosection(SIZE_MINIMIZED);
     double m = 3.2 * 800.0;
-    EXPECT_DOUBLE_EQ(view_xmin, 30000 - m);
-    EXPECT_DOUBLE_EQ(view_ymin, 20000 - m);
-    EXPECT_DOUBLE_EQ(view_xmax, 40000 + m);
-    EXPECT_DOUBLE_EQ(view_ymax, 24000 + m);
+    expect_view(30000 - m, 20000 - m, 40000 + m, 24000 + m);
     ASSERT_EQ(create_section("A", '0', 1), 1);
     SECREC a, root;
     ASSERT_EQ(find_sect(cur_section, &a, 0), 1);
@@ -107,10 +109,7 @@ TEST(MainWindowView, RootFramesAPlanImageLikeItsPlacement)
     s_put_rec(root.index, &root);
     std::snprintf(cur_section, sizeof cur_section, "FILE00");
     reset_viewtosection(SIZE_MINIMIZED);
-    EXPECT_DOUBLE_EQ(view_xmin, 1000 - m);
-    EXPECT_DOUBLE_EQ(view_ymin, 3000 - m);
-    EXPECT_DOUBLE_EQ(view_xmax, 40000 + m);
-    EXPECT_DOUBLE_EQ(view_ymax, 24000 + m);
+    expect_view(1000 - m, 3000 - m, 40000 + m, 24000 + m);
     plan_image.loaded = was;
     plan_place = kept;
     end_project();
@@ -123,10 +122,7 @@ TEST(MainWindowView, RootFramesAllItsChildrenOrItsSavedView)
     f_put_view(0, 9000, 8000);
     f_put_view(1, 2000, 1000);
     reset_viewtosection(SIZE_MINIMIZED);
-    EXPECT_DOUBLE_EQ(view_xmax, 9000);
-    EXPECT_DOUBLE_EQ(view_ymax, 8000);
-    EXPECT_DOUBLE_EQ(view_xmin, 2000);
-    EXPECT_DOUBLE_EQ(view_ymin, 1000);
+    expect_view(2000, 1000, 9000, 8000);
 
     // Two children of the root: their boxes together.
     ASSERT_EQ(create_section("A", '0', 1), 1);
@@ -147,9 +143,6 @@ TEST(MainWindowView, RootFramesAllItsChildrenOrItsSavedView)
     std::snprintf(cur_section, sizeof cur_section, "FILE00");
     reset_viewtosection(SIZE_MINIMIZED);
     double m = 3.2 * 800.0;
-    EXPECT_DOUBLE_EQ(view_xmin, 1000 - m);
-    EXPECT_DOUBLE_EQ(view_ymin, 500 - m);
-    EXPECT_DOUBLE_EQ(view_xmax, 7000 + m);
-    EXPECT_DOUBLE_EQ(view_ymax, 4000 + m);
+    expect_view(1000 - m, 500 - m, 7000 + m, 4000 + m);
     end_project();
 }
