@@ -1,6 +1,5 @@
 #include "model/folderlist.h"
 
-#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -53,10 +52,15 @@ void strcpy_max(const char *src, char *out, int len)
 
 std::string upper_name(const std::string &name)
 {
+    // ASCII letters only: a name from the file system is UTF-8, whose bytes
+    // toupper in a single-byte locale would change.
     std::string s = name;
-    for (char &c : s) c = (char)toupper((unsigned char)c);
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
     return s;
 }
+
+std::string shown_upper_name(const std::string &stored) { return upper_name(pl_shown_name(stored)); }
 
 int dir_step(std::string *folder, const std::string &entry)
 {
@@ -69,16 +73,25 @@ int dir_step(std::string *folder, const std::string &entry)
         *folder = f.substr(0, cut + 1);
         return 1;
     }
-    std::string found;
-    // The list shows names upper case: the folder is found as it exists.
-    pl_find_path(f + entry.substr(1, entry.size() - 2), &found);
+    std::string shown = entry.substr(1, entry.size() - 2), found;
+    // The list shows names upper case and in the program's code page: the
+    // folder is found as it exists, by the name it shows.
+    if (!pl_find_path(f + shown, &found)) {
+        std::vector<PL_DIRENT> ents;
+        pl_list_dir(f, "*", &ents);
+        for (const PL_DIRENT &d : ents)
+            if (d.is_dir && shown_upper_name(d.name) == shown) {
+                pl_find_path(f + d.name, &found);
+                break;
+            }
+    }
     *folder = found + "/";
     return 1;
 }
 
 std::string shorten_path_text(const std::string &path)
 {
-    std::string p = upper_name(path);
+    std::string p = shown_upper_name(path);
     if (p.empty() || p.back() != '/') p += '/';
     if (count_backslashes(p.c_str()) < 3) return p;
     size_t last = p.rfind('/', p.size() - 2);
@@ -117,7 +130,7 @@ std::vector<std::string> folder_dirlist(const std::string &folder)
     pl_list_dir(f, "*", &ents);
     for (const PL_DIRENT &d : ents) {
         if (!d.is_dir || d.hidden || has_ext(d.name, ".DIR") || strcasecmp(d.name.c_str(), "KV.UND") == 0) continue;
-        out.push_back("[" + upper_name(d.name) + "]");
+        out.push_back("[" + shown_upper_name(d.name) + "]");
     }
     return out;
 }

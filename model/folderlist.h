@@ -15,6 +15,8 @@ int count_backslashes(const char *path);  // number of '/' separators
 void trim_blanks(char *text);
 void strcpy_max(const char *src, char *out, int len);  // len characters at most, then NUL
 std::string upper_name(const std::string &name);
+// A stored name or path as the program shows it, upper case.
+std::string shown_upper_name(const std::string &stored);
 
 // Steps a folder (trailing '/') by a folder-list entry: "[..]" goes to the
 // parent, "[NAME]" into the sub-folder NAME as it exists on disk. 1 when

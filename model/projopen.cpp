@@ -99,7 +99,7 @@ HMENU file_menu()
 void recent_itemtext(int i, char *out, int size)
 {
     char esc[560];
-    menu_escape_amp(recent_projects[i], esc, sizeof esc);
+    menu_escape_amp(pl_shown_name(recent_projects[i]).c_str(), esc, sizeof esc);
     snprintf(out, size, "&%d %s", i + 1, esc);
 }
 

@@ -31,6 +31,9 @@ void plotpreview_worldtoinches(double dx, double dy, int *sx, int *sy);
 // 1 when the moved positions were written into the header layout.
 int plotpreview_savepositions(HWND dlg);
 
+// The sheet size of the plot run, an index of sheet_size.
+int cur_size();
+
 // The preview window "PLNR:PLOTPREVIEW".
 extern HWND plotpreview_hwnd;
 void plotpreview_register();

@@ -38,9 +38,9 @@
 #include "view/screen.h"
 #include "view/transform.h"
 
-namespace {
-
 int cur_size() { return plot_size >= 0 && plot_size < 5 ? plot_size : 0; }
+
+namespace {
 
 void driver()
 {
@@ -97,6 +97,7 @@ int printer_run(int preview)
                     ok = pl_end_doc(prn) == 1 && ok;
                     result = ok ? 1 : 0;
                     if (!ok) error_box("ERROR(plot_plotpreview): The plot could not be printed.");
+                    else tell_printed(prn);
                 }
                 if (prn) pl_delete_printer_dc(prn);
                 pl_set_cursor(cursor);
@@ -142,6 +143,7 @@ int dxf_run(int preview)
         error_box(msg);
         return 0;
     }
+    tell_written("The drawing has been exported to %s.", dxf);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 
@@ -54,4 +55,17 @@ HDC GetMyPrinterDC(int landscape, int plotprinter)
     HDC dc = pl_create_printer_dc(name, &opt);
     if (!dc) error_box("ERROR(GetMyPrinterDC): Could not create printer HDC.");
     return dc;
+}
+
+void tell_written(const char *text, const std::string &path)
+{
+    char msg[700];
+    std::snprintf(msg, sizeof msg, text, pl_shown_name(path).c_str());
+    error_box(msg);
+}
+
+void tell_printed(HDC printer_dc)
+{
+    std::string file = pl_printer_output_file(printer_dc);
+    if (!file.empty()) tell_written("The document has been printed to %s.", file);
 }

@@ -1,6 +1,8 @@
 // The report printer and the plot printer: their setting texts
 // ("name,driver,place") and device contexts made from them.
 #pragma once
+#include <string>
+
 #include "platform/gdi.h"
 #include "platform/printer.h"
 
@@ -18,3 +20,8 @@ void printer_settingtext(const PL_PRINTERINFO &p, char *buf, int size);
 // the printer is gone or no context can be made. The caller releases it
 // with pl_delete_printer_dc.
 HDC GetMyPrinterDC(int landscape, int plotprinter);
+
+// Tells where an output went: text holds one "%s" for the file's path.
+void tell_written(const char *text, const std::string &path);
+// After a document printed on printer_dc: where the PDF printer wrote it.
+void tell_printed(HDC printer_dc);

@@ -98,6 +98,7 @@ int print_textfile(FILE *f)
         if (p.open) end_page(p);
         if (p.ok) {
             p.ok = pl_end_doc(dc);
+            if (p.ok) tell_printed(dc);
         } else {
             pl_abort_doc(dc);
         }

@@ -47,14 +47,42 @@ void put_cursor(POINT p)
     place_cursor(plotpreview_hwnd, x, y);
 }
 
+// The sheet keeps its proportions: the drawing rectangle is the largest of
+// the sheet's shape centred in the window; around it is no paper.
+void fit_sheet()
+{
+    RECT r;
+    pl_get_client_rect(plotpreview_hwnd, &r);
+    double sw = sheet_size[cur_size()][0], sh = sheet_size[cur_size()][1];
+    int w = r.right, h = r.bottom;
+    if (sw > 0 && sh > 0) {
+        if (w * sh > h * sw) w = (int)std::lround(h * sw / sh);
+        else h = (int)std::lround(w * sh / sw);
+    }
+    draw_left = (r.right - w) / 2, draw_top = (r.bottom - h) / 2;
+    draw_right = draw_left + w, draw_bottom = draw_top + h;
+    pv_centre = {(draw_left + draw_right) / 2, (draw_top + draw_bottom) / 2};
+}
+
+// The window's picture before anything is drawn: the sheet white, no paper
+// in the dialog's face colour.
+void blank_sheet(HDC dc)
+{
+    RECT all, sheet = {draw_left, draw_top, draw_right + 1, draw_bottom + 1};
+    pl_get_client_rect(plotpreview_hwnd, &all);
+    pl_fill_rect(dc, &all, btnface_brush ? btnface_brush : (HBRUSH)pl_get_stock_object(LTGRAY_BRUSH));
+    pl_fill_rect(dc, &sheet, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+}
+
+// A back buffer of the client size, the sheet fitted into it and blank.
 void new_backbuffer(int w, int h)
 {
     if (pv_bitmap) pl_delete_object(pv_bitmap);
     pv_bitmap = pl_create_compatible_bitmap(nullptr, w > 0 ? w : 1, h > 0 ? h : 1);
+    fit_sheet();
     HDC mem = pl_create_compatible_dc(nullptr);
     HGDIOBJ old = pl_select_object(mem, pv_bitmap);
-    RECT r = {0, 0, w, h};
-    pl_fill_rect(mem, &r, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+    blank_sheet(mem);
     pl_select_object(mem, old);
     pl_delete_dc(mem);
 }
@@ -168,12 +196,12 @@ void plotpreview_releasedc()
 
 void plotpreview_clear()
 {
-    RECT r;
-    pl_get_client_rect(plotpreview_hwnd, &r);
+    // A run may plot another sheet size than the last.
+    fit_sheet();
     plotpreview_getdc();
     HDC both[2] = {draw_hdc, back_hdc};
     for (HDC dc : both)
-        if (dc) pl_fill_rect(dc, &r, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+        if (dc) blank_sheet(dc);
     plotpreview_releasedc();
 }
 
@@ -312,8 +340,6 @@ LRESULT PlotPreviewWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         RECT r;
         pl_get_client_rect(hwnd, &r);
         new_backbuffer(r.right, r.bottom);
-        draw_left = r.left, draw_top = r.top, draw_right = r.right, draw_bottom = r.bottom;
-        pv_centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         return 0;
     }
     case WM_PAINT: {

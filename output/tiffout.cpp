@@ -13,6 +13,7 @@
 #include "estimate/timedate.h"
 #include "model/project.h"
 #include "output/device.h"
+#include "output/printers.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
@@ -194,5 +195,6 @@ int output_tiffoutput()
         return 0;
     }
     pl_flush_path(folder);
+    tell_written("The plan has been exported to %s.", target);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/window_qt.h"
 
 namespace {
@@ -45,8 +46,19 @@ char cp1252_of(char32_t u)
 std::string pl_cp1252(const QString &s)
 {
     std::string r;
-    for (QChar ch : s) r.push_back(cp1252_of(ch.unicode()));
+    // One '?' for a character beyond the 16-bit range, not one per half.
+    for (char32_t u : s.toUcs4()) r.push_back(cp1252_of(u));
     return r;
+}
+
+std::string pl_shown_name(const std::string &stored)
+{
+    bool ascii = true;
+    for (char c : stored) ascii = ascii && (unsigned char)c < 0x80;
+    if (ascii) return stored;
+    std::string shown;
+    pl_to_cp1252(stored.data(), stored.size(), "UTF-8", &shown);
+    return shown;
 }
 
 size_t pl_copy_text(const std::string &text, char *buf, size_t size)
@@ -62,8 +74,6 @@ int pl_to_cp1252(const char *bytes, size_t len, const char *charset, std::string
     QStringDecoder dec(charset, QStringDecoder::Flag::Stateless);
     if (!dec.isValid()) return 0;
     QString s = dec.decode(QByteArrayView(bytes, (qsizetype)len));
-    out->clear();
-    // One '?' for a character beyond the 16-bit range, not one per half.
-    for (char32_t u : s.toUcs4()) out->push_back(cp1252_of(u));
+    *out = pl_cp1252(s);
     return 1;
 }

@@ -16,6 +16,11 @@ std::string pl_program_dir();
 // missing; *found then holds the existing part resolved and the rest as
 // given, which is the right name for a file about to be created.
 int pl_find_path(const std::string &path, std::string *found);
+// A name or path from the file system (UTF-8 here) as the program shows it:
+// its Windows-1252 text, '?' for each character that has none (and for
+// bytes that are not UTF-8). Only for showing: files are opened by the
+// name as it is stored.
+std::string pl_shown_name(const std::string &stored);
 // 1 when pl_find_path finds it and it is a folder.
 int pl_folder_exists(const std::string &path);
 // 1 when pl_find_path finds it and it is not a folder.

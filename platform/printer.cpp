@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/files.h"
 #include "platform/printer_qt.h"
 
 namespace {
@@ -67,11 +68,23 @@ int pl_list_printers(std::vector<PL_PRINTERINFO> *out)
     pdf.port = "FILE:";
     pdf.driver = "PDF";
     pdf.comment = "Writes a PDF file";
+    // Where its files go, as a user looks for them.
+    pdf.location = pl_shown_name(pl_pdf_folder());
+    for (char &c : pdf.location)
+        if (c == ',') c = ' ';
     pdf.is_default = n == 0;
     out->push_back(pdf);
     if (n > 0 && std::none_of(out->begin(), out->end(), [](const PL_PRINTERINFO &i) { return i.is_default; }))
         (*out)[0].is_default = 1;
     return n;
+}
+
+std::string pl_pdf_folder()
+{
+    const char *home = getenv("HOME");
+    std::string dir = home && *home ? home : ".";
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
 }
 
 std::string pl_default_printer()
@@ -148,11 +161,7 @@ QPrinter *pl_make_qprinter(const char *name, const PL_PRINTOPTIONS *opt, const c
         printer->setPageSize(QPageSize(QPageSize::Letter));
         printer->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
         std::string file = opt && !opt->output_file.empty() ? opt->output_file : std::string();
-        if (file.empty()) {
-            const char *home = getenv("HOME");
-            file = std::string(home && *home ? home : ".") + "/" + (docname && *docname ? docname : "Planora Document") +
-                   ".pdf";
-        }
+        if (file.empty()) file = pl_pdf_folder() + "/" + (docname && *docname ? docname : "Planora Document") + ".pdf";
         printer->setOutputFileName(QString::fromLocal8Bit(file.c_str()));
     } else {
         printer->setPrinterName(QString::fromLocal8Bit(name));

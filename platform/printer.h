@@ -21,6 +21,10 @@ struct PL_PRINTERINFO {
 // No field holds a comma. Returns the number of installed printers (0 when
 // only the PDF printer exists).
 int pl_list_printers(std::vector<PL_PRINTERINFO> *out);
+// The folder the PDF printer writes its files into (the home folder, else
+// the working folder), without a trailing '/'. The printer lists it as its
+// location, as the program shows names.
+std::string pl_pdf_folder();
 // Name of the default printer: the print system's default, else the first
 // installed printer, else the PDF printer.
 std::string pl_default_printer();
@@ -50,8 +54,8 @@ struct PL_PRINTOPTIONS {
     int landscape;            // 1 landscape, 0 the printer's own orientation
     int copies;               // 1 or more
     std::string output_file;  // the PDF printer's file; "" gives
-                              // "<home>/<document name>.pdf", or with
-                              // " (2)" etc. when that exists
+                              // "<pl_pdf_folder>/<document name>.pdf", or
+                              // with " (2)" etc. when that exists
 };
 // A DC for a printer: the drawing calls of the drawing layer draw on it
 // between pl_start_page and pl_end_page. Null when the printer does not

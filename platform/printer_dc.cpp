@@ -181,8 +181,7 @@ int pl_start_doc(HDC dc, const char *docname)
     j->printer->setDocName(QString::fromLatin1(doc.c_str()));
     if (j->name == PL_PDF_PRINTER && !j->explicit_file) {
         // Never over an earlier print: "<name>.pdf", then "<name> (2).pdf"...
-        const char *home = getenv("HOME");
-        std::string base = std::string(home && *home ? home : ".") + "/" + doc;
+        std::string base = pl_pdf_folder() + "/" + doc;
         std::string file = base + ".pdf";
         struct stat st;
         for (int n = 2; stat(file.c_str(), &st) == 0 && n < 1000; ++n)

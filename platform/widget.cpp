@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -400,6 +401,10 @@ void pl_init(int argc, char **argv)
     s_argv.assign(argv, argv + argc);
     s_argv.push_back(nullptr);
     auto *app = new QApplication(s_argc, s_argv.data());
+    // The toolkit takes the user's locale as it starts; the program's numbers
+    // (dialogs, settings, project and export files) keep the '.' whatever
+    // the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
     app->setQuitOnLastWindowClosed(false);
     app->installEventFilter(new KeyWatch);
     // The raster engine hands every fill of 96 rows or more to the global

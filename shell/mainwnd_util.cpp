@@ -1,11 +1,11 @@
 // Title, menu bar, placement helpers, debug mode and the F1 hook of the
 // main window.
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "crickets/crikhelp.h"
 #include "import/planbracket.h"
+#include "model/folderlist.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "platform/cursor.h"
@@ -26,9 +26,7 @@ void set_titlebar()
     if (!hwnd_main) return;
     std::string title = "PLANORA 1.2 (beta)";
     if (proj_open) {
-        std::string path = std::string(proj_dir) + proj_name;
-        for (char &c : path) c = (char)std::toupper((unsigned char)c);
-        title += "    Project [" + path + "]";
+        title += "    Project [" + shown_upper_name(std::string(proj_dir) + proj_name) + "]";
     }
     pl_set_window_text(hwnd_main, title.c_str());
 }

@@ -1,8 +1,10 @@
 // The view window a resize gives with a project open: the current section,
-// or the whole project from the root, with a margin.
+// or the whole project from the root (its sections and the drawings under
+// it), with a margin.
 #include <strings.h>
 
 #include "import/dxf.h"
+#include "import/planplace.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "shell/mainwnd.h"
@@ -27,10 +29,14 @@ void unite(BOX *b, double xmin, double ymin, double xmax, double ymax)
     if (ymax > b->ymax) b->ymax = ymax;
 }
 
-void unite_dxf(BOX *b)
+// The drawings under the project: the DXF image and the plan image, each
+// when one is loaded. A resize then frames the plan image as its
+// placement did, not the saved view of a project that has only the plan.
+void unite_underlays(BOX *b)
 {
     double x0, y0, x1, y1;
     if (calc_dxfextents(&x0, &y0, &x1, &y1)) unite(b, x0, y0, x1, y1);
+    if (get_planextents(&x1, &y1, &x0, &y0)) unite(b, x0, y0, x1, y1);
 }
 }  // namespace
 
@@ -43,7 +49,7 @@ void reset_viewtosection(int sizetype)
     if (strcasecmp(cur_section, root.file) != 0 && find_sect(cur_section, &cur, 0) == 1) {
         unite(&box, cur.xmin, cur.ymin, cur.xmax, cur.ymax);
     } else if (root.child == -1) {
-        unite_dxf(&box);
+        unite_underlays(&box);
         if (!box.set) {
             double p0[2], p1[2];
             enter_sect(0, root.file);
@@ -60,7 +66,7 @@ void reset_viewtosection(int sizetype)
         SECREC child = root;
         for (int more = s_first_child(&child); more > 0; more = s_next_sibling(&child))
             unite(&box, child.xmin, child.ymin, child.xmax, child.ymax);
-        unite_dxf(&box);
+        unite_underlays(&box);
     }
     if (box.set) {
         view_xmax = box.xmax + margin;

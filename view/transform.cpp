@@ -1,7 +1,9 @@
 #include "view/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "import/planplace.h"
 #include "platform/gdi.h"
 #include "shell/drawing.h"
 #include "shell/modes.h"
@@ -25,6 +27,18 @@ int to_pixel(double v)
 }
 
 }  // namespace
+
+void view_floor(double *x, double *y)
+{
+    *x = *y = 100.0;
+    // A plan image moved below the drawing's lower bounds is framed with
+    // its margin, down to the scroll bars' origin.
+    double x1, y1, x0, y0;
+    if (!get_planextents(&x1, &y1, &x0, &y0)) return;
+    double m = 3.2 * dpsqr;
+    *x = std::max(0.0, std::min(*x, x0 - m));
+    *y = std::max(0.0, std::min(*y, y0 - m));
+}
 
 void set_worldwindow(const double *xmax, const double *ymax, const double *xmin, const double *ymin)
 {
@@ -133,14 +147,16 @@ int fixaspect(double *xmax, double *ymax, double *xmin, double *ymin)
         *xmax += e / 2.0;
         *xmin -= e / 2.0;
     }
-    if (*xmin <= 100.0) {
-        double d = 100.0 - *xmin;
-        *xmin = 100.0;
+    double fx, fy;
+    view_floor(&fx, &fy);
+    if (*xmin <= fx) {
+        double d = fx - *xmin;
+        *xmin = fx;
         *xmax += d;
     }
-    if (*ymin <= 100.0) {
-        double d = 100.0 - *ymin;
-        *ymin = 100.0;
+    if (*ymin <= fy) {
+        double d = fy - *ymin;
+        *ymin = fy;
         *ymax += d;
     }
     return 1;

@@ -42,8 +42,12 @@ void convert_toworld(int pixels, double *out);
 void convert_topixels(double length, int *out);
 
 // Widens small spans, matches the drawing rectangle's aspect ratio and keeps
-// xmin and ymin at least 100. 1, or 0 after a division-by-zero message.
+// xmin and ymin at least at the view's floor. 1, or 0 after a
+// division-by-zero message.
 int fixaspect(double *xmax, double *ymax, double *xmin, double *ymin);
+// The lowest xmin and ymin of a view: 100, lower where a loaded plan image
+// moved below 100 needs room for its frame (3.2 ft), never below 0.
+void view_floor(double *x, double *y);
 
 // Moves a world anchor so that text drawn from it top-left aligned with the
 // window context's font is centred on it.

@@ -359,7 +359,7 @@ TEST_F(Reports, PrintGivesAPageAReportPage)
     size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(std::atoi(info.c_str() + at + 6), 3);
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The document has been printed to " + pdf + ".\n");
 }
 
 TEST_F(Reports, ListRoofSectionsEditsTheList)

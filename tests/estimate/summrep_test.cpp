@@ -328,6 +328,8 @@ TEST_F(SummRep, EachReportPrintsItsPages)
     close_storefile(5);
     EXPECT_EQ(printed_pages(home), 1);
     EXPECT_EQ(read_file_bytes(std::string(prog_dir) + "pr_ltr.txt").substr(0, 2), "  ");
-    EXPECT_EQ(sectfix_messages(), "");
+    // Each print says where its file went (the one name, taken away between).
+    std::string told = "The document has been printed to " + home + "/Planora Document.pdf.\n";
+    EXPECT_EQ(sectfix_messages(), told + told + told + told);
     setenv("HOME", oldhome.c_str(), 1);
 }

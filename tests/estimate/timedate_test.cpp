@@ -84,7 +84,7 @@ TEST_F(TimeDate, NamesAreTheCLocalesWhateverTheUsersLocale)
     EXPECT_EQ(expand("dddd ddd"), days);
     EXPECT_EQ(expand("MMMM MMM"), months);
     locale_t foreign = test_foreign_locale();
-    if (!foreign) GTEST_SKIP() << "no other locale available";
+    if (!foreign) GTEST_SKIP() << "skipped: needs a German locale (scripts/setup.sh)";
     locale_t old = uselocale(foreign);
     char probe[32];
     std::strftime(probe, sizeof probe, "%A", &timedate_rec);

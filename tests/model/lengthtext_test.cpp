@@ -177,7 +177,7 @@ TEST_F(LengthText, NormAngle)
 TEST_F(LengthText, UserLocaleDoesNotChangeNumbers)
 {
     locale_t comma = test_foreign_locale();
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale available";
+    if (!comma) GTEST_SKIP() << "skipped: needs a decimal-comma locale (scripts/setup.sh)";
     {
         char probe[16];
         locale_t before = uselocale(comma);

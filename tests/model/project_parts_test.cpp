@@ -276,6 +276,23 @@ TEST_F(FolderList, TextHelpers)
     EXPECT_EQ(shorten_path_text("/"), "/");
 }
 
+// A folder named outside ASCII (UTF-8 on disk) shows in the program's code
+// page, upper-cased in its ASCII letters only, and is entered by that name.
+TEST_F(FolderList, NamesOutsideAsciiShowInTheProgramsCodePage)
+{
+    std::string dir = proj_scratch("folderutf8");
+    const std::string stored = "Projekte J\xC3\xBCrgen", shown = "PROJEKTE J\xFCRGEN";
+    mkdir((dir + stored).c_str(), 0700);
+    mkdir((dir + stored + "/ROOF1.DIR").c_str(), 0700);
+    EXPECT_EQ(folder_dirlist(dir), (std::vector<std::string>{"[..]", "[PROG]", "[" + shown + "]"}));
+    std::string f = dir;
+    ASSERT_EQ(dir_step(&f, "[" + shown + "]"), 1);
+    EXPECT_EQ(f, dir + stored + "/");  // opened by the name as it is stored
+    EXPECT_EQ(folder_filelist(f, 0, nullptr), std::vector<std::string>{"ROOF1"});
+    EXPECT_EQ(shorten_path_text("/a/" + stored + "/"), "/.../A/" + shown + "/");
+    EXPECT_EQ(upper_name("\xE9t\xE9"), "\xE9T\xE9");
+}
+
 TEST_F(FolderList, ListsAndSteps)
 {
     std::string dir = proj_scratch("folderlist");
@@ -323,9 +340,13 @@ TEST_F(RecentMenu, ItemsSeparatorAndAmpersands)
     HWND w = pl_create_window(0, "T:PROJ", "PLANORA", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar, nullptr);
     ASSERT_TRUE(w);
     snprintf(recent_projects[1], sizeof recent_projects[1], "%sOLD", dir.c_str());
+    // A folder named outside ASCII shows in the program's code page.
+    snprintf(recent_projects[2], sizeof recent_projects[2], "%sJ\xC3\xBCrgen/ROOF", dir.c_str());
     build_recentmenu(w);
     std::string base = td_menu_tree(file);
     EXPECT_NE(base.find("1601 \"&1 " + dir + "OLD\""), std::string::npos) << base;
+    EXPECT_NE(base.find("1602 \"&2 " + dir + "J\xFCrgen/ROOF\""), std::string::npos) << base;
+    remove_recent((dir + "J\xC3\xBCrgen/ROOF").c_str());
     mkdir((dir + "R&D").c_str(), 0700);
     ASSERT_EQ(proj_open_named(dir + "R&D/", "A&B"), 1) << proj_messages();
     std::string tree = td_menu_tree(file);

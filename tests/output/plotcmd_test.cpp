@@ -250,7 +250,8 @@ TEST_F(PlotCmd, ExportDxfYesAndNo)
     std::string dxf = read_file_bytes(path(".DXF"));
     EXPECT_NE(dxf.find("Scale: 0.125\" = 1'"), std::string::npos);
     EXPECT_EQ(plot_mult, 10 * 8 * 0.125);
-    EXPECT_EQ(messages(), "");
+    // The user is told where the file went.
+    EXPECT_EQ(messages(), "The drawing has been exported to " + path(".DXF") + ".\n");
     // Model space: Scale greyed, multiplier 10, "%SCALE" in real-world form.
     plot_plottype = 1;
     plot_exporttype = 1;
@@ -307,7 +308,7 @@ TEST_F(PlotCmd, ExportPlanWritesOnYesAndKeepsMonochrome)
     if (std::system("command -v tiffinfo >/dev/null") == 0) {
         EXPECT_EQ(std::system(("tiffinfo '" + path(".TIF") + "' >/dev/null 2>&1").c_str()), 0);
     }
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The plan has been exported to " + path(".TIF") + ".\n");
 }
 
 TEST_F(PlotCmd, ScaleAndCopiesAreRead)
@@ -380,7 +381,7 @@ TEST_F(PlotCmd, PrinterPlotTwoCopiesOnThePdfPrinter)
     ASSERT_NE(ps, std::string::npos);
     sscanf(info.c_str() + ps + 10, "%lf x %lf", &pw_pt, &ph_pt);
     EXPECT_GT(pw_pt, ph_pt);  // landscape
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The document has been printed to " + home + "/Planora Document.pdf.\n");
     // The border's top line, 10 inches long, crosses the first page.
     if (std::system("command -v pdftoppm >/dev/null") != 0) return;
     std::string img = home + "/page";
@@ -558,7 +559,7 @@ TEST_F(PlotCmd, ModelSpaceDxfReadsBackAtRealWorldSize)
     free_dxflist();
     free_dxfsections();
     import_scale = saved_scale;
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "The drawing has been exported to " + path(".DXF") + ".\n");
 }
 
 namespace {
@@ -623,6 +624,67 @@ TEST_F(PlotCmd, PreviewIsTheSameWithADxfUnderlay)
         EXPECT_EQ(plain.outside, 0) << type;
         EXPECT_EQ(under.outside, 0) << type;
         EXPECT_TRUE(under.pixels == plain.pixels) << type;
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+namespace {
+
+struct Runs {
+    int first = -1, last = -1, length = 0;  // lines found, and the longest run
+};
+
+// Black runs of the preview at least min long, along rows (across false)
+// or columns: where the first and last such line lies and the longest run.
+Runs black_lines(bool rows, int min)
+{
+    Runs out;
+    int w = 0, h = 0;
+    td_backstore_size(plotpreview_hwnd, &w, &h);
+    int lines = rows ? h : w, along = rows ? w : h;
+    for (int l = 0; l < lines; l++) {
+        int run = 0, best = 0;
+        for (int a = 0; a < along; a++) {
+            unsigned px = td_pixel(plotpreview_hwnd, rows ? a : l, rows ? l : a) & 0xFFFFFF;
+            run = px == 0 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best < min) continue;
+        if (out.first < 0) out.first = l;
+        out.last = l;
+        out.length = std::max(out.length, best);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The preview keeps the sheet's proportions on every device: the border's
+// two lines 10 by 7.5 inches apart and the 400 x 450 section measure in
+// the preview's pixels as on paper.
+TEST_F(PlotCmd, PreviewKeepsTheSheetsProportions)
+{
+    for (int type : {0, 1, 4}) {
+        Runs border, sides;
+        int w = 0, h = 0;
+        plot_plottype = type;
+        queue("PlotPreviewDlg", [&](HWND dlg, int) {
+            td_dlg_press(dlg, 150);
+            td_backstore_size(plotpreview_hwnd, &w, &h);
+            border = black_lines(true, w / 2);
+            sides = black_lines(false, h / 5);
+            td_dlg_press(dlg, 121);
+            return 0;
+        });
+        plot_fn();
+        ASSERT_GT(border.last, border.first) << type;
+        ASSERT_GT(sides.last, sides.first) << type;
+        double sheet = (double)border.length / (border.last - border.first);
+        double section = (double)(sides.last - sides.first) / sides.length;
+        EXPECT_NEAR(sheet, 10.0 / 7.5, 0.02) << "type " << type << ": " << border.length << " x "
+                                             << border.last - border.first << " px";
+        EXPECT_NEAR(section, 400.0 / 450.0, 0.015) << "type " << type << ": " << sides.last - sides.first << " x "
+                                                 << sides.length << " px";
     }
     EXPECT_EQ(messages(), "");
 }

@@ -1,11 +1,14 @@
 // The printer settings, the Printer Setup dialog over a fixed printer list,
 // and printer contexts made from the settings.
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "output/printers.h"
+#include "platform/files.h"
 #include "output/printsetup.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
@@ -17,6 +20,7 @@
 #include "shell/settings.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -178,6 +182,23 @@ TEST_F(PrinterSetup, ListsSortedWithoutRegardToCaseAndShowsTheDetails)
     EXPECT_FALSE(shown.props_visible[1]);
     EXPECT_TRUE(shown.focus_is_report);
     EXPECT_EQ(td_dialog_log(), std::vector<std::string>{"PrinterSetupDlg"});
+}
+
+// The PDF printer shows, as its location, the folder its files go into:
+// the home folder, in the program's code page.
+TEST_F(PrinterSetup, ThePdfPrinterShowsTheFolderItWritesInto)
+{
+    pl_set_printer_list(nullptr);
+    const char *was = getenv("HOME");
+    std::string home = test_tempdir("pdf-folder") + "/Dokumente J\xC3\xBCrgen", oldhome = was ? was : "";
+    mkdir(home.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_TRUE(run("PDF file,PDF,FILE:", "PDF file,PDF,FILE:").empty());
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(shown.details[1][0], "PDF");
+    EXPECT_EQ(shown.details[1][1], "FILE:");
+    EXPECT_EQ(shown.details[1][3], pl_shown_name(home));
+    EXPECT_EQ(shown.details[1][3].substr(shown.details[1][3].size() - 16), "Dokumente J\xFCrgen");
 }
 
 TEST_F(PrinterSetup, MatchingASetting)

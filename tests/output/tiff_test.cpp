@@ -266,6 +266,9 @@ TEST_F(TiffOut, FailuresKeepTheOldFileAndLeaveNoTemporary)
     make(3300, 2550);
     test_drawing();
     ASSERT_EQ(output_tiffoutput(), 1);
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "The plan has been exported to " + tif() + ".");
+    td_msgbox_clear();
     std::string old = read_file_bytes(tif());
     bits.assign(bits.size(), 0xFF);
     raster_bits = bits.data();

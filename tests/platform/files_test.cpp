@@ -65,6 +65,24 @@ TEST(files_FindPath, ExactNameWinsOverOtherCaseVariants)
     EXPECT_EQ(found, d + "/A.TXT");  // first in byte order
 }
 
+// Names from the file system are UTF-8; the program shows Windows-1252.
+TEST(files_ShownName, UtfEightBecomesTheProgramsCodePage)
+{
+    struct {
+        const char *stored, *shown;
+    } cases[] = {
+        {"/home/a/Jobs 1/", "/home/a/Jobs 1/"},
+        {"/Projekte J\xC3\xBCrgen/", "/Projekte J\xFCrgen/"},  // u umlaut: one byte
+        {"\xE2\x82\xAC 5", "\x80 5"},                             // the euro sign sits at 0x80
+        {"\xC5\x92uvre", "\x8Cuvre"},                             // so does OE at 0x8C
+        {"a\xE6\x9D\xB1z", "a?z"},                                // no such character
+        {"\xF0\x9F\x8F\xA0!", "?!"},                              // beyond 16 bits
+        {"x\xFCy", "x?y"},                                        // not UTF-8
+        {"", ""},
+    };
+    for (auto &c : cases) EXPECT_EQ(pl_shown_name(c.stored), c.shown) << c.stored;
+}
+
 TEST(files_ListDir, PatternsIgnoreCase)
 {
     std::string d = test_tempdir("list");

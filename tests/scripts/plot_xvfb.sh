@@ -3,7 +3,8 @@
 # Ctrl+P opens "Plot Preview"; Alt+W draws the Printer Plot preview (the PDF
 # printer's page), whose picture must show the drawing and the shaded
 # margins; Alt+T and Down choose Export DXF, Alt+P exports, the prompt at
-# the preview's lower-left corner takes Alt+Y, and the DXF file is written.
+# the preview's lower-left corner takes Alt+Y, the DXF file is written and a
+# notice says where.
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +27,7 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/preview.p
 step alt+t; step Down           # Export DXF
 step alt+p                      # Export DXF: the prompt
 step alt+y
+close_window '^Planora$' Return "notice of where the DXF file went"
 sleep 1
 [ -z "$(win '^Plot Preview')" ] || fail "Yes did not close Plot Preview"
 step alt+f; step x

@@ -307,7 +307,7 @@ TEST(Ini, NumbersIgnoreTheLocale)
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma";
+        GTEST_SKIP() << "skipped: needs the de_DE.UTF-8 locale (scripts/setup.sh)";
     char buf[64];
     ini_realtext(0.125, buf, sizeof buf);
     EXPECT_STREQ(buf, "0.1250");

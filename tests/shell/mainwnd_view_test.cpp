@@ -3,6 +3,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "import/planimage.h"
+#include "import/planplace.h"
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
@@ -61,6 +63,14 @@ void set_box(const char *file, double xmin, double ymin, double xmax, double yma
     s_put_rec(r.index, &r);
 }
 
+void expect_view(double xmin, double ymin, double xmax, double ymax)
+{
+    EXPECT_DOUBLE_EQ(view_xmin, xmin);
+    EXPECT_DOUBLE_EQ(view_ymin, ymin);
+    EXPECT_DOUBLE_EQ(view_xmax, xmax);
+    EXPECT_DOUBLE_EQ(view_ymax, ymax);
+}
+
 }  // namespace
 
 TEST(MainWindowView, CurrentSectionIsFramedWithItsMargin)
@@ -70,10 +80,38 @@ TEST(MainWindowView, CurrentSectionIsFramedWithItsMargin)
     set_box(cur_section, 11000, 11000, 15000, 15000);
     reset_viewtosection(SIZE_RESTORED);
     double m = 3.2 * 800.0;
-    EXPECT_DOUBLE_EQ(view_xmin, 11000 - m);
-    EXPECT_DOUBLE_EQ(view_ymin, 11000 - m);
-    EXPECT_DOUBLE_EQ(view_xmax, 15000 + m);
-    EXPECT_DOUBLE_EQ(view_ymax, 15000 + m);
+    expect_view(11000 - m, 11000 - m, 15000 + m, 15000 + m);
+    end_project();
+}
+
+// A project of only a plan image: a resize frames the image as its
+// placement did, not the saved view; with sections, the image counts with
+// them as a DXF image does.
+TEST(MainWindowView, RootFramesAPlanImageLikeItsPlacement)
+{
+    new_project("view-plan");
+    f_put_view(0, 9000, 8000);
+    f_put_view(1, 2000, 1000);
+    PLANPLACE kept = plan_place;
+    int was = plan_image.loaded;
+    plan_image.loaded = 1;
+    plan_place.xmin = 30000, plan_place.ymin = 20000, plan_place.xmax = 40000, plan_place.ymax = 24000;
+    reset_viewtosection(SIZE_MINIMIZED);
+    double m = 3.2 * 800.0;
+    expect_view(30000 - m, 20000 - m, 40000 + m, 24000 + m);
+    ASSERT_EQ(create_section("A", '0', 1), 1);
+    SECREC a, root;
+    ASSERT_EQ(find_sect(cur_section, &a, 0), 1);
+    a.xmin = 1000, a.ymin = 3000, a.xmax = 2000, a.ymax = 4000, a.next = -1;
+    s_put_rec(a.index, &a);
+    ASSERT_EQ(s_first_rec(&root), 1);
+    root.child = a.index;
+    s_put_rec(root.index, &root);
+    std::snprintf(cur_section, sizeof cur_section, "FILE00");
+    reset_viewtosection(SIZE_MINIMIZED);
+    expect_view(1000 - m, 3000 - m, 40000 + m, 24000 + m);
+    plan_image.loaded = was;
+    plan_place = kept;
     end_project();
 }
 
@@ -84,10 +122,7 @@ TEST(MainWindowView, RootFramesAllItsChildrenOrItsSavedView)
     f_put_view(0, 9000, 8000);
     f_put_view(1, 2000, 1000);
     reset_viewtosection(SIZE_MINIMIZED);
-    EXPECT_DOUBLE_EQ(view_xmax, 9000);
-    EXPECT_DOUBLE_EQ(view_ymax, 8000);
-    EXPECT_DOUBLE_EQ(view_xmin, 2000);
-    EXPECT_DOUBLE_EQ(view_ymin, 1000);
+    expect_view(2000, 1000, 9000, 8000);
 
     // Two children of the root: their boxes together.
     ASSERT_EQ(create_section("A", '0', 1), 1);
@@ -108,9 +143,6 @@ TEST(MainWindowView, RootFramesAllItsChildrenOrItsSavedView)
     std::snprintf(cur_section, sizeof cur_section, "FILE00");
     reset_viewtosection(SIZE_MINIMIZED);
     double m = 3.2 * 800.0;
-    EXPECT_DOUBLE_EQ(view_xmin, 1000 - m);
-    EXPECT_DOUBLE_EQ(view_ymin, 500 - m);
-    EXPECT_DOUBLE_EQ(view_xmax, 7000 + m);
-    EXPECT_DOUBLE_EQ(view_ymax, 4000 + m);
+    expect_view(1000 - m, 500 - m, 7000 + m, 4000 + m);
     end_project();
 }

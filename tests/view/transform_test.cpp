@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "import/planimage.h"
+#include "import/planplace.h"
 #include "platform/testdrv.h"
 #include "shell/scale.h"
 #include "view/transform.h"
@@ -193,6 +195,39 @@ TEST_F(Transform, FixaspectWidensMatchesAndLifts)
         EXPECT_EQ(fixaspect(&w[0], &w[1], &w[2], &w[3]), 1) << r.what;
         for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(w[i], r.out[i]) << r.what << " field " << i;
     }
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+// A plan image moved below the lower bounds of 100 lowers them as far as its
+// frame of 3.2 ft needs (320 units here), never below 0; without an image,
+// or with one above them, they stay 100.
+TEST_F(Transform, FixaspectLiftsOnlyToWhereAPlanImageNeedsRoom)
+{
+    struct Row {
+        int loaded;
+        double plan_xmin, plan_ymin;
+        double in[4], out[4];
+        const char *what;
+    } rows[] = {
+        {0, 0, 0, {1040, 2000, 40, 1000}, {1100, 2000, 100, 1000}, "no image: lifted to 100"},
+        {1, 500, 500, {1040, 2000, 40, 1000}, {1100, 2000, 100, 1000}, "an image above 100: lifted to 100"},
+        {1, 380, 100, {1040, 2000, 40, 1000}, {1060, 2000, 60, 1000}, "an image at 380: its frame reaches 60"},
+        {1, 200, 300, {1020, 1000, 20, 0}, {1020, 1000, 20, 0}, "an image at 200, 300: down to 0"},
+        {1, -50, 150, {900, 1200, -100, 200}, {1000, 1200, 0, 200}, "an image below 0: lifted to 0"},
+    };
+    PLANPLACE kept = plan_place;
+    int was = plan_image.loaded;
+    set_rect(0, 0, 100, 100);
+    for (auto &r : rows) {
+        plan_image.loaded = r.loaded;
+        plan_place.xmin = r.plan_xmin, plan_place.ymin = r.plan_ymin;
+        plan_place.xmax = r.plan_xmin + 1000, plan_place.ymax = r.plan_ymin + 1000;
+        double w[4] = {r.in[0], r.in[1], r.in[2], r.in[3]};
+        EXPECT_EQ(fixaspect(&w[0], &w[1], &w[2], &w[3]), 1) << r.what;
+        for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(w[i], r.out[i]) << r.what << " field " << i;
+    }
+    plan_image.loaded = was;
+    plan_place = kept;
     EXPECT_TRUE(td_msgbox_log().empty());
 }
 
