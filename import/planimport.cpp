@@ -172,11 +172,16 @@ void save_plansettings()
         error_box("WARNING: The plan image's path is too long to remember; it will not be imported with the project.");
         return;
     }
-    projset_putstr("plan_name", p.loaded ? p.name : "");
-    projset_putint("plan_rotation", p.loaded ? p.rotation : 0);
-    projset_putreal("plan_scalefactor", p.loaded ? p.scalefactor : 1.0);
-    projset_putfixed("plan_offsetx", p.loaded ? plan_place.offx : 0.0);
-    projset_putfixed("plan_offsety", p.loaded ? plan_place.offy : 0.0);
+    // One replacement of the file: a kill on the way never leaves a new
+    // offset beside an old one.
+    const SETPUT keys[] = {
+        {"plan_name", p.loaded ? p.name : ""},
+        {"plan_rotation", projset_inttext(p.loaded ? p.rotation : 0)},
+        {"plan_scalefactor", projset_realtext(p.loaded ? p.scalefactor : 1.0)},
+        {"plan_offsetx", projset_fixedtext(p.loaded ? plan_place.offx : 0.0)},
+        {"plan_offsety", projset_fixedtext(p.loaded ? plan_place.offy : 0.0)},
+    };
+    projset_putall(keys, 5);
 }
 
 int rescale_planimage(HWND hwnd, double old_inverse)

@@ -64,8 +64,9 @@ int pl_flush_path(const std::string &path);
 // *error (when given) saying why (for example a full disk); the old file is
 // then untouched and no temporary remains. Options: PL_REPLACE_FOLLOWLINK
 // writes a symbolic link's target and keeps the link; PL_REPLACE_NOREADONLY
-// refuses an existing file that may not be written.
-enum { PL_REPLACE_FOLLOWLINK = 1, PL_REPLACE_NOREADONLY = 2 };
+// refuses an existing file that may not be written; PL_REPLACE_PRIVATE makes
+// a new file readable by its owner only, as the store's files are.
+enum { PL_REPLACE_FOLLOWLINK = 1, PL_REPLACE_NOREADONLY = 2, PL_REPLACE_PRIVATE = 4 };
 int pl_replace_file(const std::string &path, const void *data, size_t n, std::string *error = nullptr,
                     int options = 0);
 // 1 when name has the form of pl_replace_file's temporary for some file:

@@ -13,10 +13,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "import/planimage.h"
+#include "import/planimport.h"
+#include "import/planplace.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
+#include "model/projsettings.h"
 #include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -25,6 +29,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/settings.h"
 #include "tests/model/project_testutil.h"
 #include "view/transform.h"
 #include "tests/support/freshstate.h"
@@ -387,4 +392,77 @@ TEST_F(ProjectFault, StagingFoldersAreSweptUnderTheirLocksAndAnOldProjectSetAsid
     EXPECT_EQ(leftovers(dir), (std::vector<std::string>{".ELSE.DIR.TMP.Gg7Hh8", ".notes"}));
     EXPECT_FALSE(exists(dir + "BUSY.DIR"));
     EXPECT_FALSE(exists(dir + "BUSY.LOK"));
+}
+
+namespace {
+
+// The plan image as Import Plan Image and Move Plan Image leave it, to be
+// remembered as the project closes.
+void set_plan(const char *name, int rotation, double factor, double offx, double offy)
+{
+    snprintf(plan_image.name, sizeof plan_image.name, "%s", name);
+    plan_image.loaded = 1;
+    plan_image.rotation = rotation;
+    plan_image.scalefactor = factor;
+    plan_place.offx = offx;
+    plan_place.offy = offy;
+    plan_changed = 1;
+}
+
+}  // namespace
+
+TEST_F(ProjectFault, AClosePuttingThePlanKeysKilledAtEachWriteLeavesThemAllOldOrAllNew)
+{
+    std::string dir = proj_scratch("plankeys");
+    make_roof1(dir);
+    int was_auto = auto_importplan;
+    auto_importplan = 0;
+    std::string settings = dir + "ROOF1.DIR/SETTINGS.G80";
+    // A key of the project's own before the plan's: it keeps its place.
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    ASSERT_EQ(projset_putreal("projectangle", 12.5), 1);
+    set_plan("/plans/OLD.TIF", 1, 0.5, 10.0, 20.0);
+    proj_shutdown();
+    auto files = wf_folder(dir + "ROOF1.DIR");
+    std::string old = files["SETTINGS.G80"];
+    ASSERT_EQ(old.size(), 6u * SETREC_SIZE);
+    auto open_moved = [&] {
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+        set_plan("/plans/NEW.TIF", 2, 0.25, 30.5, -7.25);
+    };
+    int kills = 0;
+    std::string now;
+    for (long n = 1; n < 100; n++) {
+        wf_put_folder(dir + "ROOF1.DIR", files);
+        int r = wf_child(open_moved, [] { proj_shutdown(); }, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        ASSERT_TRUE(pl_read_file(settings, &now)) << "write " << n;
+        kills += r == 1;
+        if (now == old) {
+            EXPECT_EQ(r, 1) << "write " << n;
+            continue;
+        }
+        // Anything but the old file is the new one whole, the project's own
+        // key first as it was.
+        EXPECT_EQ(now.size(), old.size()) << "write " << n;
+        EXPECT_EQ(now.compare(0, SETREC_SIZE, old, 0, SETREC_SIZE), 0) << "write " << n;
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+        char name[260];
+        int rotation = 0;
+        double x = 0, y = 0, f = 0;
+        projset_getstr("plan_name", name, "", 259);
+        projset_getint("plan_rotation", &rotation, 0);
+        projset_getreal("plan_scalefactor", &f, 0);
+        projset_getreal("plan_offsetx", &x, 0);
+        projset_getreal("plan_offsety", &y, 0);
+        proj_shutdown();
+        EXPECT_STREQ(name, "/plans/NEW.TIF") << "write " << n;
+        EXPECT_EQ(rotation, 2) << "write " << n;
+        EXPECT_EQ(f, 0.25) << "write " << n;
+        EXPECT_EQ(x, 30.5) << "write " << n;
+        EXPECT_EQ(y, -7.25) << "write " << n;
+        if (r == 0) break;
+    }
+    EXPECT_GT(kills, 1);
+    auto_importplan = was_auto;
 }
