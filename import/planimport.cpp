@@ -168,18 +168,20 @@ void save_plansettings()
     if (!plan_changed || !proj_open) return;
     plan_changed = 0;
     const PLANIMAGE &p = plan_image;
-    if (p.loaded && std::strlen(p.name) > 255) {
+    int keep = p.loaded;
+    if (keep && std::strlen(p.name) > 255) {
         error_box("WARNING: The plan image's path is too long to remember; it will not be imported with the project.");
-        return;
+        // Nor the image remembered before: the project opens without one.
+        keep = 0;
     }
     // One replacement of the file: a kill on the way never leaves a new
     // offset beside an old one.
     const SETPUT keys[] = {
-        {"plan_name", p.loaded ? p.name : ""},
-        {"plan_rotation", projset_inttext(p.loaded ? p.rotation : 0)},
-        {"plan_scalefactor", projset_realtext(p.loaded ? p.scalefactor : 1.0)},
-        {"plan_offsetx", projset_fixedtext(p.loaded ? plan_place.offx : 0.0)},
-        {"plan_offsety", projset_fixedtext(p.loaded ? plan_place.offy : 0.0)},
+        {"plan_name", keep ? p.name : ""},
+        {"plan_rotation", projset_inttext(keep ? p.rotation : 0)},
+        {"plan_scalefactor", projset_realtext(keep ? p.scalefactor : 1.0)},
+        {"plan_offsetx", projset_fixedtext(keep ? plan_place.offx : 0.0)},
+        {"plan_offsety", projset_fixedtext(keep ? plan_place.offy : 0.0)},
     };
     projset_putall(keys, 5);
 }
