@@ -24,6 +24,7 @@
 #include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/viewstate.h"
 #include "platform/files.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
@@ -31,6 +32,7 @@
 #include "platform/window.h"
 #include "shell/settings.h"
 #include "tests/model/project_testutil.h"
+#include "view/scroll.h"
 #include "view/transform.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/sectfixture.h"
@@ -325,6 +327,51 @@ TEST_F(ProjectFault, OpensOfDamagedFoldersSayWhatAndChangeNothingElse)
         EXPECT_EQ(messages(), name_damage ? "Planora: " + c.message + "\n" : "") << what;
         proj_shutdown();
         EXPECT_EQ(wf_folder(p, nullptr), before_second) << what;
+    }
+}
+
+// Views of numbers so far out that the scroll bars' shares of them would
+// not fit an int: damage, reset to the project's extents as a NaN is.
+TEST_F(ProjectFault, ASavedViewFarOutIsResetToTheProjectsExtents)
+{
+    struct Case {
+        const char *what;
+        double xmax, ymax, xmin, ymin;
+    } cases[] = {
+        {"minimum far below", 2500.0, 1500.0, -1.8e302, 900.0},
+        {"maximum far above", 1.8e302, 1.8e302, 900.0, 900.0},
+        {"a span past the largest number", 1.7e308, 1500.0, -1.7e308, 900.0},
+    };
+    for (auto &c : cases) {
+        std::string dir = proj_scratch("farview");
+        auto files = make_roof1(dir);
+        double v[4] = {c.xmax, c.ymax, c.xmin, c.ymin};
+        memcpy(&files["FILE00.R80"][256], v, sizeof v);
+        wf_put_folder(dir + "ROOF1.DIR/", files);
+        td_msgbox_clear();
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << c.what;
+        EXPECT_EQ(messages(),
+                  "Planora: WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's "
+                  "extents.\n")
+            << c.what;
+        // The two sections in sight, and the view stored so.
+        EXPECT_LT(view_xmin, 1000.0) << c.what;
+        EXPECT_GT(view_xmax, 2400.0) << c.what;
+        EXPECT_LT(view_xmax - view_xmin, 1e5) << c.what;
+        EXPECT_LT(view_ymax - view_ymin, 1e5) << c.what;
+        double p0[2], p1[2];
+        ASSERT_TRUE(f_get_view(0, p0) && f_get_view(1, p1));
+        EXPECT_EQ(view_window_ok(p0[0], p0[1], p1[0], p1[1]), 1) << c.what;
+        for (int share : {scroll_state.hpage, scroll_state.vpage, scroll_state.hpos, scroll_state.vpos}) {
+            EXPECT_GE(share, 0) << c.what;
+            EXPECT_LE(share, 100) << c.what;
+        }
+        proj_shutdown();
+        // Told once.
+        td_msgbox_clear();
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << c.what;
+        EXPECT_EQ(messages(), "") << c.what;
+        proj_shutdown();
     }
 }
 
