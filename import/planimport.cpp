@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "estimate/title.h"
 #include "import/cals.h"
 #include "import/ccitt.h"
 #include "import/planbracket.h"
@@ -185,6 +186,9 @@ void save_plansettings()
     };
     projset_putall(keys, 5);
 }
+
+// The Title command's changed scale re-places the image through it.
+const bool title_rescale_hooked = (title_rescaleplan_hook = rescale_planimage, true);
 
 int rescale_planimage(HWND hwnd, double old_inverse)
 {

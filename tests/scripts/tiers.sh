@@ -44,8 +44,6 @@ report "a store or geometry file of model/ includes a floor above it" \
 # Files of estimate/ that still include upward: file and header. The list
 # may only shrink; the store's list is empty and stays so.
 exceptions=$(sort <<'LIST'
-estimate/title.cpp import/planimport.h
-estimate/title.cpp output/hdrdefault.h
 LIST
 )
 found=$(includes estimate '(import|output|edit|crickets)/[^"]+|shell/mainwnd\.h|'"$command_headers" | sort)
