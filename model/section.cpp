@@ -23,7 +23,6 @@
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "model/viewstate.h"
-#include "shell/giline.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 
@@ -1060,6 +1059,16 @@ int next_sectfile(char *out)
     if (next_sectfiles(name, 1) != 1) return 0;
     copy_name(out, name[0]);
     return 1;
+}
+
+char cur_sectname[21];
+
+const char *giline_setsection(const char *name)
+{
+    int i = 0;
+    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
+    cur_sectname[i] = '\0';
+    return cur_sectname;
 }
 
 int create_section(const char *name, int kind, int quiet, const char *given)

@@ -14,6 +14,9 @@ extern SEC_LIST *sec_list;
 enum { SECT_STACKSIZE = 50 };
 
 extern char cur_section[SEC_NAMELEN + 1]; // file name of the current section
+// The current section's name as the selector bar shows it, upper case.
+extern char cur_sectname[21];
+const char *giline_setsection(const char *name);
 extern int sect_stack_top;                // -1 when empty
 extern int crik_cache_valid;              // cricket cache matches the current section
 

@@ -32,7 +32,6 @@
 
 int giline_disabled;
 int giline_editing;
-char cur_sectname[21];
 
 namespace {
 
@@ -336,14 +335,6 @@ void giline_fillitems()
 // There is no cricket box.
 void giline_fillcrickets() {}
 void giline_selcricket() {}
-
-const char *giline_setsection(const char *name)
-{
-    int i = 0;
-    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
-    cur_sectname[i] = '\0';
-    return cur_sectname;
-}
 
 void giline_selsection()
 {
