@@ -19,12 +19,10 @@
 #include "model/ltrfile.h"
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "model/viewstate.h"
 #include "shell/msgbox.h"
-#include "shell/prompt.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;
@@ -1062,6 +1060,8 @@ int next_sectfile(char *out)
 }
 
 char cur_sectname[21];
+int (*section_prompt_hook)(const char *text) = nullptr;
+int (*ask_sectname_hook)(HWND owner, char *name, int size) = nullptr;
 
 const char *giline_setsection(const char *name)
 {
@@ -1076,7 +1076,7 @@ int create_section(const char *name, int kind, int quiet, const char *given)
     char text[128];
     if (!quiet) {
         snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-        prompt_set(text);
+        if (section_prompt_hook) section_prompt_hook(text);
     }
     char file[SEC_NAMELEN + 1];
     if (given) {
@@ -1126,7 +1126,7 @@ int make_file(HWND owner, int given, const char *name)
 {
     char entered[SEC_NAMELEN + 1];
     if (given != 1) {
-        if (!roofnamedlg_run(owner, entered, sizeof entered)) return 33;
+        if (!ask_sectname_hook || !ask_sectname_hook(owner, entered, sizeof entered)) return 33;
         name = entered;
     }
     if (first_of(idx.by_name, fold(name))) {
