@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimate/setuptables.h"
+#include "model/commitmark.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/section.h"
@@ -282,6 +283,17 @@ void giline_disable()
         pl_update_window(hwnd_giline);
     }
 }
+
+namespace {
+void show_aftercommit()
+{
+    giline_fillsections();
+    giline_showcurrent();
+}
+}  // namespace
+
+// A change put back leaves the sections as they were before it.
+const bool commit_showsection_hooked = (commit_showsection_hook = show_aftercommit, true);
 
 void giline_fillsections()
 {
