@@ -3,6 +3,7 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 
+int output_device = OUT_SCREEN;
 HDC draw_hdc = nullptr;
 HDC back_hdc = nullptr;
 HBITMAP back_bitmap = nullptr;

@@ -59,6 +59,8 @@ intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int
 // returns, or leaves it open when take returns -1 (without take, with 1);
 // Cancel and the close box end it with 0. FALSE for any other control,
 // which the dialog answers itself.
+// The first ticked button of first_id .. end_id - 1, else end_id.
+int first_checked(HWND hwnd, int first_id, int end_id);
 intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take)(HWND dlg) = nullptr);
 // The frame most dialog procedures share: WM_INITDIALOG centres the dialog
 // and runs init, answering init_answer (FALSE where init set the focus);

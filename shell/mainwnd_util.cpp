@@ -221,6 +221,13 @@ intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int
     return r;
 }
 
+int first_checked(HWND hwnd, int first_id, int end_id)
+{
+    for (int id = first_id; id < end_id; id++)
+        if (pl_is_dlg_button_checked(hwnd, id) == BST_CHECKED) return id;
+    return end_id;
+}
+
 intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take)(HWND dlg))
 {
     int id = LOWORD(wp);

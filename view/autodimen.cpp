@@ -15,7 +15,6 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/drawopts.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
 #include "shell/mainwnd.h"

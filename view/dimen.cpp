@@ -13,7 +13,6 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/drawopts.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/keystep.h"
