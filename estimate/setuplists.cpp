@@ -14,7 +14,6 @@
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
-#include "shell/setupdlgs.h"
 #include "view/redraw.h"
 
 namespace {
