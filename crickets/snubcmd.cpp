@@ -24,7 +24,6 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "output/device.h"
 #include "output/drawclass.h"
 #include "platform/cursor.h"

@@ -16,7 +16,6 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "output/drawclass.h"
 #include "platform/cursor.h"
 #include "platform/window.h"

@@ -7,7 +7,6 @@
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "output/drawclass.h"
 #include "platform/cursor.h"
 #include "platform/window.h"

@@ -15,7 +15,6 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "output/device.h"
 #include "output/drawclass.h"
 #include "platform/cursor.h"

@@ -1,3 +1,4 @@
+#include "shell/panes.h"
 #include "view/dimen.h"
 
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include "import/planwindow.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

@@ -7,7 +7,6 @@
 #include "estimate/dlgnum.h"
 #include "import/planwindow.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

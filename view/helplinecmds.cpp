@@ -5,7 +5,6 @@
 #include "import/planwindow.h"
 #include "model/records.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/keystep.h"

@@ -1,5 +1,6 @@
 // Notes and arrows: Add Note (mode 46), Delete Note (47), Change Note
 // (48), Add Arrow (68), Delete Arrow (69) and the note dialog.
+#include "shell/panes.h"
 #include "view/notes.h"
 
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include "import/planwindow.h"
 #include "model/geometry.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
