@@ -24,7 +24,7 @@
 #include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"

@@ -14,7 +14,6 @@
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
-#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "view/transform.h"

@@ -20,7 +20,7 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"

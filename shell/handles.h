@@ -50,6 +50,9 @@ void floating_message(HWND hwnd, UINT msg, WPARAM wp, HWND *handle);
 // A window's WM_PAINT: paint draws on its device context between the
 // begin and the end.
 void paint_window(HWND hwnd, void (*paint)(HWND hwnd, HDC dc));
+// The main menu greyed while a command runs, and enabled again.
+void disable_menus();
+void enable_menus();
 // The plan window and the world map (with crikhelp also the cricket diagram)
 // greyed around a modal dialog, so that they take no clicks behind it.
 void enable_toolwindows(int on, int crikhelp = 0);

@@ -9,7 +9,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "shell/settings.h"

@@ -11,7 +11,7 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "view/screen.h"

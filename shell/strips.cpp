@@ -10,7 +10,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/prompt.h"
 
 namespace {

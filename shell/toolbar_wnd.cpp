@@ -12,7 +12,7 @@
 #include "shell/command.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"

@@ -17,7 +17,6 @@
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
-#include "shell/mainwnd.h"
 #include "shell/msgbox.h"
 #include "shell/refpnt.h"
 #include "shell/scale.h"
