@@ -98,6 +98,9 @@ void destroy_planwindow()
     hwnd_plan = nullptr;
 }
 
+// The modes and the scroll-back bar reach the viewer through these.
+const bool planwindow_hooked = (track_planwindow_hook = track_planwindow, show_planwindow_hook = show_planwindow, true);
+
 int show_planwindow(int show)
 {
     if (!hwnd_plan) return 0;

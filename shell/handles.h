@@ -56,6 +56,16 @@ void enable_menus();
 // The plan window and the world map (with crikhelp also the cricket diagram)
 // greyed around a modal dialog, so that they take no clicks behind it.
 void enable_toolwindows(int on, int crikhelp = 0);
+// The plan viewer, an import's window, reached through hooks it sets when
+// the program starts: its cross follows world point (x, y) while the
+// pointer moves over the plan; it is shown (1) or hidden (0) by the button
+// of the scroll-back bar (1 when its state changed). Nothing without it.
+extern void (*track_planwindow_hook)(double x, double y);
+extern int (*show_planwindow_hook)(int show);
+inline void follow_planwindow(double x, double y)
+{
+    if (track_planwindow_hook) track_planwindow_hook(x, y);
+}
 // A modal dialog from its template between the two.
 intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int crikhelp = 0);
 // The answer of a dialog's OK and Cancel buttons. OK ends it with what take

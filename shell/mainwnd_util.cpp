@@ -206,6 +206,9 @@ intptr_t sheet_page_proc(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k, bool 
     return FALSE;
 }
 
+void (*track_planwindow_hook)(double x, double y) = nullptr;
+int (*show_planwindow_hook)(int show) = nullptr;
+
 void enable_toolwindows(int on, int crikhelp)
 {
     if (crikhelp) enable_crikhelp_window(on);

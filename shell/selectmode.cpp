@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include "edit/rooflistdlg.h"
-#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -243,7 +242,7 @@ void track_mouse(LPARAM lp)
 {
     double x, y;
     screentoworld(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), &x, &y);
-    track_planwindow(x, y);
+    follow_planwindow(x, y);
 }
 
 }  // namespace

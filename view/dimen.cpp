@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/planwindow.h"
 #include "model/undo.h"
 #include "model/workangle.h"
 #include "platform/controls.h"
@@ -271,7 +270,7 @@ int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *a
     switch (msg) {
     case WM_MOUSEMOVE: {
         pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+        follow_planwindow(w.x, w.y);
         return 1;
     }
     case WM_LBUTTONDOWN: {
@@ -396,7 +395,7 @@ int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         double x = 0.0, y = 0.0;
         screentoworld(p.x, p.y, &x, &y);
         ad_follow(x, y);
-        track_planwindow(ad->enda.x, ad->enda.y);
+        follow_planwindow(ad->enda.x, ad->enda.y);
         ad_draw(hwnd);
         break;
     }

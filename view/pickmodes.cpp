@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "edit/sectguards.h"
-#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
@@ -70,7 +69,7 @@ void track_planmouse(LPARAM lp)
     POINT p = split_lparam(lp);
     double x = 0.0, y = 0.0;
     screentoworld(p.x, p.y, &x, &y);
-    track_planwindow(x, y);
+    follow_planwindow(x, y);
 }
 
 void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const void *state, int *listkind,

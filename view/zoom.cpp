@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "import/planwindow.h"
 #include "import/dxf.h"
 #include "import/planplace.h"
 #include "import/plandraw.h"
@@ -15,6 +14,7 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/filecmds.h"
+#include "shell/handles.h"
 #include "shell/keystep.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -92,7 +92,7 @@ void box_move(HWND hwnd, BOXSTATE *b, LPARAM lp)
 {
     pnt w = mouse_world(lp);
     if (b->phase == 0) {
-        track_planwindow(w.x, w.y);
+        follow_planwindow(w.x, w.y);
         return;
     }
     draw_band(hwnd, [b, w] {
@@ -100,7 +100,7 @@ void box_move(HWND hwnd, BOXSTATE *b, LPARAM lp)
         b->second = w;
         xor_box(b->first, b->second);
     });
-    track_planwindow(b->second.x, b->second.y);
+    follow_planwindow(b->second.x, b->second.y);
 }
 
 void box_start(BOXSTATE *b, LPARAM lp, const char *prompt)

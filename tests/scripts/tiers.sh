@@ -141,11 +141,9 @@ shell/scale.cpp model/geometry.h
 shell/scale.cpp model/records.h
 shell/scale.cpp model/secinfo.h
 shell/scale.h model/geometry.h
-shell/selectcur.cpp import/planwindow.h
 shell/selectcur.cpp view/pick.h
 shell/selectcur.cpp view/transform.h
 shell/selectmode.cpp edit/rooflistdlg.h
-shell/selectmode.cpp import/planwindow.h
 shell/selectmode.cpp view/hit.h
 shell/selectmode.cpp view/markpnt.h
 shell/selectmode.cpp view/transform.h
@@ -170,21 +168,15 @@ shell/toolbar_wnd.cpp shell/command.h
 view/annotdraw.cpp output/drawclass.h
 view/clearview.cpp import/plandraw.h
 view/clearview.cpp output/device.h
-view/dimen.cpp import/planwindow.h
 view/helpgrid.cpp output/drawclass.h
-view/helpgridcmd.cpp import/planwindow.h
-view/helplinecmds.cpp import/planwindow.h
 view/helplines.cpp output/drawclass.h
 view/inspect.cpp edit/sectguards.h
 view/inspectedge.cpp edit/sectguards.h
 view/markpnt.cpp output/drawclass.h
-view/notes.cpp import/planwindow.h
 view/pick.cpp import/dxfimage.h
 view/pickmodes.cpp edit/sectguards.h
-view/pickmodes.cpp import/planwindow.h
 view/scroll.cpp import/dxfimage.h
 view/scroll.cpp import/planplace.h
-view/scrollback.cpp import/planwindow.h
 view/scrolllist.cpp import/dxfimage.h
 view/sectdraw.cpp import/dxfimage.h
 view/sectdraw.cpp output/device.h
@@ -202,7 +194,6 @@ view/zoom.cpp import/dxf.h
 view/zoom.cpp import/dxfimage.h
 view/zoom.cpp import/plandraw.h
 view/zoom.cpp import/planplace.h
-view/zoom.cpp import/planwindow.h
 view/zoom.cpp output/device.h
 view/zoom.cpp shell/filecmds.h
 LIST
