@@ -18,9 +18,9 @@
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/filecmds.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "view/redraw.h"
 #include "view/scroll.h"
 #include "view/worldmap.h"
 

@@ -9,6 +9,7 @@
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
+#include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"
@@ -155,4 +156,18 @@ void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims
     *notes = show_notes;
     *dims = show_dimensions;
     *arrows = show_arrows;
+}
+
+int full_redraw(HWND)
+{
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    int mode, a1, a2, a3, notes, dims, arrows;
+    get_drawoptions(&mode, &a1, &a2, &a3, &notes, &dims, &arrows);
+    set_redrawlayers(mode, a1, a2, a3, notes, dims, arrows);
+    set_fullredraw(1);
+    redraw_view(0);
+    return 1;
 }

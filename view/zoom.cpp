@@ -13,7 +13,6 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/filecmds.h"
 #include "shell/handles.h"
 #include "shell/keystep.h"
 #include "shell/modes.h"
@@ -23,6 +22,7 @@
 #include "shell/settings.h"
 #include "view/clearview.h"
 #include "import/dxfimage.h"
+#include "view/redraw.h"
 #include "view/screen.h"
 #include "view/scroll.h"
 #include "view/sectdraw.h"
@@ -155,7 +155,7 @@ void zoom_tobox(HWND hwnd, BOXSTATE *b, LPARAM lp)
     keep_view(old);
     box_to_view(*b);
     output_device = OUT_SCREEN;
-    if (!drawoptions_cmd(hwnd, 0)) put_view(old);
+    if (!full_redraw(hwnd)) put_view(old);
 }
 
 // ---- Window Adjust ----
@@ -380,7 +380,7 @@ int zoom_current(HWND hwnd)
     view_ymin = ymin - margin;
     fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     output_device = OUT_SCREEN;
-    if (drawoptions_cmd(hwnd, 0))
+    if (full_redraw(hwnd))
         update_scrollbars(1, 1);
     else
         put_view(old);

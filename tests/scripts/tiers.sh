@@ -107,16 +107,11 @@ import/digitizer.cpp shell/loop.h
 import/dxf_entities.cpp model/opendlg.h
 import/dxf_read.cpp model/opendlg.h
 import/dxfimport.cpp model/opendlg.h
-import/dxfimport.cpp shell/filecmds.h
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
 import/dxfsections.cpp edit/sectguards.h
 import/planimage.cpp model/opendlg.h
 import/planimport.cpp model/opendlg.h
-import/planimport.cpp shell/filecmds.h
-import/planmove.cpp shell/filecmds.h
-import/planplace.cpp shell/filecmds.h
-import/planprops.cpp shell/filecmds.h
 output/bordercmd.cpp shell/command.h
 output/plotcmd.cpp shell/settingsdlg.h
 shell/fontlist.cpp output/printers.h
@@ -195,7 +190,6 @@ view/zoom.cpp import/dxfimage.h
 view/zoom.cpp import/plandraw.h
 view/zoom.cpp import/planplace.h
 view/zoom.cpp output/device.h
-view/zoom.cpp shell/filecmds.h
 LIST
 )
 report "the store and estimate/ take no exceptions" \
