@@ -91,14 +91,8 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 # shrink; the store's and estimate/'s floors have none, and new code adds
 # none anywhere.
 exceptions=$(sort <<'LIST'
-crickets/criktype.cpp model/undo_shapestep.h
-crickets/explode.cpp model/undo_shapestep.h
 edit/copyroof.cpp model/roofnamedlg.h
-edit/erase.cpp model/undo_shapestep.h
-edit/eraseall.cpp model/undo_shapestep.h
 edit/erasesect.cpp model/undo_sections.h
-edit/erasesect.cpp model/undo_shapestep.h
-edit/mirrorroof.cpp model/undo_shapestep.h
 edit/sectrename.cpp model/roofnamedlg.h
 import/digitizer.cpp edit/addroof.h
 import/digitizer.cpp edit/polyarea.h
