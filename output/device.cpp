@@ -10,7 +10,6 @@
 #include "view/scrolllist.h"
 #include "view/transform.h"
 
-int border_mode = 0;
 double plot_mult = 1.0;
 pnt plot_origin = {0.0, 0.0};
 int plot_size = 0;

@@ -5,9 +5,8 @@
 #pragma once
 #include "model/geometry.h"
 #include "platform/gdi.h"
-#include "shell/drawing.h"  // output_device
+#include "shell/drawing.h"  // output_device, border_mode
 
-extern int border_mode;    // 1 while the border and header layout is shown
 
 // World units to plot units (thousandths of an inch on the sheet), then
 // plot_origin added.

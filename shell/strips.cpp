@@ -4,11 +4,11 @@
 
 #include "estimate/dlgnum.h"
 #include "model/lengthtext.h"
-#include "output/device.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/prompt.h"

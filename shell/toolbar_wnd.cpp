@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "output/device.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/command.h"
+#include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/handles.h"

@@ -9,7 +9,6 @@
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "output/device.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "shell/drawing.h"

@@ -113,13 +113,11 @@ shell/giline.cpp estimate/setuptables.h
 shell/giline.cpp view/redraw.h
 shell/ini.cpp model/progdir.h
 shell/keystep.cpp output/bordersnap.h
-shell/keystep.cpp output/device.h
 shell/keystep.cpp view/transform.h
 shell/modes.cpp view/clearview.h
 shell/modes.cpp view/redraw.h
 shell/modes.cpp view/transform.h
 shell/panel.cpp shell/mainwnd.h
-shell/panes.cpp output/device.h
 shell/prompt.cpp model/projopen.h
 shell/prompt.cpp view/screen.h
 shell/refpnt.cpp model/workanglecmd.h
@@ -147,16 +145,13 @@ shell/settings.cpp view/helpgrid.h
 shell/sschoice.cpp estimate/letterscheme.h
 shell/sschoice.cpp estimate/materials.h
 shell/strips.cpp estimate/dlgnum.h
-shell/strips.cpp output/device.h
 shell/strips_crikwidth.cpp crickets/crikgeom.h
 shell/strips_crikwidth.cpp crickets/fullseq.h
 shell/strips_crikwidth.cpp estimate/dlgnum.h
 shell/strips_layout.cpp estimate/dlgnum.h
-shell/toolbar_wnd.cpp output/device.h
 shell/toolbar_wnd.cpp shell/command.h
 view/annotdraw.cpp output/drawclass.h
 view/clearview.cpp import/plandraw.h
-view/clearview.cpp output/device.h
 view/helpgrid.cpp output/drawclass.h
 view/helplines.cpp output/drawclass.h
 view/inspect.cpp edit/sectguards.h
@@ -175,15 +170,12 @@ view/sectdraw.cpp output/plotdriver.h
 view/sectdraw.cpp output/printplot.h
 view/symbols.cpp output/device.h
 view/symbols.cpp output/drawclass.h
-view/unzoom.cpp output/device.h
 view/worldmap_paint.cpp import/plandraw.h
-view/worldmap_paint.cpp output/device.h
 view/xor.cpp output/drawclass.h
 view/zoom.cpp import/dxf.h
 view/zoom.cpp import/dxfimage.h
 view/zoom.cpp import/plandraw.h
 view/zoom.cpp import/planplace.h
-view/zoom.cpp output/device.h
 LIST
 )
 report "the store and estimate/ take no exceptions" \
