@@ -20,7 +20,6 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
-#include "output/drawclass.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
@@ -32,6 +31,7 @@
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
+#include "view/drawclass.h"
 #include "view/redraw.h"
 #include "view/transform.h"
 

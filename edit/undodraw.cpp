@@ -5,7 +5,7 @@
 #include "edit/sectmove.h"
 #include "model/reclist.h"
 #include "model/shapefile.h"
-#include "output/drawclass.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"
 #include "view/symbols.h"

@@ -3,8 +3,8 @@
 
 #include "model/workangle.h"
 #include "model/workanglecmd.h"
-#include "output/drawclass.h"
 #include "shell/scale.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

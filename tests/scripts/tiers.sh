@@ -121,7 +121,7 @@ shell/panel.cpp shell/mainwnd.h
 shell/prompt.cpp model/projopen.h
 shell/prompt.cpp view/screen.h
 shell/refpnt.cpp model/workanglecmd.h
-shell/refpnt.cpp output/drawclass.h
+shell/refpnt.cpp view/drawclass.h
 shell/refpnt.cpp view/screen.h
 shell/refpnt.cpp view/transform.h
 shell/scale.cpp model/geometry.h
@@ -150,13 +150,9 @@ shell/strips_crikwidth.cpp crickets/fullseq.h
 shell/strips_crikwidth.cpp estimate/dlgnum.h
 shell/strips_layout.cpp estimate/dlgnum.h
 shell/toolbar_wnd.cpp shell/command.h
-view/annotdraw.cpp output/drawclass.h
 view/clearview.cpp import/plandraw.h
-view/helpgrid.cpp output/drawclass.h
-view/helplines.cpp output/drawclass.h
 view/inspect.cpp edit/sectguards.h
 view/inspectedge.cpp edit/sectguards.h
-view/markpnt.cpp output/drawclass.h
 view/pick.cpp import/dxfimage.h
 view/pickmodes.cpp edit/sectguards.h
 view/scroll.cpp import/dxfimage.h
@@ -164,14 +160,11 @@ view/scroll.cpp import/planplace.h
 view/scrolllist.cpp import/dxfimage.h
 view/sectdraw.cpp import/dxfimage.h
 view/sectdraw.cpp output/device.h
-view/sectdraw.cpp output/drawclass.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
 view/sectdraw.cpp output/printplot.h
 view/symbols.cpp output/device.h
-view/symbols.cpp output/drawclass.h
 view/worldmap_paint.cpp import/plandraw.h
-view/xor.cpp output/drawclass.h
 view/zoom.cpp import/dxf.h
 view/zoom.cpp import/dxfimage.h
 view/zoom.cpp import/plandraw.h
