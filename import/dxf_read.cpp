@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "import/dxf.h"
-#include "model/opendlg.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/settings.h"
 
 namespace {

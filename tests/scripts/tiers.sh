@@ -98,13 +98,10 @@ import/digitizer.cpp edit/addroof.h
 import/digitizer.cpp edit/polyarea.h
 import/digitizer.cpp shell/command.h
 import/digitizer.cpp shell/loop.h
-import/dxf_entities.cpp model/opendlg.h
-import/dxf_read.cpp model/opendlg.h
 import/dxfimport.cpp model/opendlg.h
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
 import/dxfsections.cpp edit/sectguards.h
-import/planimage.cpp model/opendlg.h
 import/planimport.cpp model/opendlg.h
 output/bordercmd.cpp shell/command.h
 output/plotcmd.cpp shell/settingsdlg.h
