@@ -114,7 +114,6 @@ shell/keystep.cpp view/transform.h
 shell/modes.cpp view/clearview.h
 shell/modes.cpp view/redraw.h
 shell/modes.cpp view/transform.h
-shell/panel.cpp shell/mainwnd.h
 shell/prompt.cpp model/projopen.h
 shell/prompt.cpp view/screen.h
 shell/refpnt.cpp model/workanglecmd.h
