@@ -57,7 +57,6 @@
 #include "view/unzoom.h"
 #include "view/scroll.h"
 
-char recent_projects[RECENT_COUNT][260];
 int newproject_flag;
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/projopen.h"
+#include "shell/settings.h"
 #include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"

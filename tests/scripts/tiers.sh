@@ -114,7 +114,6 @@ shell/keystep.cpp view/transform.h
 shell/modes.cpp view/clearview.h
 shell/modes.cpp view/redraw.h
 shell/modes.cpp view/transform.h
-shell/prompt.cpp model/projopen.h
 shell/prompt.cpp view/screen.h
 shell/refpnt.cpp model/workanglecmd.h
 shell/refpnt.cpp view/drawclass.h
@@ -133,7 +132,6 @@ shell/selectmode.cpp view/transform.h
 shell/selectmode.h view/annot.h
 shell/settings.cpp estimate/rptcolumns.h
 shell/settings.cpp model/progdir.h
-shell/settings.cpp model/projopen.h
 shell/settings.cpp model/search.h
 shell/settings.cpp output/printers.h
 shell/settings.cpp shell/toolbar.h
