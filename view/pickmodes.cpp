@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "edit/sectguards.h"
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
@@ -23,6 +22,7 @@
 #include "shell/selectmode.h"
 #include "shell/strips.h"
 #include "shell/toolbar.h"
+#include "view/needsect.h"
 #include "view/pick.h"
 #include "view/redraw.h"
 #include "view/transform.h"

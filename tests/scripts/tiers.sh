@@ -145,10 +145,7 @@ shell/strips_crikwidth.cpp estimate/dlgnum.h
 shell/strips_layout.cpp estimate/dlgnum.h
 shell/toolbar_wnd.cpp shell/command.h
 view/clearview.cpp import/plandraw.h
-view/inspect.cpp edit/sectguards.h
-view/inspectedge.cpp edit/sectguards.h
 view/pick.cpp import/dxfimage.h
-view/pickmodes.cpp edit/sectguards.h
 view/scroll.cpp import/dxfimage.h
 view/scroll.cpp import/planplace.h
 view/scrolllist.cpp import/dxfimage.h
