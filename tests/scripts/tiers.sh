@@ -83,8 +83,13 @@ found=$(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/[^"]+"' \
         if (to + 0 > from + 0) print $1, $2
     }' | sort -u)
 
-report "a file of shell/ in none of the lists of tests/scripts/tiers.sh" \
-    "$(printf '%s\n' "$found" | sed -n 's/^UNPLACED //p' | sort -u)"
+placed=" $(echo $shell_services $shell_modes $shell_main) "
+unplaced=$(for f in shell/*.cpp shell/*.h; do
+    stem=${f#shell/}
+    stem=${stem%.*}
+    case "$placed" in *" $stem "*) ;; *) echo "$f" ;; esac
+done)
+report "a file of shell/ in none of the lists of tests/scripts/tiers.sh" "$unplaced"
 upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 
 # Upward includes not yet taken away: file and header. The list may only
