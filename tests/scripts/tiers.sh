@@ -22,7 +22,7 @@ shortcutsdlg splash startup'
 # model/: the command tier (project open, folders, dialogs, lock, search,
 # undo commands, the working angle's command); every other file is of the
 # store and geometry.
-model_commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen roofnamedlg search searchdlg
+model_commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen search searchdlg
 searchkeys undocmd undo_crik undo_eraseall undo_items undo_many undo_points undo_shapestep undo_helpline
 undo_sections workanglecmd workanglerot workangleshow'
 
@@ -96,9 +96,7 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 # shrink; the store's and estimate/'s floors have none, and new code adds
 # none anywhere.
 exceptions=$(sort <<'LIST'
-edit/copyroof.cpp model/roofnamedlg.h
 edit/erasesect.cpp model/undo_sections.h
-edit/sectrename.cpp model/roofnamedlg.h
 import/digitizer.cpp edit/addroof.h
 import/digitizer.cpp edit/polyarea.h
 import/digitizer.cpp shell/command.h

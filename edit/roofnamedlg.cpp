@@ -1,4 +1,4 @@
-#include "model/roofnamedlg.h"
+#include "edit/roofnamedlg.h"
 
 #include <cctype>
 #include <cstdio>
