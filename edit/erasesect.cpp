@@ -18,7 +18,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/undo.h"
-#include "model/undo_sections.h"
+#include "model/multisect.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

@@ -77,17 +77,6 @@ int clamp_n(int32_t n) { return n < 0 ? 0 : (n > UNDO_MAXSECTS ? UNDO_MAXSECTS :
 
 }  // namespace
 
-void unlist_section(const char *name)
-{
-    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
-        if (strcasecmp(multisect_list[i], name) != 0) continue;
-        for (int k = i + 1; k < multisect_count && k < MULTISECT_MAX; k++)
-            memcpy(multisect_list[k - 1], multisect_list[k], sizeof multisect_list[k]);
-        multisect_count--;
-        return;
-    }
-}
-
 void undoredo_rename(const unsigned char *data, int len, int undo)
 {
     if (len < UNDO_RENAME_SIZE) return;

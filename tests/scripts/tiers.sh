@@ -96,7 +96,6 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 # shrink; the store's and estimate/'s floors have none, and new code adds
 # none anywhere.
 exceptions=$(sort <<'LIST'
-edit/erasesect.cpp model/undo_sections.h
 import/digitizer.cpp edit/addroof.h
 import/digitizer.cpp edit/polyarea.h
 import/digitizer.cpp shell/command.h
