@@ -7,11 +7,11 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 
 void crik_drawpoints(HWND hwnd, const pnt *pts, int n, double dx, double dy, int band, int erase)

@@ -10,7 +10,6 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/handles.h"
-#include "shell/mainwnd.h"
 #include "shell/settings.h"
 #include "view/worldmap.h"
 

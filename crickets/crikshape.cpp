@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "output/drawclass.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
+#include "view/drawclass.h"
 #include "view/redraw.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/workangle.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/strips.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 
 int calc_rightcorner(const pnt *t, int n, pnt *out, int mode)

@@ -21,7 +21,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"

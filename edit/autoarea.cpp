@@ -8,7 +8,6 @@
 #include "model/outline.h"
 #include "model/reclist.h"
 #include "model/undo.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/modes.h"
@@ -17,6 +16,7 @@
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/selectmode.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "model/helplines.h"
 #include "model/project.h"
 #include "model/reclist.h"
-#include "model/roofnamedlg.h"
+#include "edit/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"

@@ -14,7 +14,6 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
-#include "output/drawclass.h"
 #include "platform/cursor.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
@@ -22,6 +21,7 @@
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
+#include "view/drawclass.h"
 #include "view/redraw.h"
 #include "view/screen.h"
 

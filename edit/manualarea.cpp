@@ -9,7 +9,6 @@
 #include "edit/pointcheck.h"
 #include "model/reclist.h"
 #include "model/undo.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -19,6 +18,7 @@
 #include "shell/runstate.h"
 #include "shell/scale.h"
 #include "shell/selectmode.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/xor.h"
 

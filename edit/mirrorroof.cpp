@@ -7,11 +7,11 @@
 
 #include "edit/copyroof.h"
 #include "edit/sectguards.h"
+#include "edit/undodraw.h"
 #include "model/arcs.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "model/undo_shapestep.h"
 #include "model/workangle.h"
 #include "platform/message.h"
 #include "shell/drawing.h"

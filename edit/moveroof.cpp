@@ -9,7 +9,6 @@
 #include "import/planwindow.h"
 #include "model/records.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"

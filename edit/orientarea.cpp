@@ -10,7 +10,6 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "shell/drawing.h"
 #include "shell/keystep.h"
 #include "shell/modes.h"

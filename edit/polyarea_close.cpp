@@ -14,7 +14,6 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "output/drawclass.h"
 #include "platform/cursor.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
@@ -24,6 +23,7 @@
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/strips.h"
+#include "view/drawclass.h"
 #include "view/redraw.h"
 #include "view/screen.h"
 

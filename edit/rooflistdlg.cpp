@@ -12,7 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 
 namespace {
 char remembered[21];

@@ -2,14 +2,10 @@
 // names offered for new sections.
 #pragma once
 #include "platform/types.h"
+#include "view/needsect.h"  // need_project, need_current_section
 
 enum { SECT_MAXRECORDS = 500 };  // live section records, the root included
 
-// 1 when a project is open; 0 after "No Project is Currently Open.".
-int need_project();
-// 1 when a real section is current (a lone section is made current by
-// itself); 0 after "Select a Roof Section First.".
-int need_current_section();
 // 1 after the warning when no further section may be made, else 0.
 int sect_maxreached();
 // 1 when a live section (the root included) carries the name; name is

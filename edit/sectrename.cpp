@@ -8,7 +8,7 @@
 #include "edit/sectguards.h"
 #include "edit/secttype.h"
 #include "model/project.h"
-#include "model/roofnamedlg.h"
+#include "edit/roofnamedlg.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "shell/drawing.h"

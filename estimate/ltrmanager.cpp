@@ -11,7 +11,6 @@
 #include "estimate/ltrmulti.h"
 #include "estimate/ltrsingle.h"
 #include "estimate/summrep.h"
-#include "import/planbracket.h"
 #include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -22,7 +21,6 @@
 #include "shell/msgbox.h"
 #include "shell/panes.h"
 #include "view/redraw.h"
-#include "view/worldmap.h"
 
 namespace {
 
@@ -191,11 +189,7 @@ intptr_t LtrTypeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 int letterscheme_fn(HWND parent)
 {
-    enable_worldmap(0);
-    enable_planwindow(0);
     modal_dialog("LetterDlg", parent, LetterDlgProc, 0);
-    enable_worldmap(1);
-    enable_planwindow(1);
     if (parent) pl_update_window(parent);
     request_redraw(0, 0);
     return 1;

@@ -6,11 +6,11 @@
 #include <strings.h>
 
 #include "estimate/marklist.h"
+#include "estimate/rpttext.h"
 #include "estimate/takeoff.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"
-#include "output/printtext.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -231,7 +231,7 @@ int print_report()
         error_box(line);
         return 0;
     }
-    int ok = print_textfile(f);
+    int ok = rpt_print(f);
     fclose(f);
     return ok;
 }

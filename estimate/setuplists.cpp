@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "estimate/setuptables.h"
-#include "import/planbracket.h"
 #include "platform/controls.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
-#include "shell/setupdlgs.h"
 #include "view/redraw.h"
-#include "view/worldmap.h"
 
 namespace {
 
@@ -290,12 +287,10 @@ int run_editor(HWND parent, KIND k, const char *dlgname, DLGPROC proc)
 {
     kind = k;
     build_work();
-    enable_worldmap(0);
-    enable_planwindow(0);
+    enable_toolwindows(0);
     intptr_t r = pl_dialog_box(dlgname, parent, proc, 0);
     if (parent) pl_update_window(parent);
-    enable_worldmap(1);
-    enable_planwindow(1);
+    enable_toolwindows(1);
     if (r != IDOK) {
         work.clear();
         return 1;

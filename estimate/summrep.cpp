@@ -17,7 +17,6 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/secinfo.h"
-#include "output/printtext.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
@@ -49,7 +48,7 @@ template <class Body> int write_and_print(const char *file, const char *openmsg,
         error_box(missingmsg);
         return 0;
     }
-    int printed = print_textfile(in);
+    int printed = rpt_print(in);
     fclose(in);
     return printed;
 }

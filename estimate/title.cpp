@@ -10,14 +10,12 @@
 #include "estimate/roofprops.h"
 #include "estimate/rpttext.h"
 #include "estimate/summrep.h"
-#include "import/planimport.h"
 #include "model/header.h"
 #include "model/lengthtext.h"
 #include "model/progdir.h"
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "output/hdrdefault.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -30,6 +28,9 @@
 #include "view/redraw.h"
 
 char newproj_scale[32] = "0.125";
+
+int (*title_rescaleplan_hook)(HWND owner, double old_inverse) = nullptr;
+int (*title_defheader_hook)() = nullptr;
 
 namespace {
 
@@ -65,7 +66,7 @@ void preset_newproject()
 void init_titleheader()
 {
     if (open_storefile(proj_name, 4, 0) < 0) return;
-    if (hdr_lastindex == -1) copy_defheader();
+    if (hdr_lastindex == -1 && title_defheader_hook) title_defheader_hook();
     close_storefile(4);
 }
 
@@ -216,7 +217,7 @@ int title_fn(HWND owner, int existing)
     modal_dialog("TitleDlg", owner, TitleDlgProc, (LPARAM)existing);
     if (owner) pl_update_window(owner);
     if (existing != 1) return 1;
-    if (rescale_planimage(owner, old)) return 1;
+    if (title_rescaleplan_hook && title_rescaleplan_hook(owner, old)) return 1;
     if (project_inperft() != old) request_redraw(0, 0);
     return 1;
 }

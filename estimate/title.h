@@ -10,6 +10,13 @@
 // project; at most 11 characters are used.
 extern char newproj_scale[32];
 
+// What the Title command asks of the floors above it; each sets its hook
+// when the program starts. After the project scale changed, the plan image
+// follows it (1 when it was re-placed and the view redrawn); an empty
+// project header gets the default header appended (1 when done).
+extern int (*title_rescaleplan_hook)(HWND owner, double old_inverse);
+extern int (*title_defheader_hook)();
+
 // existing 1: the Title command on the open project; 0: a project being
 // created (the dialog can only be left with OK or Print).
 int title_fn(HWND owner, int existing);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "import/dxf.h"
-#include "model/opendlg.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/scale.h"
 
 DXFLIST dxf_list = {nullptr, nullptr};

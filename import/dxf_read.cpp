@@ -8,6 +8,7 @@
 #include "model/opendlg.h"
 #include "platform/codepage.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/settings.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"

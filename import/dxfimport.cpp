@@ -13,7 +13,6 @@
 #include "model/project.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
-#include "shell/filecmds.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/scale.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "model/opendlg.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 
 PLANIMAGE plan_image;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "estimate/title.h"
 #include "import/cals.h"
 #include "import/ccitt.h"
 #include "import/planbracket.h"
@@ -17,9 +18,9 @@
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/filecmds.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
+#include "view/redraw.h"
 #include "view/scroll.h"
 #include "view/worldmap.h"
 
@@ -168,16 +169,26 @@ void save_plansettings()
     if (!plan_changed || !proj_open) return;
     plan_changed = 0;
     const PLANIMAGE &p = plan_image;
-    if (p.loaded && std::strlen(p.name) > 255) {
+    int keep = p.loaded;
+    if (keep && std::strlen(p.name) > 255) {
         error_box("WARNING: The plan image's path is too long to remember; it will not be imported with the project.");
-        return;
+        // Nor the image remembered before: the project opens without one.
+        keep = 0;
     }
-    projset_putstr("plan_name", p.loaded ? p.name : "");
-    projset_putint("plan_rotation", p.loaded ? p.rotation : 0);
-    projset_putreal("plan_scalefactor", p.loaded ? p.scalefactor : 1.0);
-    projset_putfixed("plan_offsetx", p.loaded ? plan_place.offx : 0.0);
-    projset_putfixed("plan_offsety", p.loaded ? plan_place.offy : 0.0);
+    // One replacement of the file: a kill on the way never leaves a new
+    // offset beside an old one.
+    const SETPUT keys[] = {
+        {"plan_name", keep ? p.name : ""},
+        {"plan_rotation", projset_inttext(keep ? p.rotation : 0)},
+        {"plan_scalefactor", projset_realtext(keep ? p.scalefactor : 1.0)},
+        {"plan_offsetx", projset_fixedtext(keep ? plan_place.offx : 0.0)},
+        {"plan_offsety", projset_fixedtext(keep ? plan_place.offy : 0.0)},
+    };
+    projset_putall(keys, 5);
 }
+
+// The Title command's changed scale re-places the image through it.
+const bool title_rescale_hooked = (title_rescaleplan_hook = rescale_planimage, true);
 
 int rescale_planimage(HWND hwnd, double old_inverse)
 {

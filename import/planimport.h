@@ -28,7 +28,8 @@ int load_planfile(const char *path);
 // shows the scale reminder after a load. 1 when it tried to load a file.
 int autoimportplan_fn(HWND hwnd, int remind);
 // Writes the project's five plan keys when the plan changed while the
-// project was open; a closing project calls it.
+// project was open, those of no image when the image's path is too long to
+// keep; a closing project calls it.
 void save_plansettings();
 // 1 once the plan image was imported, unloaded by the user, moved,
 // re-scaled, turned or re-imported since the project opened.

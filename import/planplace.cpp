@@ -4,8 +4,8 @@
 
 #include "import/planimage.h"
 #include "import/planwindow.h"
-#include "shell/filecmds.h"
 #include "shell/scale.h"
+#include "view/redraw.h"
 #include "view/scroll.h"
 #include "view/transform.h"
 

@@ -14,7 +14,6 @@
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
-#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "view/transform.h"
@@ -98,6 +97,9 @@ void destroy_planwindow()
     if (hwnd_plan) pl_destroy_window(hwnd_plan);
     hwnd_plan = nullptr;
 }
+
+// The modes and the scroll-back bar reach the viewer through these.
+const bool planwindow_hooked = (track_planwindow_hook = track_planwindow, show_planwindow_hook = show_planwindow, true);
 
 int show_planwindow(int show)
 {

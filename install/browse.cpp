@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "estimate/rpttext.h"
 #include "install/panel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
 #include "model/opendlg.h"
-#include "output/printtext.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

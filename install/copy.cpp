@@ -16,6 +16,7 @@
 #include "install/product.h"
 #include "model/folderlist.h"
 #include "model/projfolder.h"
+#include "model/recfile.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/files.h"

@@ -22,7 +22,6 @@
 #include "model/undo.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/giline.h"
 #include "shell/msgbox.h"
 
 const char commit_marker_name[] = "COMMIT.MRK";
@@ -332,6 +331,8 @@ void commit_reload_lists()
     crik_cache_valid = 0;
 }
 
+void (*commit_showsection_hook)() = nullptr;
+
 namespace {
 
 void reload_state()
@@ -349,8 +350,7 @@ void reload_state()
         trim_blanks(name);
         giline_setsection(name);
     }
-    giline_fillsections();
-    giline_showcurrent();
+    if (commit_showsection_hook) commit_showsection_hook();
 }
 
 void roll_back()

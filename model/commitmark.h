@@ -73,6 +73,10 @@ int commit_scope_leave();
 // Reads the section and information lists again from their files: the one
 // reload after files were put back (commit_end, commit_cancel).
 void commit_reload_lists();
+// After a change was put back and the current section taken again: the
+// selector bar filled anew and shown on it. Set by the bar when the
+// program starts.
+extern void (*commit_showsection_hook)();
 
 // The cause of a failed write in a few words ("disk full", "no
 // permission"...), from its error number.

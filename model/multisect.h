@@ -8,3 +8,5 @@ enum { MULTISECT_MAX = 500 };
 // Names trimmed of blanks and upper case, 20 characters at most.
 extern char multisect_list[MULTISECT_MAX][21];
 extern int multisect_count;
+// Takes a name out of the list; the later names move up.
+void unlist_section(const char *name);

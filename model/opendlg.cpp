@@ -8,7 +8,6 @@
 #include "shell/msgbox.h"
 #include "shell/settings.h"
 
-double import_scale = 1.0;
 double import_planfactor = 1.0;
 char sel_dir[260];
 char sel_name[260];

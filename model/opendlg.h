@@ -1,9 +1,7 @@
 // The open dialog shared by the project commands and the imports.
 #pragma once
 #include "platform/types.h"
-
-// Scale factor of the import under way, set when the open dialog ends with OK.
-extern double import_scale;
+#include "shell/runstate.h"  // import_scale, which the dialog sets
 
 // The dialog's result: the folder (trailing '/') and the chosen name.
 extern char sel_dir[260];

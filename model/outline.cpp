@@ -110,7 +110,7 @@ void extent_addpnt(pnt *p, double *maxx, double *minx, double *miny, double *max
 double outline_extent(int which, int slot)
 {
     double maxx = 0.0, minx = 15000.0, miny = 10000.0, maxy = 0.0;
-    pnt q, prev;
+    pnt q{0.0, 0.0}, prev;  // an invalid slot gives no first point
     cache_firstpnt(&q, nullptr, slot);
     prev = q;
     int more = valid_slot(slot);

@@ -58,20 +58,6 @@ int create_linkfile(const char *dir, const char *name)
     return 1;
 }
 
-int copy_fd(int src, int dst, int durable)
-{
-    if (lseek(src, 0, SEEK_SET) != 0 || lseek(dst, 0, SEEK_SET) != 0) return 0;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(src, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return 0;
-        if (n == 0) break;
-        if (!pl_write_all(dst, buf, (size_t)n)) return 0;
-    }
-    return !durable || pl_flush_fd(dst);
-}
-
 int copy_file(const char *src, const char *dst)
 {
     int in = open(src, O_RDONLY);

@@ -9,9 +9,6 @@ void set_projectsdir();
 // Writes "<NAME>.PLK" in the folder dir + name + ".DIR" when missing.
 // 1, or 0 after a message.
 int create_linkfile(const char *dir, const char *name);
-// Copies all of src to dst from their starts; every read and write is
-// checked, and dst is synced unless durable is 0. 1, or 0 (errno kept).
-int copy_fd(int src, int dst, int durable = 1);
 // Copies one file (created or truncated, owner read and write; a link
 // under the target name is not followed); 1 or 0.
 int copy_file(const char *src, const char *dst);

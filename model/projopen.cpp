@@ -34,6 +34,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
+#include "model/viewstate.h"
 #include "model/workangle.h"
 #include "output/hdrdefault.h"
 #include "platform/files.h"
@@ -57,7 +58,6 @@
 #include "view/unzoom.h"
 #include "view/scroll.h"
 
-char recent_projects[RECENT_COUNT][260];
 int newproject_flag;
 
 namespace {
@@ -227,16 +227,14 @@ void check_shapefiles(const std::string &folder)
     for (const std::string &f : lost) f_crt_empty(f.c_str());
 }
 
-// The project's extents: every section's box, with a margin. 0 when no
-// section has one.
+// The project's extents: every section's box that is a window within the
+// view's limit, with a margin. 0 when no section has one.
 int project_extents(double *xmin, double *ymin, double *xmax, double *ymax)
 {
     int have = 0;
     SECREC rec;
     for (int r = s_first_rec(&rec); r != -1; r = s_next_rec(&rec)) {
-        if (!std::isfinite(rec.xmin) || !std::isfinite(rec.xmax) || !std::isfinite(rec.ymin) ||
-            !std::isfinite(rec.ymax) || rec.xmin < 0 || rec.xmax <= rec.xmin || rec.ymax <= rec.ymin)
-            continue;
+        if (!view_window_ok(rec.xmax, rec.ymax, rec.xmin, rec.ymin) || rec.xmin < 0) continue;
         if (!have || rec.xmin < *xmin) *xmin = rec.xmin;
         if (!have || rec.ymin < *ymin) *ymin = rec.ymin;
         if (!have || rec.xmax > *xmax) *xmax = rec.xmax;
@@ -252,13 +250,12 @@ int project_extents(double *xmin, double *ymin, double *xmax, double *ymax)
     return 1;
 }
 
-// A saved view that is not a window of finite numbers is damage: the view
-// becomes the project's extents, stored, and the user is told.
+// A saved view that is not a window of finite numbers within the limit is
+// damage: the view becomes the project's extents, stored, and the user is
+// told.
 void check_view()
 {
-    if (std::isfinite(view_xmin) && std::isfinite(view_xmax) && std::isfinite(view_ymin) &&
-        std::isfinite(view_ymax) && view_xmax > view_xmin && view_ymax > view_ymin)
-        return;
+    if (view_window_ok(view_xmax, view_ymax, view_xmin, view_ymin)) return;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (project_extents(&x0, &y0, &x1, &y1)) {
         view_xmin = x0;

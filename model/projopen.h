@@ -3,12 +3,8 @@
 #pragma once
 #include "model/opendlg.h"  // sel_dir, sel_name
 #include "platform/types.h"
+#include "shell/settings.h"  // recent_projects
 
-enum { RECENT_COUNT = 5, RECENT_FIRSTID = 1601 };
-
-// Five project paths (projects folder and name, without ".DIR"), entry 0
-// the most recent; empty entries unused. Kept as "pp_1" .. "pp_5".
-extern char recent_projects[RECENT_COUNT][260];
 
 // Opens sel_dir/sel_name (ask 1: chosen through the open dialog first).
 // 1 when the project is open afterwards.

@@ -7,20 +7,29 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "model/fieldio.h"
 #include "model/project.h"
 #include "model/recfile.h"
+#include "platform/files.h"
 #include "shell/ini.h"
 
 namespace {
 
-int settings_path(char *out, size_t size) { return proj_open && proj_filepath("SETTINGS.G80", out, size); }
+struct SETREC {
+    char name[SETREC_NAMELEN];
+    char value[SETREC_VALLEN];
+};
 
-// The name field of a record, terminated whatever the file held.
-void rec_name(const unsigned char *rec, char *name)
+template <class IO, class R>
+void setrec_fields(IO &io, R *rec)
 {
-    memcpy(name, rec, SETREC_NAMELEN);
-    name[SETREC_NAMELEN - 1] = '\0';
+    io.name(rec->name, SETREC_NAMELEN);
+    io.name(rec->value, SETREC_VALLEN);
 }
+
+FIELD_CODEC(setrec_encode, setrec_decode, SETREC, setrec_fields)
+
+int settings_path(char *out, size_t size) { return proj_open && proj_filepath("SETTINGS.G80", out, size); }
 
 void cut_copy(char *out, const char *src, int maxlen)
 {
@@ -36,13 +45,12 @@ int projset_getstr(const char *name, char *out, const char *def, int maxlen)
     char path[STORE_PATHLEN];
     int fd = settings_path(path, sizeof path) ? open(path, O_RDONLY) : -1;
     if (fd >= 0) {
-        unsigned char rec[SETREC_SIZE];
-        char rname[SETREC_NAMELEN];
-        for (long i = 0; rec_read_at(fd, i * SETREC_SIZE, rec, SETREC_SIZE) == SETREC_SIZE; i++) {
-            rec_name(rec, rname);
-            if (strcasecmp(rname, name) != 0) continue;
-            rec[SETREC_SIZE - 1] = '\0';
-            cut_copy(out, (const char *)rec + SETREC_NAMELEN, maxlen);
+        unsigned char bytes[SETREC_SIZE];
+        SETREC rec;
+        for (long i = 0; rec_read_at(fd, i * SETREC_SIZE, bytes, SETREC_SIZE) == SETREC_SIZE; i++) {
+            setrec_decode(bytes, &rec);
+            if (strcasecmp(rec.name, name) != 0) continue;
+            cut_copy(out, rec.value, maxlen);
             close(fd);
             return 1;
         }
@@ -52,35 +60,36 @@ int projset_getstr(const char *name, char *out, const char *def, int maxlen)
     return 0;
 }
 
-int projset_putstr(const char *name, const char *value)
+int projset_putall(const SETPUT *puts, int n)
 {
     char path[STORE_PATHLEN];
     if (!settings_path(path, sizeof path)) return 0;
-    int fd = open_plain(path, O_RDWR | O_CREAT);
-    if (fd < 0) return 0;
-    unsigned char rec[SETREC_SIZE];
-    char rname[SETREC_NAMELEN];
-    long i = 0;
-    int found = 0;
-    for (;; i++) {
-        int got = rec_read_at(fd, i * SETREC_SIZE, rec, SETREC_SIZE);
-        if (got != SETREC_SIZE) break;
-        rec_name(rec, rname);
-        if (strcasecmp(rname, name) == 0) {
-            found = 1;
-            break;
+    // A torn tail is not a record: it is left out of the new file.
+    std::string old, out;
+    pl_read_file(path, &old);
+    size_t whole = old.size() - old.size() % SETREC_SIZE;
+    out.assign(old, 0, whole);
+    for (int k = 0; k < n; k++) {
+        SETREC rec;
+        size_t at = 0;
+        for (; at < out.size(); at += SETREC_SIZE) {
+            setrec_decode((const unsigned char *)out.data() + at, &rec);
+            if (strcasecmp(rec.name, puts[k].name) == 0) break;
         }
+        if (at == out.size()) {
+            out.append(SETREC_SIZE, '\0');
+            snprintf(rec.name, sizeof rec.name, "%s", puts[k].name);
+        }
+        snprintf(rec.value, sizeof rec.value, "%s", puts[k].value.c_str());
+        setrec_encode(&rec, (unsigned char *)&out[at]);
     }
-    if (!found) {
-        // A torn tail is not a record: the new one goes after the whole ones.
-        memset(rec, 0, sizeof rec);
-        strncpy((char *)rec, name, SETREC_NAMELEN - 1);
-    }
-    memset(rec + SETREC_NAMELEN, 0, SETREC_VALLEN);
-    strncpy((char *)rec + SETREC_NAMELEN, value, SETREC_VALLEN - 1);
-    int ok = rec_write_at(fd, i * SETREC_SIZE, rec, SETREC_SIZE);
-    if (close(fd) != 0) ok = 0;
-    return ok;
+    return pl_replace_file(path, out.data(), out.size(), nullptr, PL_REPLACE_PRIVATE);
+}
+
+int projset_putstr(const char *name, const char *value)
+{
+    SETPUT one{name, value};
+    return projset_putall(&one, 1);
 }
 
 int projset_getint(const char *name, int *out, int def)
@@ -94,12 +103,9 @@ int projset_getint(const char *name, int *out, int def)
     return 1;
 }
 
-int projset_putint(const char *name, int value)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%d", value);
-    return projset_putstr(name, text);
-}
+std::string projset_inttext(int value) { return std::to_string(value); }
+
+int projset_putint(const char *name, int value) { return projset_putstr(name, projset_inttext(value).c_str()); }
 
 int projset_getreal(const char *name, double *out, double def)
 {
@@ -114,27 +120,26 @@ int projset_getreal(const char *name, double *out, double def)
 
 namespace {
 // C locale whatever the user's: the file is shared between machines.
-void real_text(char *text, int size, const char *format, double value)
+std::string real_text(const char *format, double value)
 {
-    snprintf(text, size, format, value);
+    char text[400];  // %.4f of the largest double
+    snprintf(text, sizeof text, format, value);
     for (char *c = text; *c; c++)
         if (*c == ',') *c = '.';
+    return text;
 }
 }  // namespace
 
-int projset_putreal(const char *name, double value)
+std::string projset_realtext(double value)
 {
-    char text[64];
     // Four decimals when they read back the same value, otherwise as many
     // digits as it takes: a stored real must come back unchanged.
-    real_text(text, sizeof text, "%.4f", value);
-    if (ini_textreal(text) != value) real_text(text, sizeof text, "%.17g", value);
-    return projset_putstr(name, text);
+    std::string text = real_text("%.4f", value);
+    return ini_textreal(text.c_str()) == value ? text : real_text("%.17g", value);
 }
 
-int projset_putfixed(const char *name, double value)
-{
-    char text[400];  // %.4f of the largest double
-    real_text(text, sizeof text, "%.4f", value);
-    return projset_putstr(name, text);
-}
+std::string projset_fixedtext(double value) { return real_text("%.4f", value); }
+
+int projset_putreal(const char *name, double value) { return projset_putstr(name, projset_realtext(value).c_str()); }
+
+int projset_putfixed(const char *name, double value) { return projset_putstr(name, projset_fixedtext(value).c_str()); }

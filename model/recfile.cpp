@@ -15,6 +15,7 @@
 
 #include "model/commitmark.h"
 #include "model/project.h"
+#include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
 
@@ -459,4 +460,18 @@ void store_forget_reports()
 {
     reported.clear();
     reported_cmd.clear();
+}
+
+int copy_fd(int src, int dst, int durable)
+{
+    if (lseek(src, 0, SEEK_SET) != 0 || lseek(dst, 0, SEEK_SET) != 0) return 0;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(src, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return 0;
+        if (n == 0) break;
+        if (!pl_write_all(dst, buf, (size_t)n)) return 0;
+    }
+    return !durable || pl_flush_fd(dst);
 }

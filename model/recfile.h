@@ -31,6 +31,9 @@ int rec_read_at(int fd, long off, unsigned char *buf, int len);
 int rec_write_at(int fd, long off, const unsigned char *buf, int len);
 // Forces the file's data to disk; 1, or 0 on failure.
 int rec_sync(int fd);
+// Copies all of src to dst from their starts; every read and write is
+// checked, and dst is synced unless durable is 0. 1, or 0 (errno kept).
+int copy_fd(int src, int dst, int durable = 1);
 // Size of the open file in bytes, -1 on failure.
 long rec_filesize(int fd);
 // Path a descriptor of rec_open / rec_create was opened with; "" for others.

@@ -19,13 +19,10 @@
 #include "model/ltrfile.h"
 #include "model/project.h"
 #include "model/recfile.h"
-#include "model/roofnamedlg.h"
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "model/viewstate.h"
-#include "shell/giline.h"
 #include "shell/msgbox.h"
-#include "shell/prompt.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;
@@ -1062,12 +1059,24 @@ int next_sectfile(char *out)
     return 1;
 }
 
+char cur_sectname[21];
+int (*section_prompt_hook)(const char *text) = nullptr;
+int (*ask_sectname_hook)(HWND owner, char *name, int size) = nullptr;
+
+const char *giline_setsection(const char *name)
+{
+    int i = 0;
+    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
+    cur_sectname[i] = '\0';
+    return cur_sectname;
+}
+
 int create_section(const char *name, int kind, int quiet, const char *given)
 {
     char text[128];
     if (!quiet) {
         snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-        prompt_set(text);
+        if (section_prompt_hook) section_prompt_hook(text);
     }
     char file[SEC_NAMELEN + 1];
     if (given) {
@@ -1117,7 +1126,7 @@ int make_file(HWND owner, int given, const char *name)
 {
     char entered[SEC_NAMELEN + 1];
     if (given != 1) {
-        if (!roofnamedlg_run(owner, entered, sizeof entered)) return 33;
+        if (!ask_sectname_hook || !ask_sectname_hook(owner, entered, sizeof entered)) return 33;
         name = entered;
     }
     if (first_of(idx.by_name, fold(name))) {

@@ -14,6 +14,9 @@ extern SEC_LIST *sec_list;
 enum { SECT_STACKSIZE = 50 };
 
 extern char cur_section[SEC_NAMELEN + 1]; // file name of the current section
+// The current section's name as the selector bar shows it, upper case.
+extern char cur_sectname[21];
+const char *giline_setsection(const char *name);
 extern int sect_stack_top;                // -1 when empty
 extern int crik_cache_valid;              // cricket cache matches the current section
 
@@ -84,6 +87,12 @@ int create_section(const char *name, int kind, int quiet, const char *file = nul
 // The same with the file name given, which no section may have yet.
 int create_section_file(const char *file, const char *name, int kind);
 int make_file(HWND owner, int given, const char *name);
+// What making a section asks of the floors above the store; each sets its
+// hook when the program starts. The prompt line's text while the files
+// are made; the name of a new section (1 with it in name, 0 when the user
+// cancelled or nothing asks).
+extern int (*section_prompt_hook)(const char *text);
+extern int (*ask_sectname_hook)(HWND owner, char *name, int size);
 // The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
 int next_sectfile(char *out);
 // The max lowest free names, those that as many sections made one after

@@ -6,10 +6,10 @@
 #include "model/undo.h"
 #include "model/undo_shape.h"
 #include "model/undo_shapestep.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/handles.h"
 #include "shell/refpnt.h"
+#include "view/drawclass.h"
 #include "view/sectdraw.h"
 
 namespace {

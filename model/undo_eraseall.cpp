@@ -9,7 +9,7 @@
 #include "model/undo_many.h"
 #include "model/undo_shapestep.h"
 #include "shell/drawing.h"
-#include "shell/drawopts.h"
+#include "view/redraw.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
 #include "shell/refpnt.h"

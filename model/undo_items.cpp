@@ -2,7 +2,7 @@
 #include "model/undo.h"
 #include "model/undo_shape.h"
 #include "model/undo_shapestep.h"
-#include "output/drawclass.h"
+#include "view/drawclass.h"
 
 namespace {
 

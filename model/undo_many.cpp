@@ -10,11 +10,11 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/undo_shapestep.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/refpnt.h"
+#include "view/drawclass.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "model/undo_shape.h"
 #include "model/undo_shapestep.h"
 #include "output/device.h"
-#include "output/drawclass.h"
+#include "view/drawclass.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "model/undo_shapestep.h"
 #include "model/helplines.h"
 #include "edit/sectmove.h"
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
 #include "shell/refpnt.h"
 #include "shell/runstate.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"
 #include "view/symbols.h"
@@ -76,17 +76,6 @@ void draw_outlines_of(const char (*files)[UNDO_FILELEN], int n, int pen)
 int clamp_n(int32_t n) { return n < 0 ? 0 : (n > UNDO_MAXSECTS ? UNDO_MAXSECTS : n); }
 
 }  // namespace
-
-void unlist_section(const char *name)
-{
-    for (int i = 0; i < multisect_count && i < MULTISECT_MAX; i++) {
-        if (strcasecmp(multisect_list[i], name) != 0) continue;
-        for (int k = i + 1; k < multisect_count && k < MULTISECT_MAX; k++)
-            memcpy(multisect_list[k - 1], multisect_list[k], sizeof multisect_list[k]);
-        multisect_count--;
-        return;
-    }
-}
 
 void undoredo_rename(const unsigned char *data, int len, int undo)
 {

@@ -13,5 +13,3 @@ void undoredo_addroofs(const unsigned char *rec, int len, int undo);
 // snapshotted and named in the record, for Redo. 1, or 0 after a message
 // when a snapshot could not be taken (those taken are dropped).
 int addroofs_keep_made(unsigned char *rec, int len);
-// Takes a name out of the marked-sections list; the later names move up.
-void unlist_section(const char *name);

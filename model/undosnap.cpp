@@ -15,7 +15,6 @@
 #include "model/commitmark.h"
 #include "model/fieldio.h"
 #include "model/lebytes.h"
-#include "model/projfolder.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/undo.h"

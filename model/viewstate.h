@@ -8,6 +8,14 @@
 // The main view's window; every view change writes these.
 extern double view_xmax, view_ymax, view_xmin, view_ymin;
 
+// The farthest a window's side may lie from the origin: ten times what the
+// imports let a drawing reach, so a window framing any drawing fits; a
+// stored window beyond it is damage.
+const double VIEW_LIMIT = 1e10;
+// 1 when the window is of finite numbers within VIEW_LIMIT, each maximum
+// above its minimum.
+int view_window_ok(double xmax, double ymax, double xmin, double ymin);
+
 // 1: the next redraw rebuilds from the project.
 void set_fullredraw(int flag);
 int get_fullredraw();

@@ -1,5 +1,4 @@
-// The working angle as the user sees and sets it: the pane read-outs, the
-// axis indicator, the Set Working Angle command, the project's stored
+// The working angle as the user sees and sets it: the axis indicator, the Set Working Angle command, the project's stored
 // angle and the rotation of the whole project to it.
 #pragma once
 #include "model/geometry.h"
@@ -10,13 +9,6 @@
 extern double wa_dlgangle;
 extern int wa_dlgrotate;
 
-// Along and across components of p from origin, in feet, on the upper
-// status pane, or on the lower one when lower is not 0.
-void show_wacomponents(pnt p, pnt origin, int lower);
-// Length in feet and direction from b to a.
-void show_walenangle(pnt a, pnt b, int lower);
-// Direction from b to a only.
-void show_waangle(pnt a, pnt b, int lower);
 
 // The axis indicator at the reference point; inverting, so a second
 // drawing erases it.

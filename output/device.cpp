@@ -10,8 +10,6 @@
 #include "view/scrolllist.h"
 #include "view/transform.h"
 
-int output_device = OUT_SCREEN;
-int border_mode = 0;
 double plot_mult = 1.0;
 pnt plot_origin = {0.0, 0.0};
 int plot_size = 0;

@@ -5,11 +5,8 @@
 #pragma once
 #include "model/geometry.h"
 #include "platform/gdi.h"
+#include "shell/drawing.h"  // output_device, border_mode
 
-enum { OUT_SCREEN = 1, OUT_DXF = 4, OUT_PRINTER = 5, OUT_RASTER = 6 };
-
-extern int output_device;  // OUT_SCREEN outside a plot run
-extern int border_mode;    // 1 while the border and header layout is shown
 
 // World units to plot units (thousandths of an inch on the sheet), then
 // plot_origin added.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "estimate/title.h"
 #include "model/lebytes.h"
 #include "model/recfile.h"
 #include "model/section.h"
@@ -54,6 +55,9 @@ int create_defheader()
     le_put16((unsigned char *)&bytes[0], HDR_NDEFAULTS - 1);
     return h_replace(bytes);
 }
+
+// The Title command fills an empty project header with it.
+const bool title_defheader_hooked = (title_defheader_hook = copy_defheader, true);
 
 int copy_defheader()
 {

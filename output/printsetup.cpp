@@ -13,7 +13,6 @@
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "shell/handles.h"
-#include "shell/mainwnd.h"
 #include "shell/msgbox.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "estimate/rpttext.h"
 #include "output/printers.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -46,18 +47,8 @@ void end_page(PAGES &p)
 
 }  // namespace
 
-int strip_formfeed(char *line)
-{
-    int ff = 0;
-    char *to = line;
-    for (const char *s = line; *s; s++) {
-        if (*s == '\f') ff = 1;
-        if (*s == '\f' || *s == '\n' || *s == '\r') continue;
-        *to++ = *s;
-    }
-    *to = '\0';
-    return ff;
-}
+// The reports print through it.
+const bool report_print_hooked = (rpt_print_hook = print_textfile, true);
 
 int print_textfile(FILE *f)
 {

@@ -8,6 +8,3 @@
 // 0 when no printer context could be made or the job failed (after its
 // message).
 int print_textfile(FILE *f);
-// Removes form feeds, line feeds and carriage returns from a line in place;
-// 1 when it held a form feed.
-int strip_formfeed(char *line);

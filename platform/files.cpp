@@ -304,6 +304,8 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
+    } else if (options & PL_REPLACE_PRIVATE) {
+        mode = 0600;
     } else {
         mode_t mask = umask(0);
         umask(mask);

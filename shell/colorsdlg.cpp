@@ -16,7 +16,6 @@
 namespace {
 
 enum { COLORS_OK = 130, COLORS_CANCEL = 131, COLORS_DEFAULT = 132 };
-enum { SWATCH_LEFT = 5, SWATCH_RIGHT = 41, NAME_LEFT = 43, SWATCH_INSET = 2 };
 
 struct COLORLIST {
     int id;
@@ -33,51 +32,7 @@ void select_defaults(HWND dlg)
     for (const COLORLIST &c : color_lists) pl_send_dlg_item_message(dlg, c.id, CB_SETCURSEL, (WPARAM)c.def, 0);
 }
 
-void focus_frame(HDC dc, const RECT &r)
-{
-    HPEN dots = pl_create_pen(PS_DOT, 1, RGB(0, 0, 0));
-    HGDIOBJ oldpen = pl_select_object(dc, dots);
-    HGDIOBJ oldbrush = pl_select_object(dc, pl_get_stock_object(NULL_BRUSH));
-    int oldrop = pl_set_rop2(dc, R2_NOT);
-    pl_rectangle(dc, r.left, r.top, r.right, r.bottom);
-    pl_set_rop2(dc, oldrop);
-    pl_select_object(dc, oldbrush);
-    pl_select_object(dc, oldpen);
-    pl_delete_object(dots);
-}
-
 }  // namespace
-
-void draw_colorentry(const DRAWITEMSTRUCT *di)
-{
-    int i = (int)di->itemID;
-    if (i < 0 || i >= PALETTE_COLORS) return;
-    HDC dc = di->hDC;
-    const RECT &r = di->rcItem;
-    bool selected = di->itemState & ODS_SELECTED;
-    HBRUSH back = pl_create_solid_brush(selected ? highlight_color : window_color);
-    pl_fill_rect(dc, &r, back);
-    pl_delete_object(back);
-
-    HFONT font = (HFONT)pl_send_message(di->hwndItem, WM_GETFONT, 0, 0);
-    HGDIOBJ oldfont = font ? pl_select_object(dc, font) : nullptr;
-    TEXTMETRIC tm{};
-    pl_get_text_metrics(dc, &tm);
-    int oldmode = pl_set_bk_mode(dc, TRANSPARENT);
-    COLORREF oldink = pl_set_text_color(dc, selected ? highlighttext_color : windowtext_color);
-    const char *name = palette_name[i];
-    pl_text_out(dc, r.left + NAME_LEFT, r.top + (r.bottom - r.top - tm.tmHeight) / 2, name, (int)strlen(name));
-    pl_set_text_color(dc, oldink);
-    pl_set_bk_mode(dc, oldmode);
-    if (oldfont) pl_select_object(dc, oldfont);
-
-    HGDIOBJ oldpen = pl_select_object(dc, palette_pen[0][0]);
-    HGDIOBJ oldbrush = pl_select_object(dc, palette_brush[i]);
-    pl_rectangle(dc, r.left + SWATCH_LEFT, r.top + SWATCH_INSET, r.left + SWATCH_RIGHT, r.bottom - SWATCH_INSET);
-    pl_select_object(dc, oldbrush);
-    pl_select_object(dc, oldpen);
-    if (di->itemState & ODS_FOCUS) focus_frame(dc, r);
-}
 
 intptr_t ColorsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -3,6 +3,8 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 
+int output_device = OUT_SCREEN;
+int border_mode = 0;
 HDC draw_hdc = nullptr;
 HDC back_hdc = nullptr;
 HBITMAP back_bitmap = nullptr;

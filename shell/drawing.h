@@ -4,6 +4,14 @@
 #pragma once
 #include "platform/gdi.h"
 
+// The device every drawing goes to: the screen, or during a plot run the
+// DXF file, the printer or the raster; the plot command sets it and the
+// output's dispatchers write to it. The border and header layout shown
+// instead of the drawing is a state of the drawing too.
+enum { OUT_SCREEN = 1, OUT_DXF = 4, OUT_PRINTER = 5, OUT_RASTER = 6 };
+extern int output_device;  // OUT_SCREEN outside a plot run
+extern int border_mode;    // 1 while the border and header layout is shown
+
 extern HDC draw_hdc;  // the window's client context; null without one
 extern HDC back_hdc;  // memory context holding back_bitmap
 // The back buffer of the main view, made by the main window on resize.

@@ -98,32 +98,6 @@ int store_options(HWND dlg)
 
 }  // namespace
 
-void set_showannot(int notes, int dims, int arrows)
-{
-    if (notes == 0 || notes == 1) show_notes = notes;
-    if (dims == 0 || dims == 1) show_dimensions = dims;
-    if (arrows == 0 || arrows == 1) show_arrows = arrows;
-    set_annotationlayers(notes, dims, arrows);
-}
-
-void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows)
-{
-    *mode = 3;
-    *a1 = 0;
-    *a2 = 5;
-    *a3 = 0;
-    *notes = show_notes;
-    *dims = show_dimensions;
-    *arrows = show_arrows;
-}
-
-int first_checked(HWND hwnd, int first_id, int end_id)
-{
-    for (int id = first_id; id < end_id; id++)
-        if (pl_is_dlg_button_checked(hwnd, id) == BST_CHECKED) return id;
-    return end_id;
-}
-
 intptr_t DrawDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     return dialog_frame(dlg, msg, wp, show_options, TRUE, [](HWND d, WPARAM w) {

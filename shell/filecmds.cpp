@@ -22,6 +22,7 @@
 #include "shell/refpnt.h"
 #include "shell/settings.h"
 #include "view/helplines.h"
+#include "view/redraw.h"
 #include "view/worldmap.h"
 
 namespace {

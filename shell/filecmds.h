@@ -15,9 +15,6 @@ int backup_project(HWND hwnd);
 std::string backup_folder();
 // "PLANORA-BACKUP" in the home folder (the program folder without one).
 std::string default_backup_folder();
-// The whole drawing redrawn with the standard options (the reference-point
-// marker included); 0 without a project.
-int full_redraw(HWND hwnd);
 // With ask 1 "DrawDlg" first. 1 when it redrew, 0 when cancelled or without
 // a project.
 int drawoptions_cmd(HWND hwnd, int ask);

@@ -36,17 +36,6 @@ void draw_estimate()
 
 }  // namespace
 
-int full_redraw(HWND)
-{
-    if (!have_project()) return 0;
-    int mode, a1, a2, a3, notes, dims, arrows;
-    get_drawoptions(&mode, &a1, &a2, &a3, &notes, &dims, &arrows);
-    set_redrawlayers(mode, a1, a2, a3, notes, dims, arrows);
-    set_fullredraw(1);
-    redraw_view(0);
-    return 1;
-}
-
 int drawoptions_cmd(HWND hwnd, int ask)
 {
     if (ask == 1 && drawdlg_run(hwnd) != 1) return 0;

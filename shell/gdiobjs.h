@@ -2,6 +2,7 @@
 // a thin pen and a thick pen per colour, the three interface fonts and the
 // system colours; and two 3-D frame painters.
 #pragma once
+#include "platform/controls.h"
 #include "platform/gdi.h"
 
 enum { PALETTE_COLORS = 16 };
@@ -20,6 +21,9 @@ extern COLORREF windowtext_color, btnface_color;
 // Owner-drawn list entries: normal and selected.
 extern COLORREF window_color, highlight_color, highlighttext_color;
 extern HBRUSH btnface_brush;
+enum { COLORENTRY_HEIGHT = 15 };
+// One entry of an owner-drawn palette list: swatch and colour name.
+void draw_colorentry(const DRAWITEMSTRUCT *di);
 // hwnd's client area painted over with brush, when there is one.
 void fill_client(HWND hwnd, HDC hdc, HBRUSH brush);
 

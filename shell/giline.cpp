@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimate/setuptables.h"
+#include "model/commitmark.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/section.h"
@@ -19,7 +20,7 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
@@ -32,7 +33,6 @@
 
 int giline_disabled;
 int giline_editing;
-char cur_sectname[21];
 
 namespace {
 
@@ -284,6 +284,17 @@ void giline_disable()
     }
 }
 
+namespace {
+void show_aftercommit()
+{
+    giline_fillsections();
+    giline_showcurrent();
+}
+}  // namespace
+
+// A change put back leaves the sections as they were before it.
+const bool commit_showsection_hooked = (commit_showsection_hook = show_aftercommit, true);
+
 void giline_fillsections()
 {
     if (!sectbox) return;
@@ -336,14 +347,6 @@ void giline_fillitems()
 // There is no cricket box.
 void giline_fillcrickets() {}
 void giline_selcricket() {}
-
-const char *giline_setsection(const char *name)
-{
-    int i = 0;
-    for (; name && name[i] && i < 20; i++) cur_sectname[i] = (char)toupper((unsigned char)name[i]);
-    cur_sectname[i] = '\0';
-    return cur_sectname;
-}
 
 void giline_selsection()
 {

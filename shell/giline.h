@@ -2,13 +2,13 @@
 // and item in two drop-down lists, each behind a label button that starts
 // the selection in the drawing.
 #pragma once
+#include "model/section.h"  // cur_sectname, giline_setsection
 #include "platform/types.h"
 
 enum { GI_SECTBOX = 50, GI_ITEMBOX = 51 };
 
 extern int giline_disabled;  // 1 while a command runs
 extern int giline_editing;   // 1 while a box has the keyboard focus
-extern char cur_sectname[21];
 
 void giline_enable();
 void giline_disable();
@@ -16,7 +16,6 @@ void giline_fillsections();
 void giline_fillitems();
 void giline_fillcrickets();
 void giline_selcricket();
-const char *giline_setsection(const char *name);
 void giline_selsection();
 void giline_selitem();
 void giline_gotosection(const char *name);

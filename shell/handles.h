@@ -50,15 +50,30 @@ void floating_message(HWND hwnd, UINT msg, WPARAM wp, HWND *handle);
 // A window's WM_PAINT: paint draws on its device context between the
 // begin and the end.
 void paint_window(HWND hwnd, void (*paint)(HWND hwnd, HDC dc));
+// The main menu greyed while a command runs, and enabled again.
+void disable_menus();
+void enable_menus();
 // The plan window and the world map (with crikhelp also the cricket diagram)
 // greyed around a modal dialog, so that they take no clicks behind it.
 void enable_toolwindows(int on, int crikhelp = 0);
+// The plan viewer, an import's window, reached through hooks it sets when
+// the program starts: its cross follows world point (x, y) while the
+// pointer moves over the plan; it is shown (1) or hidden (0) by the button
+// of the scroll-back bar (1 when its state changed). Nothing without it.
+extern void (*track_planwindow_hook)(double x, double y);
+extern int (*show_planwindow_hook)(int show);
+inline void follow_planwindow(double x, double y)
+{
+    if (track_planwindow_hook) track_planwindow_hook(x, y);
+}
 // A modal dialog from its template between the two.
 intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int crikhelp = 0);
 // The answer of a dialog's OK and Cancel buttons. OK ends it with what take
 // returns, or leaves it open when take returns -1 (without take, with 1);
 // Cancel and the close box end it with 0. FALSE for any other control,
 // which the dialog answers itself.
+// The first ticked button of first_id .. end_id - 1, else end_id.
+int first_checked(HWND hwnd, int first_id, int end_id);
 intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take)(HWND dlg) = nullptr);
 // The frame most dialog procedures share: WM_INITDIALOG centres the dialog
 // and runs init, answering init_answer (FALSE where init set the focus);

@@ -4,10 +4,10 @@
 
 #include "model/workangle.h"
 #include "output/bordersnap.h"
-#include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/drawing.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/transform.h"

@@ -11,7 +11,6 @@ extern void *app_instance;
 extern HACCEL accel_combined;
 extern HHOOK f1_hookhandle;
 extern int first_size;  // 1 until the first WM_SIZE opened the tool windows
-extern int os_isnt;     // 1 on the NT family of the original system
 // 1 once start-up has finished; the settings are saved at exit only then,
 // so that defaults never overwrite keys that were not read.
 extern int startup_done;
@@ -42,8 +41,6 @@ void open_toolwindows(HWND hwnd);
 void reset_viewtosection(int sizetype);
 
 void set_titlebar();
-void disable_menus();
-void enable_menus();
 void pad_menubar(int on);
 int read_osversion();
 

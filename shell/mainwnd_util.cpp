@@ -204,6 +204,9 @@ intptr_t sheet_page_proc(HWND page, UINT msg, WPARAM wp, LPARAM lp, int k, bool 
     return FALSE;
 }
 
+void (*track_planwindow_hook)(double x, double y) = nullptr;
+int (*show_planwindow_hook)(int show) = nullptr;
+
 void enable_toolwindows(int on, int crikhelp)
 {
     if (crikhelp) enable_crikhelp_window(on);
@@ -217,6 +220,13 @@ intptr_t modal_dialog(const char *name, HWND owner, DLGPROC proc, LPARAM lp, int
     intptr_t r = pl_dialog_box(name, owner, proc, lp);
     enable_toolwindows(1, crikhelp);
     return r;
+}
+
+int first_checked(HWND hwnd, int first_id, int end_id)
+{
+    for (int id = first_id; id < end_id; id++)
+        if (pl_is_dlg_button_checked(hwnd, id) == BST_CHECKED) return id;
+    return end_id;
 }
 
 intptr_t dialog_answer(HWND dlg, WPARAM wp, int ok_id, int cancel_id, int (*take)(HWND dlg))

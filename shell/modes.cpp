@@ -13,7 +13,7 @@
 #include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"

@@ -5,7 +5,7 @@
 #include "platform/message.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 
 void draw_panel_text(HDC hdc, int width, int height, const char *text, int x)

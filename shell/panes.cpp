@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/drawing.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "shell/settings.h"

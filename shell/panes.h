@@ -1,12 +1,20 @@
 // The two status panes beside the prompt line ("PLNR:UPCOORD" and
 // "PLNR:LOWCOORD") and the control filters many dialogs attach.
 #pragma once
+#include "model/geometry.h"
 #include "platform/types.h"
 
 extern HWND hwnd_upcoord, hwnd_lowcoord;
 
 void set_upcoord(int mode, double a, double b);
 void set_lowcoord(int mode, double a, double b);
+
+// The working angle's read-outs: along and across components of p from
+// origin, in feet, on the upper pane, or on the lower one when lower is not
+// 0; length in feet and direction from b to a; direction only.
+void show_wacomponents(pnt p, pnt origin, int lower);
+void show_walenangle(pnt a, pnt b, int lower);
+void show_waangle(pnt a, pnt b, int lower);
 
 // Decimals of the panes: 0 in border mode, else cb_accuracy 0-3, else 4.
 int pane_decimals();

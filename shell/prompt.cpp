@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/projopen.h"
+#include "shell/settings.h"
+#include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/modes.h"
 #include "shell/panel.h"
 #include "view/screen.h"
@@ -52,6 +53,9 @@ void prompt_batch(int on)
     if (batch.pending) repaint_prompt();
     batch = BATCH{};
 }
+
+// The store tells what it is making through it.
+const bool section_prompt_hooked = (section_prompt_hook = prompt_set, true);
 
 int prompt_set(const char *text)
 {

@@ -7,10 +7,10 @@
 #include "model/shapefile.h"
 #include "model/workangle.h"
 #include "model/workanglecmd.h"
-#include "output/drawclass.h"
 #include "shell/giline.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

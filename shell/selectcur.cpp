@@ -1,10 +1,9 @@
-#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/giline.h"
+#include "shell/handles.h"
 #include "shell/keystep.h"
-#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"
@@ -102,7 +101,7 @@ int mp_selectcur(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEMOVE: {
         double x, y;
         screentoworld(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), &x, &y);
-        track_planwindow(x, y);
+        follow_planwindow(x, y);
         break;
     }
     }

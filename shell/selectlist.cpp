@@ -1,7 +1,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/selectmode.h"
 
 namespace {

@@ -5,14 +5,13 @@
 #include <strings.h>
 
 #include "edit/rooflistdlg.h"
-#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -243,7 +242,7 @@ void track_mouse(LPARAM lp)
 {
     double x, y;
     screentoworld(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), &x, &y);
-    track_planwindow(x, y);
+    follow_planwindow(x, y);
 }
 
 }  // namespace

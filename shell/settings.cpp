@@ -9,7 +9,6 @@
 
 #include "estimate/rptcolumns.h"
 #include "model/progdir.h"
-#include "model/projopen.h"
 #include "model/search.h"
 #include "output/printers.h"
 #include "platform/printer.h"
@@ -20,6 +19,8 @@
 #include "shell/settings_table.h"
 #include "shell/toolbar.h"
 #include "view/helpgrid.h"
+
+char recent_projects[RECENT_COUNT][260];
 
 double sheet_size[5][2];
 double sheet_margin[2];
@@ -62,6 +63,7 @@ std::string program_folder()
     while (d.size() > 1 && d.back() == '/') d.pop_back();
     return d;
 }
+
 
 void strip_trailing_slashes(char *s)
 {

@@ -142,6 +142,12 @@ extern int import_usepath;
 extern char import_path[259];
 extern int plan_usepath;
 extern char plan_path[259];
+
+enum { RECENT_COUNT = 5, RECENT_FIRSTID = 1601 };
+
+// Five project paths (projects folder and name, without ".DIR"), entry 0
+// the most recent; empty entries unused. Kept as "pp_1" .. "pp_5".
+extern char recent_projects[RECENT_COUNT][260];
 extern char plan_userextension[255];
 extern int plan_extension, auto_importplan, plan_reminder, import_autoshape, import_ignoreshape;
 extern char import_shapelayer[256];

@@ -14,7 +14,3 @@ int colorsdlg_run(HWND hwnd);
 intptr_t CmpnyDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 intptr_t CommDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 intptr_t ColorsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-
-enum { COLORENTRY_HEIGHT = 15 };
-// One entry of an owner-drawn palette list: swatch and colour name.
-void draw_colorentry(const DRAWITEMSTRUCT *di);

@@ -7,7 +7,7 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/runstate.h"

@@ -4,13 +4,13 @@
 
 #include "estimate/dlgnum.h"
 #include "model/lengthtext.h"
-#include "output/device.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/drawing.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/prompt.h"
 
 namespace {

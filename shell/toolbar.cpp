@@ -11,8 +11,8 @@
 #include "platform/help.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "shell/handles.h"
 #include "shell/ini.h"
-#include "shell/mainwnd.h"
 #include "shell/messages.h"
 
 int toolbar_group;

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "output/device.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/command.h"
+#include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/prompt.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "output/drawclass.h"
 #include "shell/drawing.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/annot.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"

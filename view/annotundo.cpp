@@ -2,7 +2,7 @@
 
 #include "model/undo.h"
 #include "shell/drawing.h"
-#include "shell/drawopts.h"
+#include "view/redraw.h"
 #include "shell/handles.h"
 #include "shell/refpnt.h"
 #include "view/annot.h"

@@ -5,7 +5,6 @@
 
 #include "import/plandraw.h"
 #include "model/project.h"
-#include "output/device.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"

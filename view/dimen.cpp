@@ -1,19 +1,17 @@
+#include "shell/panes.h"
 #include "view/dimen.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "import/planwindow.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/drawopts.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
 #include "shell/keystep.h"
@@ -272,7 +270,7 @@ int annot_pickproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const ANNOTPICK *a
     switch (msg) {
     case WM_MOUSEMOVE: {
         pnt w = mouse_world(lp);
-        track_planwindow(w.x, w.y);
+        follow_planwindow(w.x, w.y);
         return 1;
     }
     case WM_LBUTTONDOWN: {
@@ -397,7 +395,7 @@ int mp_adddimen(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         double x = 0.0, y = 0.0;
         screentoworld(p.x, p.y, &x, &y);
         ad_follow(x, y);
-        track_planwindow(ad->enda.x, ad->enda.y);
+        follow_planwindow(ad->enda.x, ad->enda.y);
         ad_draw(hwnd);
         break;
     }

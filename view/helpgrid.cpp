@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "model/workangle.h"
-#include "output/drawclass.h"
 #include "shell/ini.h"
 #include "shell/scale.h"
 #include "view/clip.h"
+#include "view/drawclass.h"
 #include "view/pick.h"
 #include "view/screen.h"
 #include "view/transform.h"

@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 #include "estimate/dlgnum.h"
-#include "import/planwindow.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -183,7 +181,7 @@ void mousemove(HWND hwnd, HGSTATE *st, LPARAM lp)
         break;
     default: return;
     }
-    track_planwindow(w.x, w.y);
+    follow_planwindow(w.x, w.y);
 }
 
 void click(HWND hwnd, HGSTATE *st, LPARAM lp)

@@ -2,12 +2,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "import/planwindow.h"
 #include "model/records.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
+#include "shell/handles.h"
 #include "shell/keystep.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -247,7 +246,7 @@ void mousemove(HWND hwnd, AHSTATE *st, LPARAM lp)
         break;
     }
     }
-    track_planwindow(w.x, w.y);
+    follow_planwindow(w.x, w.y);
 }
 
 // Typed offsets of the first point from R.

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "edit/sectguards.h"
 #include "estimate/setuptables.h"
 #include "model/reclist.h"
 #include "model/section.h"
@@ -15,6 +14,7 @@
 #include "shell/prompt.h"
 #include "shell/scale.h"
 #include "view/markpnt.h"
+#include "view/needsect.h"
 #include "view/pick.h"
 #include "view/pickmodes.h"
 

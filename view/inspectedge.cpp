@@ -1,12 +1,12 @@
 #include <cstdlib>
 
-#include "edit/sectguards.h"
 #include "platform/message.h"
 #include "shell/keystep.h"
 #include "shell/modes.h"
 #include "shell/scale.h"
 #include "view/edgeview.h"
 #include "view/inspect.h"
+#include "view/needsect.h"
 #include "view/pickmodes.h"
 #include "view/propviewer.h"
 

@@ -1,7 +1,6 @@
 #include "view/linepick.h"
 
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "shell/modes.h"
 #include "shell/panes.h"
 #include "shell/selectmode.h"

@@ -1,6 +1,6 @@
 #include "view/markpnt.h"
 
-#include "output/drawclass.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

@@ -1,14 +1,13 @@
 // Notes and arrows: Add Note (mode 46), Delete Note (47), Change Note
 // (48), Add Arrow (68), Delete Arrow (69) and the note dialog.
+#include "shell/panes.h"
 #include "view/notes.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "import/planwindow.h"
 #include "model/geometry.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -241,7 +240,7 @@ void aa_move(HWND hwnd, LPARAM lp)
         aa_panes();
         aa_arrow(hwnd);
     }
-    track_planwindow(p.x, p.y);
+    follow_planwindow(p.x, p.y);
 }
 
 }  // namespace
@@ -370,7 +369,7 @@ int mp_addnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (an->placing) an_box(hwnd);
         pnt w = mouse_world(lp);
         move_note(&an->note, w);
-        track_planwindow(w.x, w.y);
+        follow_planwindow(w.x, w.y);
         an_box(hwnd);
         break;
     }
@@ -414,7 +413,7 @@ int mp_chngnote(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (cn->placing) cn_box(hwnd);
         pnt w = mouse_world(lp);
         move_note(&cn->note, w);
-        track_planwindow(w.x, w.y);
+        follow_planwindow(w.x, w.y);
         cn_box(hwnd);
         break;
     }

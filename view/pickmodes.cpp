@@ -3,17 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "edit/sectguards.h"
-#include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
 #include "model/workangle.h"
 #include "platform/message.h"
+#include "platform/window.h"
 #include "shell/drawing.h"
 #include "shell/giline.h"
+#include "shell/handles.h"
 #include "shell/keystep.h"
-#include "shell/mainwnd.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
 #include "shell/prompt.h"
@@ -23,6 +22,7 @@
 #include "shell/selectmode.h"
 #include "shell/strips.h"
 #include "shell/toolbar.h"
+#include "view/needsect.h"
 #include "view/pick.h"
 #include "view/redraw.h"
 #include "view/transform.h"
@@ -69,7 +69,7 @@ void track_planmouse(LPARAM lp)
     POINT p = split_lparam(lp);
     double x = 0.0, y = 0.0;
     screentoworld(p.x, p.y, &x, &y);
-    track_planwindow(x, y);
+    follow_planwindow(x, y);
 }
 
 void existingpoint_input(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const void *state, int *listkind,

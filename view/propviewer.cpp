@@ -12,7 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
-#include "shell/mainwnd.h"
+#include "shell/handles.h"
 #include "view/transform.h"
 
 HWND hwnd_propviewer;

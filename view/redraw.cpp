@@ -2,22 +2,20 @@
 
 #include "model/project.h"
 #include "model/shapefile.h"
-#include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/drawopts.h"
 #include "shell/handles.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
+#include "shell/msgbox.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"
 #include "view/annot.h"
 #include "view/clearview.h"
 #include "view/helpgrid.h"
-#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/sectdraw.h"
@@ -139,4 +137,37 @@ void get_redrawlayers(int *mode, int *a1, int *a2, int *a3, int *notes, int *dim
     *a2 = draw_a2;
     *a3 = draw_a3;
     get_annotationlayers(notes, dims, arrows);
+}
+
+void set_showannot(int notes, int dims, int arrows)
+{
+    if (notes == 0 || notes == 1) show_notes = notes;
+    if (dims == 0 || dims == 1) show_dimensions = dims;
+    if (arrows == 0 || arrows == 1) show_arrows = arrows;
+    set_annotationlayers(notes, dims, arrows);
+}
+
+void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows)
+{
+    *mode = 3;
+    *a1 = 0;
+    *a2 = 5;
+    *a3 = 0;
+    *notes = show_notes;
+    *dims = show_dimensions;
+    *arrows = show_arrows;
+}
+
+int full_redraw(HWND)
+{
+    if (!proj_open) {
+        error_box("No Project is Currently Open.");
+        return 0;
+    }
+    int mode, a1, a2, a3, notes, dims, arrows;
+    get_drawoptions(&mode, &a1, &a2, &a3, &notes, &dims, &arrows);
+    set_redrawlayers(mode, a1, a2, a3, notes, dims, arrows);
+    set_fullredraw(1);
+    redraw_view(0);
+    return 1;
 }

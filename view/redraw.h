@@ -1,6 +1,7 @@
 // Redrawing the view: a full rebuild from the project that records the
 // display list, or a replay of the list through the current view.
 #pragma once
+#include "platform/types.h"
 
 // The ordinary request after a change; force 1 also repaints the world
 // map, post 1 lets the running mode redraw its rubber band.
@@ -17,3 +18,12 @@ void get_redrawlayers(int *mode, int *a1, int *a2, int *a3, int *notes, int *dim
 // 0 or 1 sets a switch; any other value leaves it.
 void set_annotationlayers(int notes, int dims, int arrows);
 void get_annotationlayers(int *notes, int *dims, int *arrows);
+// Each of notes, dims, arrows 0 or 1 sets show_notes, show_dimensions,
+// show_arrows; another value leaves that switch. The redraw follows.
+void set_showannot(int notes, int dims, int arrows);
+// The whole drawing redrawn with the standard options (the reference-point
+// marker included); 0 without a project (after its message).
+int full_redraw(HWND hwnd);
+// The options of a full redraw: section drawing mode 3, drawing arguments
+// 0, 5, 0, and the three annotation switches (the view is cleared first).
+void get_drawoptions(int *mode, int *a1, int *a2, int *a3, int *notes, int *dims, int *arrows);

@@ -115,18 +115,30 @@ void update_scrollbars(int project, int map)
     }
 }
 
+namespace {
+
+// part as a share of whole in percent, as the bars count; a window far
+// outside the drawing gives the bars' far ends, never a number an int
+// cannot hold.
+int percent_of(double part, double whole)
+{
+    double p = part / whole * 100.0;
+    if (!(p >= -1e6)) return -1000000;  // NaN too
+    return p > 1e6 ? 1000000 : (int)p;
+}
+
+}  // namespace
+
 void place_scrollthumbs()
 {
     SCROLLSTATE &s = scroll_state;
     if (!proj_open) return;
     s.sizex = std::max(view_xmax, s.worldx);
     s.sizey = std::max(view_ymax, s.worldy);
-    int hpage = (int)((view_xmax - view_xmin) / s.sizex * 100.0);
-    int vpage = (int)((view_ymax - view_ymin) / s.sizey * 100.0);
-    s.hpage = std::max(1, hpage);
-    s.vpage = std::max(1, vpage);
-    s.hpos = 100 - (int)(view_xmax / s.sizex * 100.0);
-    s.vpos = (int)(view_ymin / s.sizey * 100.0);
+    s.hpage = std::max(1, percent_of(view_xmax - view_xmin, s.sizex));
+    s.vpage = std::max(1, percent_of(view_ymax - view_ymin, s.sizey));
+    s.hpos = 100 - percent_of(view_xmax, s.sizex);
+    s.vpos = percent_of(view_ymin, s.sizey);
     set_bar(hwnd_hscrollbar, s.hpage, s.hpos);
     set_bar(hwnd_vscrollbar, s.vpage, s.vpos);
     s.disabled = 0;

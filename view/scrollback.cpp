@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "import/planwindow.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -10,6 +9,7 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
+#include "shell/handles.h"
 #include "shell/panel.h"
 #include "shell/settings.h"
 #include "view/scroll.h"
@@ -227,7 +227,7 @@ LRESULT VScrollBackWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         repaint(hwnd);
         if (plan && inside(button_rect(hwnd, BUTTON_PLAN), lp)) {
             planwindow_show = planwindow_show == 1 ? 0 : 1;
-            show_planwindow(planwindow_show);
+            if (show_planwindow_hook) show_planwindow_hook(planwindow_show);
         } else if (map && inside(button_rect(hwnd, BUTTON_MAP), lp)) {
             if (hwnd_worldmap) {
                 destroy_worldmap();

@@ -8,9 +8,9 @@
 #include "model/polygon.h"
 #include "model/records.h"
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 

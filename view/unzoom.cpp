@@ -2,7 +2,7 @@
 
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "output/device.h"
+#include "shell/drawing.h"
 #include "view/transform.h"
 
 void read_homewindow()

@@ -12,7 +12,6 @@
 #include "shell/drawing.h"
 #include "shell/giline.h"
 #include "shell/handles.h"
-#include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "view/redraw.h"

@@ -3,7 +3,6 @@
 
 #include "import/plandraw.h"
 #include "model/project.h"
-#include "output/device.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "shell/drawing.h"

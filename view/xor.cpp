@@ -1,7 +1,7 @@
 #include "view/xor.h"
 
-#include "output/drawclass.h"
 #include "view/clip.h"
+#include "view/drawclass.h"
 #include "view/screen.h"
 
 void xor_line(double x1, double y1, double x2, double y2, int wide)

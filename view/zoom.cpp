@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "import/planwindow.h"
 #include "import/dxf.h"
 #include "import/planplace.h"
 #include "import/plandraw.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "output/device.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
-#include "shell/filecmds.h"
+#include "shell/handles.h"
 #include "shell/keystep.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -23,6 +21,7 @@
 #include "shell/settings.h"
 #include "view/clearview.h"
 #include "import/dxfimage.h"
+#include "view/redraw.h"
 #include "view/screen.h"
 #include "view/scroll.h"
 #include "view/sectdraw.h"
@@ -92,7 +91,7 @@ void box_move(HWND hwnd, BOXSTATE *b, LPARAM lp)
 {
     pnt w = mouse_world(lp);
     if (b->phase == 0) {
-        track_planwindow(w.x, w.y);
+        follow_planwindow(w.x, w.y);
         return;
     }
     draw_band(hwnd, [b, w] {
@@ -100,7 +99,7 @@ void box_move(HWND hwnd, BOXSTATE *b, LPARAM lp)
         b->second = w;
         xor_box(b->first, b->second);
     });
-    track_planwindow(b->second.x, b->second.y);
+    follow_planwindow(b->second.x, b->second.y);
 }
 
 void box_start(BOXSTATE *b, LPARAM lp, const char *prompt)
@@ -155,7 +154,7 @@ void zoom_tobox(HWND hwnd, BOXSTATE *b, LPARAM lp)
     keep_view(old);
     box_to_view(*b);
     output_device = OUT_SCREEN;
-    if (!drawoptions_cmd(hwnd, 0)) put_view(old);
+    if (!full_redraw(hwnd)) put_view(old);
 }
 
 // ---- Window Adjust ----
@@ -380,7 +379,7 @@ int zoom_current(HWND hwnd)
     view_ymin = ymin - margin;
     fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     output_device = OUT_SCREEN;
-    if (drawoptions_cmd(hwnd, 0))
+    if (full_redraw(hwnd))
         update_scrollbars(1, 1);
     else
         put_view(old);

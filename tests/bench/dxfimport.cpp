@@ -36,6 +36,7 @@
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
 #include "tests/support/dxfanswers.h"
+#include "view/redraw.h"
 
 // Every sync of the process is counted; the program's own calls reach the
 // kernel through these.

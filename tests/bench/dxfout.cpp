@@ -6,10 +6,10 @@
 #include <string>
 
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "output/dxfwrite.h"
 #include "shell/settings.h"
 #include "tests/support/testenv.h"
+#include "view/drawclass.h"
 
 namespace {
 

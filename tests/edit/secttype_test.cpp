@@ -9,7 +9,7 @@
 #include "model/multisect.h"
 #include "edit/sectguards.h"
 #include "edit/secttype.h"
-#include "model/roofnamedlg.h"
+#include "edit/roofnamedlg.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/controls.h"

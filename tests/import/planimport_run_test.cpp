@@ -31,6 +31,7 @@
 #include "tests/import/planrun.h"
 #include "tests/import/tiff_pbm.h"
 #include "tests/support/plnrrun.h"
+#include "tests/support/testenv.h"
 #include "tests/support/viewrun.h"
 #include "view/scroll.h"
 #include "view/transform.h"
@@ -237,6 +238,54 @@ TEST(PlanImportRun, KeysSurviveWhenNothingIsImportedOrTheFileIsGone)
     ASSERT_EQ(gone_messages.size(), 1u);
     EXPECT_EQ(gone_messages[0].rfind("ERROR(", 0), 0u) << gone_messages[0];
     EXPECT_EQ(after_gone, stored);
+}
+
+// A path of 256 to 259 characters is more than the settings keep: the
+// image is not remembered, and neither is the one remembered before.
+TEST(PlanImportRun, APathTooLongToRememberForgetsThePlanRememberedBefore)
+{
+    std::string prog;
+    static std::string dir, deep;
+    dir = prog_with_plans("planimp-long", 1, 0, &prog);
+    // A folder whose PLAN.TIF has a path of 257 characters.
+    deep = test_tempdir("planimp-longpath");
+    while (248 - deep.size() > 42) deep += "/" + std::string(40, 'D');
+    deep += "/" + std::string(248 - deep.size() - 1, 'D');
+    ASSERT_EQ(system(("mkdir -p '" + deep + "'").c_str()), 0);
+    ASSERT_EQ((deep + "/PLAN.TIF").size(), 257u);
+    copy_file(plan_fixture("plan_g4.tif"), deep + "/PLAN.TIF");
+    static PlanChoice c{"PLAN", "0.125", 105};
+    static int first_back = 0, long_loaded = 0, back_after = -1;
+    static std::vector<std::string> closing;
+    auto import_plan = [] {
+        td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
+        td_menu_choose(hwnd_main, CMD_IMPORTPLAN);
+    };
+    STEPS s = {open_project_step(dir, "ROOF1"), import_plan, open_project_step(dir, "ROOF2"),
+               open_project_step(dir, "ROOF1"),
+               [] {
+                   first_back = plan_image.loaded;
+                   snprintf(plan_path, sizeof plan_path, "%s", deep.c_str());
+               },
+               import_plan,
+               [] {
+                   long_loaded = plan_image.loaded && std::string(plan_image.name) == deep + "/PLAN.TIF";
+                   td_msgbox_clear();
+               },
+               open_project_step(dir, "ROOF2"), [] { closing = msgbox_texts(); }, open_project_step(dir, "ROOF1"),
+               [] { back_after = plan_image.loaded; }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    EXPECT_EQ(first_back, 1);
+    EXPECT_EQ(long_loaded, 1);
+    EXPECT_EQ(closing, std::vector<std::string>{"WARNING: The plan image's path is too long to remember; it will not be "
+                                                "imported with the project."});
+    EXPECT_EQ(back_after, 0);
+    auto keys = plan_keys(dir, "ROOF1");
+    EXPECT_EQ(keys, (std::vector<std::pair<std::string, std::string>>{{"plan_name", ""},
+                                                                       {"plan_rotation", "0"},
+                                                                       {"plan_scalefactor", "1.0000"},
+                                                                       {"plan_offsetx", "0.0000"},
+                                                                       {"plan_offsety", "0.0000"}}));
 }
 
 namespace {

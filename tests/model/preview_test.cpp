@@ -2,7 +2,6 @@
 // and header-only cases, the window's picture and the view it borrows.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -189,8 +188,7 @@ TEST_F(Preview, WindowShowsTheProjectAndGivesTheViewBack)
     pl_get_window_text(pw, title, sizeof title);
     EXPECT_STREQ(title, "Preview: ROOF1");
     EXPECT_EQ(preview.entries.size(), 10u);
-    // kept beside the test program (not wherever it was started) for a look when it differs
-    std::string png = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/preview_roof1.png";
+    std::string png = test_tempdir("preview") + "/preview_roof1.png";
     ASSERT_TRUE(td_save_png(pw, png.c_str()));
     std::string ref = fixture_path("preview/roof1.png");
     std::string cmd = "compare -metric AE '" + png + "' '" + ref + "' null: 2>&1";
@@ -201,7 +199,7 @@ TEST_F(Preview, WindowShowsTheProjectAndGivesTheViewBack)
             if (!fgets(out, sizeof out, p)) out[0] = '\0';
             pclose(p);
         }
-        EXPECT_STREQ(out, "0") << "the picture differs from " << ref << ": see " << png;
+        EXPECT_STREQ(out, "0") << "the picture differs from " << ref;
     }
     // closed by its frame: the setting follows, the view is as it was
     preview_show = 1;

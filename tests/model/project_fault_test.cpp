@@ -14,19 +14,26 @@
 #include <vector>
 
 #include "model/commitmark.h"
+#include "import/planimage.h"
+#include "import/planimport.h"
+#include "import/planplace.h"
 #include "model/lock.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
+#include "model/projsettings.h"
 #include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
+#include "model/viewstate.h"
 #include "platform/files.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/settings.h"
 #include "tests/model/project_testutil.h"
+#include "view/scroll.h"
 #include "view/transform.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/sectfixture.h"
@@ -324,6 +331,51 @@ TEST_F(ProjectFault, OpensOfDamagedFoldersSayWhatAndChangeNothingElse)
     }
 }
 
+// Views of numbers so far out that the scroll bars' shares of them would
+// not fit an int: damage, reset to the project's extents as a NaN is.
+TEST_F(ProjectFault, ASavedViewFarOutIsResetToTheProjectsExtents)
+{
+    struct Case {
+        const char *what;
+        double xmax, ymax, xmin, ymin;
+    } cases[] = {
+        {"minimum far below", 2500.0, 1500.0, -1.8e302, 900.0},
+        {"maximum far above", 1.8e302, 1.8e302, 900.0, 900.0},
+        {"a span past the largest number", 1.7e308, 1500.0, -1.7e308, 900.0},
+    };
+    for (auto &c : cases) {
+        std::string dir = proj_scratch("farview");
+        auto files = make_roof1(dir);
+        double v[4] = {c.xmax, c.ymax, c.xmin, c.ymin};
+        memcpy(&files["FILE00.R80"][256], v, sizeof v);
+        wf_put_folder(dir + "ROOF1.DIR/", files);
+        td_msgbox_clear();
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << c.what;
+        EXPECT_EQ(messages(),
+                  "Planora: WARNING: The saved view of FILE00.R80 is damaged; the view was reset to the project's "
+                  "extents.\n")
+            << c.what;
+        // The two sections in sight, and the view stored so.
+        EXPECT_LT(view_xmin, 1000.0) << c.what;
+        EXPECT_GT(view_xmax, 2400.0) << c.what;
+        EXPECT_LT(view_xmax - view_xmin, 1e5) << c.what;
+        EXPECT_LT(view_ymax - view_ymin, 1e5) << c.what;
+        double p0[2], p1[2];
+        ASSERT_TRUE(f_get_view(0, p0) && f_get_view(1, p1));
+        EXPECT_EQ(view_window_ok(p0[0], p0[1], p1[0], p1[1]), 1) << c.what;
+        for (int share : {scroll_state.hpage, scroll_state.vpage, scroll_state.hpos, scroll_state.vpos}) {
+            EXPECT_GE(share, 0) << c.what;
+            EXPECT_LE(share, 100) << c.what;
+        }
+        proj_shutdown();
+        // Told once.
+        td_msgbox_clear();
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1) << c.what;
+        EXPECT_EQ(messages(), "") << c.what;
+        proj_shutdown();
+    }
+}
+
 TEST_F(ProjectFault, AReadOnlyFolderIsRefusedAsSuch)
 {
     std::string dir = proj_scratch("readonly");
@@ -454,6 +506,23 @@ std::map<std::string, std::string> reopen(const std::string &dir, std::string *m
 
 }  // namespace
 
+namespace {
+
+// The plan image as Import Plan Image and Move Plan Image leave it, to be
+// remembered as the project closes.
+void set_plan(const char *name, int rotation, double factor, double offx, double offy)
+{
+    snprintf(plan_image.name, sizeof plan_image.name, "%s", name);
+    plan_image.loaded = 1;
+    plan_image.rotation = rotation;
+    plan_image.scalefactor = factor;
+    plan_place.offx = offx;
+    plan_place.offy = offy;
+    plan_changed = 1;
+}
+
+}  // namespace
+
 // Delete Project of the open project and of another, killed at each of its
 // writes: the project is whole or gone, the next open says nothing but the
 // recovery notice and works, and nothing hidden is left once it ran.
@@ -568,4 +637,60 @@ TEST_F(ProjectFault, NewProjectOnAFullDiskIsMadeWholeOrNotAtAll)
     }
     EXPECT_GT(refused, 2);
     EXPECT_LT(refused, budgets);
+}
+
+TEST_F(ProjectFault, AClosePuttingThePlanKeysKilledAtEachWriteLeavesThemAllOldOrAllNew)
+{
+    std::string dir = proj_scratch("plankeys");
+    make_roof1(dir);
+    int was_auto = auto_importplan;
+    auto_importplan = 0;
+    std::string settings = dir + "ROOF1.DIR/SETTINGS.G80";
+    // A key of the project's own before the plan's: it keeps its place.
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    ASSERT_EQ(projset_putreal("projectangle", 12.5), 1);
+    set_plan("/plans/OLD.TIF", 1, 0.5, 10.0, 20.0);
+    proj_shutdown();
+    auto files = wf_folder(dir + "ROOF1.DIR");
+    std::string old = files["SETTINGS.G80"];
+    ASSERT_EQ(old.size(), 6u * SETREC_SIZE);
+    auto open_moved = [&] {
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+        set_plan("/plans/NEW.TIF", 2, 0.25, 30.5, -7.25);
+    };
+    int kills = 0;
+    std::string now;
+    for (long n = 1; n < 100; n++) {
+        wf_put_folder(dir + "ROOF1.DIR", files);
+        int r = wf_child(open_moved, [] { proj_shutdown(); }, n);
+        ASSERT_GE(r, 0) << "write " << n;
+        ASSERT_TRUE(pl_read_file(settings, &now)) << "write " << n;
+        kills += r == 1;
+        if (now == old) {
+            EXPECT_EQ(r, 1) << "write " << n;
+            continue;
+        }
+        // Anything but the old file is the new one whole, the project's own
+        // key first as it was.
+        EXPECT_EQ(now.size(), old.size()) << "write " << n;
+        EXPECT_EQ(now.compare(0, SETREC_SIZE, old, 0, SETREC_SIZE), 0) << "write " << n;
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+        char name[260];
+        int rotation = 0;
+        double x = 0, y = 0, f = 0;
+        projset_getstr("plan_name", name, "", 259);
+        projset_getint("plan_rotation", &rotation, 0);
+        projset_getreal("plan_scalefactor", &f, 0);
+        projset_getreal("plan_offsetx", &x, 0);
+        projset_getreal("plan_offsety", &y, 0);
+        proj_shutdown();
+        EXPECT_STREQ(name, "/plans/NEW.TIF") << "write " << n;
+        EXPECT_EQ(rotation, 2) << "write " << n;
+        EXPECT_EQ(f, 0.25) << "write " << n;
+        EXPECT_EQ(x, 30.5) << "write " << n;
+        EXPECT_EQ(y, -7.25) << "write " << n;
+        if (r == 0) break;
+    }
+    EXPECT_GT(kills, 1);
+    auto_importplan = was_auto;
 }

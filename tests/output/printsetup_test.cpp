@@ -17,6 +17,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
+#include "shell/runstate.h"
 #include "shell/settings.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"

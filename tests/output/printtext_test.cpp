@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output/printers.h"
+#include "estimate/rpttext.h"
 #include "output/printtext.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"

@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
-# The floors (docs/architecture.md, docs/tiers.md): the record store and
-# the geometry of model/ include nothing above them (the view, the setup
-# tables' and reports' estimate/, import, output, the editing commands,
-# crickets, the main window); the files of model/'s command tier may.
-# estimate/ includes nothing of import, output, the editing commands,
-# crickets, the main window or model/'s command tier.
+# The floors (docs/architecture.md, docs/tiers.md): every file of the
+# program includes only headers of its own floor or of the floors below.
+# The floor of each folder is read from the table of docs/architecture.md;
+# shell/ and model/ span several floors, and their files are sorted into
+# them by the lists below (docs/tiers.md names the same tiers).
 set -euo pipefail
 src=${PLNR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src"
 
-# The command tier of model/: project open, folders, dialogs, lock, undo
-# commands, and the stand-ins of commands not built yet.
-commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen roofnamedlg search searchdlg undocmd
-undo_crik undo_eraseall undo_items undo_many undo_points undo_shapestep
-undo_helpline undo_sections workanglecmd workanglerot workangleshow'
-commands=$(echo $commands)
-command_headers=$(for c in $commands; do printf 'model/%s\\.h|' "$c"; done)
-command_headers=${command_headers%|}
+# shell/: the services every subsystem uses, and the mode framework; every
+# other file of shell/ belongs to the main window and its command bodies
+# and must be listed there, so that a new file is placed on purpose.
+shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox repeatcmds runstate scale settings
+settings_keys settings_table spreadsheet sschoice ssdata ssgrid sspaint'
+shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
+selectmode smartmouse strips strips_crikwidth strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
+shell_main='classes cmdnames cmdstep colorsdlg command command_table drawopts filecmds filecmds_view loop main
+mainwnd mainwnd_dialogs mainwnd_util mainwnd_view modes_idle modes_table quickmenu quickmenudlg repeatdlg
+settingsdlg settingsdlg_dirs settingsdlg_fonts settingsdlg_selectbox settingsdlg_switches setupdlgs shortcuts
+shortcutsdlg splash startup'
+# model/: the command tier (project open, folders, dialogs, lock, search,
+# undo commands, the working angle's command); every other file is of the
+# store and geometry.
+model_commands='dirbrowser lock opendlg opendlgproc previewwnd projfolder projopen search searchdlg
+searchkeys undocmd undo_crik undo_eraseall undo_items undo_many undo_points undo_shapestep undo_helpline
+undo_sections workanglecmd workanglerot workangleshow'
 
-# Every include of files of a folder that matches the pattern: "file header".
-# One grep over the folder: the check runs in every suite run.
-includes() {  # folder pattern
-    local dir=$1 pattern=$2
-    { grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"('"$pattern"')"' "$dir"/*.cpp "$dir"/*.h || true; } |
-        sed -E 's@^([^:]+):[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*@\1 \2@' |
-        awk -v dir="$dir" -v cmds=" $commands " '{
-            stem = $1; sub(/.*\//, "", stem); sub(/\.[^.]*$/, "", stem)
-            if (dir == "model" && index(cmds, " " stem " ")) next
-            print }'
-}
+# The table's rows: "| floor | folders and what part | ...". Each folder
+# (or part of shell/ and model/) gets its floor.
+floors=$(awk -F'|' '/^\| [0-9]+ \|/ {
+    f = $2 + 0; cell = $3
+    while (match(cell, /`[a-z]+\/`/)) {
+        dir = substr(cell, RSTART + 1, RLENGTH - 3)
+        rest = substr(cell, RSTART + RLENGTH)
+        part = ""
+        if (dir == "shell") part = rest ~ /^ services/ ? ":services" : rest ~ /^ mode framework/ ? ":modes" : ":main"
+        if (dir == "model") part = rest ~ /^ store/ ? ":store" : ":commands"
+        print dir part, f
+        cell = rest
+    }
+}' docs/architecture.md)
 
 status=0
 report() {  # what found
@@ -39,22 +50,124 @@ report() {  # what found
     fi
 }
 
-report "a store or geometry file of model/ includes a floor above it" \
-    "$(includes model '(view|estimate|import|output|edit|crickets)/[^"]+|shell/mainwnd\.h')"
-# Files of estimate/ that still include upward: file and header. The list
-# may only shrink; the store's list is empty and stays so.
+# Every include of a folder of ours by every file of the program, with the
+# floor of the file and of the header: "file header from to".
+found=$(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/[^"]+"' \
+        platform/*.cpp platform/*.h shell/*.cpp shell/*.h model/*.cpp model/*.h estimate/*.cpp estimate/*.h \
+        view/*.cpp view/*.h import/*.cpp import/*.h output/*.cpp output/*.h edit/*.cpp edit/*.h \
+        crickets/*.cpp crickets/*.h |
+    sed -E 's@^([^:]+):[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*@\1 \2@' |
+    awk -v floors="$floors" -v sserv=" $(echo $shell_services) " -v smodes=" $(echo $shell_modes) " \
+        -v smain=" $(echo $shell_main) " -v mcmds=" $(echo $model_commands) " '
+    BEGIN {
+        n = split(floors, f, "\n")
+        for (i = 1; i <= n; i++) { split(f[i], kv, " "); floor[kv[1]] = kv[2] }
+    }
+    function floor_of(path,    dir, stem) {
+        dir = path; sub(/\/.*/, "", dir)
+        stem = path; sub(/.*\//, "", stem); sub(/\.[^.]*$/, "", stem)
+        if (dir == "shell") {
+            if (index(sserv, " " stem " ")) return floor["shell:services"]
+            if (index(smodes, " " stem " ")) return floor["shell:modes"]
+            if (index(smain, " " stem " ")) return floor["shell:main"]
+            return "unplaced"
+        }
+        if (dir == "model") return index(mcmds, " " stem " ") ? floor["model:commands"] : floor["model:store"]
+        return dir in floor ? floor[dir] : "other"
+    }
+    {
+        from = floor_of($1); to = floor_of($2)
+        if (from == "unplaced") { print "UNPLACED " $1; next }
+        if (to == "unplaced") { print "UNPLACED " $2; next }
+        if (from == "other" || to == "other") next
+        if (to + 0 > from + 0) print $1, $2
+    }' | sort -u)
+
+placed=" $(echo $shell_services $shell_modes $shell_main) "
+unplaced=$(for f in shell/*.cpp shell/*.h; do
+    stem=${f#shell/}
+    stem=${stem%.*}
+    case "$placed" in *" $stem "*) ;; *) echo "$f" ;; esac
+done)
+report "a file of shell/ in none of the lists of tests/scripts/tiers.sh" "$unplaced"
+upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
+
+# Upward includes not yet taken away: file and header. The list may only
+# shrink; the store's and estimate/'s floors have none, and new code adds
+# none anywhere.
 exceptions=$(sort <<'LIST'
-estimate/ltrmanager.cpp import/planbracket.h
-estimate/reportsdlg.cpp output/printtext.h
-estimate/setuplists.cpp import/planbracket.h
-estimate/summrep.cpp output/printtext.h
-estimate/title.cpp import/planimport.h
-estimate/title.cpp output/hdrdefault.h
+import/digitizer.cpp edit/addroof.h
+import/digitizer.cpp edit/polyarea.h
+import/digitizer.cpp shell/command.h
+import/digitizer.cpp shell/loop.h
+import/dxfimport.cpp model/opendlg.h
+import/dxfsections.cpp edit/addroof.h
+import/dxfsections.cpp edit/pointcheck.h
+import/dxfsections.cpp edit/sectguards.h
+import/planimport.cpp model/opendlg.h
+output/bordercmd.cpp shell/command.h
+output/plotcmd.cpp shell/settingsdlg.h
+shell/fontlist.cpp output/printers.h
+shell/giline.cpp estimate/setuptables.h
+shell/giline.cpp view/redraw.h
+shell/ini.cpp model/progdir.h
+shell/keystep.cpp output/bordersnap.h
+shell/keystep.cpp view/transform.h
+shell/modes.cpp view/clearview.h
+shell/modes.cpp view/redraw.h
+shell/modes.cpp view/transform.h
+shell/prompt.cpp view/screen.h
+shell/refpnt.cpp model/workanglecmd.h
+shell/refpnt.cpp view/drawclass.h
+shell/refpnt.cpp view/screen.h
+shell/refpnt.cpp view/transform.h
+shell/scale.cpp model/geometry.h
+shell/scale.cpp model/records.h
+shell/scale.cpp model/secinfo.h
+shell/scale.h model/geometry.h
+shell/selectcur.cpp view/pick.h
+shell/selectcur.cpp view/transform.h
+shell/selectmode.cpp edit/rooflistdlg.h
+shell/selectmode.cpp view/hit.h
+shell/selectmode.cpp view/markpnt.h
+shell/selectmode.cpp view/transform.h
+shell/selectmode.h view/annot.h
+shell/settings.cpp estimate/rptcolumns.h
+shell/settings.cpp model/progdir.h
+shell/settings.cpp model/search.h
+shell/settings.cpp output/printers.h
+shell/settings.cpp shell/toolbar.h
+shell/settings.cpp view/helpgrid.h
+shell/sschoice.cpp estimate/letterscheme.h
+shell/sschoice.cpp estimate/materials.h
+shell/strips.cpp estimate/dlgnum.h
+shell/strips_crikwidth.cpp crickets/crikgeom.h
+shell/strips_crikwidth.cpp crickets/fullseq.h
+shell/strips_crikwidth.cpp estimate/dlgnum.h
+shell/strips_layout.cpp estimate/dlgnum.h
+shell/toolbar_wnd.cpp shell/command.h
+view/clearview.cpp import/plandraw.h
+view/pick.cpp import/dxfimage.h
+view/scroll.cpp import/dxfimage.h
+view/scroll.cpp import/planplace.h
+view/scrolllist.cpp import/dxfimage.h
+view/sectdraw.cpp import/dxfimage.h
+view/sectdraw.cpp output/device.h
+view/sectdraw.cpp output/dxfwrite.h
+view/sectdraw.cpp output/plotdriver.h
+view/sectdraw.cpp output/printplot.h
+view/symbols.cpp output/device.h
+view/worldmap_paint.cpp import/plandraw.h
+view/zoom.cpp import/dxf.h
+view/zoom.cpp import/dxfimage.h
+view/zoom.cpp import/plandraw.h
+view/zoom.cpp import/planplace.h
 LIST
 )
-found=$(includes estimate '(import|output|edit|crickets)/[^"]+|shell/mainwnd\.h|'"$command_headers" | sort)
-report "a file of estimate/ includes a floor above it" \
-    "$(comm -23 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$exceptions"))"
+report "the store and estimate/ take no exceptions" \
+    "$(printf '%s\n' "$exceptions" | grep -E '^(estimate|model)/' || true)"
+report "a file includes a floor above it" \
+    "$(comm -23 <(printf '%s\n' "$upward" | sed '/^$/d') <(printf '%s\n' "$exceptions" | sed '/^$/d'))"
 report "no longer included, take off the exceptions" \
-    "$(comm -13 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$exceptions"))"
+    "$(comm -13 <(printf '%s\n' "$upward" | sed '/^$/d') <(printf '%s\n' "$exceptions" | sed '/^$/d'))"
 exit $status

@@ -16,6 +16,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/drawopts.h"
+#include "shell/handles.h"
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"

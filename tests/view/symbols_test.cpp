@@ -5,9 +5,9 @@
 
 #include "estimate/setuptables.h"
 #include "output/device.h"
-#include "output/drawclass.h"
 #include "shell/scale.h"
 #include "tests/view/view_support.h"
+#include "view/drawclass.h"
 #include "view/scrolllist.h"
 #include "view/symbols.h"
 

@@ -1,4 +1,4 @@
-#include "model/roofnamedlg.h"
+#include "edit/roofnamedlg.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include "edit/sectguards.h"
 #include "model/folderlist.h"
 #include "model/records.h"
+#include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -76,6 +77,13 @@ intptr_t RoofNameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     default: return FALSE;
     }
 }
+
+namespace {
+int ask_newname(HWND owner, char *name, int size) { return roofnamedlg_run(owner, name, size); }
+}  // namespace
+
+// A new section made by the store is named through it.
+const bool sectname_hooked = (ask_sectname_hook = ask_newname, true);
 
 int roofnamedlg_run(HWND owner, char *name, int size, int param)
 {
