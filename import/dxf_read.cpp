@@ -5,7 +5,6 @@
 #include <string>
 
 #include "import/dxf.h"
-#include "model/opendlg.h"
 #include "platform/codepage.h"
 #include "shell/msgbox.h"
 #include "shell/runstate.h"

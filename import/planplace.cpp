@@ -66,3 +66,6 @@ int get_planextents(double *xmax, double *ymax, double *xmin, double *ymin)
     *ymin = plan_place.ymin;
     return 1;
 }
+
+// The view's lower bounds make room for a plan image moved below them.
+const bool planextents_hooked = (planextents_hook = get_planextents, true);

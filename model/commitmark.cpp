@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "model/folderlist.h"
-#include "model/lock.h"
 #include "model/lebytes.h"
 #include "model/project.h"
 #include "model/recfile.h"
@@ -25,6 +24,7 @@
 #include "shell/msgbox.h"
 
 const char commit_marker_name[] = "COMMIT.MRK";
+const char lock_inside_name[] = "PROJECT.LOK";
 
 namespace {
 

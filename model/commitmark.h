@@ -28,6 +28,8 @@ struct COMMITFILE {
 };
 
 extern const char commit_marker_name[];  // "COMMIT.MRK"
+// The lock inside the project folder, which no change journals.
+extern const char lock_inside_name[];  // "PROJECT.LOK"
 
 // Writes the marker. what names the change in messages ("Add Section").
 // 1; 0 after a message when it could not be written (nothing changed).

@@ -20,7 +20,6 @@
 int lock_handle = -1;
 char lock_name[260];
 
-const char lock_inside_name[] = "PROJECT.LOK";
 
 namespace {
 

@@ -7,7 +7,6 @@ extern int lock_handle;      // -1 none
 extern char lock_name[260];  // "" none
 
 // The lock file inside every project folder that is open.
-extern const char lock_inside_name[];  // "PROJECT.LOK"
 
 // Locks the project folder path: the lock file beside the folder, named
 // from its path with every link resolved, and, when the folder exists, the

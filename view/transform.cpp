@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "import/planplace.h"
 #include "platform/gdi.h"
 #include "shell/drawing.h"
 #include "shell/modes.h"
@@ -28,13 +27,15 @@ int to_pixel(double v)
 
 }  // namespace
 
+int (*planextents_hook)(double *xmax, double *ymax, double *xmin, double *ymin) = nullptr;
+
 void view_floor(double *x, double *y)
 {
     *x = *y = 100.0;
     // A plan image moved below the drawing's lower bounds is framed with
     // its margin, down to the scroll bars' origin.
     double x1, y1, x0, y0;
-    if (!get_planextents(&x1, &y1, &x0, &y0)) return;
+    if (!planextents_hook || !planextents_hook(&x1, &y1, &x0, &y0)) return;
     double m = 3.2 * dpsqr;
     *x = std::max(0.0, std::min(*x, x0 - m));
     *y = std::max(0.0, std::min(*y, y0 - m));

@@ -48,6 +48,9 @@ int fixaspect(double *xmax, double *ymax, double *xmin, double *ymin);
 // The lowest xmin and ymin of a view: 100, lower where a loaded plan image
 // moved below 100 needs room for its frame (3.2 ft), never below 0.
 void view_floor(double *x, double *y);
+// The placed plan image's extents, as the plan image's own code gives them
+// (set when the program starts); 0 when none is placed.
+extern int (*planextents_hook)(double *xmax, double *ymax, double *xmin, double *ymin);
 
 // Moves a world anchor so that text drawn from it top-left aligned with the
 // window context's font is centred on it.

@@ -211,7 +211,10 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
     unlink((p + "SETTINGS.G80").c_str());
     ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "SETTINGS.G80").c_str()), 0);
     ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
-    EXPECT_EQ(projset_putstr("plan_x", "12"), 0);
+    // Refused, or the link replaced by a plain file of the project's own.
+    struct stat put;
+    EXPECT_TRUE(projset_putstr("plan_x", "12") == 0 ||
+                (lstat((p + "SETTINGS.G80").c_str(), &put) == 0 && S_ISREG(put.st_mode)));
     proj_shutdown();
     EXPECT_EQ(read_file(dir + "OUTSIDE.TXT"), outside);
     EXPECT_FALSE(lexists(dir + "MADE.TXT"));

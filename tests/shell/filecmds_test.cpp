@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/commitmark.h"
 #include "model/lock.h"
 #include "model/opendlg.h"
 #include "model/progdir.h"
