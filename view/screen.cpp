@@ -14,6 +14,34 @@ namespace {
 
 int bb_only = 0;
 
+// The pixels that the drawing contexts show, as one rectangle; false
+// when there is none.
+bool seen_pixels(RECT *out)
+{
+    HDC dcs[2] = {bb_only ? nullptr : draw_hdc, back_hdc};
+    bool any = false;
+    for (HDC dc : dcs) {
+        RECT r;
+        if (!dc || !pl_get_clip_box(dc, &r) || r.right <= r.left || r.bottom <= r.top) continue;
+        if (!any) *out = r;
+        out->left = std::min(out->left, r.left);
+        out->top = std::min(out->top, r.top);
+        out->right = std::max(out->right, r.right);
+        out->bottom = std::max(out->bottom, r.bottom);
+        any = true;
+    }
+    return any;
+}
+
+// The widest pen selected into the contexts.
+int pen_reach()
+{
+    int w = 1;
+    if (draw_hdc) w = std::max(w, pl_get_pen_width(pl_get_current_object(draw_hdc, OBJ_PEN)));
+    if (back_hdc) w = std::max(w, pl_get_pen_width(pl_get_current_object(back_hdc, OBJ_PEN)));
+    return w;
+}
+
 // The window context when strokes go there too.
 HDC window_target() { return bb_only ? nullptr : draw_hdc; }
 
@@ -27,28 +55,61 @@ void pixel_of(double x, double y, POINT *p)
     p->y = py;
 }
 
-void arc_chords(const pnt &c, double r, double a1, double a2)
+// A piece of arc (ends p1, p2, middle pm) lies wholly outside seen: the
+// arc keeps within its chord's box widened by its sagitta, when it is at
+// most a half circle.
+bool piece_unseen(const pnt &p1, const pnt &p2, const pnt &pm, double r, const WORLDBOX &seen)
 {
-    pnt p1, p2, pm;
-    ma_polarpnt(&p1, &c, r, a1);
-    ma_polarpnt(&p2, &c, r, a2);
+    double h = std::hypot(pm.x - (p1.x + p2.x) / 2, pm.y - (p1.y + p2.y) / 2);
+    if (!(h <= r)) return false;
+    return std::max(p1.x, p2.x) + h < seen.xmin || std::min(p1.x, p2.x) - h > seen.xmax ||
+           std::max(p1.y, p2.y) + h < seen.ymin || std::min(p1.y, p2.y) - h > seen.ymax;
+}
+
+// Halves the arc of centre c from p1 (pixel s1) to p2 until its chords
+// are short, leaving out pieces out of sight (seen set). The ends are
+// handed down: the same points the halves would compute again.
+void arc_chords(const pnt &c, double r, const pnt &p1, const POINT &s1, const pnt &p2, const WORLDBOX *seen)
+{
     double am = std::fmod(ma_angle(&p1, &p2) + 270.0, 360.0);
+    pnt pm;
     ma_polarpnt(&pm, &c, r, am);
-    POINT s1 = {0, 0}, sm = {0, 0};
-    pixel_of(p1.x, p1.y, &s1);
+    if (seen && piece_unseen(p1, p2, pm, r, *seen)) return;
+    POINT sm = {0, 0};
     pixel_of(pm.x, pm.y, &sm);
     double d = std::hypot((double)sm.x - s1.x, (double)sm.y - s1.y);
     if (d > ARC_MAX_CHORD) {
-        arc_chords(c, r, a1, am);
-        arc_chords(c, r, am, a2);
+        arc_chords(c, r, p1, s1, pm, seen);
+        arc_chords(c, r, pm, sm, p2, seen);
         return;
     }
-    scr_wmoveto(p1.x, p1.y);
-    scr_wlineto(pm.x, pm.y);
+    scr_moveto(s1.x, s1.y);
+    scr_lineto(sm.x, sm.y);
     scr_wlineto(p2.x, p2.y);
 }
 
 }  // namespace
+
+int skip_unseen = 1;
+
+int seen_worldbox(int margin, WORLDBOX *out)
+{
+    RECT px;
+    if (!skip_unseen || !seen_pixels(&px)) return 0;
+    VIEWWIN w;
+    get_worldwindow(&w);
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    if (R == L || B == T || w.xmax == w.xmin || w.ymax == w.ymin) return 0;
+    // screentoworld's arithmetic without its message: the transform may
+    // be degenerate, and the strokes then go where worldtoscreen says.
+    double xa = w.xmax - (px.left - margin - L) / (R - L) * (w.xmax - w.xmin);
+    double xb = w.xmax - (px.right + margin - L) / (R - L) * (w.xmax - w.xmin);
+    double ya = w.ymin + (px.top - margin - T) / (B - T) * (w.ymax - w.ymin);
+    double yb = w.ymin + (px.bottom + margin - T) / (B - T) * (w.ymax - w.ymin);
+    *out = {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+    return std::isfinite(out->xmin) && std::isfinite(out->xmax) && std::isfinite(out->ymin) &&
+           std::isfinite(out->ymax);
+}
 
 COLORREF ret_colorref(int colour) { return valid_colour(colour) ? palette_rgb[colour] : RGB(0, 0, 0); }
 
@@ -131,8 +192,11 @@ void scr_wmoveto(double x, double y)
     scr_moveto(px, py);
 }
 
+long scr_lines_drawn = 0;
+
 void scr_lineto(int px, int py)
 {
+    scr_lines_drawn++;
     if (HDC w = window_target()) pl_line_to(w, px, py);
     if (back_hdc) pl_line_to(back_hdc, px, py);
 }
@@ -240,7 +304,16 @@ void scr_warc(double cx, double cy, double r, double a1, double a2)
     int w = std::abs(br.x - tl.x) / 2;
     if (w > ARC_MAX_HALFWIDTH) {
         // the system arc strays from the circle at such radii
-        arc_chords(c, r, a1, a2);
+        WORLDBOX seen;
+        bool clip = seen_worldbox(pen_reach() + ARC_SEEN_MARGIN, &seen);
+        pnt p1, p2;
+        ma_polarpnt(&p1, &c, r, a1);
+        ma_polarpnt(&p2, &c, r, a2);
+        POINT s1 = {0, 0};
+        pixel_of(p1.x, p1.y, &s1);
+        arc_chords(c, r, p1, s1, p2, clip ? &seen : nullptr);
+        // both contexts end where the last chord does, drawn or not
+        scr_wmoveto(p2.x, p2.y);
         return;
     }
     // only the directions of the rays matter
