@@ -45,6 +45,38 @@ int pen_reach()
 // The window context when strokes go there too.
 HDC window_target() { return bb_only ? nullptr : draw_hdc; }
 
+// A figure inside the pixel box (l, t)-(r, b), stroked with dc's pen,
+// leaves no pixel on dc: the box widened by the pen lies wholly outside
+// what dc shows. Cheaper than the drawing layer finding that out.
+bool unseen_on(HDC dc, int l, int t, int r, int b)
+{
+    RECT c;
+    if (!skip_unseen || !pl_get_clip_box(dc, &c)) return false;
+    int m = pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2;
+    return std::max(l, r) + m < c.left || std::min(l, r) - m >= c.right || std::max(t, b) + m < c.top ||
+           std::min(t, b) - m >= c.bottom;
+}
+
+// How far len characters of dc's font reach from where they are drawn,
+// whatever the alignment and the turn: -1 when there is no telling.
+long text_reach(HDC dc, int len)
+{
+    TEXTMETRIC tm;
+    if (!pl_get_text_metrics(dc, &tm)) return -1;
+    long w = std::max(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    return (long)(len + 1) * w + 2L * tm.tmHeight + 4;
+}
+
+// Text of len characters drawn at pixel (x, y) on dc leaves no pixel on it.
+// A text that moves the current position is always drawn.
+bool text_unseen_on(HDC dc, int x, int y, int len)
+{
+    if (!skip_unseen || (pl_get_text_align(dc) & TA_UPDATECP)) return false;
+    long reach = text_reach(dc, len);
+    if (reach < 0 || reach > PIXEL_LIMIT / 2) return false;
+    return unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach);
+}
+
 bool valid_colour(int colour) { return colour >= 0 && colour < PALETTE_COLORS; }
 
 void pixel_of(double x, double y, POINT *p)
@@ -192,13 +224,31 @@ void scr_wmoveto(double x, double y)
     scr_moveto(px, py);
 }
 
-long scr_lines_drawn = 0;
+long scr_lines_drawn = 0, scr_shapes_drawn = 0;
+
+namespace {
+// A wide pen's line out of sight only moves the current position: the
+// drawing layer would stroke it whole before clipping. (One-pixel lines
+// it clips first, and their dash pattern runs on from line to line.)
+void line_on(HDC dc, int px, int py)
+{
+    if (skip_unseen && pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) > 1) {
+        POINT from = {0, 0};
+        pl_get_current_position(dc, &from);
+        if (unseen_on(dc, from.x, from.y, px, py)) {
+            pl_move_to(dc, px, py, nullptr);
+            return;
+        }
+    }
+    pl_line_to(dc, px, py);
+}
+}  // namespace
 
 void scr_lineto(int px, int py)
 {
     scr_lines_drawn++;
-    if (HDC w = window_target()) pl_line_to(w, px, py);
-    if (back_hdc) pl_line_to(back_hdc, px, py);
+    if (HDC w = window_target()) line_on(w, px, py);
+    if (back_hdc) line_on(back_hdc, px, py);
 }
 
 void scr_wlineto(double x, double y)
@@ -235,25 +285,46 @@ void scr_wsquare(double x, double y, int half)
 
 void scr_textout(int px, int py, const char *text, int len)
 {
-    if (HDC w = window_target()) pl_text_out(w, px, py, text, len);
-    if (back_hdc) pl_text_out(back_hdc, px, py, text, len);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !text_unseen_on(dc, px, py, len)) scr_shapes_drawn++, pl_text_out(dc, px, py, text, len);
 }
 
 void scr_textatpos(const char *text)
 {
     HDC dcs[2] = {window_target(), back_hdc};
+    int len = (int)std::strlen(text);
     for (HDC dc : dcs) {
         if (!dc) continue;
         POINT p = {0, 0};
         pl_get_current_position(dc, &p);
-        pl_text_out(dc, p.x, p.y, text, (int)std::strlen(text));
+        if (!text_unseen_on(dc, p.x, p.y, len)) scr_shapes_drawn++, pl_text_out(dc, p.x, p.y, text, len);
     }
+}
+
+int scr_text_unseen(double x, double y, const char *text)
+{
+    if (!skip_unseen) return 0;
+    int px = 0, py = 0;
+    worldtoscreen(x, y, &px, &py);
+    int len = (int)std::strlen(text);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs) {
+        if (!dc) continue;
+        // centring moves the text by at most half its reach
+        long reach = text_reach(dc, len);
+        if (reach < 0 || reach > PIXEL_LIMIT / 4 || (pl_get_text_align(dc) & TA_UPDATECP)) return 0;
+        reach = reach * 3 / 2 + 1;
+        if (!unseen_on(dc, px - (int)reach, py - (int)reach, px + (int)reach, py + (int)reach)) return 0;
+    }
+    return 1;
 }
 
 void scr_rectangle(int left, int top, int right, int bottom)
 {
-    if (HDC w = window_target()) pl_rectangle(w, left, top, right, bottom);
-    if (back_hdc) pl_rectangle(back_hdc, left, top, right, bottom);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, left, top, right, bottom)) scr_shapes_drawn++, pl_rectangle(dc, left, top, right, bottom);
 }
 
 void scr_wrectangle(double x1, double y1, double x2, double y2, int inclusive)
@@ -271,14 +342,18 @@ void scr_wtriangle(pnt p0, pnt p1, pnt p2)
     pixel_of(p0.x, p0.y, &pts[0]);
     pixel_of(p1.x, p1.y, &pts[1]);
     pixel_of(p2.x, p2.y, &pts[2]);
-    if (HDC w = window_target()) pl_polygon(w, pts, 3);
-    if (back_hdc) pl_polygon(back_hdc, pts, 3);
+    int l = std::min({pts[0].x, pts[1].x, pts[2].x}), r = std::max({pts[0].x, pts[1].x, pts[2].x});
+    int t = std::min({pts[0].y, pts[1].y, pts[2].y}), b = std::max({pts[0].y, pts[1].y, pts[2].y});
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, l, t, r, b)) scr_shapes_drawn++, pl_polygon(dc, pts, 3);
 }
 
 void scr_ellipse(int left, int top, int right, int bottom)
 {
-    if (HDC w = window_target()) pl_ellipse(w, left, top, right, bottom);
-    if (back_hdc) pl_ellipse(back_hdc, left, top, right, bottom);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, left, top, right, bottom)) scr_shapes_drawn++, pl_ellipse(dc, left, top, right, bottom);
 }
 
 void scr_circleatpos(double radius)
@@ -290,7 +365,8 @@ void scr_circleatpos(double radius)
         if (!dc) continue;
         POINT p = {0, 0};
         pl_get_current_position(dc, &p);
-        pl_ellipse(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
+        if (!unseen_on(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1))
+            scr_shapes_drawn++, pl_ellipse(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
     }
 }
 
@@ -324,6 +400,7 @@ void scr_warc(double cx, double cy, double r, double a1, double a2)
     POINT ps = {0, 0}, pe = {0, 0};
     pixel_of(s.x, s.y, &ps);
     pixel_of(e.x, e.y, &pe);
-    if (HDC wdc = window_target()) pl_arc(wdc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
-    if (back_hdc) pl_arc(back_hdc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, tl.x, tl.y, br.x, br.y)) scr_shapes_drawn++, pl_arc(dc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
 }

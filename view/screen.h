@@ -30,8 +30,9 @@ int scr_xormode(int on);
 void scr_moveto(int px, int py);
 void scr_wmoveto(double x, double y);
 void scr_lineto(int px, int py);
-// Lines scr_lineto has drawn so far: how much a figure cost.
-extern long scr_lines_drawn;
+// Lines scr_lineto has drawn so far, and figures and texts the others
+// handed to the drawing layer: what a drawing cost.
+extern long scr_lines_drawn, scr_shapes_drawn;
 void scr_wlineto(double x, double y);
 void scr_wline(double x1, double y1, double x2, double y2);
 void scr_wdot(double x, double y);
@@ -40,6 +41,9 @@ void scr_wdot(double x, double y);
 void scr_wsquare(double x, double y, int half);
 void scr_textout(int px, int py, const char *text, int len);
 void scr_textatpos(const char *text);
+// 1 when text drawn from world (x, y), centred on it or not, cannot show
+// on the contexts: what places it may leave it out, measuring included.
+int scr_text_unseen(double x, double y, const char *text);
 void scr_rectangle(int left, int top, int right, int bottom);
 // inclusive 1 covers the pixel of the second corner as well.
 void scr_wrectangle(double x1, double y1, double x2, double y2, int inclusive);
