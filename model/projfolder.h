@@ -12,8 +12,9 @@ int create_linkfile(const char *dir, const char *name);
 // Copies all of src to dst from their starts; every read and write is
 // checked, and dst is synced unless durable is 0. 1, or 0 (errno kept).
 int copy_fd(int src, int dst, int durable = 1);
-// Copies one file (created or truncated, owner read and write); 1 or 0.
-int copy_file(const char *src, const char *dst);
+// Copies one file (created or truncated, owner read and write), synced
+// unless durable is 0 (then only started on its way to the disk); 1 or 0.
+int copy_file(const char *src, const char *dst, int durable = 1);
 // Copies the files of the project folder srcdir into dstdir, the first
 // link file renamed "<name>.PLK": the copy is made in a folder beside the
 // target and put in its place whole; an existing target is kept until then

@@ -336,10 +336,11 @@ TEST(StoreIo, ASyncWritesWhatIsHeldBackFirst)
     EXPECT_EQ(store_messages(), "");
 }
 
-// More changed files on one filesystem than the sync takes in one batch:
-// the filesystem synced once for all of them, one removed since passed
-// over, and a second commit with nothing to do.
-TEST(StoreIo, ManyChangedFilesAreSyncedWithTheirFilesystemOnce)
+// More changed files than the sync takes in one batch: each synced once
+// by itself, never with the filesystem (which would wait for other
+// programs' writes); one removed since passed over, and a second commit
+// with nothing to do.
+TEST(StoreIo, ManyChangedFilesAreEachSyncedOnceWithTheirFolder)
 {
     std::string pdir = two_sections("io-sync-many");
     Counting c;
@@ -351,12 +352,13 @@ TEST(StoreIo, ManyChangedFilesAreSyncedWithTheirFilesystemOnce)
     ASSERT_EQ(rec_remove((pdir + "/FILE77.R80").c_str()), 1);
     EXPECT_TRUE(io[STORE_IO_SYNC].empty());
     EXPECT_EQ(store_sync_changed(), 1);
-    ASSERT_EQ(io[STORE_IO_SYNC].size(), 1u);  // 149 shape files and the two lists
-    EXPECT_EQ(io[STORE_IO_SYNC].begin()->second, 1);
+    // 149 shape files and the two lists
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
+    for (auto &f : io[STORE_IO_SYNC]) EXPECT_EQ(f.second, 1) << f.first;
     EXPECT_EQ(io[STORE_IO_SYNC].count("FILE77.R80"), 0u);
+    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE00.S80"), 1u);
     EXPECT_EQ(store_sync_changed(), 1);
-    EXPECT_EQ(io[STORE_IO_SYNC].size(), 1u);
-    EXPECT_EQ(io[STORE_IO_SYNC].begin()->second, 1);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
     EXPECT_EQ(store_messages(), "");
 }
 
