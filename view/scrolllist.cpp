@@ -438,6 +438,12 @@ long pen_pixels(int weight, int colour)
     return std::max(1, pl_get_pen_width(pen));
 }
 
+template <class R> long pen_of(const SCROLLENT *e)
+{
+    const R *r = (const R *)e->data;
+    return pen_pixels(r->weight, r->colour);
+}
+
 // Pixels a text of len characters, a character reaching w and a line h,
 // reaches from its anchor however aligned, turned and centred.
 long text_pixels(long len, long w, long h) { return (2 * (len + 1) * w + 3 * h) + 4; }
@@ -446,31 +452,11 @@ bool entry_unseen(const SCROLLENT *e, const SEEN &s)
 {
     long px = 0;
     switch (e->kind) {
-    case SCROLL_POINT: {
-        const SCROLL_POINTREC *r = (const SCROLL_POINTREC *)e->data;
-        px = pen_pixels(r->weight, r->colour) + 3;
-        break;
-    }
-    case SCROLL_LINE: {
-        const SCROLL_LINEREC *r = (const SCROLL_LINEREC *)e->data;
-        px = pen_pixels(r->weight, r->colour);
-        break;
-    }
-    case SCROLL_ARC: {
-        const SCROLL_ARCREC *r = (const SCROLL_ARCREC *)e->data;
-        px = pen_pixels(r->weight, r->colour);
-        break;
-    }
-    case SCROLL_CIRCLE: {
-        const SCROLL_CIRCLEREC *r = (const SCROLL_CIRCLEREC *)e->data;
-        px = pen_pixels(r->weight, r->colour) + 1;
-        break;
-    }
-    case SCROLL_TRIQUAD: {
-        const SCROLL_TRIQUADREC *r = (const SCROLL_TRIQUADREC *)e->data;
-        px = pen_pixels(r->weight, r->colour) + 1;
-        break;
-    }
+    case SCROLL_POINT: px = pen_of<SCROLL_POINTREC>(e) + 3; break;
+    case SCROLL_LINE: px = pen_of<SCROLL_LINEREC>(e); break;
+    case SCROLL_ARC: px = pen_of<SCROLL_ARCREC>(e); break;
+    case SCROLL_CIRCLE: px = pen_of<SCROLL_CIRCLEREC>(e) + 1; break;
+    case SCROLL_TRIQUAD: px = pen_of<SCROLL_TRIQUADREC>(e) + 1; break;
     case SCROLL_STRNORMAL: {
         const SCROLL_STRNORMALREC *r = (const SCROLL_STRNORMALREC *)e->data;
         bool named = r->fontflag == 1;

@@ -212,12 +212,6 @@ double seconds_of(void (*fn)())
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // range(0) the zoom, range(1) 0 full redraw / 1 replay, range(2) 1 leaves
 // out what is out of sight (0: every stroke, the figure before that).
 void BM_draw_dxfimage_zoom(benchmark::State &state)
@@ -250,9 +244,9 @@ void BM_draw_dxfimage_zoom(benchmark::State &state)
     }
     if (!bench_quiet(state)) return;
     state.counters["nodes"] = nodes;
-    state.counters["home_ms"] = median(at_home) * 1e3;
-    state.counters["zoomed_ms"] = median(zoomed) * 1e3;
-    state.counters["vs_home"] = median(zoomed) / median(at_home);
+    state.counters["home_ms"] = bench_median(at_home) * 1e3;
+    state.counters["zoomed_ms"] = bench_median(zoomed) * 1e3;
+    state.counters["vs_home"] = bench_median(zoomed) / bench_median(at_home);
     state.SetLabel(state.range(1) ? "replay" : "full redraw");
 }
 

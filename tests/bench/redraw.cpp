@@ -232,12 +232,6 @@ double now(clockid_t clock)
     return (double)t.tv_sec + t.tv_nsec / 1e9;
 }
 
-double median_of(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The full redraw and the replay of the list it leaves, by turns in one
 // run, so that a loaded machine slows both alike: medians of each, and
 // their ratio in processor time (vs_replay_cpu) and in wall time.
@@ -255,10 +249,10 @@ void BM_FullRedrawBesideReplay(benchmark::State &state)
         replay_cpu.push_back(c2 - c1), replay_wall.push_back(w2 - w1);
     }
     if (!bench_quiet(state)) return;
-    state.counters["full_ms"] = median_of(full_cpu) * 1000;
-    state.counters["replay_ms"] = median_of(replay_cpu) * 1000;
-    state.counters["vs_replay_cpu"] = median_of(full_cpu) / median_of(replay_cpu);
-    state.counters["vs_replay_wall"] = median_of(full_wall) / median_of(replay_wall);
+    state.counters["full_ms"] = bench_median(full_cpu) * 1000;
+    state.counters["replay_ms"] = bench_median(replay_cpu) * 1000;
+    state.counters["vs_replay_cpu"] = bench_median(full_cpu) / bench_median(replay_cpu);
+    state.counters["vs_replay_wall"] = bench_median(full_wall) / bench_median(replay_wall);
     state.counters["entries"] = scrolllist_count();
 }
 
@@ -309,9 +303,9 @@ void BM_DetailView(benchmark::State &state)
     }
     if (!bench_quiet(state)) return;
     state.counters["entries"] = entries;
-    state.counters["whole_ms"] = median_of(at_whole) * 1000;
-    state.counters["detail_ms"] = median_of(at_detail) * 1000;
-    state.counters["vs_whole"] = median_of(at_detail) / median_of(at_whole);
+    state.counters["whole_ms"] = bench_median(at_whole) * 1000;
+    state.counters["detail_ms"] = bench_median(at_detail) * 1000;
+    state.counters["vs_whole"] = bench_median(at_detail) / bench_median(at_whole);
 }
 
 }  // namespace

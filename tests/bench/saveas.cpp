@@ -26,12 +26,6 @@ double seconds_since(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 bool run(const std::string &cmd) { return std::system(cmd.c_str()) == 0; }
 
 void BM_SaveAsBesideCopyAndSync(benchmark::State &state)
@@ -74,9 +68,9 @@ void BM_SaveAsBesideCopyAndSync(benchmark::State &state)
         return;
     }
     if (!bench_quiet(state)) return;
-    state.counters["saveas_ms"] = median(ours) * 1e3;
-    state.counters["cp_sync_ms"] = median(theirs) * 1e3;
-    state.counters["vs_cp_sync"] = median(ours) / median(theirs);
+    state.counters["saveas_ms"] = bench_median(ours) * 1e3;
+    state.counters["cp_sync_ms"] = bench_median(theirs) * 1e3;
+    state.counters["vs_cp_sync"] = bench_median(ours) / bench_median(theirs);
 }
 
 }  // namespace

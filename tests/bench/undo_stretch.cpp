@@ -27,6 +27,7 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "platform/files.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"
 
@@ -97,12 +98,6 @@ void BM_CopyShapeFiles500(benchmark::State &state)
     if (system(rm.c_str()) != 0) state.SkipWithError("rm failed");
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void step_name(char *out, int size, int) { snprintf(out, size, "Undo"); }
 
 void BM_UndoBesideDurableCopy(benchmark::State &state)
@@ -149,9 +144,9 @@ void BM_UndoBesideDurableCopy(benchmark::State &state)
         state.SkipWithError("a step failed, a message was raised or a file is not as its snapshot");
         return;
     }
-    state.counters["undo_ms"] = median(ours) * 1e3;
-    state.counters["durable_copy_ms"] = median(theirs) * 1e3;
-    state.counters["vs_durable_copy"] = median(ours) / median(theirs);
+    state.counters["undo_ms"] = bench_median(ours) * 1e3;
+    state.counters["durable_copy_ms"] = bench_median(theirs) * 1e3;
+    state.counters["vs_durable_copy"] = bench_median(ours) / bench_median(theirs);
 }
 
 }  // namespace

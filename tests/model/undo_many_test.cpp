@@ -49,6 +49,22 @@ protected:
         }
         sectfix_enter(was);
     }
+    // Sections A, B and C (FILE01-03), each with a point moved, and the
+    // Stretch that did it recorded; null when it could not be.
+    std::unique_ptr<UNDO_STRETCH> stretch_three()
+    {
+        sectfix_addsection("A", '0', square(50, 50, 250, 250));
+        sectfix_addsection("B", '0', square(350, 50, 550, 250));
+        sectfix_addsection("C", '0', square(650, 50, 850, 250));
+        std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH());
+        snap_sections(&r->s, {"FILE01", "FILE02", "FILE03"},
+                      [](int i) { undo_move_outline_point(2, {240.0 + 300 * i, 240}); });
+        r->n = 3;
+        std::unique_ptr<unsigned char[]> b(new unsigned char[UNDO_STRETCH_SIZE]);
+        undo_stretch_encode(r.get(), b.get());
+        if (addto_undo(37, b.get(), UNDO_STRETCH_SIZE) != 1) r.reset();
+        return r;
+    }
     void expect_box(const char *file, const double (*box)[UNDO_MAXSECTS], int i)
     {
         SECREC r = sect(file);
@@ -178,15 +194,8 @@ TEST_F(UndoMany, StretchElsewhereKeepsTheCurrentSection)
 // other two are restored.
 TEST_F(UndoMany, OneMissingSnapshotIsReportedAndTheOthersRestored)
 {
-    sectfix_addsection("A", '0', square(50, 50, 250, 250));
-    sectfix_addsection("B", '0', square(350, 50, 550, 250));
-    sectfix_addsection("C", '0', square(650, 50, 850, 250));
-    std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH());
-    snap_sections(&r->s, {"FILE01", "FILE02", "FILE03"}, [](int i) { undo_move_outline_point(2, {240.0 + 300 * i, 240}); });
-    r->n = 3;
-    std::unique_ptr<unsigned char[]> b(new unsigned char[UNDO_STRETCH_SIZE]);
-    undo_stretch_encode(r.get(), b.get());
-    ASSERT_EQ(addto_undo(37, b.get(), UNDO_STRETCH_SIZE), 1);
+    std::unique_ptr<UNDO_STRETCH> r = stretch_three();
+    ASSERT_TRUE(r);
     std::string before1 = read_file_bytes(std::string(undo_dir) + "/" + r->s.shp_before[0]);
     std::string before3 = read_file_bytes(std::string(undo_dir) + "/" + r->s.shp_before[2]);
     std::string after2 = shape("FILE02");
@@ -222,15 +231,8 @@ void no_name(char *out, int size, int) { snprintf(out, size, "Undo"); }
 // from the commit's marker.
 TEST_F(UndoMany, RestoredFilesAreSyncedTogetherAsTheCommandCommits)
 {
-    sectfix_addsection("A", '0', square(50, 50, 250, 250));
-    sectfix_addsection("B", '0', square(350, 50, 550, 250));
-    sectfix_addsection("C", '0', square(650, 50, 850, 250));
-    std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH());
-    snap_sections(&r->s, {"FILE01", "FILE02", "FILE03"}, [](int i) { undo_move_outline_point(2, {240.0 + 300 * i, 240}); });
-    r->n = 3;
-    std::unique_ptr<unsigned char[]> b(new unsigned char[UNDO_STRETCH_SIZE]);
-    undo_stretch_encode(r.get(), b.get());
-    ASSERT_EQ(addto_undo(37, b.get(), UNDO_STRETCH_SIZE), 1);
+    std::unique_ptr<UNDO_STRETCH> r = stretch_three();
+    ASSERT_TRUE(r);
     store_sync_changed();
     synced.clear();
     store_io_hook = count_syncs;
