@@ -59,6 +59,10 @@ void prepare(int count = kDxfBenchEntities)
     for (const DXFENT *e = dxf_list.head; e; e = e->next) nodes++;
     double x0, y0, x1, y1;
     calc_dxfextents(&x0, &y0, &x1, &y1);
+    // Placed where the view can show it whole, as the import places it:
+    // the view keeps its edges at 100 and more.
+    shift_dxfnodes(200 - x0, 200 - y0);
+    calc_dxfextents(&x0, &y0, &x1, &y1);
     draw_left = draw_top = 0;
     draw_right = W;
     draw_bottom = H;
