@@ -662,6 +662,9 @@ int journal(const char *path, int how, int fd, long off)
     // Held whole (or as absent) already, a file needs nothing more: its
     // length is asked only when it decides.
     if (had && had->was != WAS_LONG) return 1;
+    // A write wholly past the length kept changes nothing a put-back keeps:
+    // it cuts the file there.
+    if (had && how < 0 && off >= had->size) return 1;
     if (how < 0) {
         struct stat st;
         how = fd >= 0 && fstat(fd, &st) == 0 && off >= (long)st.st_size ? COMMIT_GROWS : COMMIT_WHOLE;

@@ -58,12 +58,14 @@ int create_linkfile(const char *dir, const char *name)
     return 1;
 }
 
-int copy_file(const char *src, const char *dst)
+int copy_file(const char *src, const char *dst, int durable)
 {
     int in = open(src, O_RDONLY);
     if (in < 0) return 0;
     int out = pl_write_point() ? open_plain(dst, O_WRONLY | O_CREAT | O_TRUNC) : -1;
-    int ok = out >= 0 && copy_fd(in, out);
+    int ok = out >= 0 && copy_fd(in, out, durable);
+    // Not yet waited for: on its way to the disk while the next is copied.
+    if (ok && !durable) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
     close(in);
     if (out >= 0 && close(out) != 0) ok = 0;
     return ok;
@@ -291,6 +293,9 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
     pl_find_path(src, &src);
     std::string link = upper_name(name) + ".PLK";
     int linkseen = 0;
+    // Every file copied first, then all made durable together, then the
+    // folder put in place: one wait for the disk, not one a file.
+    std::vector<std::string> copies, sources;
     for (const PL_DIRENT &e : ents) {
         if (e.is_dir || !copied_file(e.name)) continue;
         std::string target = e.name;
@@ -300,12 +305,22 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
             target = link;
         }
         unsigned long before = pl_write_failures();
-        if (!copy_file((src + "/" + e.name).c_str(), (stage + "/" + target).c_str())) {
+        if (!copy_file((src + "/" + e.name).c_str(), (stage + "/" + target).c_str(), 0)) {
             int err = pl_write_failures() != before ? pl_write_last_error() : errno;
             drop_folder(stage, std::string());
             saveas_failed("Could not copy", e.name.c_str(), err);
             return 0;
         }
+        copies.push_back(stage + "/" + target);
+        sources.push_back(e.name);
+    }
+    size_t bad = 0;
+    if (!pl_flush_files(copies, &bad)) {
+        int err = errno;
+        pl_write_failed(err);
+        drop_folder(stage, std::string());
+        saveas_failed("Could not copy", sources[bad].c_str(), err);
+        return 0;
     }
     pl_flush_path(stage);
 

@@ -10,8 +10,9 @@ void set_projectsdir();
 // 1, or 0 after a message.
 int create_linkfile(const char *dir, const char *name);
 // Copies one file (created or truncated, owner read and write; a link
-// under the target name is not followed); 1 or 0.
-int copy_file(const char *src, const char *dst);
+// under the target name is not followed), synced unless durable is 0 (then
+// only started on its way to the disk); 1 or 0.
+int copy_file(const char *src, const char *dst, int durable = 1);
 // Copies the files of the project folder srcdir into dstdir, the first
 // link file renamed "<name>.PLK": the copy is made in a folder beside the
 // target and put in its place whole; an existing target is kept until then

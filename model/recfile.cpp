@@ -214,46 +214,6 @@ void sync_failed(const std::string &path, size_t others)
     error_box(text);
 }
 
-// Many changed files on one filesystem (more than a batch below) are
-// synced with the filesystem in one call: its disk is flushed once, not
-// once a file. Fewer are synced one by one, as a filesystem sync waits
-// for whatever else is being written there too. Returns the files left
-// to sync one by one; *ok is cleared when a filesystem sync failed.
-std::vector<std::string> sync_filesystems(std::vector<std::string> todo, size_t many, int *ok)
-{
-    // An ordinary command's few files need no look at their folders.
-    if (todo.size() <= many) return todo;
-    // A folder's files lie on its filesystem: one look per folder.
-    std::map<std::string, std::vector<std::string>> in;
-    for (std::string &p : todo) {
-        size_t cut = p.rfind('/');
-        in[cut == std::string::npos ? "." : p.substr(0, cut + 1)].push_back(std::move(p));
-    }
-    std::map<dev_t, std::vector<std::string>> on;
-    std::vector<std::string> rest;
-    for (auto &f : in) {
-        struct stat st;
-        std::vector<std::string> &to = stat(f.first.c_str(), &st) == 0 ? on[st.st_dev] : rest;
-        to.insert(to.end(), f.second.begin(), f.second.end());
-    }
-    for (auto &d : on) {
-        std::vector<std::string> &files = d.second;
-        if (files.size() <= many) {
-            rest.insert(rest.end(), files.begin(), files.end());
-            continue;
-        }
-        std::string folder = files[0].substr(0, files[0].rfind('/') + 1);
-        if (folder.empty()) folder = ".";
-        int fd = track(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder.c_str());
-        if (fd >= 0 && store_io_hook) store_io_hook(STORE_IO_SYNC, fd);
-        if (fd < 0 || syncfs(fd) != 0) {
-            sync_failed(files[0], files.size() - 1);
-            *ok = 0;
-        }
-        rec_close(fd);
-    }
-    return rest;
-}
 }  // namespace
 
 int store_sync_changed()
@@ -266,13 +226,15 @@ int store_sync_changed()
             ok = 0;
         }
     const size_t batch = 64;
-    std::vector<std::string> todo =
-        sync_filesystems(std::vector<std::string>(changed_paths.begin(), changed_paths.end()), batch, &ok);
+    std::vector<std::string> todo(changed_paths.begin(), changed_paths.end());
     changed_paths.clear();
-    // The writes of a batch of files are all sent to the disk before the
-    // first of them is waited for: each sync then waits for its own data
-    // only, instead of sending it alone. A batch keeps the descriptors
-    // opened for it within bounds.
+    // Each file is synced by itself, never its whole filesystem, which
+    // would wait for every other program's writes too. The writes of a
+    // batch of files are all sent to the disk before the first of them is
+    // waited for: each sync then waits for its own data only, instead of
+    // sending it alone. A batch keeps the descriptors opened for it within
+    // bounds.
+    std::set<std::string> folders;
     for (size_t from = 0; from < todo.size(); from += batch) {
         size_t to = std::min(todo.size(), from + batch);
         std::vector<int> fds(to - from), own(to - from);
@@ -282,6 +244,8 @@ int store_sync_changed()
         }
         for (size_t i = from; i < to; i++) {
             int fd = fds[i - from];
+            size_t cut = todo[i].rfind('/');
+            if (cut != std::string::npos) folders.insert(todo[i].substr(0, cut + 1));
             if (fd == -1) continue;
             int synced = fd >= 0 && rec_sync(fd);
             if (own[i - from] && fd >= 0) rec_close(fd);
@@ -291,8 +255,36 @@ int store_sync_changed()
             }
         }
     }
+    // Their names: made, removed or replaced by a rename.
+    for (const std::string &f : folders) {
+        int fd = track(open(f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), f.c_str());
+        if (fd < 0) continue;
+        if (fsync(fd) != 0 && errno != EINVAL) {
+            sync_failed(f.substr(0, f.size() - 1), 0);
+            ok = 0;
+        }
+        rec_close(fd);
+    }
     return ok;
 }
+
+namespace {
+// A file of the open project replaced inside a change is synced, with
+// its folder, as the change commits: the change journaled its old bytes,
+// so a kill before then puts them back.
+int sync_with_change(const char *path)
+{
+    if (!proj_open || !commit_watching() || !path) return 0;
+    char folder[STORE_PATHLEN];
+    if (!proj_filepath("", folder, sizeof folder)) return 0;
+    size_t n = strlen(folder);
+    const char *slash = strrchr(path, '/');
+    if (n == 0 || !slash || (size_t)(slash - path) + 1 != n || strncmp(path, folder, n) != 0) return 0;
+    changed_paths.insert(path);
+    return 1;
+}
+const bool sync_later_hooked = (pl_sync_later_hook = sync_with_change, true);
+}  // namespace
 
 int rec_read_at(int fd, long off, unsigned char *buf, int len)
 {

@@ -275,6 +275,31 @@ int pl_flush_path(const std::string &path)
     return ok;
 }
 
+int pl_flush_files(const std::vector<std::string> &paths, size_t *failed)
+{
+    const size_t batch = 64;  // descriptors open at once
+    for (size_t from = 0; from < paths.size(); from += batch) {
+        size_t to = std::min(paths.size(), from + batch);
+        std::vector<int> fds;
+        for (size_t i = from; i < to; i++) {
+            int fd = open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            fds.push_back(fd);
+        }
+        size_t bad = paths.size();
+        for (size_t i = from; i < to; i++) {
+            int fd = fds[i - from];
+            if ((fd < 0 || fsync(fd) != 0) && bad == paths.size()) bad = i;
+            if (fd >= 0) close(fd);
+        }
+        if (bad != paths.size()) {
+            if (failed) *failed = bad;
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int pl_replace_file(const std::string &given, const void *data, size_t n, std::string *error, int options)
 {
     auto fail = [&](const char *what, int err) {
@@ -291,6 +316,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
     if ((options & PL_REPLACE_NOREADONLY) && access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return fail("Could not write", EACCES);
     if (pl_change_hook && !pl_change_hook(path.c_str())) return fail("Could not write", errno);
+    bool later = pl_sync_later_hook && pl_sync_later_hook(path.c_str());
     std::string dir = parent_of(path);
     std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = join(dir, "." + base + ".XXXXXX");
@@ -319,7 +345,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
     } else if (!pl_write_all(fd, data, n)) {
         err = errno;
         what = "Could not write";
-    } else if (fsync(fd) != 0) {
+    } else if (!later && fsync(fd) != 0) {
         err = errno;
         what = "Could not flush";
     }
@@ -335,7 +361,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
         unlink(tmp.c_str());
         return fail(what, err);
     }
-    pl_flush_path(dir);
+    if (!later) pl_flush_path(dir);
     if (error) error->clear();
     return 1;
 }

@@ -64,9 +64,15 @@ int pl_write_all(int fd, const void *data, size_t n);
 // Flushes an open file, or a file or folder by path, to the disk. 1 or 0.
 int pl_flush_fd(int fd);
 int pl_flush_path(const std::string &path);
+// Flushes many files together: the writes of a batch are all sent to the
+// disk before the first is waited for, so each wait is for its own data.
+// 1 when every one was flushed; else 0 with *failed (when given) the index
+// of the first that was not.
+int pl_flush_files(const std::vector<std::string> &paths, size_t *failed = nullptr);
 // Replaces path with the given bytes so that a reader sees either the whole
 // old file or the whole new one: a temporary beside it, flushed, renamed over
-// it, folder flushed. Keeps the permissions of an existing file. 1, or 0 with
+// it, folder flushed (both flushes left to the change in progress when
+// pl_sync_later_hook takes them). Keeps the permissions of an existing file. 1, or 0 with
 // *error (when given) saying why (for example a full disk) and errno set; the old file is
 // then untouched and no temporary remains. Options: PL_REPLACE_FOLLOWLINK
 // writes a symbolic link's target and keeps the link; PL_REPLACE_NOREADONLY

@@ -157,6 +157,8 @@ int pl_delete_object(HGDIOBJ obj);
 int pl_get_object_type(HGDIOBJ obj);
 
 HPEN pl_create_pen(int style, int width, COLORREF color);
+// The pixels a pen's strokes are wide (1 for width 0); 0 for no pen.
+int pl_get_pen_width(HPEN pen);
 HBRUSH pl_create_solid_brush(COLORREF color);
 HBRUSH pl_create_hatch_brush(int hatch, COLORREF color);
 HFONT pl_create_font_indirect(const LOGFONT *lf);

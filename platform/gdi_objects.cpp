@@ -494,6 +494,8 @@ int pl_intersect_clip_rect(HDC dc, int left, int top, int right, int bottom)
 int pl_get_clip_box(HDC dc, RECT *r)
 {
     if (!dc || !r) return 0;
+    // Bounds are kept current only while the DC paints.
+    if (!dc->painting) dc_recompute_bounds(dc);
     *r = dc->bounds;
     return 1;
 }
@@ -515,6 +517,8 @@ int pl_delete_object(HGDIOBJ obj)
 }
 
 int pl_get_object_type(HGDIOBJ obj) { return obj ? obj->type : 0; }
+
+int pl_get_pen_width(HPEN pen) { return pen && pen->type == OBJ_PEN ? pen->pen_width : 0; }
 
 HPEN pl_create_pen(int style, int width, COLORREF color)
 {

@@ -5,6 +5,7 @@
 
 PL_WRITE_HOOK pl_write_hook = nullptr;
 PL_CHANGE_HOOK pl_change_hook = nullptr;
+PL_CHANGE_HOOK pl_sync_later_hook = nullptr;
 
 namespace {
 unsigned long failures = 0;

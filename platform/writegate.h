@@ -19,6 +19,11 @@ extern PL_WRITE_HOOK pl_write_hook;
 // change (the failure counted and errno set by the hook). Null: no hook.
 typedef int (*PL_CHANGE_HOOK)(const char *path);
 extern PL_CHANGE_HOOK pl_change_hook;
+// Asked by pl_replace_file after the change hook: 1 when the change in
+// progress makes path and its folder durable as it ends (with the rest of
+// its files, the old bytes journaled meanwhile), so the replacement syncs
+// neither itself. Null: every replacement syncs its own.
+extern PL_CHANGE_HOOK pl_sync_later_hook;
 // The change hook for path, then pl_write_point(): 1 to go on, 0 with
 // errno set.
 int pl_change_point(const char *path);

@@ -14,8 +14,68 @@ namespace {
 
 int bb_only = 0;
 
+// The pixels that the drawing contexts show, as one rectangle; false
+// when there is none.
+bool seen_pixels(RECT *out)
+{
+    HDC dcs[2] = {bb_only ? nullptr : draw_hdc, back_hdc};
+    bool any = false;
+    for (HDC dc : dcs) {
+        RECT r;
+        if (!dc || !pl_get_clip_box(dc, &r) || r.right <= r.left || r.bottom <= r.top) continue;
+        if (!any) *out = r;
+        out->left = std::min(out->left, r.left);
+        out->top = std::min(out->top, r.top);
+        out->right = std::max(out->right, r.right);
+        out->bottom = std::max(out->bottom, r.bottom);
+        any = true;
+    }
+    return any;
+}
+
+// The widest pen selected into the contexts.
+int pen_reach()
+{
+    int w = 1;
+    if (draw_hdc) w = std::max(w, pl_get_pen_width(pl_get_current_object(draw_hdc, OBJ_PEN)));
+    if (back_hdc) w = std::max(w, pl_get_pen_width(pl_get_current_object(back_hdc, OBJ_PEN)));
+    return w;
+}
+
 // The window context when strokes go there too.
 HDC window_target() { return bb_only ? nullptr : draw_hdc; }
+
+// A figure inside the pixel box (l, t)-(r, b), stroked with dc's pen,
+// leaves no pixel on dc: the box widened by the pen lies wholly outside
+// what dc shows. Cheaper than the drawing layer finding that out.
+bool unseen_on(HDC dc, int l, int t, int r, int b)
+{
+    RECT c;
+    if (!skip_unseen || !pl_get_clip_box(dc, &c)) return false;
+    int m = pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2;
+    return std::max(l, r) + m < c.left || std::min(l, r) - m >= c.right || std::max(t, b) + m < c.top ||
+           std::min(t, b) - m >= c.bottom;
+}
+
+// How far len characters of dc's font reach from where they are drawn,
+// whatever the alignment and the turn: -1 when there is no telling.
+long text_reach(HDC dc, int len)
+{
+    TEXTMETRIC tm;
+    if (!pl_get_text_metrics(dc, &tm)) return -1;
+    long w = std::max(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    return (long)(len + 1) * w + 2L * tm.tmHeight + 4;
+}
+
+// Text of len characters drawn at pixel (x, y) on dc leaves no pixel on it.
+// A text that moves the current position is always drawn.
+bool text_unseen_on(HDC dc, int x, int y, int len)
+{
+    if (!skip_unseen || (pl_get_text_align(dc) & TA_UPDATECP)) return false;
+    long reach = text_reach(dc, len);
+    if (reach < 0 || reach > PIXEL_LIMIT / 2) return false;
+    return unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach);
+}
 
 bool valid_colour(int colour) { return colour >= 0 && colour < PALETTE_COLORS; }
 
@@ -27,28 +87,61 @@ void pixel_of(double x, double y, POINT *p)
     p->y = py;
 }
 
-void arc_chords(const pnt &c, double r, double a1, double a2)
+// A piece of arc (ends p1, p2, middle pm) lies wholly outside seen: the
+// arc keeps within its chord's box widened by its sagitta, when it is at
+// most a half circle.
+bool piece_unseen(const pnt &p1, const pnt &p2, const pnt &pm, double r, const WORLDBOX &seen)
 {
-    pnt p1, p2, pm;
-    ma_polarpnt(&p1, &c, r, a1);
-    ma_polarpnt(&p2, &c, r, a2);
+    double h = std::hypot(pm.x - (p1.x + p2.x) / 2, pm.y - (p1.y + p2.y) / 2);
+    if (!(h <= r)) return false;
+    return std::max(p1.x, p2.x) + h < seen.xmin || std::min(p1.x, p2.x) - h > seen.xmax ||
+           std::max(p1.y, p2.y) + h < seen.ymin || std::min(p1.y, p2.y) - h > seen.ymax;
+}
+
+// Halves the arc of centre c from p1 (pixel s1) to p2 until its chords
+// are short, leaving out pieces out of sight (seen set). The ends are
+// handed down: the same points the halves would compute again.
+void arc_chords(const pnt &c, double r, const pnt &p1, const POINT &s1, const pnt &p2, const WORLDBOX *seen)
+{
     double am = std::fmod(ma_angle(&p1, &p2) + 270.0, 360.0);
+    pnt pm;
     ma_polarpnt(&pm, &c, r, am);
-    POINT s1 = {0, 0}, sm = {0, 0};
-    pixel_of(p1.x, p1.y, &s1);
+    if (seen && piece_unseen(p1, p2, pm, r, *seen)) return;
+    POINT sm = {0, 0};
     pixel_of(pm.x, pm.y, &sm);
     double d = std::hypot((double)sm.x - s1.x, (double)sm.y - s1.y);
     if (d > ARC_MAX_CHORD) {
-        arc_chords(c, r, a1, am);
-        arc_chords(c, r, am, a2);
+        arc_chords(c, r, p1, s1, pm, seen);
+        arc_chords(c, r, pm, sm, p2, seen);
         return;
     }
-    scr_wmoveto(p1.x, p1.y);
-    scr_wlineto(pm.x, pm.y);
+    scr_moveto(s1.x, s1.y);
+    scr_lineto(sm.x, sm.y);
     scr_wlineto(p2.x, p2.y);
 }
 
 }  // namespace
+
+int skip_unseen = 1;
+
+int seen_worldbox(int margin, WORLDBOX *out)
+{
+    RECT px;
+    if (!skip_unseen || !seen_pixels(&px)) return 0;
+    VIEWWIN w;
+    get_worldwindow(&w);
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    if (R == L || B == T || w.xmax == w.xmin || w.ymax == w.ymin) return 0;
+    // screentoworld's arithmetic without its message: the transform may
+    // be degenerate, and the strokes then go where worldtoscreen says.
+    double xa = w.xmax - (px.left - margin - L) / (R - L) * (w.xmax - w.xmin);
+    double xb = w.xmax - (px.right + margin - L) / (R - L) * (w.xmax - w.xmin);
+    double ya = w.ymin + (px.top - margin - T) / (B - T) * (w.ymax - w.ymin);
+    double yb = w.ymin + (px.bottom + margin - T) / (B - T) * (w.ymax - w.ymin);
+    *out = {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+    return std::isfinite(out->xmin) && std::isfinite(out->xmax) && std::isfinite(out->ymin) &&
+           std::isfinite(out->ymax);
+}
 
 COLORREF ret_colorref(int colour) { return valid_colour(colour) ? palette_rgb[colour] : RGB(0, 0, 0); }
 
@@ -131,10 +224,31 @@ void scr_wmoveto(double x, double y)
     scr_moveto(px, py);
 }
 
+long scr_lines_drawn = 0, scr_shapes_drawn = 0;
+
+namespace {
+// A wide pen's line out of sight only moves the current position: the
+// drawing layer would stroke it whole before clipping. (One-pixel lines
+// it clips first, and their dash pattern runs on from line to line.)
+void line_on(HDC dc, int px, int py)
+{
+    if (skip_unseen && pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) > 1) {
+        POINT from = {0, 0};
+        pl_get_current_position(dc, &from);
+        if (unseen_on(dc, from.x, from.y, px, py)) {
+            pl_move_to(dc, px, py, nullptr);
+            return;
+        }
+    }
+    pl_line_to(dc, px, py);
+}
+}  // namespace
+
 void scr_lineto(int px, int py)
 {
-    if (HDC w = window_target()) pl_line_to(w, px, py);
-    if (back_hdc) pl_line_to(back_hdc, px, py);
+    scr_lines_drawn++;
+    if (HDC w = window_target()) line_on(w, px, py);
+    if (back_hdc) line_on(back_hdc, px, py);
 }
 
 void scr_wlineto(double x, double y)
@@ -171,25 +285,46 @@ void scr_wsquare(double x, double y, int half)
 
 void scr_textout(int px, int py, const char *text, int len)
 {
-    if (HDC w = window_target()) pl_text_out(w, px, py, text, len);
-    if (back_hdc) pl_text_out(back_hdc, px, py, text, len);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !text_unseen_on(dc, px, py, len)) scr_shapes_drawn++, pl_text_out(dc, px, py, text, len);
 }
 
 void scr_textatpos(const char *text)
 {
     HDC dcs[2] = {window_target(), back_hdc};
+    int len = (int)std::strlen(text);
     for (HDC dc : dcs) {
         if (!dc) continue;
         POINT p = {0, 0};
         pl_get_current_position(dc, &p);
-        pl_text_out(dc, p.x, p.y, text, (int)std::strlen(text));
+        if (!text_unseen_on(dc, p.x, p.y, len)) scr_shapes_drawn++, pl_text_out(dc, p.x, p.y, text, len);
     }
+}
+
+int scr_text_unseen(double x, double y, const char *text)
+{
+    if (!skip_unseen) return 0;
+    int px = 0, py = 0;
+    worldtoscreen(x, y, &px, &py);
+    int len = (int)std::strlen(text);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs) {
+        if (!dc) continue;
+        // centring moves the text by at most half its reach
+        long reach = text_reach(dc, len);
+        if (reach < 0 || reach > PIXEL_LIMIT / 4 || (pl_get_text_align(dc) & TA_UPDATECP)) return 0;
+        reach = reach * 3 / 2 + 1;
+        if (!unseen_on(dc, px - (int)reach, py - (int)reach, px + (int)reach, py + (int)reach)) return 0;
+    }
+    return 1;
 }
 
 void scr_rectangle(int left, int top, int right, int bottom)
 {
-    if (HDC w = window_target()) pl_rectangle(w, left, top, right, bottom);
-    if (back_hdc) pl_rectangle(back_hdc, left, top, right, bottom);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, left, top, right, bottom)) scr_shapes_drawn++, pl_rectangle(dc, left, top, right, bottom);
 }
 
 void scr_wrectangle(double x1, double y1, double x2, double y2, int inclusive)
@@ -207,14 +342,18 @@ void scr_wtriangle(pnt p0, pnt p1, pnt p2)
     pixel_of(p0.x, p0.y, &pts[0]);
     pixel_of(p1.x, p1.y, &pts[1]);
     pixel_of(p2.x, p2.y, &pts[2]);
-    if (HDC w = window_target()) pl_polygon(w, pts, 3);
-    if (back_hdc) pl_polygon(back_hdc, pts, 3);
+    int l = std::min({pts[0].x, pts[1].x, pts[2].x}), r = std::max({pts[0].x, pts[1].x, pts[2].x});
+    int t = std::min({pts[0].y, pts[1].y, pts[2].y}), b = std::max({pts[0].y, pts[1].y, pts[2].y});
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, l, t, r, b)) scr_shapes_drawn++, pl_polygon(dc, pts, 3);
 }
 
 void scr_ellipse(int left, int top, int right, int bottom)
 {
-    if (HDC w = window_target()) pl_ellipse(w, left, top, right, bottom);
-    if (back_hdc) pl_ellipse(back_hdc, left, top, right, bottom);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, left, top, right, bottom)) scr_shapes_drawn++, pl_ellipse(dc, left, top, right, bottom);
 }
 
 void scr_circleatpos(double radius)
@@ -226,7 +365,8 @@ void scr_circleatpos(double radius)
         if (!dc) continue;
         POINT p = {0, 0};
         pl_get_current_position(dc, &p);
-        pl_ellipse(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
+        if (!unseen_on(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1))
+            scr_shapes_drawn++, pl_ellipse(dc, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
     }
 }
 
@@ -240,7 +380,16 @@ void scr_warc(double cx, double cy, double r, double a1, double a2)
     int w = std::abs(br.x - tl.x) / 2;
     if (w > ARC_MAX_HALFWIDTH) {
         // the system arc strays from the circle at such radii
-        arc_chords(c, r, a1, a2);
+        WORLDBOX seen;
+        bool clip = seen_worldbox(pen_reach() + ARC_SEEN_MARGIN, &seen);
+        pnt p1, p2;
+        ma_polarpnt(&p1, &c, r, a1);
+        ma_polarpnt(&p2, &c, r, a2);
+        POINT s1 = {0, 0};
+        pixel_of(p1.x, p1.y, &s1);
+        arc_chords(c, r, p1, s1, p2, clip ? &seen : nullptr);
+        // both contexts end where the last chord does, drawn or not
+        scr_wmoveto(p2.x, p2.y);
         return;
     }
     // only the directions of the rays matter
@@ -251,6 +400,7 @@ void scr_warc(double cx, double cy, double r, double a1, double a2)
     POINT ps = {0, 0}, pe = {0, 0};
     pixel_of(s.x, s.y, &ps);
     pixel_of(e.x, e.y, &pe);
-    if (HDC wdc = window_target()) pl_arc(wdc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
-    if (back_hdc) pl_arc(back_hdc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, tl.x, tl.y, br.x, br.y)) scr_shapes_drawn++, pl_arc(dc, tl.x, tl.y, br.x, br.y, ps.x, ps.y, pe.x, pe.y);
 }

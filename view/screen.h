@@ -30,6 +30,9 @@ int scr_xormode(int on);
 void scr_moveto(int px, int py);
 void scr_wmoveto(double x, double y);
 void scr_lineto(int px, int py);
+// Lines scr_lineto has drawn so far, and figures and texts the others
+// handed to the drawing layer: what a drawing cost.
+extern long scr_lines_drawn, scr_shapes_drawn;
 void scr_wlineto(double x, double y);
 void scr_wline(double x1, double y1, double x2, double y2);
 void scr_wdot(double x, double y);
@@ -38,6 +41,9 @@ void scr_wdot(double x, double y);
 void scr_wsquare(double x, double y, int half);
 void scr_textout(int px, int py, const char *text, int len);
 void scr_textatpos(const char *text);
+// 1 when text drawn from world (x, y), centred on it or not, cannot show
+// on the contexts: what places it may leave it out, measuring included.
+int scr_text_unseen(double x, double y, const char *text);
 void scr_rectangle(int left, int top, int right, int bottom);
 // inclusive 1 covers the pixel of the second corner as well.
 void scr_wrectangle(double x1, double y1, double x2, double y2, int inclusive);
@@ -46,7 +52,19 @@ void scr_ellipse(int left, int top, int right, int bottom);
 // About each context's current position; radius in world units.
 void scr_circleatpos(double radius);
 // Counter-clockwise from angle a1 to a2 (degrees, 0 right, 90 up). Arcs
-// more than 1024 pixels in half-width go as chords of at most 32 pixels.
+// more than 1024 pixels in half-width go as chords of at most 32 pixels,
+// those out of sight left out.
 void scr_warc(double cx, double cy, double r, double a1, double a2);
 
-enum { ARC_MAX_HALFWIDTH = 1024, ARC_MAX_CHORD = 32 };
+enum { ARC_MAX_HALFWIDTH = 1024, ARC_MAX_CHORD = 32, ARC_SEEN_MARGIN = 4 };
+
+// Drawing leaves out what lies wholly outside the pixels the contexts
+// show (1, the default); 0 draws everything, for comparing pictures.
+extern int skip_unseen;
+
+struct WORLDBOX {
+    double xmin, ymin, xmax, ymax;
+};
+// The world box the contexts' surfaces (within their clip) show, widened
+// by margin pixels each way; 0 when nothing is to be left out.
+int seen_worldbox(int margin, WORLDBOX *out);

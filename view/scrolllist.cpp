@@ -1,6 +1,10 @@
 #include "view/scrolllist.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstddef>
@@ -76,8 +80,8 @@ void no_memory(const char *who)
     error_box(text);
 }
 
-// Links data in as a new entry.
-int append(const char *who, int kind, void *data)
+// Links data in as a new entry covering the world box of the given points.
+int append(const char *who, int kind, void *data, std::initializer_list<pnt> pts, double grow = 0)
 {
     SCROLLENT *e = data ? (SCROLLENT *)alloc(sizeof(SCROLLENT)) : nullptr;
     if (!e) {
@@ -87,6 +91,12 @@ int append(const char *who, int kind, void *data)
     e->kind = kind;
     e->data = data;
     e->next = nullptr;
+    e->xmin = e->ymin = HUGE_VAL;
+    e->xmax = e->ymax = -HUGE_VAL;
+    for (const pnt &p : pts) {
+        e->xmin = std::min(e->xmin, p.x - grow), e->xmax = std::max(e->xmax, p.x + grow);
+        e->ymin = std::min(e->ymin, p.y - grow), e->ymax = std::max(e->ymax, p.y + grow);
+    }
     if (scroll_tail) scroll_tail->next = e;
     else scroll_head = e;
     scroll_tail = e;
@@ -207,7 +217,7 @@ int add_scroll_point(const pnt *p)
     if (!recording) return 0;
     SCROLL_POINTREC *r = (SCROLL_POINTREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, *p};
-    return append("add_scroll_point", SCROLL_POINT, r);
+    return append("add_scroll_point", SCROLL_POINT, r, {*p});
 }
 
 int add_scroll_line(const pnt *p1, const pnt *p2)
@@ -215,7 +225,7 @@ int add_scroll_line(const pnt *p1, const pnt *p2)
     if (!recording) return 0;
     SCROLL_LINEREC *r = (SCROLL_LINEREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, *p1, *p2};
-    return append("add_scroll_line", SCROLL_LINE, r);
+    return append("add_scroll_line", SCROLL_LINE, r, {*p1, *p2});
 }
 
 int add_scroll_arc(const pnt *p1, const pnt *p2, const pnt *centre, int dir)
@@ -223,7 +233,9 @@ int add_scroll_arc(const pnt *p1, const pnt *p2, const pnt *centre, int dir)
     if (!recording) return 0;
     SCROLL_ARCREC *r = (SCROLL_ARCREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, dir, *p1, *p2, *centre};
-    return append("add_scroll_arc", SCROLL_ARC, r);
+    // within the circle through its farther end
+    double radius = std::max(ma_dist(centre, p1), ma_dist(centre, p2));
+    return append("add_scroll_arc", SCROLL_ARC, r, {*centre}, radius);
 }
 
 int add_scroll_circle(const pnt *centre, double radius, int filled, int fillcolour)
@@ -231,7 +243,7 @@ int add_scroll_circle(const pnt *centre, double radius, int filled, int fillcolo
     if (!recording) return 0;
     SCROLL_CIRCLEREC *r = (SCROLL_CIRCLEREC *)alloc(sizeof *r);
     if (r) *r = {pen_colour, pen_weight, radius, *centre, filled, fillcolour};
-    return append("add_scroll_circle", SCROLL_CIRCLE, r);
+    return append("add_scroll_circle", SCROLL_CIRCLE, r, {*centre}, std::fabs(radius));
 }
 
 int add_scroll_triquad(const pnt *p1, const pnt *p2, const pnt *p3, int triangle, int filled, int fillcolour)
@@ -239,7 +251,7 @@ int add_scroll_triquad(const pnt *p1, const pnt *p2, const pnt *p3, int triangle
     if (!recording) return 0;
     SCROLL_TRIQUADREC *r = (SCROLL_TRIQUADREC *)alloc(sizeof *r);
     if (r) *r = {triangle, pen_colour, pen_weight, *p1, *p2, *p3, filled, fillcolour};
-    return append("add_scroll_triquad", SCROLL_TRIQUAD, r);
+    return append("add_scroll_triquad", SCROLL_TRIQUAD, r, {*p1, *p2, triangle == 1 ? *p3 : *p2});
 }
 
 int add_scroll_str_normal(const pnt *anchor, const char *text, int fontflag, int centre)
@@ -249,7 +261,7 @@ int add_scroll_str_normal(const pnt *anchor, const char *text, int fontflag, int
     char *t = r ? copy_text(text) : nullptr;
     if (!t) r = nullptr;  // what was taken goes with the list
     if (r) *r = {(int32_t)context_textcolour(), fontflag, centre, t, *anchor};
-    return append("add_scroll_str_normal", SCROLL_STRNORMAL, r);
+    return append("add_scroll_str_normal", SCROLL_STRNORMAL, r, {*anchor});
 }
 
 int add_scroll_str_proportional(const pnt *anchor, const char *text, double height, int angle, int centre,
@@ -260,7 +272,7 @@ int add_scroll_str_proportional(const pnt *anchor, const char *text, double heig
     char *t = r ? copy_text(text) : nullptr;
     if (!t) r = nullptr;  // what was taken goes with the list
     if (r) *r = {(int32_t)context_textcolour(), centre, angle, fontkind, height, t, *anchor};
-    return append("add_scroll_str_proportional", SCROLL_STRPROP, r);
+    return append("add_scroll_str_proportional", SCROLL_STRPROP, r, {*anchor});
 }
 
 void free_scrolllist()
@@ -354,15 +366,138 @@ void replay_scrollent(const SCROLLENT *e)
     }
 }
 
+namespace {
+
+// What a replay leaves out: the world box the contexts show, the world
+// size of a pixel, and how far texts of the fonts in use may reach.
+struct SEEN {
+    WORLDBOX box;
+    double ux, uy;       // world units a pixel
+    long plain, named;   // pixels a character of the current font, of name_font, reaches
+    long plain_h, named_h;
+};
+
+// Widest character over average width of a face at its own proportion:
+// proportional text asks for the average, its widest letters go further.
+double face_spread(const char *face)
+{
+    static std::map<std::string, double> known;
+    auto it = known.find(face);
+    if (it != known.end()) return it->second;
+    double spread = 4.0;  // when there is no telling
+    LOGFONT lf;
+    init_logfont(&lf, 0);
+    if (face[0]) snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+    lf.lfHeight = 100;
+    HFONT font = pl_create_font_indirect(&lf);
+    HDC dc = back_hdc ? back_hdc : draw_hdc;
+    if (font && dc) {
+        HGDIOBJ old = pl_select_object(dc, font);
+        TEXTMETRIC tm;
+        if (pl_get_text_metrics(dc, &tm) && tm.tmAveCharWidth > 0)
+            spread = std::max(1.0, (double)tm.tmMaxCharWidth / tm.tmAveCharWidth) + 0.5;
+        pl_select_object(dc, old);
+    }
+    if (font) pl_delete_object(font);
+    known[face] = spread;
+    return spread;
+}
+
+void font_reach(HDC dc, long *w, long *h)
+{
+    TEXTMETRIC tm;
+    if (!dc || !pl_get_text_metrics(dc, &tm)) return;
+    *w = std::max(*w, (long)std::max(tm.tmMaxCharWidth, tm.tmAveCharWidth));
+    *h = std::max(*h, (long)tm.tmHeight);
+}
+
+bool seen_for_replay(SEEN *s)
+{
+    if (!seen_worldbox(0, &s->box)) return false;
+    VIEWWIN w;
+    get_worldwindow(&w);
+    s->ux = std::fabs((w.xmax - w.xmin) / (draw_right - draw_left));
+    s->uy = std::fabs((w.ymax - w.ymin) / (draw_bottom - draw_top));
+    s->plain = s->named = s->plain_h = s->named_h = 0;
+    font_reach(draw_hdc, &s->plain, &s->plain_h);
+    font_reach(back_hdc, &s->plain, &s->plain_h);
+    HDC dc = back_hdc ? back_hdc : draw_hdc;
+    if (dc && name_font) {
+        HGDIOBJ old = pl_select_object(dc, name_font);
+        font_reach(dc, &s->named, &s->named_h);
+        pl_select_object(dc, old);
+    }
+    return std::isfinite(s->ux) && std::isfinite(s->uy);
+}
+
+// Pixels a pen of the entry's weight and colour reaches.
+long pen_pixels(int weight, int colour)
+{
+    if (thin_pens) weight = 0;
+    HGDIOBJ pen = colour >= 0 && colour < PALETTE_COLORS ? palette_pen[weight ? 1 : 0][colour] : nullptr;
+    return std::max(1, pl_get_pen_width(pen));
+}
+
+template <class R> long pen_of(const SCROLLENT *e)
+{
+    const R *r = (const R *)e->data;
+    return pen_pixels(r->weight, r->colour);
+}
+
+// Pixels a text of len characters, a character reaching w and a line h,
+// reaches from its anchor however aligned, turned and centred.
+long text_pixels(long len, long w, long h) { return (2 * (len + 1) * w + 3 * h) + 4; }
+
+bool entry_unseen(const SCROLLENT *e, const SEEN &s)
+{
+    long px = 0;
+    switch (e->kind) {
+    case SCROLL_POINT: px = pen_of<SCROLL_POINTREC>(e) + 3; break;
+    case SCROLL_LINE: px = pen_of<SCROLL_LINEREC>(e); break;
+    case SCROLL_ARC: px = pen_of<SCROLL_ARCREC>(e); break;
+    case SCROLL_CIRCLE: px = pen_of<SCROLL_CIRCLEREC>(e) + 1; break;
+    case SCROLL_TRIQUAD: px = pen_of<SCROLL_TRIQUADREC>(e) + 1; break;
+    case SCROLL_STRNORMAL: {
+        const SCROLL_STRNORMALREC *r = (const SCROLL_STRNORMALREC *)e->data;
+        bool named = r->fontflag == 1;
+        px = text_pixels((long)strlen(r->text), named ? s.named : s.plain, named ? s.named_h : s.plain_h);
+        break;
+    }
+    case SCROLL_STRPROP: {
+        const SCROLL_STRPROPREC *r = (const SCROLL_STRPROPREC *)e->data;
+        long w = prop_pixels(view_xmax - view_xmin, r->height, draw_right - draw_left);
+        long h = prop_pixels(view_ymax - view_ymin, r->height, draw_bottom - draw_top);
+        if (r->centre == 1) w = std::min(w, (long)propfont_maxsize), h = std::min(h, (long)propfont_maxsize);
+        const char *face = r->fontkind == 1 ? note_font : r->fontkind == 2 ? label_font : dimen_font;
+        long reach = (long)std::ceil(std::max(w, h) * face_spread(face));
+        px = text_pixels((long)strlen(r->text), reach, std::max(w, h));
+        break;
+    }
+    default: return false;
+    }
+    double gx = (double)(px + ARC_SEEN_MARGIN) * s.ux, gy = (double)(px + ARC_SEEN_MARGIN) * s.uy;
+    return e->xmax + gx < s.box.xmin || e->xmin - gx > s.box.xmax || e->ymax + gy < s.box.ymin ||
+           e->ymin - gy > s.box.ymax;
+}
+
+void replay_where(bool (*take)(const SCROLLENT *))
+{
+    SEEN s;
+    bool cull = seen_for_replay(&s);
+    for (const SCROLLENT *e = scroll_head; e; e = e->next)
+        if (take(e) && !(cull && entry_unseen(e, s))) replay_scrollent(e);
+}
+
+}  // namespace
+
 void replay_scrolllist()
 {
-    for (const SCROLLENT *e = scroll_head; e; e = e->next) replay_scrollent(e);
+    replay_where([](const SCROLLENT *) { return true; });
 }
 
 void replay_scrollshapes()
 {
     thin_pens = 1;
-    for (const SCROLLENT *e = scroll_head; e; e = e->next)
-        if (e->kind >= SCROLL_POINT && e->kind <= SCROLL_TRIQUAD) replay_scrollent(e);
+    replay_where([](const SCROLLENT *e) { return e->kind >= SCROLL_POINT && e->kind <= SCROLL_TRIQUAD; });
     thin_pens = 0;
 }

@@ -15,6 +15,9 @@ struct SCROLLENT {
     int32_t kind;
     void *data;  // the kind's record below, owned by the entry
     SCROLLENT *next;
+    // World box of the figure, or of a text's anchor; pens and texts reach
+    // further by pixels, which the replay adds at its scale.
+    double xmin, ymin, xmax, ymax;
 };
 
 struct SCROLL_POINTREC {

@@ -1,5 +1,6 @@
 #include "view/sectdraw.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -152,6 +153,7 @@ void (*draw_project_hook)(int clear, int mode, int a1, int a2, int a3, int multi
 int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
 {
     if (draw_project_hook) draw_project_hook(clear, mode, a1, a2, a3, multiple);
+    rearm_quitdrawing();
     set_fullredraw(0);
     free_scrolllist();
     SECREC cur;
@@ -483,6 +485,8 @@ int in_multiplesections(const char *name, int also, const char *other)
 void place_text(const char *text, double x, double y, int centre, int plot)
 {
     if (output_device == OUT_SCREEN) {
+        // measuring a text is most of what drawing it costs
+        if (scr_text_unseen(x, y, text)) return;
         if (centre) centertext(&x, &y, text);
         scr_wmoveto(x, y);
         scr_textatpos(text);
@@ -510,9 +514,23 @@ void plot_notetext(const char *text, double x, double y)
     set_drawclass(DRAW_LABELEND, 0);
 }
 
+namespace {
+// The queue is looked at when QUIT_LOOK_MS have passed since the last
+// look: a look costs more than drawing a small section.
+const double QUIT_LOOK_MS = 20.0;
+std::chrono::steady_clock::time_point last_look;
+bool looked = false;
+}  // namespace
+
+void rearm_quitdrawing() { looked = false; }
+
 int check_quitdrawing()
 {
     if (output_device != OUT_SCREEN) return 0;
+    auto now = std::chrono::steady_clock::now();
+    if (looked && std::chrono::duration<double, std::milli>(now - last_look).count() < QUIT_LOOK_MS) return 0;
+    looked = true;
+    last_look = now;
     // Only a waiting Shift+Esc is taken from the queue: other keys stay
     // for the program, and the check waits behind them. Shift's own
     // key-downs carry nothing but its state.

@@ -29,6 +29,9 @@ void draw_outlines();
 int in_multiplesections(const char *name, int also, const char *other);
 void place_text(const char *text, double x, double y, int centre, int plot);
 void plot_notetext(const char *text, double x, double y);
-// Screen only: 1 when Shift+Esc is waiting and the user confirms.
+// Screen only: 1 when Shift+Esc is waiting and the user confirms. The
+// queue is looked at once in a while, the first call after
+// rearm_quitdrawing at once (each full drawing rearms it).
 int check_quitdrawing();
+void rearm_quitdrawing();
 void draw_objectpolyline(int list, int n, int mode);

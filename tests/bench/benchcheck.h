@@ -3,7 +3,9 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/testdrv.h"
 #include "tests/bench/genproject.h"
@@ -26,4 +28,11 @@ inline bool bench_quiet(benchmark::State &state)
     std::string text = "message box while measuring: " + log.front().text;
     state.SkipWithError(text.c_str());
     return false;
+}
+
+// The middle of figures measured by turns.
+inline double bench_median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }

@@ -5,18 +5,26 @@
 // nodes. Run: build/bench/bench_dxfimage
 // Aims: the drawing within 2x of the replay ("ratio_to_replay"), a search
 // well under a frame of 16 ms ("ms_per_search").
+// BM_draw_dxfimage_zoom: the 10,000-entity drawing zoomed 1, 16 and 256
+// times about its middle, a full redraw and a replay each against the
+// same at the home view by turns in one run; aim "vs_home" at most 1.5.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <random>
 #include <string>
 
 #include "import/dxf.h"
+#include "view/clearview.h"
+#include "view/screen.h"
 #include "import/dxfimage.h"
 #include "model/opendlg.h"
 #include "platform/testdrv.h"
 #include "shell/drawing.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/bench/dxfbenchfile.h"
 #include "tests/bench/genproject.h"
 #include "view/pick.h"
@@ -28,23 +36,32 @@ namespace {
 const int W = 1920, H = 1080;
 
 int nodes = 0;
+int loaded = 0;  // entities of the file read
+double home[4];  // its home view: xmax, ymax, xmin, ymin
 
-// The drawing read once and the view on it.
-void prepare()
+// The drawing of count entities read (once while it stays the same) and
+// the home view on it.
+void prepare(int count = kDxfBenchEntities)
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (loaded == count) return;
+    loaded = count;
+    nodes = 0;
+    free_dxflist();
+    free_scrolllist();
     setup_objects(W, H);
     dpsqr = 12.5;
     import_scale = 0.125;
     import_autoshape = 0;
     import_ignoretext = 0;
     int truncated = 0;
-    readin_dxffile(dxf_bench_file().c_str(), 0, &truncated);
+    readin_dxffile(dxf_bench_file(count).c_str(), 0, &truncated);
     free_dxfsections();
     for (const DXFENT *e = dxf_list.head; e; e = e->next) nodes++;
     double x0, y0, x1, y1;
+    calc_dxfextents(&x0, &y0, &x1, &y1);
+    // Placed where the view can show it whole, as the import places it:
+    // the view keeps its edges at 100 and more.
+    shift_dxfnodes(200 - x0, 200 - y0);
     calc_dxfextents(&x0, &y0, &x1, &y1);
     draw_left = draw_top = 0;
     draw_right = W;
@@ -52,6 +69,7 @@ void prepare()
     view_xmax = x1, view_ymax = y1, view_xmin = x0, view_ymin = y0;
     fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+    home[0] = view_xmax, home[1] = view_ymax, home[2] = view_xmin, home[3] = view_ymin;
     dxf_shown = 1;
 }
 
@@ -161,7 +179,94 @@ void BM_find_dxfsnappoint(benchmark::State &state)
     state.counters["hits_of_200"] = found;
 }
 
+// The home view zoomed z times about its middle.
+void zoom_view(double z)
+{
+    double cx = (home[0] + home[2]) / 2, cy = (home[1] + home[3]) / 2;
+    double hx = (home[0] - home[2]) / 2 / z, hy = (home[1] - home[3]) / 2 / z;
+    view_xmax = cx + hx, view_xmin = cx - hx, view_ymax = cy + hy, view_ymin = cy - hy;
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+}
+
+// What a full redraw of the underlay does: the view cleared, the list
+// emptied, the drawing drawn and recorded.
+void full_redraw()
+{
+    begin_drawing(nullptr);
+    clear_view();
+    free_scrolllist();
+    set_scrollrecording(1);
+    draw_dxfimage(0, 0, 0, 1);
+    set_scrollrecording(0);
+    end_drawing(nullptr);
+}
+
+void replay_view()
+{
+    begin_drawing(nullptr);
+    clear_view();
+    replay_scrolllist();
+    end_drawing(nullptr);
+}
+
+double seconds_of(void (*fn)())
+{
+    auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// range(0) the zoom, range(1) 0 full redraw / 1 replay, range(2) 1 leaves
+// out what is out of sight (0: every stroke, the figure before that).
+void BM_draw_dxfimage_zoom(benchmark::State &state)
+{
+    const int entities = 10000;
+    prepare(entities);
+    double z = (double)state.range(0);
+    void (*op)() = state.range(1) ? replay_view : full_redraw;
+    skip_unseen = (int)state.range(2);
+    td_msgbox_clear();
+    zoom_view(1);
+    full_redraw();
+    int entries = scrolllist_count();
+    std::vector<double> at_home, zoomed;
+    for (auto _ : state) {
+        zoom_view(1);
+        at_home.push_back(seconds_of(op));
+        zoom_view(z);
+        zoomed.push_back(seconds_of(op));
+    }
+    zoom_view(1);
+    skip_unseen = 1;
+    // Measured only what is whole: the drawing as read, the list it
+    // records, no message.
+    int count = 0;
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) count++;
+    if (count != nodes || nodes < entities || scrolllist_count() != entries) {
+        state.SkipWithError("the drawing or its display list is not whole");
+        return;
+    }
+    if (!bench_quiet(state)) return;
+    state.counters["nodes"] = nodes;
+    state.counters["home_ms"] = bench_median(at_home) * 1e3;
+    state.counters["zoomed_ms"] = bench_median(zoomed) * 1e3;
+    state.counters["vs_home"] = bench_median(zoomed) / bench_median(at_home);
+    state.SetLabel(state.range(1) ? "replay" : "full redraw");
+}
+
 }  // namespace
 
+BENCHMARK(BM_draw_dxfimage_zoom)
+    ->ArgNames({"zoom", "replay", "skip"})
+    ->Args({1, 0, 1})
+    ->Args({16, 0, 1})
+    ->Args({256, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({16, 1, 1})
+    ->Args({256, 1, 1})
+    ->Args({16, 0, 0})
+    ->Args({16, 1, 0})
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_draw_dxfimage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_find_dxfsnappoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);

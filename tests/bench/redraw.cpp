@@ -232,12 +232,6 @@ double now(clockid_t clock)
     return (double)t.tv_sec + t.tv_nsec / 1e9;
 }
 
-double median_of(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The full redraw and the replay of the list it leaves, by turns in one
 // run, so that a loaded machine slows both alike: medians of each, and
 // their ratio in processor time (vs_replay_cpu) and in wall time.
@@ -255,15 +249,75 @@ void BM_FullRedrawBesideReplay(benchmark::State &state)
         replay_cpu.push_back(c2 - c1), replay_wall.push_back(w2 - w1);
     }
     if (!bench_quiet(state)) return;
-    state.counters["full_ms"] = median_of(full_cpu) * 1000;
-    state.counters["replay_ms"] = median_of(replay_cpu) * 1000;
-    state.counters["vs_replay_cpu"] = median_of(full_cpu) / median_of(replay_cpu);
-    state.counters["vs_replay_wall"] = median_of(full_wall) / median_of(replay_wall);
+    state.counters["full_ms"] = bench_median(full_cpu) * 1000;
+    state.counters["replay_ms"] = bench_median(replay_cpu) * 1000;
+    state.counters["vs_replay_cpu"] = bench_median(full_cpu) / bench_median(replay_cpu);
+    state.counters["vs_replay_wall"] = bench_median(full_wall) / bench_median(replay_wall);
     state.counters["entries"] = scrolllist_count();
+}
+
+void set_view(const double v[4])
+{
+    view_xmax = v[0], view_ymax = v[1], view_xmin = v[2], view_ymin = v[3];
+}
+
+// A detail view of about 12 sections (4 x 3, in the middle of the
+// project) against the whole project, by turns in one run: a full redraw
+// (replay 0) or a replay of the list (replay 1), with the outline pass
+// (outlines 1) or without. Aims: "vs_whole" at most 0.2 for the full
+// redraw and 0.1 for the replay. A figure is printed only when the full
+// redraw of the detail view left the whole project's list and nothing
+// raised a message.
+void BM_DetailView(benchmark::State &state)
+{
+    int n = (int)state.range(0);
+    if (!prepare(state)) return;
+    int replay = (int)state.range(1);
+    show_outlines = (int)state.range(2);
+    double whole[4] = {view_xmax, view_ymax, view_xmin, view_ymin};
+    int mid = n / 2;
+    double cx = 100.0 * (mid % COLS) + 150, cy = 100.0 * (mid / COLS) + 150;
+    double detail[4] = {cx + 200, cy + 150, cx - 200, cy - 150};
+    fixaspect(&detail[0], &detail[1], &detail[2], &detail[3]);
+    set_view(whole);
+    request_redraw(0, 0);
+    int entries = scrolllist_count();
+    std::vector<double> at_whole, at_detail;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; turn++) {
+            set_view(turn ? detail : whole);
+            double t0 = now(CLOCK_MONOTONIC);
+            if (replay) redraw_view(0);
+            else request_redraw(0, 0);
+            (turn ? at_detail : at_whole).push_back(now(CLOCK_MONOTONIC) - t0);
+        }
+    }
+    set_view(detail);
+    request_redraw(0, 0);
+    int detail_entries = scrolllist_count();
+    set_view(whole);
+    show_outlines = 0;
+    if (detail_entries != entries) {
+        state.SkipWithError("the detail view's full redraw left a list unlike the whole view's");
+        return;
+    }
+    if (!bench_quiet(state)) return;
+    state.counters["entries"] = entries;
+    state.counters["whole_ms"] = bench_median(at_whole) * 1000;
+    state.counters["detail_ms"] = bench_median(at_detail) * 1000;
+    state.counters["vs_whole"] = bench_median(at_detail) / bench_median(at_whole);
 }
 
 }  // namespace
 
+BENCHMARK(BM_DetailView)
+    ->ArgNames({"sections", "replay", "outlines"})
+    ->Args({5000, 0, 0})
+    ->Args({5000, 1, 0})
+    ->Args({5000, 0, 1})
+    ->Args({5000, 1, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedrawBesideReplay)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMapBesideReplay)
     ->ArgNames({"sections", "map"})

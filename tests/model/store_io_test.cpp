@@ -336,10 +336,11 @@ TEST(StoreIo, ASyncWritesWhatIsHeldBackFirst)
     EXPECT_EQ(store_messages(), "");
 }
 
-// More changed files on one filesystem than the sync takes in one batch:
-// the filesystem synced once for all of them, one removed since passed
-// over, and a second commit with nothing to do.
-TEST(StoreIo, ManyChangedFilesAreSyncedWithTheirFilesystemOnce)
+// More changed files than the sync takes in one batch: each synced once
+// by itself, never with the filesystem (which would wait for other
+// programs' writes); one removed since passed over, and a second commit
+// with nothing to do.
+TEST(StoreIo, ManyChangedFilesAreEachSyncedOnceWithTheirFolder)
 {
     std::string pdir = two_sections("io-sync-many");
     Counting c;
@@ -351,12 +352,42 @@ TEST(StoreIo, ManyChangedFilesAreSyncedWithTheirFilesystemOnce)
     ASSERT_EQ(rec_remove((pdir + "/FILE77.R80").c_str()), 1);
     EXPECT_TRUE(io[STORE_IO_SYNC].empty());
     EXPECT_EQ(store_sync_changed(), 1);
-    ASSERT_EQ(io[STORE_IO_SYNC].size(), 1u);  // 149 shape files and the two lists
-    EXPECT_EQ(io[STORE_IO_SYNC].begin()->second, 1);
+    // 149 shape files and the two lists
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
+    for (auto &f : io[STORE_IO_SYNC]) EXPECT_EQ(f.second, 1) << f.first;
     EXPECT_EQ(io[STORE_IO_SYNC].count("FILE77.R80"), 0u);
+    EXPECT_EQ(io[STORE_IO_SYNC].count("FILE00.S80"), 1u);
     EXPECT_EQ(store_sync_changed(), 1);
-    EXPECT_EQ(io[STORE_IO_SYNC].size(), 1u);
-    EXPECT_EQ(io[STORE_IO_SYNC].begin()->second, 1);
+    EXPECT_EQ(io[STORE_IO_SYNC].size(), 151u);
+    EXPECT_EQ(store_messages(), "");
+}
+
+// A record written again past the length a change began with (a new
+// section's information record, put as the section is placed): the
+// marker keeps that length only, never a copy of the whole file, which
+// would make every added section cost as much as the project has.
+TEST(StoreIo, ARecordRewrittenPastTheOldEndIsNotCopiedIntoTheMarker)
+{
+    std::string pdir = two_sections("io-journal-grow");
+    for (int i = 0; i < 30; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1) << i;
+    enter_sect(1, "FILE00");
+    store_sync_changed();
+    COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}};
+    ASSERT_EQ(commit_begin("Add Section", files, 2), 1);
+    ASSERT_EQ(create_section("NEW", '0', 1), 1);
+    SECREC rec;
+    ASSERT_EQ(find_sect(cur_section, &rec, 1), 1);
+    std::string marker = pdir + "/" + commit_marker_name;
+    size_t before = read_file_bytes(marker).size();
+    INFREC inf;
+    ASSERT_EQ(i_get_rec(rec.infindex, &inf), INFREC_SIZE);
+    inf.scale = 4.0;
+    ASSERT_EQ(i_put_rec(rec.infindex, &inf), INFREC_SIZE);
+    store_sync_changed();  // held writes reach the file, and the journal
+    EXPECT_EQ(read_file_bytes(marker).size(), before);
+    EXPECT_EQ(commit_end(), 1);
+    EXPECT_EQ(i_get_rec(rec.infindex, &inf), INFREC_SIZE);
+    EXPECT_EQ(inf.scale, 4.0);
     EXPECT_EQ(store_messages(), "");
 }
 

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "model/commitmark.h"
 #include "model/helplines.h"
+#include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/undo.h"
@@ -45,6 +48,22 @@ protected:
             ASSERT_EQ(snap_shpfile(s->shp_after[i]), 1);
         }
         sectfix_enter(was);
+    }
+    // Sections A, B and C (FILE01-03), each with a point moved, and the
+    // Stretch that did it recorded; null when it could not be.
+    std::unique_ptr<UNDO_STRETCH> stretch_three()
+    {
+        sectfix_addsection("A", '0', square(50, 50, 250, 250));
+        sectfix_addsection("B", '0', square(350, 50, 550, 250));
+        sectfix_addsection("C", '0', square(650, 50, 850, 250));
+        std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH());
+        snap_sections(&r->s, {"FILE01", "FILE02", "FILE03"},
+                      [](int i) { undo_move_outline_point(2, {240.0 + 300 * i, 240}); });
+        r->n = 3;
+        std::unique_ptr<unsigned char[]> b(new unsigned char[UNDO_STRETCH_SIZE]);
+        undo_stretch_encode(r.get(), b.get());
+        if (addto_undo(37, b.get(), UNDO_STRETCH_SIZE) != 1) r.reset();
+        return r;
     }
     void expect_box(const char *file, const double (*box)[UNDO_MAXSECTS], int i)
     {
@@ -175,15 +194,8 @@ TEST_F(UndoMany, StretchElsewhereKeepsTheCurrentSection)
 // other two are restored.
 TEST_F(UndoMany, OneMissingSnapshotIsReportedAndTheOthersRestored)
 {
-    sectfix_addsection("A", '0', square(50, 50, 250, 250));
-    sectfix_addsection("B", '0', square(350, 50, 550, 250));
-    sectfix_addsection("C", '0', square(650, 50, 850, 250));
-    std::unique_ptr<UNDO_STRETCH> r(new UNDO_STRETCH());
-    snap_sections(&r->s, {"FILE01", "FILE02", "FILE03"}, [](int i) { undo_move_outline_point(2, {240.0 + 300 * i, 240}); });
-    r->n = 3;
-    std::unique_ptr<unsigned char[]> b(new unsigned char[UNDO_STRETCH_SIZE]);
-    undo_stretch_encode(r.get(), b.get());
-    ASSERT_EQ(addto_undo(37, b.get(), UNDO_STRETCH_SIZE), 1);
+    std::unique_ptr<UNDO_STRETCH> r = stretch_three();
+    ASSERT_TRUE(r);
     std::string before1 = read_file_bytes(std::string(undo_dir) + "/" + r->s.shp_before[0]);
     std::string before3 = read_file_bytes(std::string(undo_dir) + "/" + r->s.shp_before[2]);
     std::string after2 = shape("FILE02");
@@ -200,6 +212,40 @@ TEST_F(UndoMany, OneMissingSnapshotIsReportedAndTheOthersRestored)
     const std::string &text = td_msgbox_log()[0].text;
     EXPECT_NE(text.find("FILE02"), std::string::npos) << text;
     EXPECT_EQ(text.find("FILE01"), std::string::npos) << text;
+}
+
+namespace {
+std::map<std::string, int> synced;
+void count_syncs(int op, int fd)
+{
+    const char *path = rec_path(fd);
+    const char *base = strrchr(path, '/');
+    if (op == STORE_IO_SYNC) synced[base ? base + 1 : path]++;
+}
+void no_name(char *out, int size, int) { snprintf(out, size, "Undo"); }
+}  // namespace
+
+// Undo of a change to many sections, as a command runs it: the restored
+// shape files are synced together as its commit ends, each once, not each
+// by itself (and its folder) as it is put back; a kill meanwhile is mended
+// from the commit's marker.
+TEST_F(UndoMany, RestoredFilesAreSyncedTogetherAsTheCommandCommits)
+{
+    std::unique_ptr<UNDO_STRETCH> r = stretch_three();
+    ASSERT_TRUE(r);
+    store_sync_changed();
+    synced.clear();
+    store_io_hook = count_syncs;
+    commit_scope_enter(no_name, 0);
+    ASSERT_EQ(undo_cmd(), 1);
+    EXPECT_EQ(commit_scope_leave(), 1);
+    store_io_hook = nullptr;
+    for (int i = 0; i < 3; i++) {
+        std::string file = "FILE0" + std::to_string(i + 1);
+        EXPECT_EQ(synced[file + ".R80"], 1) << file;
+        EXPECT_EQ(shape(file.c_str()), read_file_bytes(std::string(undo_dir) + "/" + r->s.shp_before[i])) << file;
+    }
+    EXPECT_TRUE(td_msgbox_log().empty());
 }
 
 namespace {

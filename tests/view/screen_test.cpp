@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "view/xor.h"
@@ -260,6 +261,73 @@ TEST_F(Screen, TextGoesToBothContextsWithTheirSetters)
         for (int x = 20; x < 120; x++) blue_b += at(x, y) == RGB(0, 0, 255);
     EXPECT_GT(blue, 20);
     EXPECT_GT(blue_b, 20);
+    draw_hdc = nullptr;
+    surface_free(win);
+}
+
+}  // namespace
+
+namespace {
+
+// Arcs far larger than the view, as a zoomed underlay's bulges make them,
+// each drawn with every chord and with those out of sight left out: the
+// same pixels in both contexts and the same current positions, at a cost
+// that follows what shows.
+TEST_F(Screen, LargeArcsOutOfSightCostNothingAndChangeNoPixel)
+{
+    SURFACE win = surface_make(W + 60, H + 40, RGB(255, 255, 255));
+    draw_hdc = win.dc;
+    // the view a quarter of the back buffer, off its corner: strokes
+    // beyond the drawing rectangle still show on the surfaces
+    set_view(40, 30, 240, 180, 200, 150, 0, 0);
+    struct Arc {
+        double cx, cy, r, a1, a2;
+    } arcs[] = {
+        {100, 75 - 2e5, 2e5, 200, 340},           // sagging through the view
+        {100, 75 + 2e5, 2e5, 20, 160},            // bulging through it from below
+        {100 - 2e5, 75, 2e5, 100, 260},           // its left half through the view
+        {100, 75, 2e5, 10, 350},                  // all round, never in the view
+        {100, 80 - 2.2e8, 2.2e8, 269.99, 270.01}, // a nearly straight bulge
+        {100, 75 - 2e5, 2e5, 340, 200},           // the long way round, beside it
+        {-6e4, 1e5, 1.2e5, 0, 359},               // passing beside the view
+    };
+    int showing = 0;
+    std::vector<COLORREF> blank(size_t(W) * H, RGB(255, 255, 255));
+    for (int thick : {0, 1})
+        for (int bbonly : {0, 1})
+            for (const Arc &a : arcs) {
+                std::vector<COLORREF> pics[2][2];
+                POINT pos[2][2];
+                long lines[2];
+                backbuffer_only(1, bbonly);
+                for (int skip : {0, 1}) {
+                    skip_unseen = skip;
+                    surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+                    surface_fill(win.dc, W + 60, H + 40, RGB(255, 255, 255));
+                    scr_selectpen(4, thick);
+                    scr_moveto(7, 7);
+                    long before = scr_lines_drawn;
+                    scr_warc(a.cx, a.cy, a.r, a.a1, a.a2);
+                    lines[skip] = scr_lines_drawn - before;
+                    pics[skip][0] = back();
+                    pics[skip][1] = pixels_of(win.dc, W + 60, H + 40);
+                    pl_get_current_position(back_hdc, &pos[skip][0]);
+                    pl_get_current_position(win.dc, &pos[skip][1]);
+                }
+                std::string what = std::to_string(a.cx) + "," + std::to_string(a.cy) + " r " +
+                                   std::to_string(a.r) + " thick " + std::to_string(thick) + " bbonly " +
+                                   std::to_string(bbonly);
+                for (int c : {0, 1}) {
+                    EXPECT_EQ(pics[0][c], pics[1][c]) << what << " context " << c;
+                    EXPECT_EQ(pos[0][c].x, pos[1][c].x) << what;
+                    EXPECT_EQ(pos[0][c].y, pos[1][c].y) << what;
+                }
+                EXPECT_LT(lines[1], 2000) << what << ", all chords: " << lines[0];
+                showing += pics[1][0] != blank;
+            }
+    EXPECT_EQ(showing, 4 * 4);  // the first three and the fifth cross the surfaces
+    backbuffer_only(1, 0);
+    skip_unseen = 1;
     draw_hdc = nullptr;
     surface_free(win);
 }

@@ -1,0 +1,125 @@
+// Leaving out what cannot show: a full redraw and a replay at views that
+// show all, part or none of a project with an underlay give the same
+// pixels as drawing everything, the display list stays whole, and what
+// lies out of sight is never handed to the drawing layer.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "import/dxf.h"
+#include "import/dxfimage.h"
+#include "shell/gdiobjs.h"
+#include "tests/view/redraw_fixture.h"
+#include "view/redraw.h"
+#include "view/screen.h"
+#include "view/scrolllist.h"
+
+namespace {
+
+class Unseen : public FixtureRedraw {
+protected:
+    void SetUp() override
+    {
+        FixtureRedraw::SetUp();
+        // An underlay with a text, a circle, an arc and a long bulge.
+        double lx[2] = {360, 20}, ly[2] = {40, 280};
+        addto_dxflist(DXF_LINE, lx, ly, 2, nullptr, nullptr);
+        double cx[2] = {200, 30}, cy[2] = {150, 0};
+        addto_dxflist(DXF_CIRCLE, cx, cy, 2, nullptr, nullptr);
+        double ax[3] = {120, 40, 10}, ay[3] = {200, 0, 200};
+        addto_dxflist(DXF_ARC, ax, ay, 3, nullptr, nullptr);
+        double tx[2] = {330, 14}, ty[2] = {60, 0};
+        addto_dxflist(DXF_TEXT, tx, ty, 1, nullptr, "UNDERLAY TEXT");
+        double px[2] = {380, 30}, py[2] = {270, 265}, bulge[2] = {0.02, 0};
+        addto_dxflist(DXF_LINE, px, py, 2, bulge, nullptr);
+        dxf_shown = 1;
+    }
+    void TearDown() override
+    {
+        dxf_shown = 0;
+        free_dxflist();
+        skip_unseen = 1;
+        show_outlines = 0;
+        FixtureRedraw::TearDown();
+    }
+    std::vector<COLORREF> picture()
+    {
+        begin_drawing(nullptr);
+        std::vector<COLORREF> v = back();
+        draw_hdc = nullptr;
+        end_drawing(nullptr);
+        return v;
+    }
+    void thickness(int px)
+    {
+        line_thickness = px;
+        delete_thickpens();
+        create_thickpens();
+    }
+};
+
+struct View {
+    const char *what;
+    int l, t, r, b;  // the drawing rectangle in the 400 x 300 buffer
+    double xmax, ymax, xmin, ymin;
+};
+
+const View views[] = {
+    {"whole", 0, 0, 400, 300, 400, 300, 0, 0},
+    {"four times, on the drain", 0, 0, 400, 300, 250, 237.5, 150, 162.5},
+    {"three times, labels cut at the edges", 0, 0, 400, 300, 380, 140, 246.7, 40},
+    {"inset rectangle, twice", 40, 30, 360, 270, 300, 210, 140, 90},
+    {"eight times, inside a section", 0, 0, 400, 300, 225, 168.75, 175, 131.25},
+    {"far from the project", 0, 0, 400, 300, 20400, 20300, 20000, 20000},
+};
+
+TEST_F(Unseen, SamePixelsWithTheWholeListAtEveryView)
+{
+    for (int outlines : {0, 1})
+        for (int thick : {1, 3}) {
+            show_outlines = outlines;
+            thickness(thick);
+            for (const View &v : views) {
+                SCOPED_TRACE(testing::Message() << v.what << ", outlines " << outlines << ", pens " << thick);
+                set_view(v.l, v.t, v.r, v.b, v.xmax, v.ymax, v.xmin, v.ymin);
+                std::vector<COLORREF> full[2], replay[2];
+                int entries[2];
+                long shapes[2];
+                for (int skip : {0, 1}) {
+                    skip_unseen = skip;
+                    long before = scr_shapes_drawn;
+                    request_redraw(0, 0);
+                    shapes[skip] = scr_shapes_drawn - before;
+                    full[skip] = picture();
+                    entries[skip] = scrolllist_count();
+                    redraw_view(0);
+                    replay[skip] = picture();
+                }
+                EXPECT_EQ(full[0], full[1]);
+                EXPECT_EQ(replay[0], replay[1]);
+                EXPECT_EQ(entries[0], entries[1]);
+                EXPECT_GT(entries[1], 30);
+                EXPECT_LE(shapes[1], shapes[0]);
+            }
+        }
+    thickness(3);
+}
+
+// A view showing nothing of the project hands no figure and no text to the
+// drawing layer, full redraw or replay, and the list still holds it all.
+TEST_F(Unseen, AViewBesideTheProjectDrawsNothingOfIt)
+{
+    show_outlines = 1;
+    request_redraw(0, 0);
+    int whole = scrolllist_count();
+    set_view(0, 0, W, H, 20400, 20300, 20000, 20000);
+    long shapes = scr_shapes_drawn, lines = scr_lines_drawn;
+    request_redraw(0, 0);
+    EXPECT_EQ(scrolllist_count(), whole);
+    redraw_view(0);
+    EXPECT_EQ(scr_shapes_drawn - shapes, 0);
+    // the long bulge's chords that cross the view, nothing more
+    EXPECT_LT(scr_lines_drawn - lines, 200);
+}
+
+}  // namespace
