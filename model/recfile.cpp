@@ -6,9 +6,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -216,6 +219,38 @@ void sync_failed(const std::string &path, size_t others)
 
 }  // namespace
 
+namespace {
+
+// Syncs the open files of fds (-1 and below: none) at once from a few
+// threads: the filesystem then commits their waits together instead of one
+// after another. The hook sees each sync first, from this thread. One entry
+// a file, nonzero when it was synced.
+std::vector<char> sync_together(const std::vector<int> &fds)
+{
+    std::vector<char> ok(fds.size(), 0);
+    for (int fd : fds)
+        if (fd >= 0 && store_io_hook) store_io_hook(STORE_IO_SYNC, fd);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < fds.size();)
+            ok[i] = fds[i] >= 0 && fdatasync(fds[i]) == 0;
+    };
+    std::vector<std::thread> helpers;
+    size_t n = std::min<size_t>(15, fds.size() / 4);
+    for (size_t k = 0; k < n; k++) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;  // fewer threads: the rest is synced from here
+        }
+    }
+    work();
+    for (std::thread &t : helpers) t.join();
+    return ok;
+}
+
+}  // namespace
+
 int store_sync_changed()
 {
     int ok = 1;
@@ -225,7 +260,7 @@ int store_sync_changed()
             sync_failed(h->path, 0);
             ok = 0;
         }
-    const size_t batch = 64;
+    const size_t batch = 256;
     std::vector<std::string> todo(changed_paths.begin(), changed_paths.end());
     changed_paths.clear();
     // Each file is synced by itself, never its whole filesystem, which
@@ -242,14 +277,14 @@ int store_sync_changed()
             fds[i - from] = sync_fd(todo[i], &own[i - from]);
             if (fds[i - from] >= 0) sync_file_range(fds[i - from], 0, 0, SYNC_FILE_RANGE_WRITE);
         }
+        std::vector<char> synced = sync_together(fds);
         for (size_t i = from; i < to; i++) {
             int fd = fds[i - from];
             size_t cut = todo[i].rfind('/');
             if (cut != std::string::npos) folders.insert(todo[i].substr(0, cut + 1));
             if (fd == -1) continue;
-            int synced = fd >= 0 && rec_sync(fd);
             if (own[i - from] && fd >= 0) rec_close(fd);
-            if (!synced) {
+            if (!synced[i - from]) {
                 sync_failed(todo[i], 0);
                 ok = 0;
             }

@@ -8,7 +8,8 @@
 // with its shape file holding the outline); otherwise it fails.
 // Run: build/bench/bench_dxfimport
 // Aims: growth at most 2.3x per doubling; the command for 480 outlines
-// within 3x of (read + full redraw); at most one sync per changed file.
+// within 3x of (read + full redraw); at most one sync per changed file; and
+// beside another program writing to the same disk, about as fast as quiet.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +18,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <csignal>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -165,6 +169,32 @@ RUN import_once(int n)
     return r;
 }
 
+// Another program writing to the same disk meanwhile, never syncing: 8 MB
+// at a time, starting again every 400 MB, for at most two minutes.
+struct BusyWriter {
+    pid_t pid = -1;
+    explicit BusyWriter(const std::string &path)
+    {
+        pid = fork();
+        if (pid != 0) return;
+        std::vector<char> chunk(8 << 20, 'x');
+        auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < end) {
+            FILE *f = fopen(path.c_str(), "wb");
+            if (!f) _exit(1);
+            for (int k = 0; k < 50; k++) fwrite(chunk.data(), 1, chunk.size(), f);
+            fclose(f);
+        }
+        _exit(0);
+    }
+    ~BusyWriter()
+    {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
 RUN best_of(int n, int runs)
 {
     RUN best;
@@ -205,6 +235,33 @@ void BM_ImportDxfSections(benchmark::State &state)
     state.counters["ratio_480_to_read_and_redraw"] = runs[3].command / (runs[3].read + runs[3].redraw);
 }
 
+// The 480-outline command beside another program's unsynced writes to the
+// same disk: what it waits for should be its own files only.
+void BM_ImportDxfSectionsBesideAWriter(benchmark::State &state)
+{
+    RUN quiet, busy;
+    for (auto _ : state) {
+        quiet = best_of(480, 5);
+        if (quiet.fault.empty()) {
+            std::string unused;
+            std::string scratch = viewrun_progdir("bench-dxfimport-writer", {}, &unused) + "/busy.bin";
+            BusyWriter writer(scratch);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            busy = best_of(480, 5);
+        }
+        std::string fault = !quiet.fault.empty() ? quiet.fault : busy.fault;
+        if (!fault.empty()) {
+            state.SkipWithError(("at 480 outlines: " + fault).c_str());
+            return;
+        }
+    }
+    state.counters["quiet_ms"] = quiet.command * 1e3;
+    state.counters["beside_writer_ms"] = busy.command * 1e3;
+    state.counters["beside_writer_vs_quiet"] = busy.command / quiet.command;
+    state.counters["beside_writer_to_read_and_redraw"] = busy.command / (busy.read + busy.redraw);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ImportDxfSections)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportDxfSectionsBesideAWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
