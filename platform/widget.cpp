@@ -205,7 +205,7 @@ protected:
             break;
         case QEvent::WindowActivate:
             if (w == qt_pending) qt_pending = nullptr;
-            if (pl_alive(w) && pl_get_active_window() != w && w->visible) {
+            if (pl_alive(w) && (pl_get_active_window() != w || !w->enabled) && w->visible) {
                 // the display activated us (a click on the frame, the window manager)
                 w->qt_geometry_changed = true;
             }
@@ -384,6 +384,15 @@ void sync_from_qt(HWND w)
         return;
     }
     if (framed) w->frame_known = true;
+    if (fixed_size(w) && w->outer->isMinimized() && w->visible) {
+        // A dialog is not minimised (a window manager that offers it anyway
+        // would hide the program with it): it comes back as it was.
+        applying = true;
+        w->outer->showNormal();
+        applying = false;
+        if (pl_get_active_window() == w) pl_qt_activate(w);
+        return;
+    }
     bool was_min = w->minimized;
     w->maximized = w->outer->isMaximized();
     w->minimized = w->outer->isMinimized();
@@ -412,14 +421,13 @@ void sync_from_qt(HWND w)
         POINT o = pl_client_origin(w);
         pl_send_message(w, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
-    if (pl_alive(w) && w->outer && w->outer->isActiveWindow() && pl_get_active_window() != w &&
-        !overtaken_activation(w)) {
-        // A window a modal dialog holds hands the activation (a click on
-        // it, a restore) to that dialog, so the keys stay there.
-        HWND popup = w->enabled ? nullptr : last_active_popup(w);
-        if (popup && pl_get_active_window() == popup) pl_qt_activate(popup);
-        else pl_set_active_window(popup ? popup : w);
-    }
+    if (!pl_alive(w) || !w->outer || !w->outer->isActiveWindow()) return;
+    // A window a modal dialog holds hands the activation (a click on it, a
+    // restore) to that dialog, so the keys stay there.
+    HWND popup = w->enabled ? nullptr : last_active_popup(w);
+    if (popup && pl_get_active_window() == popup) pl_qt_activate(popup);
+    else if (popup) pl_set_active_window(popup);
+    else if (pl_get_active_window() != w && !overtaken_activation(w)) pl_set_active_window(w);
 }
 }  // namespace
 
