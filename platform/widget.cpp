@@ -350,6 +350,17 @@ QTimer *wake_timer()
     return t;
 }
 
+// Owned windows stay above their owner when it comes to the top: a window
+// manager keeps transient windows so, a display without one does not.
+void raise_owned(HWND w)
+{
+    for (HWND o : pl_all_windows())
+        if (o->alive && o->owner == w && o->visible && o->outer && o->outer->isWindow()) {
+            o->outer->raise();
+            raise_owned(o);
+        }
+}
+
 void sync_from_qt(HWND w)
 {
     w->qt_geometry_changed = false;
@@ -422,6 +433,9 @@ void sync_from_qt(HWND w)
         pl_send_message(w, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
     if (!pl_alive(w) || !w->outer || !w->outer->isActiveWindow()) return;
+    // The window manager restacked on activating it: what it owns (a
+    // dialog's preview) goes back above it.
+    if (real_display && w->enabled) raise_owned(w);
     // A window a modal dialog holds hands the activation (a click on it, a
     // restore) to that dialog, so the keys stay there.
     HWND popup = w->enabled ? nullptr : last_active_popup(w);
@@ -496,7 +510,11 @@ void pl_qt_create(HWND w)
             f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             if (w->style & DS_CONTEXTHELP) f |= Qt::WindowContextHelpButtonHint;
         }
-        if (w->exstyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+        // A window a dialog owns (its preview) stays on top: a window
+        // manager stacks a modal dialog above every other window of the
+        // program, those it owns too.
+        if ((w->exstyle & WS_EX_TOPMOST) || (!dialog && w->owner && is_dialog(w->owner)))
+            f |= Qt::WindowStaysOnTopHint;
     }
     auto *outer = new PlOuter(w, parent, f);
     w->outer = outer;
@@ -567,17 +585,6 @@ void pl_qt_sync_geometry(HWND w)
     applying = false;
 }
 
-// Owned windows stay above their owner when it comes to the top: a window
-// manager keeps transient windows so, a display without one does not.
-static void raise_owned(HWND w)
-{
-    for (HWND o : pl_all_windows())
-        if (o->alive && o->owner == w && o->visible && o->outer && o->outer->isWindow()) {
-            o->outer->raise();
-            raise_owned(o);
-        }
-}
-
 void pl_qt_sync_visible(HWND w, bool activate)
 {
     if (!w->outer) return;
@@ -586,6 +593,10 @@ void pl_qt_sync_visible(HWND w, bool activate)
         w->outer->hide();
     } else if (!w->outer->isWindow()) {
         w->outer->show();
+    } else if (w->owner && w->owner->outer && !w->owner->outer->isVisible()) {
+        // An owned window shown before its owner (a dialog's preview made
+        // while the dialog is built) comes up with the owner: a window
+        // manager keeps it above an owner it already manages only.
     } else {
         w->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
         if (!w->outer->isVisible() && w->outer->updatesEnabled()) {
@@ -602,6 +613,14 @@ void pl_qt_sync_visible(HWND w, bool activate)
             note_activation_request(w);
         }
         w->qt_geometry_changed = true;
+        applying = false;
+        for (HWND o : std::vector<HWND>(pl_all_windows()))
+            if (pl_alive(o) && o->owner == w && o->visible && o->outer && !o->outer->isVisible()) {
+                pl_qt_sync_visible(o, false);
+                // a window manager puts a window shown without activation
+                // below the active one
+                if (real_display && o->outer) o->outer->raise();
+            }
     }
     applying = false;
 }
