@@ -132,8 +132,7 @@ kill "$pid" 2>/dev/null
 INNER
 for wm in none openbox metacity; do
   mkdir -p "$work/out/$wm"
-  if [ "$wm" = none ]; then XVFB_WM= xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out/$wm" || exit 1
-  else XVFB_WM=$wm xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out/$wm" || exit 1; fi
+  XVFB_WM=${wm#none} xvfb_session "$session" "$work/prog" "$work/ROOF1" "$work/out/$wm" || exit 1
   rm -rf "$work/ROOF1.DIR"; mkdir -p "$work/ROOF1.DIR"
 done
 
@@ -160,7 +159,7 @@ for wm in ("none", "openbox", "metacity"):
             faults.append(f"{where} not whole on the screen: {w}x{h}+{x}+{y}, frame {fl} {fr} {ft} {fb}")
         # the plot preview is as large as the desktop, frame included
         if cap in ref and not cap.startswith("Plot Preview") and geometry.split()[:2] != ref[cap][0].split()[:2]:
-            faults.append(f"{where} client area {w}x{h}, without a window manager {ref[cap][0]}")
+            faults.append(f"{where} client area {w}x{h}, without a window manager {'x'.join(ref[cap][0].split()[:2])}")
         if "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" not in props:
             faults.append(f"{where} not typed as a dialog: {props}")
         if "_NET_WM_STATE_MODAL" not in props:
