@@ -52,12 +52,8 @@ probe() {
   local cap=$1 owner=$2 d=
   shift 2
   xdotool key --delay 80 "$@"
-  for _ in $(seq 1 60); do
-    d=$(xdotool search --onlyvisible --name "^$cap\$" 2>/dev/null | head -1)
-    [ -n "$d" ] && break
-    sleep 0.1
-  done
-  [ -n "$d" ] || fail "$* opened no $cap"
+  caption_shown "$cap" 1 || fail "$* opened no $cap"
+  d=$(xdotool search --onlyvisible --name "^$cap\$" | head -1)
   sleep 0.4
   local g t
   g=$(xwininfo -id "$d" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
@@ -68,14 +64,8 @@ probe() {
   probed=$d
 }
 closed() {
-  for _ in 1 2 3; do
-    xdotool key Escape
-    for _ in $(seq 1 30); do
-      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-      sleep 0.1
-    done
-  done
-  fail "Esc did not close $1"
+  xdotool key Escape
+  caption_shown "$1" 0 || fail "Esc did not close $1"
 }
 while IFS=: read -r cap keys; do
   probe "$cap" "$main" $keys
