@@ -365,7 +365,7 @@ intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
     HWND top_owner = owner ? pl_top_level(owner) : nullptr;
     bool disabled = top_owner && pl_is_window_enabled(top_owner);
     if (disabled) pl_enable_window(top_owner, FALSE);
-    pl_qt_set_modal(dlg, top_owner != nullptr);
+    pl_qt_set_modal(dlg, top_owner);
     pl_show_window(dlg, SW_SHOW);
     if (d->last_focus && pl_alive(d->last_focus)) focus_control(d->last_focus, true);
     std::string name = d->tmpl;

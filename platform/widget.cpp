@@ -485,10 +485,13 @@ void pl_qt_frame_estimate(bool dialog, int *l, int *t, int *r, int *b)
     *l = f.l, *t = f.t, *r = f.r, *b = f.b;
 }
 
-void pl_qt_set_modal(HWND w, bool owned)
+void pl_qt_set_modal(HWND w, HWND owner)
 {
+    // Over a frameless owner (the installer's backdrop) the toolkit's
+    // blocking has been seen to swallow keys the dialog should get.
+    if (owner && !pl_qt_framed(owner->style)) return;
     if (w->outer && w->outer->isWindow() && !w->outer->isVisible())
-        w->outer->setWindowModality(owned ? Qt::WindowModal : Qt::ApplicationModal);
+        w->outer->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
 void pl_qt_create(HWND w)

@@ -163,8 +163,9 @@ bool pl_qt_framed(DWORD style);
 // All zero while none is known (no window manager).
 void pl_qt_frame_estimate(bool dialog, int *l, int *t, int *r, int *b);
 // A modal dialog is marked so for the window manager (and the toolkit
-// blocks its owner) before it is shown.
-void pl_qt_set_modal(HWND hwnd, bool owned);
+// blocks its owner, the top-level window it serves, or none) before it is
+// shown.
+void pl_qt_set_modal(HWND hwnd, HWND owner);
 
 // Window internals used across files.
 void pl_window_resized(HWND hwnd, int cw, int ch, bool send);
