@@ -84,7 +84,7 @@ intptr_t RoofListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG: {
         int param = (int)lp;
-        pl_set_window_pos(dlg, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        center_dialog(dlg);
         pl_set_window_text(dlg, param == 0   ? "Select Enclosing Section"
                                 : param == 1 ? "Select Reference Section"
                                              : "Select Section");
@@ -128,7 +128,8 @@ void ask_enclosing(const char *exclude, const char *preselect, char *name)
 {
     set_rooflist_exclude(exclude);
     set_rooflist_name(preselect);
-    rooflistdlg_run(nullptr, 0);
+    // modal for the main window, so that the drawing takes no click while it asks
+    rooflistdlg_run(hwnd_main, 0);
     ret_rooflist_name(name);
 }
 

@@ -9,12 +9,14 @@ namespace {
 
 enum { PP_TEXT = 99, PP_YES = 100, PP_NO = 101 };
 
-// Where the prompt belongs: its lower left corner on the owner's.
+// The window the prompt asks about (the plot preview inside its dialog).
+HWND anchor = nullptr;
+
+// Where the prompt belongs: its lower left corner on the anchor's.
 bool pinned_place(HWND dlg, int *x, int *y)
 {
-    HWND owner = pl_get_parent(dlg);
     RECT o, d;
-    if (!owner || !pl_get_window_rect(owner, &o) || !pl_get_window_rect(dlg, &d)) return false;
+    if (!pl_is_window(anchor) || !pl_get_window_rect(anchor, &o) || !pl_get_window_rect(dlg, &d)) return false;
     *x = o.left;
     *y = o.bottom - (d.bottom - d.top);
     return true;
@@ -66,7 +68,11 @@ intptr_t PlotPromptDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 int plotprompt_show(HWND parent)
 {
+    anchor = parent;
     intptr_t r = modal_dialog("PlotPromptDlg", parent, PlotPromptDlgProc, 0);
+    anchor = nullptr;
     if (parent) pl_update_window(parent);
+    // the keys go back to the preview the prompt asked about
+    if (pl_is_window(parent) && pl_is_window_visible(parent)) pl_set_focus(parent);
     return r == 1 ? 1 : 0;
 }

@@ -81,7 +81,7 @@ int printer_run(int preview)
             finish_device(mf);
             HENHMETAFILE rec = pl_close_enh_metafile(mf);
             mf = nullptr;
-            if (plotprompt_show(pl_get_parent(plotpreview_hwnd)) == 1) {
+            if (plotprompt_show(plotpreview_hwnd) == 1) {
                 HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
                 HDC prn = GetMyPrinterDC(1, 1);
                 result = 0;
@@ -133,7 +133,7 @@ int dxf_run(int preview)
         if (pl_write_point()) unlink(tmp.c_str());
         return 0;
     }
-    if (plotprompt_show(pl_get_parent(plotpreview_hwnd)) != 1) {
+    if (plotprompt_show(plotpreview_hwnd) != 1) {
         if (pl_write_point()) unlink(tmp.c_str());
         return 0;
     }
@@ -160,7 +160,7 @@ int plan_run(int preview)
             driver();
             if (!preview) {
                 finish_device(out_hdc);
-                if (plotprompt_show(pl_get_parent(plotpreview_hwnd)) == 1) {
+                if (plotprompt_show(plotpreview_hwnd) == 1) {
                     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
                     result = output_tiffoutput() == 1 ? 1 : 0;
                     pl_set_cursor(cursor);

@@ -255,6 +255,12 @@ HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM para
     int w = px(t->cx), h = py(t->cy);
     // a thin border lies outside the client area the template gives
     if (!child && (style & WS_BORDER) && (style & WS_CAPTION) != WS_CAPTION) w += 2, h += 2;
+    // the window manager's frame too: the template gives the client area
+    if (!child && pl_qt_framed(style)) {
+        int fl, ft, fr, fb;
+        pl_qt_frame_estimate(true, &fl, &ft, &fr, &fb);
+        w += fl + fr, h += ft + fb;
+    }
     int x = px(t->x), y = py(t->y);
     if (!child) {
         RECT area;
@@ -275,6 +281,7 @@ HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM para
         return nullptr;
     }
     d->hwnd = dlg;
+    dlg->client_sized = !child;
     dialogs()[dlg] = d;
     pl_set_window_long(dlg, DWLP_DLGPROC, (intptr_t)proc);
     for (const DLGITEMTEMPLATE &it : t->items) {
@@ -358,6 +365,7 @@ intptr_t pl_dialog_run_modal(HWND dlg, HWND owner)
     HWND top_owner = owner ? pl_top_level(owner) : nullptr;
     bool disabled = top_owner && pl_is_window_enabled(top_owner);
     if (disabled) pl_enable_window(top_owner, FALSE);
+    pl_qt_set_modal(dlg, top_owner);
     pl_show_window(dlg, SW_SHOW);
     if (d->last_focus && pl_alive(d->last_focus)) focus_control(d->last_focus, true);
     std::string name = d->tmpl;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dialog.h"
 #include "platform/window_qt.h"
 
 namespace {
@@ -103,6 +104,32 @@ int vk_from_qt(int key, const QString &text)
 // reaches the display whole, in one pass, instead of plain first and then
 // again as each of its parts is laid out and drawn.
 std::vector<QPointer<QWidget>> unpainted;
+
+// The frame extents the window manager gave the last window shown, of a
+// window (0) and of a dialog (1).
+struct FRAME {
+    int l = 0, t = 0, r = 0, b = 0;
+    bool known = false;
+};
+FRAME frame_seen[2];
+
+bool is_dialog(HWND w) { return w->cls && w->cls->name == "#32770" && !(w->style & WS_CHILD); }
+bool fixed_size(HWND w) { return is_dialog(w) && !(w->style & WS_THICKFRAME); }
+
+// The enabled window a disabled one waits for (the modal dialog over it,
+// or the one over that), as the one to activate in its place.
+HWND last_active_popup(HWND w)
+{
+    for (HWND o : pl_all_windows())
+        if (o->alive && o->owner == w && o->visible && !(o->style & WS_CHILD) && o->outer && o->outer->isWindow()) {
+            if (o->enabled && (o->exstyle & WS_EX_NOACTIVATE) == 0 && !o->minimized) {
+                HWND deeper = last_active_popup(o);
+                return deeper ? deeper : o;
+            }
+            if (HWND deeper = last_active_popup(o)) return deeper;
+        }
+    return nullptr;
+}
 int client_paints[2];  // the toolkit's paints of client areas: picture, plain
 
 class PlOuter : public QWidget {
@@ -179,7 +206,7 @@ protected:
             break;
         case QEvent::WindowActivate:
             if (w == qt_pending) qt_pending = nullptr;
-            if (pl_alive(w) && pl_get_active_window() != w && w->visible) {
+            if (pl_alive(w) && (pl_get_active_window() != w || !w->enabled) && w->visible) {
                 // the display activated us (a click on the frame, the window manager)
                 w->qt_geometry_changed = true;
             }
@@ -324,27 +351,59 @@ QTimer *wake_timer()
     return t;
 }
 
+// Owned windows stay above their owner when it comes to the top: a window
+// manager keeps transient windows so, a display without one does not.
+void raise_owned(HWND w)
+{
+    for (HWND o : pl_all_windows())
+        if (o->alive && o->owner == w && o->visible && o->outer && o->outer->isWindow()) {
+            o->outer->raise();
+            raise_owned(o);
+        }
+}
+
 void sync_from_qt(HWND w)
 {
     w->qt_geometry_changed = false;
     if (!w->outer || !w->outer->isWindow()) return;
     QRect fg = w->outer->frameGeometry(), g = w->outer->geometry();
-    w->frame_l = g.left() - fg.left();
-    w->frame_t = g.top() - fg.top();
-    w->frame_r = fg.right() - g.right();
-    w->frame_b = fg.bottom() - g.bottom();
-    if (!w->frame_known && (w->frame_l || w->frame_t || w->frame_r || w->frame_b)) {
-        // The window manager's frame is known at last: the window keeps the
-        // outer size it was given (saved placements would grow otherwise).
+    int fl = g.left() - fg.left(), ft = g.top() - fg.top(), fr = fg.right() - g.right(),
+        fb = fg.bottom() - g.bottom();
+    bool framed = fl || ft || fr || fb;
+    if (framed && real_display && pl_qt_framed(w->style)) frame_seen[is_dialog(w) ? 1 : 0] = FRAME{fl, ft, fr, fb, true};
+    if (framed && (fl != w->frame_l || ft != w->frame_t || fr != w->frame_r || fb != w->frame_b) &&
+        !w->outer->isMaximized() && !w->outer->isMinimized()) {
+        // The window manager's frame differs from the one the window was
+        // laid out with (none, or the last window's).
+        int dw = fl + fr - w->frame_l - w->frame_r, dh = ft + fb - w->frame_t - w->frame_b;
+        w->frame_l = fl, w->frame_t = ft, w->frame_r = fr, w->frame_b = fb;
         w->frame_known = true;
-        if (!w->outer->isMaximized() && !w->outer->isMinimized()) {
-            int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
-            int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
-            pl_window_resized(w, cw, ch, false);
+        if (w->client_sized) {
+            // A dialog keeps its client area and its centre.
+            w->rect = RECT{w->rect.left - dw / 2, w->rect.top - dh / 2, w->rect.right + dw - dw / 2,
+                           w->rect.bottom + dh - dh / 2};
+            pl_window_resized(w, w->cw, w->ch, false);
             pl_qt_sync_geometry(w);
-            if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
             return;
         }
+        // Any other window keeps the outer size it was given (saved
+        // placements would grow otherwise).
+        int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
+        int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
+        pl_window_resized(w, cw, ch, false);
+        pl_qt_sync_geometry(w);
+        if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
+        return;
+    }
+    if (framed) w->frame_known = true;
+    if (fixed_size(w) && w->outer->isMinimized() && w->visible) {
+        // A dialog is not minimised (a window manager that offers it anyway
+        // would hide the program with it): it comes back as it was.
+        applying = true;
+        w->outer->showNormal();
+        applying = false;
+        if (pl_get_active_window() == w) pl_qt_activate(w);
+        return;
     }
     bool was_min = w->minimized;
     w->maximized = w->outer->isMaximized();
@@ -374,9 +433,16 @@ void sync_from_qt(HWND w)
         POINT o = pl_client_origin(w);
         pl_send_message(w, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
-    if (pl_alive(w) && w->outer && w->outer->isActiveWindow() && pl_get_active_window() != w &&
-        !overtaken_activation(w))
-        pl_set_active_window(w);
+    if (!pl_alive(w) || !w->outer || !w->outer->isActiveWindow()) return;
+    // The window manager restacked on activating it: what it owns (a
+    // dialog's preview) goes back above it.
+    if (real_display && w->enabled) raise_owned(w);
+    // A window a modal dialog holds hands the activation (a click on it, a
+    // restore) to that dialog, so the keys stay there.
+    HWND popup = w->enabled ? nullptr : last_active_popup(w);
+    if (popup && pl_get_active_window() == popup) pl_qt_activate(popup);
+    else if (popup) pl_set_active_window(popup);
+    else if (pl_get_active_window() != w && !overtaken_activation(w)) pl_set_active_window(w);
 }
 }  // namespace
 
@@ -416,23 +482,47 @@ void pl_init(int argc, char **argv)
     real_display = p != "offscreen" && p != "minimal";
 }
 
+bool pl_qt_framed(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME); }
+
+void pl_qt_frame_estimate(bool dialog, int *l, int *t, int *r, int *b)
+{
+    const FRAME &f = frame_seen[dialog ? 1 : 0].known ? frame_seen[dialog ? 1 : 0] : frame_seen[dialog ? 0 : 1];
+    *l = f.l, *t = f.t, *r = f.r, *b = f.b;
+}
+
+void pl_qt_set_modal(HWND w, HWND owner)
+{
+    // Over a frameless owner (the installer's backdrop) the toolkit's
+    // blocking has been seen to swallow keys the dialog should get.
+    if (owner && !pl_qt_framed(owner->style)) return;
+    if (w->outer && w->outer->isWindow() && !w->outer->isVisible())
+        w->outer->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 void pl_qt_create(HWND w)
 {
     pl_ensure_app();
     bool child = (w->style & WS_CHILD) && w->parent;
     QWidget *parent = nullptr;
     Qt::WindowFlags f;
+    bool dialog = false;
     if (child) {
         parent = w->parent->client;
     } else {
-        bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
-        if (w->owner && w->owner->outer) {
-            parent = w->owner->outer;
-            f = Qt::Tool;
-        } else
-            f = Qt::Window;
-        if (!caption) f |= Qt::FramelessWindowHint;
-        if (w->exstyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+        dialog = is_dialog(w);
+        if (w->owner && w->owner->outer) parent = w->owner->outer;
+        f = dialog ? Qt::Dialog : parent ? Qt::Tool : Qt::Window;
+        if (!pl_qt_framed(w->style)) f |= Qt::FramelessWindowHint;
+        else if (dialog && !(w->style & WS_THICKFRAME)) {
+            // fixed size: the window manager offers closing only (and help)
+            f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (w->style & DS_CONTEXTHELP) f |= Qt::WindowContextHelpButtonHint;
+        }
+        // A window a dialog owns (its preview) stays on top: a window
+        // manager stacks a modal dialog above every other window of the
+        // program, those it owns too.
+        if ((w->exstyle & WS_EX_TOPMOST) || (!dialog && w->owner && is_dialog(w->owner)))
+            f |= Qt::WindowStaysOnTopHint;
     }
     auto *outer = new PlOuter(w, parent, f);
     w->outer = outer;
@@ -445,6 +535,10 @@ void pl_qt_create(HWND w)
             extern QIcon pl_qicon(HICON);
             outer->setWindowIcon(pl_qicon(w->cls->wc.hIcon));
         }
+        // Laid out with the frame the window manager gave the last window
+        // of its kind, so that the window is placed and sized rightly before
+        // its own frame is known.
+        if (pl_qt_framed(w->style)) pl_qt_frame_estimate(dialog, &w->frame_l, &w->frame_t, &w->frame_r, &w->frame_b);
     }
     w->client = new PlClient(w, outer);
     w->bar_h = 0;
@@ -482,8 +576,11 @@ void pl_qt_sync_geometry(HWND w)
     int W = w->rect.right - w->rect.left, H = w->rect.bottom - w->rect.top;
     if (w->outer->isWindow()) {
         if (!w->maximized && !w->minimized) {
-            w->outer->move(w->rect.left, w->rect.top);
-            w->outer->resize(std::max(1, W - w->frame_l - w->frame_r), std::max(1, H - w->frame_t - w->frame_b));
+            // The client's place and size: the frame, known or estimated, around it.
+            QRect g(w->rect.left + w->frame_l, w->rect.top + w->frame_t, std::max(1, W - w->frame_l - w->frame_r),
+                    std::max(1, H - w->frame_t - w->frame_b));
+            if (fixed_size(w)) w->outer->setFixedSize(g.size());
+            w->outer->setGeometry(g);
         }
     } else {
         w->outer->setGeometry(w->rect.left, w->rect.top, W, H);
@@ -496,17 +593,6 @@ void pl_qt_sync_geometry(HWND w)
     applying = false;
 }
 
-// Owned windows stay above their owner when it comes to the top: a window
-// manager keeps transient windows so, a display without one does not.
-static void raise_owned(HWND w)
-{
-    for (HWND o : pl_all_windows())
-        if (o->alive && o->owner == w && o->visible && o->outer && o->outer->isWindow()) {
-            o->outer->raise();
-            raise_owned(o);
-        }
-}
-
 void pl_qt_sync_visible(HWND w, bool activate)
 {
     if (!w->outer) return;
@@ -515,6 +601,10 @@ void pl_qt_sync_visible(HWND w, bool activate)
         w->outer->hide();
     } else if (!w->outer->isWindow()) {
         w->outer->show();
+    } else if (w->owner && w->owner->outer && !w->owner->outer->isVisible()) {
+        // An owned window shown before its owner (a dialog's preview made
+        // while the dialog is built) comes up with the owner: a window
+        // manager keeps it above an owner it already manages only.
     } else {
         w->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
         if (!w->outer->isVisible() && w->outer->updatesEnabled()) {
@@ -531,6 +621,14 @@ void pl_qt_sync_visible(HWND w, bool activate)
             note_activation_request(w);
         }
         w->qt_geometry_changed = true;
+        applying = false;
+        for (HWND o : std::vector<HWND>(pl_all_windows()))
+            if (pl_alive(o) && o->owner == w && o->visible && o->outer && !o->outer->isVisible()) {
+                pl_qt_sync_visible(o, false);
+                // a window manager puts a window shown without activation
+                // below the active one
+                if (real_display && o->outer) o->outer->raise();
+            }
     }
     applying = false;
 }

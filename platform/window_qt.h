@@ -54,6 +54,9 @@ struct pl_window {
     int nc_left = 0, nc_top = 0, nc_right = 0, nc_bottom = 0;
     int frame_l = 0, frame_t = 0, frame_r = 0, frame_b = 0;  // window manager frame
     bool frame_known = false;  // the frame is known only once the window is shown
+    // A dialog keeps the client area its template gives whatever frame the
+    // window manager adds; any other window keeps the outer size it was given.
+    bool client_sized = false;
     int bar_h = 0;
     QWidget *outer = nullptr;   // the whole window (top-level: without the WM frame)
     QWidget *client = nullptr;  // the client area; parent of the children's widgets
@@ -152,6 +155,17 @@ int pl_queue_take_posted_key(HWND hwnd, WPARAM *vk);
 // asked for covers those.
 POINT pl_new_window_place(HWND owner, int w, int h);
 int pl_new_window_needs_place(HWND owner, const RECT &r);
+
+// Whether a top-level window of this style gets the window manager's frame.
+bool pl_qt_framed(DWORD style);
+// The frame the window manager gave the last window of the kind (a dialog
+// or not) shown: a new one is laid out with it before its own is known.
+// All zero while none is known (no window manager).
+void pl_qt_frame_estimate(bool dialog, int *l, int *t, int *r, int *b);
+// A modal dialog is marked so for the window manager (and the toolkit
+// blocks its owner, the top-level window it serves, or none) before it is
+// shown.
+void pl_qt_set_modal(HWND hwnd, HWND owner);
 
 // Window internals used across files.
 void pl_window_resized(HWND hwnd, int cw, int ch, bool send);

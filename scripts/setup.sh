@@ -9,6 +9,9 @@ build_pkgs=(build-essential cmake ninja-build ccache pkg-config
 test_pkgs=(python3 python3-ezdxf python3-shapely libtiff-tools libtiff-dev netpbm imagemagick
            poppler-utils socat util-linux desktop-file-utils xvfb xdotool x11-apps
            cups-client cups-daemon clang locales strace crudini)
+# window managers the display scripts run the program under, and the tools
+# that read what the window manager was told
+test_pkgs+=(openbox metacity x11-utils)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then want+=("${test_pkgs[@]}"); fi

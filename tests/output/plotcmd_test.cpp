@@ -268,6 +268,41 @@ TEST_F(PlotCmd, ExportDxfYesAndNo)
     EXPECT_NE(read_file_bytes(path(".DXF")).find("Scale: 1' = 1'"), std::string::npos);
 }
 
+// Each prompt of the preview (export DXF, export plan) stands on the preview
+// window's lower left corner, not on the dialog's; after No the keys are
+// back in the preview.
+TEST_F(PlotCmd, PromptsStandOnThePreviewsCornerAndGiveItTheFocusBack)
+{
+    for (int type : {1, 4}) {
+        plot_plottype = type;
+        RECT prompt{}, preview{}, dialog{};
+        HWND focus = nullptr, shown = nullptr;
+        queue("PlotPreviewDlg", [&](HWND dlg, int) {
+            pl_get_window_rect(dlg, &dialog);
+            td_dialog_queue_answer(
+                "PlotPromptDlg",
+                [](HWND p, int, void *ctx) {
+                    auto *r = (RECT *)ctx;
+                    pl_get_window_rect(p, r);
+                    return prompt_no(p, 0, nullptr);
+                },
+                &prompt);
+            td_dlg_press(dlg, 120);
+            pl_get_window_rect(plotpreview_hwnd, &preview);
+            focus = pl_get_focus();
+            shown = plotpreview_hwnd;
+            td_dlg_press(dlg, 121);
+            return 0;
+        });
+        plot_fn();
+        SCOPED_TRACE(type);
+        EXPECT_NE(preview.left, dialog.left);
+        EXPECT_EQ(prompt.left, preview.left);
+        EXPECT_EQ(prompt.bottom, preview.bottom);
+        EXPECT_EQ(focus, shown);
+    }
+}
+
 TEST_F(PlotCmd, FailedDxfWriteKeepsTheOldFile)
 {
     std::ofstream(path(".DXF"), std::ios::binary) << "OLD";

@@ -101,6 +101,26 @@ TEST_F(DlgTest, GeometryFollowsDialogUnits)
     pl_destroy_window(dlg);
 }
 
+// Shown, a dialog gets the display's frame (offscreen too): the frame lies
+// outside the client area the template gives, which stays as it was.
+TEST_F(DlgTest, FrameOfTheDisplayLiesOutsideTheTemplatesClientArea)
+{
+    int bx, by;
+    pl_dialog_base_units("MS Sans Serif", 8, &bx, &by);
+    HWND dlg = pl_create_dialog("T_ALL", nullptr, recording_dlg_proc, 0);
+    ASSERT_TRUE(dlg);
+    pl_show_window(dlg, SW_SHOW);
+    td_run_until_idle();
+    RECT c, w;
+    pl_get_client_rect(dlg, &c);
+    pl_get_window_rect(dlg, &w);
+    EXPECT_EQ(c.right, 260 * bx / 4);
+    EXPECT_EQ(c.bottom, 200 * by / 8);
+    EXPECT_GE(w.right - w.left, c.right);
+    EXPECT_GE(w.bottom - w.top, c.bottom);
+    pl_destroy_window(dlg);
+}
+
 // The user types, tabs, clicks and presses Enter; the procedure hears
 // WM_INITDIALOG first (with the parameter), then the commands in order.
 TEST_F(DlgTest, ModalProtocolAndKeyboard)

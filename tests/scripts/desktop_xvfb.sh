@@ -10,7 +10,7 @@
 #   page of their own (not the page shown before, nor the contents);
 # - keys typed at once after Alt+A R reach AddRoofDlg: the section is named
 #   by them;
-# - wheel notches over the drawing scroll it as the scroll bar's arrows do;
+# - a wheel notch over the drawing scrolls it by the scroll bar's line step;
 # - under a modal dialog the main window's scroll bar and menu bar keep their
 #   look, and clicks on them open and scroll nothing.
 set -u
@@ -126,8 +126,9 @@ xdotool mousemove --window "$w" 600 500; sleep 0.3
 xdotool click 3; sleep 0.5; step Return
 step F6                                 # zoom on the section: room to scroll
 
-# a wheel notch scrolls as the arrow of the scroll bar does, from the same
-# view (Zoom Current, F6, brings it back each time)
+# a wheel notch scrolls by the scroll bar's line step, one step as the Down
+# key takes it (a held click on the bar's arrow repeats as the load
+# decides), from the same view (Zoom Current, F6, brings it back each time)
 area=700x500+80+60
 scene() { settled_shot "$1" "$area"; }
 differ() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)" != "0" ]; }
@@ -144,15 +145,9 @@ wheel 5; scene wheeldown
 step F6; scene again
 differ start again && fail "Zoom Current did not bring the same view back"
 differ start wheeldown || fail "the wheel did not scroll the drawing"
-# A click held past the scroll bar's repeat delay steps more than once, and
-# a slow machine can hold it that long (or take a notch's redraw for a
-# settled view): the notch and the arrow get five tries together.
-for try in 1 2 3 4 5; do
-  step F6; arrow down; scene arrowdown
-  differ wheeldown arrowdown || break
-  [ "$try" = 5 ] && fail "a wheel notch did not scroll as the scroll bar's arrow does"
-  step F6; wheel 5; scene wheeldown
-done
+step F6; step Down; scene linedown
+differ start linedown || fail "the Down key did not scroll the drawing"
+differ wheeldown linedown && fail "a wheel notch did not scroll by the scroll bar's line step"
 # and the other way: a notch up shows what was above
 step F6; wheel 4; scene wheelup
 differ start wheelup || fail "the wheel up did not scroll the drawing"

@@ -108,11 +108,31 @@ xvfb_session() {
     echo "FAIL: Xvfb did not start (display '${display}')"
     return 1
   fi
+  local wmpid=
+  if [ -n "${XVFB_WM:-}" ]; then
+    xvfb_start_wm "$display" || { kill "$xpid" 2>/dev/null; return 1; }
+  fi
   DISPLAY=:$display timeout 180 bash "$script" "$@"
   status=$?
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
   kill "$xpid" 2>/dev/null
   wait "$xpid" 2>/dev/null
   return $status
+}
+
+# The window manager $XVFB_WM (openbox, metacity) started on display :$1,
+# as every desktop has one; sets wmpid once it manages the screen.
+xvfb_start_wm() {
+  command -v "$XVFB_WM" >/dev/null || { echo "skipped: needs $XVFB_WM"; exit 77; }
+  DISPLAY=:$1 "$XVFB_WM" >/dev/null 2>&1 &
+  wmpid=$!
+  for _ in $(seq 1 100); do
+    DISPLAY=:$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "FAIL: $XVFB_WM did not start"
+  kill "$wmpid" 2>/dev/null
+  return 1
 }
 
 # --- inside a session ---
