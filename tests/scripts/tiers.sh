@@ -127,22 +127,11 @@ shell/sschoice.cpp estimate/materials.h
 shell/strips_crikwidth.cpp crickets/crikgeom.h
 shell/strips_crikwidth.cpp crickets/fullseq.h
 shell/toolbar_wnd.cpp shell/command.h
-view/clearview.cpp import/plandraw.h
-view/pick.cpp import/dxfimage.h
-view/scroll.cpp import/dxfimage.h
-view/scroll.cpp import/planplace.h
-view/scrolllist.cpp import/dxfimage.h
-view/sectdraw.cpp import/dxfimage.h
 view/sectdraw.cpp output/device.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
 view/sectdraw.cpp output/printplot.h
 view/symbols.cpp output/device.h
-view/worldmap_paint.cpp import/plandraw.h
-view/zoom.cpp import/dxf.h
-view/zoom.cpp import/dxfimage.h
-view/zoom.cpp import/plandraw.h
-view/zoom.cpp import/planplace.h
 LIST
 )
 report "the store and estimate/ take no exceptions" \
