@@ -11,13 +11,13 @@
 
 #include "estimate/letterscheme.h"
 #include "estimate/progfiles.h"
-#include "model/progdir.h"
 #include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 void fill_letterschemelist(HWND box, int combo, const char *exclude)
 {

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include "model/fieldio.h"
-#include "model/progdir.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 namespace {
 

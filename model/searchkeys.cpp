@@ -2,9 +2,9 @@
 // from the search itself, which the settings do not need.
 #include <string>
 
-#include "model/progdir.h"
 #include "model/search.h"
 #include "shell/ini.h"
+#include "shell/progdir.h"
 
 char search_string[80];
 int search_doname = 1, search_dohdrvals = 1, search_dohdrnotes = 0, search_doprojcomments = 0;

@@ -8,10 +8,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/progdir.h"
 #include "model/recfile.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 INF_LIST *inf_list = nullptr;
 // The template a new project starts from ("<name>.I80" in the program

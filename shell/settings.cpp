@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "estimate/rptcolumns.h"
-#include "model/progdir.h"
 #include "model/search.h"
-#include "output/printers.h"
 #include "platform/printer.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"
+#include "shell/printers.h"
+#include "shell/progdir.h"
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/settings_table.h"

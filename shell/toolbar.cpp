@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -14,6 +13,7 @@
 #include "shell/handles.h"
 #include "shell/ini.h"
 #include "shell/messages.h"
+#include "shell/progdir.h"
 
 int toolbar_group;
 int toolbar_busy;

@@ -8,9 +8,9 @@
 
 #include "estimate/rptcolumns.h"
 #include "estimate/timedate.h"
-#include "model/progdir.h"
 #include "platform/testdrv.h"
 #include "shell/ini.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "tests/support/locales.h"
 #include "tests/support/testenv.h"

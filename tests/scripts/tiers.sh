@@ -11,7 +11,7 @@ cd "$src"
 # shell/: the services every subsystem uses, and the mode framework; every
 # other file of shell/ belongs to the main window and its command bodies
 # and must be listed there, so that a new file is placed on purpose.
-shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox repeatcmds runstate scale settings
+shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox printers progdir repeatcmds runstate scale settings
 settings_keys settings_table spreadsheet sschoice ssdata ssgrid sspaint'
 shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
 selectmode smartmouse strips strips_crikwidth strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
@@ -107,8 +107,6 @@ import/dxfsections.cpp edit/sectguards.h
 import/planimport.cpp model/opendlg.h
 output/bordercmd.cpp shell/command.h
 output/plotcmd.cpp shell/settingsdlg.h
-shell/fontlist.cpp output/printers.h
-shell/ini.cpp model/progdir.h
 shell/keystep.cpp output/bordersnap.h
 shell/refpnt.cpp model/workanglecmd.h
 shell/scale.cpp model/geometry.h
@@ -117,9 +115,7 @@ shell/scale.cpp model/secinfo.h
 shell/scale.h model/geometry.h
 shell/selectmode.cpp edit/rooflistdlg.h
 shell/settings.cpp estimate/rptcolumns.h
-shell/settings.cpp model/progdir.h
 shell/settings.cpp model/search.h
-shell/settings.cpp output/printers.h
 shell/settings.cpp shell/toolbar.h
 shell/settings.cpp view/helpgrid.h
 shell/sschoice.cpp estimate/letterscheme.h
