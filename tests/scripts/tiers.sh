@@ -11,8 +11,8 @@ cd "$src"
 # shell/: the services every subsystem uses, and the mode framework; every
 # other file of shell/ belongs to the main window and its command bodies
 # and must be listed there, so that a new file is placed on purpose.
-shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox printers progdir repeatcmds runstate scale settings
-settings_keys settings_table spreadsheet sschoice ssdata ssgrid sspaint'
+shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox printers progdir repeatcmds rptcolumns runstate scale settings
+settings_keys settings_parts settings_table spreadsheet sschoice ssdata ssgrid sspaint'
 shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
 selectmode smartmouse strips strips_crikwidth strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
 shell_main='classes cmdnames cmdstep colorsdlg command command_table drawopts filecmds filecmds_view loop main
@@ -114,10 +114,6 @@ shell/scale.cpp model/records.h
 shell/scale.cpp model/secinfo.h
 shell/scale.h model/geometry.h
 shell/selectmode.cpp edit/rooflistdlg.h
-shell/settings.cpp estimate/rptcolumns.h
-shell/settings.cpp model/search.h
-shell/settings.cpp shell/toolbar.h
-shell/settings.cpp view/helpgrid.h
 shell/sschoice.cpp estimate/letterscheme.h
 shell/sschoice.cpp estimate/materials.h
 shell/strips_crikwidth.cpp crickets/crikgeom.h
