@@ -11,7 +11,7 @@ cd "$src"
 # shell/: the services every subsystem uses, and the mode framework; every
 # other file of shell/ belongs to the main window and its command bodies
 # and must be listed there, so that a new file is placed on purpose.
-shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox printers progdir repeatcmds rptcolumns runstate scale settings
+shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox point printers progdir repeatcmds rptcolumns runstate scale settings
 settings_keys settings_parts settings_table spreadsheet sschoice ssdata ssgrid sspaint'
 shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
 selectmode smartmouse strips strips_crikwidth strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
@@ -109,10 +109,6 @@ output/bordercmd.cpp shell/command.h
 output/plotcmd.cpp shell/settingsdlg.h
 shell/keystep.cpp output/bordersnap.h
 shell/refpnt.cpp model/workanglecmd.h
-shell/scale.cpp model/geometry.h
-shell/scale.cpp model/records.h
-shell/scale.cpp model/secinfo.h
-shell/scale.h model/geometry.h
 shell/selectmode.cpp edit/rooflistdlg.h
 shell/sschoice.cpp estimate/letterscheme.h
 shell/sschoice.cpp estimate/materials.h
