@@ -110,8 +110,6 @@ output/plotcmd.cpp shell/settingsdlg.h
 shell/keystep.cpp output/bordersnap.h
 shell/refpnt.cpp model/workanglecmd.h
 shell/selectmode.cpp edit/rooflistdlg.h
-shell/sschoice.cpp estimate/letterscheme.h
-shell/sschoice.cpp estimate/materials.h
 shell/strips_crikwidth.cpp crickets/crikgeom.h
 shell/strips_crikwidth.cpp crickets/fullseq.h
 shell/toolbar_wnd.cpp shell/command.h
