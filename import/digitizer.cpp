@@ -10,11 +10,10 @@
 #include "platform/message.h"
 #include "platform/serial.h"
 #include "platform/window.h"
-#include "shell/command.h"
+#include "shell/cmdids.h"
 #include "shell/handles.h"
 #include "shell/ini.h"
 #include "shell/keystep.h"
-#include "shell/loop.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -22,6 +21,9 @@
 #include "view/transform.h"
 
 int dig_format = DIG_BINARY;
+int dig_handle = -1;
+unsigned char dig_inbuf[DIG_BUFSIZE];
+int dig_inlen;
 int dig_port = 1;
 double tablet_width = 3600.0, tablet_height = 3000.0;
 uint16_t dig_held;

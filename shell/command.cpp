@@ -347,6 +347,8 @@ void do_command(HWND hwnd, WPARAM wp, LPARAM)
     cmdstep_leave();
 }
 
+const bool do_command_hooked = (do_command_hook = do_command, true);
+
 void help_map(WPARAM wp)
 {
     int cmd = LOWORD(wp);

@@ -3,6 +3,7 @@
 // command-line project, then the one message loop.
 #include <string>
 
+#include "import/digitizer.h"
 #include "model/lock.h"
 #include "model/preview.h"
 #include "model/project.h"

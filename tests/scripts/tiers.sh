@@ -11,10 +11,10 @@ cd "$src"
 # shell/: the services every subsystem uses, and the mode framework; every
 # other file of shell/ belongs to the main window and its command bodies
 # and must be listed there, so that a new file is placed on purpose.
-shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox point printers progdir repeatcmds rptcolumns runstate scale settings
+shell_services='cmdids debugmode drawing fontlist gdiobjs handles ini messages msgbox point printers progdir repeatcmds rptcolumns runstate scale settings
 settings_keys settings_parts settings_table spreadsheet sschoice ssdata ssgrid sspaint'
 shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
-selectmode smartmouse strips strips_crikwidth strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
+selectmode smartmouse strips strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
 shell_main='classes cmdnames cmdstep colorsdlg command command_table drawopts filecmds filecmds_view loop main
 mainwnd mainwnd_dialogs mainwnd_util mainwnd_view modes_idle modes_table quickmenu quickmenudlg repeatdlg
 settingsdlg settingsdlg_dirs settingsdlg_fonts settingsdlg_selectbox settingsdlg_switches setupdlgs shortcuts
@@ -98,21 +98,12 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 exceptions=$(sort <<'LIST'
 import/digitizer.cpp edit/addroof.h
 import/digitizer.cpp edit/polyarea.h
-import/digitizer.cpp shell/command.h
-import/digitizer.cpp shell/loop.h
 import/dxfimport.cpp model/opendlg.h
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
 import/dxfsections.cpp edit/sectguards.h
 import/planimport.cpp model/opendlg.h
-output/bordercmd.cpp shell/command.h
 output/plotcmd.cpp shell/settingsdlg.h
-shell/keystep.cpp output/bordersnap.h
-shell/refpnt.cpp model/workanglecmd.h
-shell/selectmode.cpp edit/rooflistdlg.h
-shell/strips_crikwidth.cpp crickets/crikgeom.h
-shell/strips_crikwidth.cpp crickets/fullseq.h
-shell/toolbar_wnd.cpp shell/command.h
 view/sectdraw.cpp output/device.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
