@@ -103,7 +103,6 @@ import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
 import/dxfsections.cpp edit/sectguards.h
 import/planimport.cpp model/opendlg.h
-output/plotcmd.cpp shell/settingsdlg.h
 view/sectdraw.cpp output/device.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
