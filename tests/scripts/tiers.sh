@@ -11,7 +11,7 @@ cd "$src"
 # shell/: the services every subsystem uses, and the mode framework; every
 # other file of shell/ belongs to the main window and its command bodies
 # and must be listed there, so that a new file is placed on purpose.
-shell_services='cmdids debugmode drawing fontlist gdiobjs handles ini messages msgbox point printers progdir repeatcmds rptcolumns runstate scale settings
+shell_services='cmdids debugmode drawing filechoice fontlist gdiobjs handles ini messages msgbox point printers progdir repeatcmds rptcolumns runstate scale settings
 settings_keys settings_parts settings_table spreadsheet sschoice ssdata ssgrid sspaint'
 shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
 selectmode smartmouse strips strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
@@ -98,11 +98,9 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 exceptions=$(sort <<'LIST'
 import/digitizer.cpp edit/addroof.h
 import/digitizer.cpp edit/polyarea.h
-import/dxfimport.cpp model/opendlg.h
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
 import/dxfsections.cpp edit/sectguards.h
-import/planimport.cpp model/opendlg.h
 view/sectdraw.cpp output/device.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
