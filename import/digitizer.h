@@ -22,6 +22,10 @@ extern int dig_handle;
 enum { DIG_BUFSIZE = 1024 };
 extern unsigned char dig_inbuf[DIG_BUFSIZE];
 extern int dig_inlen;
+// The tablet buttons that close, back up or finish an outline being entered
+// (4-8, 10, 11): the outline modes are edit/'s, which sets this when the
+// program starts.
+extern void (*dig_outlinebutton_hook)(HWND hwnd, int button, LPARAM at);
 
 // Loads the working state from the settings, closes the port and opens it
 // again when the tablet is in use, and empties the buffer. The result of

@@ -96,8 +96,6 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 # shrink; the store's and estimate/'s floors have none, and new code adds
 # none anywhere.
 exceptions=$(sort <<'LIST'
-import/digitizer.cpp edit/addroof.h
-import/digitizer.cpp edit/polyarea.h
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
 import/dxfsections.cpp edit/sectguards.h
