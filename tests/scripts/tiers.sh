@@ -98,7 +98,6 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 exceptions=$(sort <<'LIST'
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
-import/dxfsections.cpp edit/sectguards.h
 view/sectdraw.cpp output/device.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
