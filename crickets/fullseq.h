@@ -37,3 +37,9 @@ void fullseq_accept(double width_ft, int tandem);
 // the cricket maximum is reached.
 int fullseq_next(double *width_ft);
 void fullseq_end(FULLSEQ *state);
+
+// The cricket-width strip: opened on "CMDLINEDLG" by the full-sequence
+// command with the first pair of drains current; ends with 1 when the
+// pairs ran out, 0 when the user quit.
+intptr_t CrikWidthDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CrikWidthEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);

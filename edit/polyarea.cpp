@@ -9,12 +9,14 @@
 #include "edit/sectguards.h"
 #include "edit/typedstep.h"
 #include "estimate/dlgnum.h"
+#include "import/digitizer.h"
 #include "import/planwindow.h"
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/workangle.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/drawing.h"
@@ -539,3 +541,51 @@ int mp_polyarea(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     return 1;
 }
+
+namespace {
+
+// The outline of Add Roof Section, or the points of a polygon or polyline
+// item, being entered.
+bool dig_enteringoutline() { return cur_mode == MODE_ADDROOF && addroof_state && addroof_state->state == AR_NEXT; }
+bool dig_enteringpolyarea() { return cur_mode == MODE_POLYAREA && polyarea_state && polyarea_state->step == PA_NEXT; }
+
+// Where a closing choice preset by a button goes; null when it does not
+// act now. An arc closes a section outline or a polyline item, the others
+// a section outline or a polygon item.
+int *dig_presetfor(int choice)
+{
+    if (dig_enteringoutline()) return &addroof_state->preset;
+    if (!dig_enteringpolyarea()) return nullptr;
+    bool polyline = polyarea_state->def.geom == ITEMGEOM_POLYLINE;
+    bool polygon = polyarea_state->def.geom != ITEMGEOM_POINT && !polyline;
+    return (choice == CLOSE_ARC ? polyline : polygon) ? &polyarea_state->preset : nullptr;
+}
+
+// A tablet button while an outline is entered: close it a chosen way, back
+// up a point, or finish.
+void dig_outlinebutton(HWND hwnd, int button, LPARAM at)
+{
+    int choice = -1;
+    switch (button) {
+    case 4:
+        if (dig_enteringoutline()) pl_post_message(hwnd, WM_KEYDOWN, 'C', 0);
+        return;
+    case 8:
+        if (dig_enteringoutline() || dig_enteringpolyarea()) pl_post_message(hwnd, WM_KEYDOWN, 'B', 0);
+        return;
+    case 5: choice = CLOSE_HORIZONTAL; break;
+    case 6: choice = CLOSE_SLOPED; break;
+    case 7: choice = CLOSE_VERTICAL; break;
+    case 10: choice = CLOSE_ARC; break;
+    case 11: choice = CLOSE_RIGHTANGLE; break;
+    default: return;
+    }
+    int *preset = dig_presetfor(choice);
+    if (!preset) return;
+    *preset = choice;
+    pl_post_message(hwnd, WM_RBUTTONDOWN, 0, at);
+}
+
+}  // namespace
+
+const bool dig_outline_hooked = (dig_outlinebutton_hook = dig_outlinebutton, true);

@@ -13,6 +13,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/handles.h"
+#include "shell/selectmode.h"
 
 namespace {
 char remembered[21];
@@ -121,6 +122,9 @@ int rooflistdlg_run(HWND owner, int param)
     if (hwnd_main) pl_update_window(hwnd_main);
     return ok;
 }
+
+const bool rooflist_hooked =
+    (rooflistdlg_run_hook = rooflistdlg_run, ret_rooflist_name_hook = ret_rooflist_name, true);
 
 namespace {
 

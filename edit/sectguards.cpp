@@ -25,14 +25,6 @@ int sect_maxreached()
 
 int section_exists(const char *name) { return sec_name_taken(name); }
 
-int next_section_name(char *out)
-{
-    // A..Z, then AA..ZZ, then AAA..ZZZ, the first letter outermost; or the
-    // numbers: the first that no section carries.
-    sec_first_free_autoname(autoname_type == 1, SECT_MAXRECORDS, out);
-    return 1;
-}
-
 int start_needsection(int outline)
 {
     if (need_current_section() && (!outline || f_ret_head(SHP_OUTLINE) != -1)) return 1;

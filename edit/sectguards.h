@@ -1,19 +1,16 @@
 // Guards every section command runs before it starts, and the automatic
 // names offered for new sections.
 #pragma once
+#include "model/section.h"  // SECT_MAXRECORDS, next_section_name
 #include "platform/types.h"
 #include "view/needsect.h"  // need_project, need_current_section
 
-enum { SECT_MAXRECORDS = 500 };  // live section records, the root included
 
 // 1 after the warning when no further section may be made, else 0.
 int sect_maxreached();
 // 1 when a live section (the root included) carries the name; name is
 // trimmed and upper case, the comparison ignores case.
 int section_exists(const char *name);
-// The first free automatic name into out (21 bytes), "" when none is free;
-// always 1.
-int next_section_name(char *out);
 
 // The start checks of a mode that needs a current section, with an
 // outline when outline is 1: 1, or 0 after the mode was ended.

@@ -10,7 +10,6 @@
 #include "estimate/roofprops.h"
 #include "estimate/templates.h"
 #include "model/commitmark.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/secinfo.h"
@@ -23,9 +22,10 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/handles.h"
-#include "shell/prompt.h"
 #include "shell/msgbox.h"
 #include "shell/panes.h"
+#include "shell/progdir.h"
+#include "shell/prompt.h"
 #include "view/redraw.h"
 
 namespace {

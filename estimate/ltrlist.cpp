@@ -11,13 +11,14 @@
 
 #include "estimate/letterscheme.h"
 #include "estimate/progfiles.h"
-#include "model/progdir.h"
 #include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
+#include "shell/sschoice.h"
 
 void fill_letterschemelist(HWND box, int combo, const char *exclude)
 {
@@ -74,3 +75,7 @@ void show_letterschemeinfo(HWND dlg, int id1, int id2, int id3, int, const char 
     snprintf(line, sizeof line, "Thickness of Insulation: %.4f - %.4f", info.tmin, info.tmax);
     pl_set_dlg_item_text(dlg, id3, line);
 }
+
+const bool ss_letterscheme_hooked = (ss_fillletterschemes_hook = fill_letterschemelist,
+                                     ss_selectletterscheme_hook = init_letterscheme,
+                                     ss_letterschemeinfo_hook = show_letterschemeinfo, true);

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "estimate/letterscheme.h"
-#include "model/progdir.h"
 #include "model/section.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 LTRZONES ltr_zones;
 

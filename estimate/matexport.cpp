@@ -3,11 +3,11 @@
 #include <string>
 
 #include "estimate/materials.h"
-#include "model/progdir.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 namespace {
 

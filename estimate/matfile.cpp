@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "estimate/materials.h"
 #include "model/fieldio.h"
-#include "model/progdir.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
+#include "shell/sschoice.h"
 
 namespace {
 
@@ -99,6 +101,11 @@ std::string matfile_path()
 int m_open() { return open_as(O_RDWR); }
 
 int m_open_read() { return open_as(O_RDONLY); }
+
+// The spreadsheet's material choice lists the materials through these; set
+// beside the file they read, so whatever reads materials links them too.
+const bool ss_material_hooked =
+    (ss_fillmaterials_hook = fill_materialcombo, ss_selectmaterial_hook = select_materialcombo, true);
 
 int m_crt()
 {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "estimate/materials.h"
-#include "model/progdir.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/handles.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 namespace {
 

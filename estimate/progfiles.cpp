@@ -5,10 +5,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/message.h"
+#include "shell/progdir.h"
 
 std::vector<std::string> progfile_names(const char *ext)
 {

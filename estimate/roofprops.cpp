@@ -12,7 +12,6 @@
 #include "estimate/roofprops_sheet.h"
 #include "estimate/takeoff.h"
 #include "model/commitmark.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/secinfo.h"
@@ -22,6 +21,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 INFREC newsect_inf;

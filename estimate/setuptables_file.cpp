@@ -12,10 +12,10 @@
 
 #include "estimate/setuptables_codec.h"
 #include "model/commitmark.h"
-#include "model/progdir.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "estimate/timedate.h"
 #include "estimate/title.h"
 #include "model/lengthtext.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/secinfo.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 namespace {
 

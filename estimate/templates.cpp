@@ -11,7 +11,6 @@
 #include "estimate/roofprops.h"
 #include "estimate/title.h"
 #include "model/folderlist.h"
-#include "model/progdir.h"
 #include "model/recfile.h"
 #include "model/secinfo.h"
 #include "platform/controls.h"
@@ -24,6 +23,7 @@
 #include "shell/handles.h"
 #include "shell/msgbox.h"
 #include "shell/panes.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 namespace {

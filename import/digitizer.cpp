@@ -3,18 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "edit/addroof.h"
-#include "edit/polyarea.h"
-#include "estimate/setuptables.h"
 #include "model/project.h"
 #include "platform/message.h"
 #include "platform/serial.h"
 #include "platform/window.h"
-#include "shell/command.h"
+#include "shell/cmdids.h"
 #include "shell/handles.h"
 #include "shell/ini.h"
 #include "shell/keystep.h"
-#include "shell/loop.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
 #include "shell/msgbox.h"
@@ -22,6 +18,10 @@
 #include "view/transform.h"
 
 int dig_format = DIG_BINARY;
+int dig_handle = -1;
+void (*dig_outlinebutton_hook)(HWND hwnd, int button, LPARAM at) = nullptr;
+unsigned char dig_inbuf[DIG_BUFSIZE];
+int dig_inlen;
 int dig_port = 1;
 double tablet_width = 3600.0, tablet_height = 3000.0;
 uint16_t dig_held;
@@ -65,54 +65,30 @@ int open_failed(const char *text)
     return 0;
 }
 
-// The outline of Add Roof Section, or the points of a polygon or polyline
-// item, being entered.
-bool entering_outline() { return cur_mode == MODE_ADDROOF && addroof_state && addroof_state->state == AR_NEXT; }
-bool entering_polyarea() { return cur_mode == MODE_POLYAREA && polyarea_state && polyarea_state->step == PA_NEXT; }
-
-// Where a closing choice preset by a button goes; null when it does not
-// act now. An arc closes a section outline or a polyline item, the others
-// a section outline or a polygon item.
-int *preset_for(int choice)
-{
-    if (entering_outline()) return &addroof_state->preset;
-    if (!entering_polyarea()) return nullptr;
-    bool polyline = polyarea_state->def.geom == ITEMGEOM_POLYLINE;
-    bool polygon = polyarea_state->def.geom != ITEMGEOM_POINT && !polyline;
-    return (choice == CLOSE_ARC ? polyline : polygon) ? &polyarea_state->preset : nullptr;
-}
-
 void post(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { pl_post_message(hwnd, msg, wp, lp); }
 
 void act(HWND hwnd, int button, LPARAM at)
 {
-    int choice = -1;
     switch (button) {
     case 0: post(hwnd, WM_COMMAND, CMD_KEY_POINTSNAP, 0); return;
     case 1: post(hwnd, WM_LBUTTONDOWN, 0, at); return;
     case 2: post(hwnd, WM_RBUTTONDOWN, 0, at); return;
     case 3: post(hwnd, WM_COMMAND, CMD_KEY_ORTHO, 0); return;
     case 4:
-        if (entering_outline()) post(hwnd, WM_KEYDOWN, 'C', 0);
-        return;
+    case 5:
+    case 6:
+    case 7:
     case 8:
-        if (entering_outline() || entering_polyarea()) post(hwnd, WM_KEYDOWN, 'B', 0);
+    case 10:
+    case 11:
+        if (dig_outlinebutton_hook) dig_outlinebutton_hook(hwnd, button, at);
         return;
-    case 5: choice = CLOSE_HORIZONTAL; break;
-    case 6: choice = CLOSE_SLOPED; break;
-    case 7: choice = CLOSE_VERTICAL; break;
-    case 10: choice = CLOSE_ARC; break;
-    case 11: choice = CLOSE_RIGHTANGLE; break;
     case 12:
         if (cur_mode == MODE_IDLE) post(hwnd, WM_COMMAND, 2000, 0);
         return;
     case BUTTON_PAUSE: dig_paused = 1; return;
     default: return;
     }
-    int *preset = preset_for(choice);
-    if (!preset) return;
-    *preset = choice;
-    post(hwnd, WM_RBUTTONDOWN, 0, at);
 }
 
 }  // namespace

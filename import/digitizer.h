@@ -1,7 +1,7 @@
 // The digitizing tablet on a serial port: its settings put into effect,
 // the port opened and closed, the two packet formats (binary six-byte
 // packets, ASCII records ending in a carriage return) recognised in the
-// bytes the message loop collects (dig_inbuf, shell/loop.h) and decoded,
+// bytes the message loop collects (dig_inbuf, shell/loop.cpp) and decoded,
 // and each packet turned into a cursor move and posted messages.
 #pragma once
 #include <cstdint>
@@ -16,6 +16,16 @@ extern int dig_port;                     // COM port number 1-4
 extern double tablet_width, tablet_height;
 extern uint16_t dig_held;                // bit n while button n is held
 extern int dig_paused;                   // 1 while button 15 paused input
+
+// The digitizer port (platform/serial.h), -1 while none is open.
+extern int dig_handle;
+enum { DIG_BUFSIZE = 1024 };
+extern unsigned char dig_inbuf[DIG_BUFSIZE];
+extern int dig_inlen;
+// The tablet buttons that close, back up or finish an outline being entered
+// (4-8, 10, 11): the outline modes are edit/'s, which sets this when the
+// program starts.
+extern void (*dig_outlinebutton_hook)(HWND hwnd, int button, LPARAM at);
 
 // Loads the working state from the settings, closes the port and opens it
 // again when the tablet is in use, and empties the buffer. The result of

@@ -4,12 +4,18 @@
 #include <cstring>
 
 #include "import/dxf.h"
+#include "import/dxfimage.h"
 #include "shell/msgbox.h"
 #include "shell/runstate.h"
 #include "shell/scale.h"
 
 DXFLIST dxf_list = {nullptr, nullptr};
 DXFOUTLINES dxf_sections = {nullptr, nullptr};
+
+// The view draws, snaps to and bounds the drawing through these; they are set
+// beside the list they read, so whatever fills the list links them too.
+const bool dxf_underlay_hooked = (draw_dxfimage_hook = draw_dxfimage, find_dxfsnappoint_hook = find_dxfsnappoint,
+                                  calc_dxfextents_hook = calc_dxfextents, true);
 
 namespace {
 

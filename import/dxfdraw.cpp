@@ -11,16 +11,6 @@
 #include "view/scrolllist.h"
 #include "view/transform.h"
 
-int dxf_shown = 0;
-
-void draw_pointcross(int px, int py)
-{
-    scr_moveto(px - 2, py);
-    scr_lineto(px + 3, py);
-    scr_moveto(px, py - 2);
-    scr_lineto(px, py + 3);
-}
-
 static void point_and_cross(double x, double y)
 {
     pnt p = {x, y};

@@ -5,16 +5,15 @@
 
 #include "model/geometry.h"
 #include "platform/types.h"
+#include "view/underlay.h"  // dxf_shown, draw_pointcross
 
 // 1 while the underlay is shown (drawn and offering snap points).
-extern int dxf_shown;
 
 // Every node of dxf_list shifted by (dx, dy). mode -1 erases, 1 draws the
 // XOR rubber band (no texts), anything else draws in the underlay colour;
 // wide 1 uses the line-thickness pen.
 void draw_dxfimage(double dx, double dy, int mode, int wide);
 // A plus at a pixel, from x - 2 to x + 2 and y - 2 to y + 2.
-void draw_pointcross(int px, int py);
 
 struct DXFENT;
 // The middle of an arc node (counter-clockwise from its start), shifted.

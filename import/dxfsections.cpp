@@ -9,7 +9,6 @@
 
 #include "edit/addroof.h"
 #include "edit/pointcheck.h"
-#include "edit/sectguards.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
 #include "model/commitmark.h"

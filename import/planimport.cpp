@@ -10,15 +10,17 @@
 #include "import/planbracket.h"
 #include "import/planimage.h"
 #include "import/planplace.h"
+#include "import/plantypes.h"
 #include "import/tiff.h"
-#include "model/opendlg.h"
 #include "model/project.h"
 #include "model/projsettings.h"
 #include "model/secinfo.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "shell/filechoice.h"
 #include "shell/msgbox.h"
+#include "shell/runstate.h"
 #include "shell/settings.h"
 #include "view/redraw.h"
 #include "view/scroll.h"
@@ -50,7 +52,7 @@ void prepare_planredraw(int flag) { (void)flag; }
 
 int choose_planfile(HWND hwnd, char *path)
 {
-    if (!opendlg_run(hwnd, OPENDLG_PLAN)) return 0;
+    if (!opendlg_run_hook || !opendlg_run_hook(hwnd, OPENDLG_PLAN)) return 0;
     std::string dir = sel_dir;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     char ext[32];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/planimage.h"
+#include "import/plandraw.h"
 #include "import/planwindow.h"
 #include "shell/scale.h"
 #include "view/redraw.h"
@@ -11,7 +12,6 @@
 
 PLANPLACE plan_place;
 PLANBGCACHE plan_bgcache;
-int plan_shown = 0;
 
 void place_planimage()
 {
@@ -69,3 +69,8 @@ int get_planextents(double *xmax, double *ymax, double *xmin, double *ymin)
 
 // The view's lower bounds make room for a plan image moved below them.
 const bool planextents_hooked = (planextents_hook = get_planextents, true);
+
+// The view paints the placed image and the world map's background through
+// these; set beside the placement they read, so whatever places links them.
+const bool plan_underlay_hooked =
+    (draw_planimage_hook = draw_planimage, draw_viewbackground_hook = draw_viewbackground, true);

@@ -3,6 +3,7 @@
 #pragma once
 #include "model/geometry.h"
 #include "platform/gdi.h"
+#include "view/underlay.h"  // plan_shown
 
 // World extents of the placed image; offx, offy sum the moves made since
 // it was placed.
@@ -23,7 +24,6 @@ struct PLANBGCACHE {
 };
 extern PLANBGCACHE plan_bgcache;
 
-extern int plan_shown;  // 1 while the loaded plan image is drawn
 
 // The extents from plan_image and the offsets: the image's left edge at the
 // largest world x, its top row at the smallest world y, 100 world units per

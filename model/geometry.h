@@ -4,10 +4,7 @@
 // direction from a to b is the angle of the world vector a - b.
 #pragma once
 
-struct pnt {
-    double x;
-    double y;
-};
+#include "shell/point.h"  // pnt
 
 // While 1, ma_slope returns the raw quotient without its clamps. Only the
 // outline splitting sets it, for the length of its own work.
@@ -45,3 +42,7 @@ void swap_pnt(pnt *a, pnt *b);
 
 // angle reduced in place into [0, 360)
 void ma_normangle(double *angle);
+
+// Snaps the point in the frame turned by angle about origin to the snap
+// step (shell/scale.h); along and across receive the snapped distances.
+void snapto_angle(double *x, double *y, pnt origin, double angle, double *along, double *across);

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "model/fieldio.h"
-#include "model/progdir.h"
 #include "model/recfile.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 
 namespace {
 

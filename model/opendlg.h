@@ -1,14 +1,11 @@
 // The open dialog shared by the project commands and the imports.
 #pragma once
 #include "platform/types.h"
+#include "import/plantypes.h"
+#include "shell/filechoice.h"  // the dialog's result
 #include "shell/runstate.h"  // import_scale, which the dialog sets
 
-// The dialog's result: the folder (trailing '/') and the chosen name.
-extern char sel_dir[260];
-extern char sel_name[260];
 
-// Modes of the open dialog.
-enum { OPENDLG_OPEN = 0, OPENDLG_SAVEAS = 1, OPENDLG_DELETE = 2, OPENDLG_DXF = 3, OPENDLG_PLAN = 4 };
 
 // Runs the open dialog in a mode; 1 with sel_dir and sel_name set, else 0.
 int opendlg_run(HWND owner, int mode);
@@ -35,16 +32,7 @@ void widen_plandlg(HWND dlg);
 int step_selected(HWND dlg, int namebox_id, int list_id, int path_id, int mode);
 void drive_changed(HWND dlg, int box_id, int namebox_id, int list_id, int path_id, int mode);
 
-// Plan file types of the type box: entry 0-6 with its text, the value of
-// "plan_extension" it stands for, and the extension listed (without dot).
-int plan_type_entry(int plan_extension);  // entry of a setting value
-int plan_type_value(int entry);
-void plan_type_text(int entry, char *out, int size);
-void plan_type_ext(int plan_extension, char *out, int size);
 
-// Scale factor of the plan image chosen in mode 4: 1 / (project scale x
-// plan scale), 1.0 when the project scale is 0.
-extern double import_planfactor;
 
 // OK of the open dialog with the name box text typed and the names it
 // lists: sel_name = typed without surrounding blanks; an empty name, or in

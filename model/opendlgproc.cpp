@@ -6,7 +6,6 @@
 #include "model/folderlist.h"
 #include "model/opendlg.h"
 #include "model/preview.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/secinfo.h"
@@ -16,6 +15,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/panes.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 namespace {
@@ -357,4 +357,6 @@ int opendlg_run(HWND owner, int mode)
 {
     return pl_dialog_box("OpenDlg", owner, OpenDlgProc, mode) == 1 ? 1 : 0;
 }
+
+const bool opendlg_hooked = (opendlg_run_hook = opendlg_run, true);
 

@@ -16,13 +16,13 @@
 #include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/lock.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/projopen.h"
 #include "model/recfile.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 const char linkfile_text[] =

@@ -2,9 +2,10 @@
 // from the search itself, which the settings do not need.
 #include <string>
 
-#include "model/progdir.h"
 #include "model/search.h"
 #include "shell/ini.h"
+#include "shell/progdir.h"
+#include "shell/settings_parts.h"
 
 char search_string[80];
 int search_doname = 1, search_dohdrvals = 1, search_dohdrnotes = 0, search_doprojcomments = 0;
@@ -34,4 +35,6 @@ void write_searchsettings()
     ini_putstr("search_path", search_path);
     ini_putbool("search_dosubdirs", search_dosubdirs);
 }
+
+const bool search_settings_hooked = (search_settingspart = {read_searchsettings, write_searchsettings}, true);
 

@@ -8,10 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/progdir.h"
 #include "model/recfile.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
+#include "shell/scale.h"
 
 INF_LIST *inf_list = nullptr;
 // The template a new project starts from ("<name>.I80" in the program
@@ -238,4 +239,16 @@ int i_put_rec(int index, const INFREC *rec)
         return -1;
     }
     return INFREC_SIZE;
+}
+
+void set_dpsqr()
+{
+    INFREC rec;
+    if (i_get_rec(0, &rec) < 0) return;
+    if (rec.scale == 0.0f) {
+        error_box("ERROR(set_dpsqr): Divide By Zero.");
+        return;
+    }
+    dpsqr = 100.0 / rec.scale;
+    pick_tol = 8.0 / rec.scale;
 }

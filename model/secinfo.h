@@ -13,6 +13,9 @@ int i_crt();
 int i_open();
 int readin_inf(int fd);
 void free_inflist();
+// The drawing scale (shell/scale.h) from the scale of information record
+// 0; a zero scale is reported and changes nothing.
+void set_dpsqr();
 int i_get_rec(int index, INFREC *out);
 int i_put_rec(int index, const INFREC *rec);
 // Appends a node; its index, or -1 when memory ran out.

@@ -23,6 +23,7 @@
 #include "model/shapefile.h"
 #include "model/viewstate.h"
 #include "shell/msgbox.h"
+#include "shell/settings.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;
@@ -1136,4 +1137,12 @@ int make_file(HWND owner, int given, const char *name)
         return 33;
     }
     return create_section(name, '0', 0) ? 0 : 33;
+}
+
+int next_section_name(char *out)
+{
+    // A..Z, then AA..ZZ, then AAA..ZZZ, the first letter outermost; or the
+    // numbers: the first that no section carries.
+    sec_first_free_autoname(autoname_type == 1, SECT_MAXRECORDS, out);
+    return 1;
 }

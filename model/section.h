@@ -78,7 +78,11 @@ int sec_name_taken(const char *name);
 // The first automatic name no live section carries: the numbers 1..most
 // (numeric 1) or A..Z, AA..ZZ, AAA..ZZZ; 1, or 0 with out empty when all
 // are taken.
+enum { SECT_MAXRECORDS = 500 };  // live section records, the root included
 int sec_first_free_autoname(int numeric, int most, char *out);
+// The first free automatic name of the kind the settings choose into out
+// (21 bytes), "" when none is free; always 1.
+int next_section_name(char *out);
 
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created. file, when

@@ -8,10 +8,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/progdir.h"
 #include "model/undo.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 int &undo_enabled = undoredo_isenabled;

@@ -3,6 +3,7 @@
 
 #include "model/workangle.h"
 #include "model/workanglecmd.h"
+#include "shell/refpnt.h"
 #include "shell/scale.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
@@ -51,3 +52,5 @@ void draw_waindicator()
     spokes(px_from(px_from(e2, 15, a + 180), 3, a + 270), y_dirs, 3);
     scr_xormode(was);
 }
+
+const bool waindicator_hooked = (draw_waindicator_hook = draw_waindicator, true);

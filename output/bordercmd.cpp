@@ -7,7 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "shell/command.h"
+#include "shell/cmdids.h"
 #include "shell/handles.h"
 #include "shell/settings.h"
 

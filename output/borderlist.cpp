@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "model/fieldio.h"
-#include "model/progdir.h"
 #include "platform/files.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 BORDERLINE *border_list = nullptr;

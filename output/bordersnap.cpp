@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "shell/keystep.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 
@@ -33,6 +34,8 @@ void border_snappnt(int32_t *x, int32_t *y, int32_t x0, int32_t y0)
     *x = snap_from(*x, x0);
     *y = snap_from(*y, y0);
 }
+
+const bool border_snappnt_hooked = (border_snappnt_hook = border_snappnt, true);
 
 void border_ortho(int32_t *x, int32_t *y, int32_t x0, int32_t y0)
 {

@@ -6,7 +6,6 @@
 
 #include "estimate/dlgnum.h"
 #include "import/planbracket.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "output/hdredit.h"
@@ -17,6 +16,7 @@
 #include "platform/window.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "view/worldmap.h"
 
 namespace {

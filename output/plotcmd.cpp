@@ -27,10 +27,12 @@
 #include "shell/msgbox.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
-#include "shell/settingsdlg.h"
 
 double plotscale_ratio = 1.0;
 int plot_drawn = 0;
+intptr_t (*notesettings_dlgproc)(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) = nullptr;
+intptr_t (*dimensettings_dlgproc)(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) = nullptr;
+intptr_t (*plotsettings2_dlgproc)(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) = nullptr;
 
 namespace {
 
@@ -154,9 +156,15 @@ void option(HWND dlg, int id)
     case 603: hdrnotes_fn(dlg, 0); break;
     case 604: r = hdrlayout_fn(dlg, 0, (int)send(dlg, SIZEBOX, CB_GETCURSEL)); break;
     case 605: r = reset_projheader(dlg); break;
-    case 607: pl_dialog_box("NoteSettingsDlg", dlg, NoteSettingsDlgProc, 0); break;
-    case 608: pl_dialog_box("DimenSettingsDlg", dlg, DimenSettingsDlgProc, 0); break;
-    case 609: pl_dialog_box("PlotSettings2Dlg", dlg, PlotSettings2DlgProc, 0); break;
+    case 607:
+        if (notesettings_dlgproc) pl_dialog_box("NoteSettingsDlg", dlg, notesettings_dlgproc, 0);
+        break;
+    case 608:
+        if (dimensettings_dlgproc) pl_dialog_box("DimenSettingsDlg", dlg, dimensettings_dlgproc, 0);
+        break;
+    case 609:
+        if (plotsettings2_dlgproc) pl_dialog_box("PlotSettings2Dlg", dlg, plotsettings2_dlgproc, 0);
+        break;
     case 610: printersetup_fn(dlg, 0); break;
     default: break;
     }

@@ -15,6 +15,12 @@ enum { PLOTMOVE_SECTIONS = 700, PLOTMOVE_AUTOCENTER = 701, PLOTMOVE_LAST = 710 }
 extern double plotscale_ratio;
 // 1 once a run of this dialog reached the plot driver.
 extern int plot_drawn;
+// The note, dimension and plot settings dialogs the Options menu opens are
+// the settings command's (shell/settingsdlg_fonts.cpp), which sets these
+// when the program starts.
+extern intptr_t (*notesettings_dlgproc)(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+extern intptr_t (*dimensettings_dlgproc)(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+extern intptr_t (*plotsettings2_dlgproc)(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 int plot_fn();
 intptr_t PlotPreviewDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

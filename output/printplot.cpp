@@ -7,17 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "model/progdir.h"
 #include "output/device.h"
 #include "output/echo.h"
 #include "output/plotsetup.h"
-#include "output/printers.h"
 #include "output/pvlist.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/msgbox.h"
+#include "shell/printers.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"

@@ -5,7 +5,6 @@
 #include <strings.h>
 #include <vector>
 
-#include "output/printers.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -14,6 +13,7 @@
 #include "platform/window.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
+#include "shell/printers.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "estimate/rpttext.h"
-#include "output/printers.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "shell/gdiobjs.h"
 #include "shell/msgbox.h"
+#include "shell/printers.h"
 #include "shell/settings.h"
 
 namespace {

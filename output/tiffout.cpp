@@ -13,10 +13,10 @@
 #include "estimate/timedate.h"
 #include "model/project.h"
 #include "output/device.h"
-#include "output/printers.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "shell/msgbox.h"
+#include "shell/printers.h"
 #include "shell/settings.h"
 
 int raster_width = 0, raster_height = 0, raster_stride = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/lock.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
@@ -18,6 +17,7 @@
 #include "platform/window.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/prompt.h"
 #include "shell/refpnt.h"
 #include "shell/settings.h"

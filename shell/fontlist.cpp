@@ -6,7 +6,6 @@
 #include <strings.h>
 #include <vector>
 
-#include "output/printers.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -16,6 +15,7 @@
 #include "platform/window.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
+#include "shell/printers.h"
 
 FONTNODE *font_list = nullptr;
 

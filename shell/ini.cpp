@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/progdir.h"
 #include "platform/files.h"
+#include "shell/progdir.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/workangle.h"
-#include "output/bordersnap.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -11,6 +10,8 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/transform.h"
+
+void (*border_snappnt_hook)(int32_t *x, int32_t *y, int32_t x0, int32_t y0) = nullptr;
 
 namespace {
 
@@ -72,7 +73,7 @@ void step_cursor(HWND window, int sx, int sy, double refx, double refy)
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (border_mode) {
         int ix = (int)x, iy = (int)y;
-        border_snappnt(&ix, &iy, (int)refx, (int)refy);
+        if (border_snappnt_hook) border_snappnt_hook(&ix, &iy, (int)refx, (int)refy);
         x = ix, y = iy;
     } else {
         wa_snappnt(&x, &y, refx, refy);

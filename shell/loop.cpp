@@ -7,9 +7,6 @@
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
 
-int dig_handle = -1;
-unsigned char dig_inbuf[DIG_BUFSIZE];
-int dig_inlen;
 
 void poll_digitizer(int wait_ms)
 {

@@ -2,12 +2,6 @@
 #pragma once
 #include "platform/types.h"
 
-// The digitizer port (platform/serial.h), -1 while none is open.
-extern int dig_handle;
-enum { DIG_BUFSIZE = 1024 };
-extern unsigned char dig_inbuf[DIG_BUFSIZE];
-extern int dig_inlen;
-
 // Runs until WM_QUIT. With the port open it never blocks on the queue but
 // waits a few milliseconds on the port when nothing is queued, so it does
 // not spin.

@@ -6,13 +6,14 @@
 #include "model/records.h"
 #include "model/shapefile.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
 #include "shell/giline.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"
+
+void (*draw_waindicator_hook)() = nullptr;
 
 void draw_refpnt()
 {
@@ -27,7 +28,8 @@ void draw_refpnt()
     scr_ellipse(px - 4, py - 4, px + 5, py + 5);
     scr_ellipse(px - 6, py - 6, px + 7, py + 7);
     scr_xormode(was);
-    if (show_refpnt == 2 || (show_refpnt == 1 && ret_workingangle() != 0.0)) draw_waindicator();
+    if ((show_refpnt == 2 || (show_refpnt == 1 && ret_workingangle() != 0.0)) && draw_waindicator_hook)
+        draw_waindicator_hook();
 }
 
 int reset_refpnt()

@@ -2,16 +2,13 @@
 // the snap step and the reference point (drawn by shell/refpnt.h).
 #pragma once
 
-#include "model/geometry.h"  // pnt
+#include "shell/point.h"
 #include "shell/settings.h"  // snapval, show_refpnt
 
 extern double dpsqr;    // drawing units per foot (100 / project scale)
 extern double pick_tol; // pick tolerance in drawing units (8 / project scale)
 extern pnt refpnt;      // reference point; x -1.0 while unset
 
-// From the scale of information record 0; a zero scale is reported and
-// changes nothing.
-void set_dpsqr();
 double unscl_num(double feet);
 double scl_num(double units);
 
@@ -19,6 +16,3 @@ double scl_num(double units);
 // or less leaves it alone
 double snapto(double value);
 void snapto_rel(double *x, double *y, pnt origin);
-// Snaps the point in the frame turned by angle about origin; along and
-// across receive the snapped distances.
-void snapto_angle(double *x, double *y, pnt origin, double angle, double *along, double *across);

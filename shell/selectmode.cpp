@@ -4,7 +4,6 @@
 #include <new>
 #include <strings.h>
 
-#include "edit/rooflistdlg.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -20,6 +19,9 @@
 #include "view/hit.h"
 #include "view/markpnt.h"
 #include "view/transform.h"
+
+int (*rooflistdlg_run_hook)(HWND owner, int param) = nullptr;
+int (*ret_rooflist_name_hook)(char *dst) = nullptr;
 
 namespace {
 
@@ -109,11 +111,11 @@ const char *annot_prompt(int kind)
 int enter_othersect(HWND hwnd)
 {
     enable_toolwindows(0, 1);
-    int ok = rooflistdlg_run(hwnd, 2);
+    int ok = rooflistdlg_run_hook && ret_rooflist_name_hook ? rooflistdlg_run_hook(hwnd, 2) : 0;
     enable_toolwindows(1, 1);
     if (ok != 1) return 0;
     char name[SEC_NAMELEN + 1] = "";
-    ret_rooflist_name(name);
+    ret_rooflist_name_hook(name);
     SECREC r;
     int found = s_first_rec(&r) == 1;
     while (found && strcasecmp(r.name, name) != 0) found = s_next_rec(&r) == 0;

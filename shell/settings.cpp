@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "estimate/rptcolumns.h"
-#include "model/progdir.h"
-#include "model/search.h"
-#include "output/printers.h"
 #include "platform/printer.h"
 #include "shell/ini.h"
 #include "shell/msgbox.h"
+#include "shell/printers.h"
+#include "shell/progdir.h"
 #include "shell/repeatcmds.h"
+#include "shell/rptcolumns.h"
 #include "shell/runstate.h"
+#include "shell/settings_parts.h"
 #include "shell/settings_table.h"
-#include "shell/toolbar.h"
-#include "view/helpgrid.h"
 
 char recent_projects[RECENT_COUNT][260];
 
@@ -30,7 +28,21 @@ int plot_frame[2][5][4];
 unsigned char *sh_abv;
 unsigned char *cr_abv;
 
+SETTINGSPART toolbar_settingspart = {nullptr, nullptr};
+SETTINGSPART search_settingspart = {nullptr, nullptr};
+SETTINGSPART helpgrid_settingspart = {nullptr, nullptr};
+
 namespace {
+
+void read_part(const SETTINGSPART &p)
+{
+    if (p.read) p.read();
+}
+
+void write_part(const SETTINGSPART &p)
+{
+    if (p.write) p.write();
+}
 
 const double SHEET_SIZES[5][2] = {{11, 8.5}, {17, 11}, {24, 18}, {36, 24}, {48, 36}};
 const int HPGL_P1P2[2][5][4] = {
@@ -222,7 +234,7 @@ int read_globvar()
         return 0;
     }
 
-    toolbar_readsettings();
+    read_part(toolbar_settingspart);
     pick_tol = 1.0;
     last_cmdid = 666;
 
@@ -233,8 +245,8 @@ int read_globvar()
     autoredraw = 1;
 
     read_rptcolumnorder();
-    read_searchsettings();
-    readin_helpgrid();
+    read_part(search_settingspart);
+    read_part(helpgrid_settingspart);
 
     // The window layer reads these again once the screen is known; read
     // here too so that they are saved back as they were.
@@ -273,9 +285,9 @@ int save_globvar(void (*more)())
         ini_putstr(key, recent_projects[i]);
     }
     write_rptcolumnorder();
-    write_searchsettings();
-    writeout_helpgrid();
-    toolbar_writesettings();
+    write_part(search_settingspart);
+    write_part(helpgrid_settingspart);
+    write_part(toolbar_settingspart);
     if (more) more();
     ini_writeall();
 

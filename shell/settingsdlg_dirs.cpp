@@ -8,7 +8,6 @@
 #include "estimate/timedate.h"
 #include "model/folderlist.h"
 #include "model/opendlg.h"
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -16,6 +15,7 @@
 #include "shell/filecmds.h"
 #include "shell/handles.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "shell/settingsdlg.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "estimate/dlgnum.h"
+#include "output/plotcmd.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -235,6 +236,9 @@ intptr_t PlotSettings2DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         });
     });
 }
+
+const bool plotsettings_hooked = (notesettings_dlgproc = NoteSettingsDlgProc, dimensettings_dlgproc = DimenSettingsDlgProc,
+                                   plotsettings2_dlgproc = PlotSettings2DlgProc, true);
 
 intptr_t ReportSettingsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {

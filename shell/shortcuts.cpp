@@ -9,7 +9,6 @@
 
 #include "estimate/rpttext.h"
 #include "estimate/timedate.h"
-#include "model/progdir.h"
 #include "output/printtext.h"
 #include "platform/message.h"
 #include "platform/textfile.h"
@@ -17,6 +16,7 @@
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 int shortcuts_allocs_left = -1;

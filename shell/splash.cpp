@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -14,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/handles.h"
+#include "shell/progdir.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "estimate/letterscheme.h"
-#include "estimate/materials.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -16,6 +14,13 @@
 #include "shell/ssgrid.h"
 
 char ss_choice[256];
+
+void (*ss_fillmaterials_hook)(HWND combo) = nullptr;
+void (*ss_selectmaterial_hook)(HWND combo, int material, int warn) = nullptr;
+void (*ss_fillletterschemes_hook)(HWND box, int combo, const char *exclude) = nullptr;
+void (*ss_selectletterscheme_hook)(HWND combo, const char *name, int warn) = nullptr;
+void (*ss_letterschemeinfo_hook)(HWND dlg, int id1, int id2, int id3, int brief, const char *scheme,
+                                 double thickness) = nullptr;
 
 namespace {
 
@@ -85,7 +90,7 @@ void show_info(HWND dlg)
     char name[256] = "";
     int sel = (int)pl_send_message(combo, CB_GETCURSEL, 0, 0);
     if (sel >= 0) pl_send_message(combo, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)name);
-    show_letterschemeinfo(dlg, SSC_INFO1, SSC_INFO2, SSC_INFO3, 1, name, 0.0);
+    if (ss_letterschemeinfo_hook) ss_letterschemeinfo_hook(dlg, SSC_INFO1, SSC_INFO2, SSC_INFO3, 1, name, 0.0);
 }
 
 const char *list_dialog(int kind) { return kind == SSCHOICE_LETTERSCHEME ? "SSSpecialSortDlg" : "SSSpecialDlg"; }
@@ -105,11 +110,11 @@ void ss_initchoice(HWND dlg, int param)
     HWND combo = pl_get_dlg_item(dlg, SSC_VALUE);
     pl_send_message(combo, CB_RESETCONTENT, 0, 0);
     if (kind == SSCHOICE_MATERIAL) {
-        fill_materialcombo(combo);
-        if (!column) select_materialcombo(combo, atoi(ss_choice), 0);
+        if (ss_fillmaterials_hook) ss_fillmaterials_hook(combo);
+        if (!column && ss_selectmaterial_hook) ss_selectmaterial_hook(combo, atoi(ss_choice), 0);
     } else if (kind == SSCHOICE_LETTERSCHEME) {
-        fill_letterschemelist(combo, 1, "");
-        if (!column) init_letterscheme(combo, ss_choice, 0);
+        if (ss_fillletterschemes_hook) ss_fillletterschemes_hook(combo, 1, "");
+        if (!column && ss_selectletterscheme_hook) ss_selectletterscheme_hook(combo, ss_choice, 0);
     } else {
         for (int i = 0; k.codes[i]; i++) pl_send_message(combo, CB_ADDSTRING, 0, (LPARAM)k.entries[i]);
     }

@@ -32,3 +32,13 @@ intptr_t SSSpecialDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // (0 when no entry is selected).
 void ss_initchoice(HWND dlg, int param);
 int ss_readchoice(HWND dlg, int param);
+
+// The material and letter-scheme lists are estimate/'s, a floor above,
+// which sets these when the program starts (estimate/matfile.cpp,
+// estimate/ltrlist.cpp); while unset those lists stay empty.
+extern void (*ss_fillmaterials_hook)(HWND combo);
+extern void (*ss_selectmaterial_hook)(HWND combo, int material, int warn);
+extern void (*ss_fillletterschemes_hook)(HWND box, int combo, const char *exclude);
+extern void (*ss_selectletterscheme_hook)(HWND combo, const char *name, int warn);
+extern void (*ss_letterschemeinfo_hook)(HWND dlg, int id1, int id2, int id3, int brief, const char *scheme,
+                                        double thickness);

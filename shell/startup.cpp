@@ -3,11 +3,11 @@
 // command-line project, then the one message loop.
 #include <string>
 
-#include "model/progdir.h"
-#include "model/projfolder.h"
+#include "import/digitizer.h"
 #include "model/lock.h"
 #include "model/preview.h"
 #include "model/project.h"
+#include "model/projfolder.h"
 #include "model/projfolder.h"
 #include "model/projopen.h"
 #include "platform/controls.h"
@@ -18,6 +18,7 @@
 #include "shell/loop.h"
 #include "shell/mainwnd.h"
 #include "shell/msgbox.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
 #include "shell/splash.h"

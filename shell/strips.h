@@ -1,5 +1,6 @@
 // Short questions asked over the prompt line: a row of answer buttons, one
-// or two typed lengths, and the cricket width of the full-sequence walk.
+// or two typed lengths (the full-sequence walk of crickets has its own
+// width strip, crickets/fullseq_strip.cpp).
 // Each is a modal strip made from "CMDLINEDLG" and pinned over the prompt.
 #pragma once
 #include "platform/types.h"
@@ -20,12 +21,6 @@ int cmdline_get2nums(HWND owner, const char *label1, const char *label2, double 
 // two values may not both be 0 ("Sorry, zero length not accepted.").
 enum { STRIP_ANYVALUE = 0, STRIP_NONZERO = 1, STRIP_NONZERO_PAIR = 2 };
 void cmdline_nonzero(int how);
-
-// The cricket-width strip: opened on "CMDLINEDLG" by the full-sequence
-// command with the first pair of drains current; ends with 1 when the
-// pairs ran out, 0 when the user quit.
-intptr_t CrikWidthDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CrikWidthEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
 
 // Shared by the strips: keeps the strip over the prompt line.
 void strip_pin(HWND dlg);

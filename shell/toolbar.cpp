@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -14,6 +13,8 @@
 #include "shell/handles.h"
 #include "shell/ini.h"
 #include "shell/messages.h"
+#include "shell/progdir.h"
+#include "shell/settings_parts.h"
 
 int toolbar_group;
 int toolbar_busy;
@@ -190,6 +191,8 @@ void toolbar_writesettings()
     text[TB_GROUPS] = '\0';
     inisec_putstr("TOOLBAR", "suppress_popup", text);
 }
+
+const bool toolbar_settings_hooked = (toolbar_settingspart = {toolbar_readsettings, toolbar_writesettings}, true);
 
 // "Popup Toolbars": which groups the arrows step through and their order.
 intptr_t ToolbarDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)

@@ -8,7 +8,7 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/command.h"
+#include "shell/cmdids.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/giline.h"
@@ -196,7 +196,7 @@ void left_down(HWND hwnd, int x, int y)
         if (command_running() && !holdable_while_running(page, button)) return;
         if (page == 0 && (button == 1 || button == 3)) {
             // the switches act at once and stay pressed while on
-            do_command(hwnd_main, tb_fixed[button].cmd);
+            if (do_command_hook) do_command_hook(hwnd_main, tb_fixed[button].cmd, 0);
             return;
         }
         ms.held_page = page;
@@ -300,7 +300,7 @@ int tb_hit(int x, int y, int *page, int *button)
 void tb_run_button(HWND, int page, int button)
 {
     const TBBUTTON &tb = button_of(page, button);
-    do_command(hwnd_main, (WPARAM)tb.cmd);
+    if (do_command_hook) do_command_hook(hwnd_main, (WPARAM)tb.cmd, 0);
 }
 
 LRESULT ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)

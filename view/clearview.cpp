@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "import/plandraw.h"
 #include "model/project.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"
+#include "view/underlay.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ void clear_view()
         if (!dc) continue;
         fill_background(dc);
         shade_drawinglimits(dc);
-        if (!border_mode && plan_shown == 1) draw_planimage(dc);
+        if (!border_mode && plan_shown == 1 && draw_planimage_hook) draw_planimage_hook(dc);
         draw_drawinglimits(dc);
     }
 }

@@ -7,6 +7,7 @@
 #include "model/workangle.h"
 #include "shell/ini.h"
 #include "shell/scale.h"
+#include "shell/settings_parts.h"
 #include "view/clip.h"
 #include "view/drawclass.h"
 #include "view/pick.h"
@@ -33,6 +34,9 @@ void writeout_helpgrid()
     ini_putreal("helpgrid_angle", helpgrid_angle);
     ini_putbool("helpgrid_visible", helpgrid_visible);
 }
+
+const bool helpgrid_settings_hooked =
+    (helpgrid_settingspart = {readin_helpgrid, writeout_helpgrid}, true);
 
 void set_helpgridvisible(int visible) { helpgrid_visible = visible; }
 

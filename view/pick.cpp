@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include "estimate/setuptables.h"
-#include "import/dxfimage.h"
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/outline.h"
@@ -18,6 +17,7 @@
 #include "view/helplines.h"
 #include "view/helpgrid.h"
 #include "view/transform.h"
+#include "view/underlay.h"
 
 void calc_pickbox(int px, int py, pnt *min, pnt *max)
 {
@@ -295,7 +295,7 @@ int find_pickobject(int px, int py, const int *kinds, int nk, SHPREC *r1, SHPREC
             }
         }
     }
-    if (!hit && dxf && find_dxfsnappoint(&min, &max, &p1, &p2, mode)) {
+    if (!hit && dxf && find_dxfsnappoint_hook && find_dxfsnappoint_hook(&min, &max, &p1, &p2, mode)) {
         r1->x = p1.x, r1->y = p1.y;
         r2->x = p2.x, r2->y = p2.y;
         hit = 1;

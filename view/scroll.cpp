@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "import/planplace.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -14,8 +13,8 @@
 #include "shell/ini.h"
 #include "shell/settings.h"
 #include "view/redraw.h"
-#include "import/dxfimage.h"
 #include "view/transform.h"
+#include "view/underlay.h"
 #include "view/worldmap.h"
 
 SCROLLSTATE scroll_state = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
@@ -103,7 +102,7 @@ void update_scrollbars(int project, int map)
     s.worldx = std::max(tabx, std::max(maxx + 100.0, home0[0]));
     s.worldy = std::max(taby, std::max(maxy + 100.0, home0[1]));
     double pxmax = 0.0, pymax = 0.0, pxmin = 0.0, pymin = 0.0;
-    if (get_planextents(&pxmax, &pymax, &pxmin, &pymin)) {
+    if (planextents_hook && planextents_hook(&pxmax, &pymax, &pxmin, &pymin)) {
         s.worldx = std::max(s.worldx, pxmax);
         s.worldy = std::max(s.worldy, pymax);
     }
@@ -253,6 +252,6 @@ int scroll_bykey(int key)
 void enable_planbutton(int flag)
 {
     double a, b, c, d;
-    scroll_state.plan_disabled = flag == 1 && get_planextents(&a, &b, &c, &d) ? 0 : 1;
+    scroll_state.plan_disabled = flag == 1 && planextents_hook && planextents_hook(&a, &b, &c, &d) ? 0 : 1;
     if (hwnd_vscrollback) pl_invalidate_rect(hwnd_vscrollback, nullptr, TRUE);
 }

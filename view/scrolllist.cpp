@@ -15,9 +15,9 @@
 #include "shell/gdiobjs.h"
 #include "shell/msgbox.h"
 #include "shell/settings.h"
-#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/transform.h"
+#include "view/underlay.h"
 
 SCROLLENT *scroll_head = nullptr, *scroll_tail = nullptr;
 int scroll_allocs_left = -1;

@@ -32,11 +32,11 @@
 #include "view/helpgrid.h"
 #include "view/redraw.h"
 #include "view/helplines.h"
-#include "import/dxfimage.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/symbols.h"
 #include "view/transform.h"
+#include "view/underlay.h"
 
 int item_ownslot = 0, item_lastslot = 0;
 
@@ -160,7 +160,7 @@ int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
     find_sect(cur_section, &cur, 1);
     if (clear == '1') clear_view();
     if (helpgrid_visible) draw_helpgrid();
-    if (dxf_shown) draw_dxfimage(0, 0, 0, 1);
+    if (dxf_shown && draw_dxfimage_hook) draw_dxfimage_hook(0, 0, 0, 1);
     if (show_outlines == 1) draw_outlines();
     if (show_helplines) draw_helplines(1);
 

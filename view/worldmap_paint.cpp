@@ -1,7 +1,6 @@
 // Drawing the map and turning map pixels into views.
 #include <algorithm>
 
-#include "import/plandraw.h"
 #include "model/project.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -13,6 +12,7 @@
 #include "view/screen.h"
 #include "view/scroll.h"
 #include "view/scrolllist.h"
+#include "view/underlay.h"
 #include "view/viewtarget.h"
 #include "view/worldmap.h"
 #include "view/worldmap_state.h"
@@ -139,7 +139,7 @@ void paint_worldmap(HWND map)
             set_worldwindow(&m.xmax, &m.ymax, &m.xmin, &m.ymin);
             output_device = OUT_SCREEN;
             if (plan_shown) {
-                draw_viewbackground(back_hdc);
+                if (draw_viewbackground_hook) draw_viewbackground_hook(back_hdc);
             } else {
                 shade_drawinglimits(back_hdc);
                 draw_drawinglimits(back_hdc);

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "import/dxf.h"
-#include "import/planplace.h"
-#include "import/plandraw.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/shapefile.h"
@@ -20,12 +17,12 @@
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/clearview.h"
-#include "import/dxfimage.h"
 #include "view/redraw.h"
 #include "view/screen.h"
 #include "view/scroll.h"
 #include "view/sectdraw.h"
 #include "view/transform.h"
+#include "view/underlay.h"
 #include "view/unzoom.h"
 #include "view/worldmap.h"
 #include "view/xor.h"
@@ -201,7 +198,7 @@ void show_wholedrawing(HWND hwnd, WINADJSTATE *st)
     view_xmax = std::max({maxx + 100.0, view_xmax, home0[0], tabx});
     view_ymax = std::max({maxy + 100.0, view_ymax, home0[1], taby});
     double pxmax = 0.0, pymax = 0.0, pxmin = 0.0, pymin = 0.0;
-    if (get_planextents(&pxmax, &pymax, &pxmin, &pymin)) {
+    if (planextents_hook && planextents_hook(&pxmax, &pymax, &pxmin, &pymin)) {
         view_xmax = std::max(view_xmax, pxmax);
         view_ymax = std::max(view_ymax, pymax);
     }
@@ -209,7 +206,7 @@ void show_wholedrawing(HWND hwnd, WINADJSTATE *st)
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
     begin_drawing(hwnd);
     clear_view();
-    if (dxf_shown) draw_dxfimage(0, 0, 0, 1);
+    if (dxf_shown && draw_dxfimage_hook) draw_dxfimage_hook(0, 0, 0, 1);
     draw_sectiontree(0, 0, 3, 0, 5, 0, 0);
     end_drawing(hwnd);
     draw_homewindow(hwnd);
@@ -361,7 +358,7 @@ int zoom_current(HWND hwnd)
             xmax = have ? std::max(xmax, rec.xmax) : rec.xmax;
             ymax = have ? std::max(ymax, rec.ymax) : rec.ymax;
         }
-        if (calc_dxfextents(&dx[0], &dx[1], &dx[2], &dx[3])) {
+        if (calc_dxfextents_hook && calc_dxfextents_hook(&dx[0], &dx[1], &dx[2], &dx[3])) {
             xmin = have ? std::min(xmin, dx[0]) : dx[0];
             ymin = have ? std::min(ymin, dx[1]) : dx[1];
             xmax = have ? std::max(xmax, dx[2]) : dx[2];

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "edit/sectguards.h"
+#include "model/section.h"
 #include "tests/bench/realproject.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "model/progdir.h"
 #include "platform/testdrv.h"
+#include "shell/progdir.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "estimate/materials.h"
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/progdir.h"
 #include "tests/estimate/materials_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"

@@ -17,6 +17,7 @@
 #include "estimate/takeoff.h"
 #include "model/multisect.h"
 #include "model/project.h"
+#include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

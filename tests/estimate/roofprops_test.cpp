@@ -12,7 +12,6 @@
 
 #include "estimate/roofprops.h"
 #include "estimate/setuptables.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"
@@ -23,6 +22,7 @@
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "estimate/setuptables_codec.h"
-#include "model/progdir.h"
 #include "platform/testdrv.h"
+#include "shell/progdir.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "estimate/setuptables.h"
-#include "model/progdir.h"
+#include "shell/progdir.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/support/testenv.h"
 

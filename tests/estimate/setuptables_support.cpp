@@ -4,8 +4,8 @@
 #include <dirent.h>
 #include <fstream>
 
-#include "model/progdir.h"
 #include "platform/testdrv.h"
+#include "shell/progdir.h"
 #include "tests/support/testenv.h"
 
 std::string st_fresh_progdir(const char *tag)

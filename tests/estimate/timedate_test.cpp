@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "estimate/rptcolumns.h"
 #include "estimate/timedate.h"
-#include "model/progdir.h"
 #include "platform/testdrv.h"
 #include "shell/ini.h"
+#include "shell/progdir.h"
+#include "shell/rptcolumns.h"
 #include "shell/settings.h"
 #include "tests/support/locales.h"
 #include "tests/support/testenv.h"

@@ -12,13 +12,13 @@
 #include <sys/stat.h>
 
 #include "model/header.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "output/borderlist.h"
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
 #include "platform/testdrv.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 
 namespace hdrborder_driver {

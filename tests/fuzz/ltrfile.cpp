@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "estimate/letterscheme.h"
-#include "model/progdir.h"
 #include "platform/testdrv.h"
+#include "shell/progdir.h"
 
 namespace {
 

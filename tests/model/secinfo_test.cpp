@@ -4,10 +4,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "model/progdir.h"
 #include "estimate/roofprops.h"
 #include "model/secinfo.h"
 #include "model/section.h"
+#include "shell/progdir.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

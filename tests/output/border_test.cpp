@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/header.h"
-#include "model/progdir.h"
 #include "model/section.h"
 #include "output/borderlist.h"
 #include "output/borderview.h"
@@ -17,6 +16,7 @@
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
 #include "shell/panes.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "tests/support/testenv.h"
 #include "tests/view/view_support.h"

@@ -11,7 +11,6 @@
 
 #include "model/header.h"
 #include "model/lebytes.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"
@@ -23,6 +22,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/messages.h"
+#include "shell/progdir.h"
 #include "shell/spreadsheet.h"
 #include "tests/output/hdrfile_support.h"
 #include "tests/shell/ss_support.h"

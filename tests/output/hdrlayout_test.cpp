@@ -9,7 +9,6 @@
 
 #include "model/header.h"
 #include "model/lebytes.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "output/hdrdefault.h"
@@ -19,6 +18,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "shell/spreadsheet.h"
 #include "shell/ssgrid.h"

@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <string>
 
+#include "model/arcs.h"
 #include "model/header.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/recfile.h"
+#include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "model/arcs.h"
-#include "model/records.h"
 #include "output/dxfwrite.h"
 #include "output/hdrdefault.h"
 #include "output/plotsetup.h"
@@ -28,6 +27,7 @@
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
+#include "shell/progdir.h"
 #include "tests/output/output_support.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

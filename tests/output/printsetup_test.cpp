@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "output/printers.h"
-#include "platform/files.h"
 #include "output/printsetup.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
+#include "shell/printers.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "tests/support/freshstate.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "output/printers.h"
 #include "estimate/rpttext.h"
 #include "output/printtext.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
+#include "shell/printers.h"
 #include "shell/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"

@@ -11,10 +11,10 @@ cd "$src"
 # shell/: the services every subsystem uses, and the mode framework; every
 # other file of shell/ belongs to the main window and its command bodies
 # and must be listed there, so that a new file is placed on purpose.
-shell_services='debugmode drawing fontlist gdiobjs handles ini messages msgbox repeatcmds runstate scale settings
-settings_keys settings_table spreadsheet sschoice ssdata ssgrid sspaint'
+shell_services='cmdids debugmode drawing filechoice fontlist gdiobjs handles ini messages msgbox point printers progdir repeatcmds rptcolumns runstate scale settings
+settings_keys settings_parts settings_table spreadsheet sschoice ssdata ssgrid sspaint'
 shell_modes='giline keystep modes panel panes panes_filters panes_workangle prompt refpnt selectcur selectlist
-selectmode smartmouse strips strips_crikwidth strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
+selectmode smartmouse strips strips_layout toolbar toolbar_icons toolbar_table toolbar_wnd'
 shell_main='classes cmdnames cmdstep colorsdlg command command_table drawopts filecmds filecmds_view loop main
 mainwnd mainwnd_dialogs mainwnd_util mainwnd_view modes_idle modes_table quickmenu quickmenudlg repeatdlg
 settingsdlg settingsdlg_dirs settingsdlg_fonts settingsdlg_selectbox settingsdlg_switches setupdlgs shortcuts
@@ -96,72 +96,13 @@ upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 # shrink; the store's and estimate/'s floors have none, and new code adds
 # none anywhere.
 exceptions=$(sort <<'LIST'
-import/digitizer.cpp edit/addroof.h
-import/digitizer.cpp edit/polyarea.h
-import/digitizer.cpp shell/command.h
-import/digitizer.cpp shell/loop.h
-import/dxfimport.cpp model/opendlg.h
 import/dxfsections.cpp edit/addroof.h
 import/dxfsections.cpp edit/pointcheck.h
-import/dxfsections.cpp edit/sectguards.h
-import/planimport.cpp model/opendlg.h
-output/bordercmd.cpp shell/command.h
-output/plotcmd.cpp shell/settingsdlg.h
-shell/fontlist.cpp output/printers.h
-shell/giline.cpp estimate/setuptables.h
-shell/giline.cpp view/redraw.h
-shell/ini.cpp model/progdir.h
-shell/keystep.cpp output/bordersnap.h
-shell/keystep.cpp view/transform.h
-shell/modes.cpp view/clearview.h
-shell/modes.cpp view/redraw.h
-shell/modes.cpp view/transform.h
-shell/prompt.cpp view/screen.h
-shell/refpnt.cpp model/workanglecmd.h
-shell/refpnt.cpp view/drawclass.h
-shell/refpnt.cpp view/screen.h
-shell/refpnt.cpp view/transform.h
-shell/scale.cpp model/geometry.h
-shell/scale.cpp model/records.h
-shell/scale.cpp model/secinfo.h
-shell/scale.h model/geometry.h
-shell/selectcur.cpp view/pick.h
-shell/selectcur.cpp view/transform.h
-shell/selectmode.cpp edit/rooflistdlg.h
-shell/selectmode.cpp view/hit.h
-shell/selectmode.cpp view/markpnt.h
-shell/selectmode.cpp view/transform.h
-shell/selectmode.h view/annot.h
-shell/settings.cpp estimate/rptcolumns.h
-shell/settings.cpp model/progdir.h
-shell/settings.cpp model/search.h
-shell/settings.cpp output/printers.h
-shell/settings.cpp shell/toolbar.h
-shell/settings.cpp view/helpgrid.h
-shell/sschoice.cpp estimate/letterscheme.h
-shell/sschoice.cpp estimate/materials.h
-shell/strips.cpp estimate/dlgnum.h
-shell/strips_crikwidth.cpp crickets/crikgeom.h
-shell/strips_crikwidth.cpp crickets/fullseq.h
-shell/strips_crikwidth.cpp estimate/dlgnum.h
-shell/strips_layout.cpp estimate/dlgnum.h
-shell/toolbar_wnd.cpp shell/command.h
-view/clearview.cpp import/plandraw.h
-view/pick.cpp import/dxfimage.h
-view/scroll.cpp import/dxfimage.h
-view/scroll.cpp import/planplace.h
-view/scrolllist.cpp import/dxfimage.h
-view/sectdraw.cpp import/dxfimage.h
 view/sectdraw.cpp output/device.h
 view/sectdraw.cpp output/dxfwrite.h
 view/sectdraw.cpp output/plotdriver.h
 view/sectdraw.cpp output/printplot.h
 view/symbols.cpp output/device.h
-view/worldmap_paint.cpp import/plandraw.h
-view/zoom.cpp import/dxf.h
-view/zoom.cpp import/dxfimage.h
-view/zoom.cpp import/plandraw.h
-view/zoom.cpp import/planplace.h
 LIST
 )
 report "the store and estimate/ take no exceptions" \

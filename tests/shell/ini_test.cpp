@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/progdir.h"
 #include "platform/writegate.h"
 #include "shell/ini.h"
+#include "shell/progdir.h"
 #include "tests/support/testenv.h"
 
 namespace {

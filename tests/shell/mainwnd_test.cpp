@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/ccitt.h"
+#include "import/digitizer.h"
 #include "import/planimport.h"
 #include "crickets/crikhelp.h"
 #include <string>

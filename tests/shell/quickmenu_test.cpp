@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "estimate/timedate.h"
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
 #include "platform/menu.h"
@@ -18,15 +17,16 @@
 #include "shell/ini.h"
 #include "shell/mainwnd.h"
 #include "shell/modes.h"
+#include "shell/progdir.h"
 #include "shell/quickmenu.h"
 #include "shell/quickmenudlg.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
-#include "tests/support/standin_log.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"
 
 namespace {

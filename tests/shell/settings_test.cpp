@@ -8,12 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/progdir.h"
 #include "model/projopen.h"
 #include "model/search.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "platform/writegate.h"
+#include "shell/progdir.h"
 #include "shell/repeatcmds.h"
 #include "shell/runstate.h"
 #include "shell/settings.h"

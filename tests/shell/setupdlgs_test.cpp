@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "import/digitizer.h"
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
 #include "platform/gdi.h"
@@ -19,11 +18,12 @@
 #include "platform/window.h"
 #include "shell/command.h"
 #include "shell/gdiobjs.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "shell/setupdlgs.h"
-#include "tests/support/standin_log.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/plnrrun.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "model/progdir.h"
 #include "platform/dialog_driver.h"
 #include "platform/gdi.h"
 #include "platform/message.h"
@@ -16,9 +15,10 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/handles.h"
+#include "shell/progdir.h"
 #include "shell/splash.h"
-#include "tests/support/plnrrun.h"
 #include "tests/support/freshstate.h"
+#include "tests/support/plnrrun.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "estimate/matfile.h"
-#include "model/progdir.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -21,6 +20,7 @@
 #include "platform/window.h"
 #include "shell/fontlist.h"
 #include "shell/messages.h"
+#include "shell/progdir.h"
 #include "shell/settings.h"
 #include "shell/spreadsheet.h"
 #include "shell/sschoice.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "model/progdir.h"
 #include "model/project.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
@@ -17,12 +16,13 @@
 #include "shell/mainwnd.h"
 #include "shell/messages.h"
 #include "shell/modes.h"
-#include "tests/support/modes_standin.h"
+#include "shell/progdir.h"
 #include "shell/prompt.h"
 #include "shell/runstate.h"
 #include "shell/toolbar.h"
 #include "tests/shell/bars_support.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/modes_standin.h"
 #include "tests/support/testenv.h"
 #include "view/helplines.h"
 

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "model/opendlg.h"
-#include "model/progdir.h"
 #include "model/project.h"
 #include "model/projopen.h"
 #include "platform/testdrv.h"
 #include "shell/gdiobjs.h"
 #include "shell/handles.h"
-#include "tests/support/standin_log.h"
+#include "shell/progdir.h"
 #include "tests/support/sectfixture.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 

@@ -1,4 +1,4 @@
-#include "output/printers.h"
+#include "shell/printers.h"
 
 #include <cstdio>
 #include <cstring>

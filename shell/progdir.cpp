@@ -1,4 +1,4 @@
-#include "model/progdir.h"
+#include "shell/progdir.h"
 
 #include <climits>
 #include <cstring>

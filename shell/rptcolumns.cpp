@@ -1,4 +1,4 @@
-#include "estimate/rptcolumns.h"
+#include "shell/rptcolumns.h"
 
 #include <cstring>
 

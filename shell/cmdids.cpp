@@ -1,0 +1,3 @@
+#include "shell/cmdids.h"
+
+void (*do_command_hook)(HWND hwnd, WPARAM wp, LPARAM lp) = nullptr;
