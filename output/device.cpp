@@ -10,8 +10,6 @@
 #include "view/scrolllist.h"
 #include "view/transform.h"
 
-double plot_mult = 1.0;
-pnt plot_origin = {0.0, 0.0};
 int plot_size = 0;
 double plot_scale = 0.0;
 int preview_only = 0;
@@ -77,17 +75,6 @@ void plot_hdrstr(const char *text, int x, int y, int size, int angle, const char
     }
 }
 
-void out_line(const pnt *a, const pnt *b)
-{
-    if (output_device == OUT_SCREEN) {
-        add_scroll_line(a, b);
-        scr_wline(a->x, a->y, b->x, b->y);
-    } else {
-        plot_moveto(a);
-        plot_lineto(b);
-    }
-}
-
 void draw_pointmark(const pnt *p)
 {
     if (output_device != OUT_SCREEN) return;
@@ -104,14 +91,3 @@ void draw_pointmark(const pnt *p)
     scr_wsquare(p->x, p->y, 1);
 }
 
-double ma_vecangle(const pnt *p, const pnt *q)
-{
-    const double deg = 360.0 / 6.2831853074;
-    double dx = p->x - q->x, dy = p->y - q->y;
-    if (dx == 0) return dy < 0 ? 270.0 : 90.0;
-    if (dy == 0) return dx < 0 ? 180.0 : 0.0;
-    if (dx > 0 && dy > 0) return std::atan2(dy, dx) * deg;
-    if (dx < 0 && dy > 0) return 90.0 + std::atan2(-dx, dy) * deg;
-    if (dx < 0) return 180.0 + std::atan2(-dy, -dx) * deg;
-    return 270.0 + std::atan2(dx, -dy) * deg;
-}

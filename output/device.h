@@ -6,12 +6,9 @@
 #include "model/geometry.h"
 #include "platform/gdi.h"
 #include "shell/drawing.h"  // output_device, border_mode
+#include "view/plotdev.h"   // plot_mult, plot_origin, out_line, ma_vecangle
 
 
-// World units to plot units (thousandths of an inch on the sheet), then
-// plot_origin added.
-extern double plot_mult;
-extern pnt plot_origin;
 
 // The plot run: sheet size index 0..4 (A..E), the dialog's scale in inches
 // per foot, 1 while a run only draws the preview (no device output), and
@@ -50,16 +47,12 @@ void dmpldxf_lineto(double x, double y);
 // no echo, no record. Always 0.
 int dmpldxf_str(double size, double dx, double dy, const char *text);
 
+// A note's text on the plot device at a world point, echoed and recorded.
+void plot_notetext(const char *text, double x, double y);
 // Draws a note (is_note 1) or dimension text into the preview and records
 // it; the device output was made by the caller. 0 on the screen or after a
 // message.
 int echo_notedimen_str(const char *text, double angle, double x, double y, int is_note);
 
-// One line on the current device; on the screen it is recorded too.
-void out_line(const pnt *a, const pnt *b);
 // The small circle marking a point; screen only.
 void draw_pointmark(const pnt *p);
-// Direction from p to q in degrees, [0, 360), as ma_angle gives it (the
-// angle of the world vector p - q); exact on the axes. An arc's ends are
-// taken from its centre: ma_vecangle(centre, end).
-double ma_vecangle(const pnt *p, const pnt *q);

@@ -9,6 +9,8 @@
 #include "output/dxfcoords.h"
 #include "output/dxfwrite.h"
 #include "output/pvlist.h"
+#include "output/printplot.h"
+#include "output/plotdriver.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
 #include "shell/msgbox.h"
@@ -17,6 +19,7 @@
 #include "view/screen.h"
 #include "view/symbols.h"
 #include "view/transform.h"
+#include "view/drawclass.h"
 
 void dmpldxf_moveto(double x, double y)
 {
@@ -103,3 +106,27 @@ int echo_notedimen_str(const char *text, double angle, double x, double y, int i
     free(lf);
     return 1;
 }
+
+void plot_notetext(const char *text, double x, double y)
+{
+    int height = plot_textheight(note_textsize);
+    if (output_device == OUT_DXF) {
+        set_drawclass(DRAW_CRICKET, 0);
+        double X, Y;
+        convert_toplot(x, y, &X, &Y);
+        dmpldxf_moveto(X, Y);
+        dmpldxf_str(height, -10.0, 0, text);
+    } else if (output_device == OUT_PRINTER || output_device == OUT_RASTER) {
+        set_drawclass(DRAW_NOTETEXT, 0);
+        printplot_str(height, 0, text, x, y, 0, note_font);
+    } else {
+        return;
+    }
+    echo_notedimen_str(text, 0, x, y, 1);
+    set_drawclass(DRAW_LABELEND, 0);
+}
+
+// The view's drawing reaches the devices through this table.
+const bool plot_dev_set = (plot_dev = PLOTDEV{plot_moveto, plot_lineto, plot_circle, plot_triquad, plot_arc,
+                                              pl_sectname, plot_labelstr, plot_notetext},
+                           true);

@@ -14,10 +14,6 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/split.h"
-#include "output/device.h"
-#include "output/dxfwrite.h"
-#include "output/plotdriver.h"
-#include "output/printplot.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -32,6 +28,7 @@
 #include "view/helpgrid.h"
 #include "view/redraw.h"
 #include "view/helplines.h"
+#include "view/plotdev.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/symbols.h"
@@ -126,7 +123,7 @@ int draw_onesection(int slot, const SECREC &rec, int e, bool items, bool nameonl
     if (draw_sectionoutline(slot, rec.kind) == DRAW_QUIT) return DRAW_QUIT;
     if (e == 1) {
         set_colorpen(letter1, 1);
-        pl_sectname();
+        plot_dev.sectname();
     }
     if (items) {
         set_drawclass(DRAW_LOWAREA, 1);
@@ -326,7 +323,7 @@ int draw_sectionoutline(int slot, char kind)
             if (output_device == OUT_SCREEN) {
                 if (show_edgeabbrev == 1) text_on_screen(label, anchor, ret_colorref(hasup ? upper.color : lower.color));
             } else if (plot_edge == 1) {
-                plot_labelstr(label, anchor.x, anchor.y, edge_fontsize, edge_font);
+                plot_dev.labelstr(label, anchor.x, anchor.y, edge_fontsize, edge_font);
             }
         }
         prev = nextprev;
@@ -361,7 +358,7 @@ int draw_sectionitems()
                 else if (show_itemlabel == 1) snprintf(label, sizeof label, "%d", n);
                 if (label[0]) text_on_screen(label, first, ret_colorref(def.color));
             } else if (plot_item == 1) {
-                plot_labelstr(def.abbrev, second.x, second.y, item_fontsize, item_font);
+                plot_dev.labelstr(def.abbrev, second.x, second.y, item_fontsize, item_font);
             }
         }
         n++;
@@ -491,27 +488,8 @@ void place_text(const char *text, double x, double y, int centre, int plot)
         scr_wmoveto(x, y);
         scr_textatpos(text);
     } else if (plot == 1) {
-        plot_notetext(text, x, y);
+        plot_dev.notetext(text, x, y);
     }
-}
-
-void plot_notetext(const char *text, double x, double y)
-{
-    int height = plot_textheight(note_textsize);
-    if (output_device == OUT_DXF) {
-        set_drawclass(DRAW_CRICKET, 0);
-        double X, Y;
-        convert_toplot(x, y, &X, &Y);
-        dmpldxf_moveto(X, Y);
-        dmpldxf_str(height, -10.0, 0, text);
-    } else if (output_device == OUT_PRINTER || output_device == OUT_RASTER) {
-        set_drawclass(DRAW_NOTETEXT, 0);
-        printplot_str(height, 0, text, x, y, 0, note_font);
-    } else {
-        return;
-    }
-    echo_notedimen_str(text, 0, x, y, 1);
-    set_drawclass(DRAW_LABELEND, 0);
 }
 
 namespace {

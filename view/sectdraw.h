@@ -28,7 +28,6 @@ void draw_sectionname(const char *file, int erase);
 void draw_outlines();
 int in_multiplesections(const char *name, int also, const char *other);
 void place_text(const char *text, double x, double y, int centre, int plot);
-void plot_notetext(const char *text, double x, double y);
 // Screen only: 1 when Shift+Esc is waiting and the user confirms. The
 // queue is looked at once in a while, the first call after
 // rearm_quitdrawing at once (each full drawing rearms it).

@@ -7,10 +7,10 @@
 #include "model/arcs.h"
 #include "model/polygon.h"
 #include "model/records.h"
-#include "output/device.h"
 #include "shell/scale.h"
 #include "shell/settings.h"
 #include "view/drawclass.h"
+#include "view/plotdev.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 
@@ -37,7 +37,7 @@ void circle(double x, double y, double r, int filled, int colour, int fillmode, 
         scr_circleatpos(r);
         if (filled) scr_nullbrush();
     } else {
-        plot_circle(&c, r, filled, colour, fillmode, island, &c, ir);
+        plot_dev.circle(&c, r, filled, colour, fillmode, island, &c, ir);
     }
 }
 
@@ -51,7 +51,7 @@ void triquad(pnt p0, pnt p1, pnt p2, int triangle, int filled, int colour, int f
         else scr_wrectangle(p0.x, p0.y, p1.x, p1.y, 1);
         if (filled) scr_nullbrush();
     } else {
-        plot_triquad(&p0, &p1, &p2, triangle, filled, colour, fillmode, island, &ic, ir);
+        plot_dev.triquad(&p0, &p1, &p2, triangle, filled, colour, fillmode, island, &ic, ir);
     }
 }
 
@@ -321,7 +321,7 @@ int draw_arc3pnt(const pnt *marker, const pnt *p, const pnt *k, const pnt *q)
         // screen): the directions from the centre to the ends.
         scr_warc(k->x, k->y, radius, ma_angle(k, start), ma_angle(k, end));
     } else {
-        plot_arc(k, radius, start, ma_vecangle(k, start), ma_vecangle(k, end));
+        plot_dev.arc(k, radius, start, ma_vecangle(k, start), ma_vecangle(k, end));
     }
     return 1;
 }
