@@ -6,7 +6,7 @@
 #include "crickets/crikgeom.h"
 #include "crickets/crikkind.h"
 #include "crickets/crikstate.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "model/insection.h"
 #include "model/reclist.h"
 #include "model/section.h"

@@ -11,7 +11,7 @@
 #include "crickets/crikgeom.h"
 #include "crickets/crikkind.h"
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "edit/undodraw.h"
 #include "import/planwindow.h"

@@ -12,7 +12,7 @@
 #include "crickets/crikkind.h"
 #include "crickets/crikstore.h"
 #include "edit/erase.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "edit/undodraw.h"
 #include "import/planwindow.h"

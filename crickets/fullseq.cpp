@@ -10,7 +10,7 @@
 #include "crickets/crikmath.h"
 #include "crickets/crikpanel.h"
 #include "crickets/crikstore.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planbracket.h"
 #include "platform/dialog.h"

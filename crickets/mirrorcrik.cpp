@@ -4,7 +4,7 @@
 #include "crickets/crikkind.h"
 #include "crickets/movecrik.h"
 #include "edit/copyroof.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/reclist.h"

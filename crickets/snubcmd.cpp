@@ -16,7 +16,7 @@
 #include "crickets/snubgeom.h"
 #include "crickets/snubstate.h"
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/insection.h"

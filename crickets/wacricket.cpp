@@ -11,7 +11,7 @@
 #include "crickets/crikmath.h"
 #include "edit/areamodes.h"
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/reclist.h"

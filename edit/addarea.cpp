@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/helplines.h"

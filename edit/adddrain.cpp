@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "import/planwindow.h"
 #include "model/helplines.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/pointedit.h"
 #include "edit/pointsteps.h"
 #include "edit/sectguards.h"

@@ -70,7 +70,6 @@ int addroof_pointok(pnt p);
 
 // Committing.
 void addroof_commit(HWND hwnd, ADDROOFSTATE *st);
-int shp_create(int quiet);
 
 // AddRoofDlg.
 intptr_t AddRoofDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "edit/addroof.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/typedstep.h"
 #include "import/planwindow.h"
 #include "model/arcs.h"

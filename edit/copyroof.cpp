@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "edit/addroof.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "model/helplines.h"
 #include "model/project.h"

@@ -4,7 +4,7 @@
 
 #include "edit/areaside.h"
 #include "edit/edgeadjust.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "model/reclist.h"
 #include "model/undo.h"
 #include "shell/giline.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "edit/areaside.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "model/reclist.h"
 #include "model/undo.h"
 #include "shell/giline.h"

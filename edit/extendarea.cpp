@@ -6,7 +6,7 @@
 
 #include "edit/areamodes.h"
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "import/planwindow.h"
 #include "model/arcs.h"
 #include "model/geometry.h"

@@ -5,7 +5,7 @@
 
 #include "edit/addarea.h"
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "model/helplines.h"
 #include "model/project.h"

@@ -6,7 +6,7 @@
 
 #include "edit/areaside.h"
 #include "edit/panelgrid.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "model/reclist.h"
 #include "model/undo.h"
 #include "shell/drawing.h"

@@ -4,7 +4,7 @@
 
 #include "edit/itemundo.h"
 #include "edit/movearea.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "model/helplines.h"
 #include "model/reclist.h"
 #include "model/section.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "edit/addroof.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "edit/typedstep.h"
 #include "estimate/dlgnum.h"

@@ -6,7 +6,7 @@
 
 #include "edit/addroof.h"
 #include "edit/itemundo.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/polyarea.h"
 #include "model/helplines.h"
 #include "model/reclist.h"

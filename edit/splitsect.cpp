@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "edit/addroof.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/secttype.h"
 #include "edit/splitroof.h"
 #include "model/arcs.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <strings.h>
 
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "edit/pointedit.h"
 #include "edit/sectguards.h"
 #include "edit/typedstep.h"

@@ -7,8 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "edit/addroof.h"
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
 #include "model/commitmark.h"

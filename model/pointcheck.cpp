@@ -1,4 +1,4 @@
-#include "edit/pointcheck.h"
+#include "model/pointcheck.h"
 
 #include <cstdio>
 

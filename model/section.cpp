@@ -1146,3 +1146,37 @@ int next_section_name(char *out)
     sec_first_free_autoname(autoname_type == 1, SECT_MAXRECORDS, out);
     return 1;
 }
+
+int shp_create(int quiet)
+{
+    if (f_ret_head(SHP_OUTLINE) != -1) {
+        error_box("ERROR(shp_create): Shape aready exists!");
+        return 0;
+    }
+    SECREC root, cur;
+    if (s_first_rec(&root) != 1 || !find_sect(cur_section, &cur, 0) || strcasecmp(cur.name, root.name) == 0) {
+        error_box("ERROR(shp_create): Cannot create shape for root file!");
+        return 0;
+    }
+    if (!quiet) {
+        char text[80];
+        snprintf(text, sizeof text, "ADDING %s TO DRAWING.", cur.name);
+        if (section_prompt_hook) section_prompt_hook(text);
+    }
+    // Out of the chain after the root where the new section was staged;
+    // raw links, so that a deleted record in the chain is passed too.
+    SECREC walk = root;
+    for (int steps = 0; steps <= sec_count(); steps++) {
+        if (walk.next == cur.index) {
+            walk.next = cur.next;
+            s_put_rec(walk.index, &walk);
+            cur.next = -1;
+            cur.child = -1;
+            s_put_rec(cur.index, &cur);
+            return 1;
+        }
+        if (walk.next == -1 || s_get_rec(walk.next, &walk) != SECREC_SIZE) break;
+    }
+    error_box("ERROR(shp_create): Couldn't find current in list!");
+    return 0;
+}

@@ -102,3 +102,7 @@ int next_sectfile(char *out);
 // The max lowest free names, those that as many sections made one after
 // another would take; how many there are.
 int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max);
+// Hangs the current section, staged after the root, in its place as the
+// shape is made; the prompt line names it unless quiet. 1, or 0 after a
+// message.
+int shp_create(int quiet);

@@ -92,23 +92,5 @@ done)
 report "a file of shell/ in none of the lists of tests/scripts/tiers.sh" "$unplaced"
 upward=$(printf '%s\n' "$found" | grep -v '^UNPLACED ' | sed '/^$/d' || true)
 
-# Upward includes not yet taken away: file and header. The list may only
-# shrink; the store's and estimate/'s floors have none, and new code adds
-# none anywhere.
-exceptions=$(sort <<'LIST'
-import/dxfsections.cpp edit/addroof.h
-import/dxfsections.cpp edit/pointcheck.h
-view/sectdraw.cpp output/device.h
-view/sectdraw.cpp output/dxfwrite.h
-view/sectdraw.cpp output/plotdriver.h
-view/sectdraw.cpp output/printplot.h
-view/symbols.cpp output/device.h
-LIST
-)
-report "the store and estimate/ take no exceptions" \
-    "$(printf '%s\n' "$exceptions" | grep -E '^(estimate|model)/' || true)"
-report "a file includes a floor above it" \
-    "$(comm -23 <(printf '%s\n' "$upward" | sed '/^$/d') <(printf '%s\n' "$exceptions" | sed '/^$/d'))"
-report "no longer included, take off the exceptions" \
-    "$(comm -13 <(printf '%s\n' "$upward" | sed '/^$/d') <(printf '%s\n' "$exceptions" | sed '/^$/d'))"
+report "a file includes a floor above it" "$(printf '%s\n' "$upward" | sed '/^$/d')"
 exit $status
