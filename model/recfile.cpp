@@ -6,12 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <set>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -219,38 +216,6 @@ void sync_failed(const std::string &path, size_t others)
 
 }  // namespace
 
-namespace {
-
-// Syncs the open files of fds (-1 and below: none) at once from a few
-// threads: the filesystem then commits their waits together instead of one
-// after another. The hook sees each sync first, from this thread. One entry
-// a file, nonzero when it was synced.
-std::vector<char> sync_together(const std::vector<int> &fds)
-{
-    std::vector<char> ok(fds.size(), 0);
-    for (int fd : fds)
-        if (fd >= 0 && store_io_hook) store_io_hook(STORE_IO_SYNC, fd);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < fds.size();)
-            ok[i] = fds[i] >= 0 && fdatasync(fds[i]) == 0;
-    };
-    std::vector<std::thread> helpers;
-    size_t n = std::min<size_t>(15, fds.size() / 4);
-    for (size_t k = 0; k < n; k++) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error &) {
-            break;  // fewer threads: the rest is synced from here
-        }
-    }
-    work();
-    for (std::thread &t : helpers) t.join();
-    return ok;
-}
-
-}  // namespace
-
 int store_sync_changed()
 {
     int ok = 1;
@@ -275,9 +240,9 @@ int store_sync_changed()
         std::vector<int> fds(to - from), own(to - from);
         for (size_t i = from; i < to; i++) {
             fds[i - from] = sync_fd(todo[i], &own[i - from]);
-            if (fds[i - from] >= 0) sync_file_range(fds[i - from], 0, 0, SYNC_FILE_RANGE_WRITE);
+            if (fds[i - from] >= 0 && store_io_hook) store_io_hook(STORE_IO_SYNC, fds[i - from]);
         }
-        std::vector<char> synced = sync_together(fds);
+        std::vector<char> synced = pl_sync_fds(fds, 1);
         for (size_t i = from; i < to; i++) {
             int fd = fds[i - from];
             size_t cut = todo[i].rfind('/');

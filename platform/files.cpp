@@ -15,10 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -275,22 +278,43 @@ int pl_flush_path(const std::string &path)
     return ok;
 }
 
+std::vector<char> pl_sync_fds(const std::vector<int> &fds, int data_only)
+{
+    std::vector<char> ok(fds.size(), 0);
+    // Every write on its way first: each wait is then for its own data only.
+    for (int fd : fds)
+        if (fd >= 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < fds.size();)
+            ok[i] = fds[i] >= 0 && (data_only ? fdatasync(fds[i]) : fsync(fds[i])) == 0;
+    };
+    std::vector<std::thread> helpers;
+    size_t n = std::min<size_t>(15, fds.size() / 4);
+    for (size_t k = 0; k < n; k++) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;  // fewer threads: the rest is synced from here
+        }
+    }
+    work();
+    for (std::thread &t : helpers) t.join();
+    return ok;
+}
+
 int pl_flush_files(const std::vector<std::string> &paths, size_t *failed)
 {
-    const size_t batch = 64;  // descriptors open at once
+    const size_t batch = 256;  // descriptors open at once
     for (size_t from = 0; from < paths.size(); from += batch) {
         size_t to = std::min(paths.size(), from + batch);
         std::vector<int> fds;
-        for (size_t i = from; i < to; i++) {
-            int fd = open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-            fds.push_back(fd);
-        }
+        for (size_t i = from; i < to; i++) fds.push_back(open(paths[i].c_str(), O_RDONLY | O_CLOEXEC));
+        std::vector<char> synced = pl_sync_fds(fds, 0);
         size_t bad = paths.size();
         for (size_t i = from; i < to; i++) {
-            int fd = fds[i - from];
-            if ((fd < 0 || fsync(fd) != 0) && bad == paths.size()) bad = i;
-            if (fd >= 0) close(fd);
+            if (!synced[i - from] && bad == paths.size()) bad = i;
+            if (fds[i - from] >= 0) close(fds[i - from]);
         }
         if (bad != paths.size()) {
             if (failed) *failed = bad;

@@ -69,6 +69,11 @@ int pl_flush_path(const std::string &path);
 // 1 when every one was flushed; else 0 with *failed (when given) the index
 // of the first that was not.
 int pl_flush_files(const std::vector<std::string> &paths, size_t *failed = nullptr);
+// Syncs the open files fds (a negative entry: none) at once: their writes
+// all sent to the disk, then waited for from a few threads, so the
+// filesystem commits the waits together. fdatasync when data_only, else
+// fsync. One entry a file, nonzero when it was synced.
+std::vector<char> pl_sync_fds(const std::vector<int> &fds, int data_only);
 // Replaces path with the given bytes so that a reader sees either the whole
 // old file or the whole new one: a temporary beside it, flushed, renamed over
 // it, folder flushed (both flushes left to the change in progress when
