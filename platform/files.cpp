@@ -271,8 +271,10 @@ int pl_flush_fd(int fd) { return fd >= 0 && fsync(fd) == 0; }
 
 int pl_flush_path(const std::string &path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    // A link is never followed: what it names is not the folder's data,
+    // and its own entry is made durable with its folder.
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP;
     int ok = fsync(fd) == 0 || errno == EINVAL;  // some folders cannot be synced
     close(fd);
     return ok;
@@ -309,7 +311,7 @@ int pl_flush_files(const std::vector<std::string> &paths, size_t *failed)
     for (size_t from = 0; from < paths.size(); from += batch) {
         size_t to = std::min(paths.size(), from + batch);
         std::vector<int> fds;
-        for (size_t i = from; i < to; i++) fds.push_back(open(paths[i].c_str(), O_RDONLY | O_CLOEXEC));
+        for (size_t i = from; i < to; i++) fds.push_back(open(paths[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         std::vector<char> synced = pl_sync_fds(fds, 0);
         size_t bad = paths.size();
         for (size_t i = from; i < to; i++) {

@@ -62,6 +62,7 @@ int pl_read_file(const std::string &path, std::string *out);
 // Writes all n bytes (retrying short writes). 1, or 0 with errno set.
 int pl_write_all(int fd, const void *data, size_t n);
 // Flushes an open file, or a file or folder by path, to the disk. 1 or 0.
+// A path that is a link is not followed (1: nothing of its own to flush).
 int pl_flush_fd(int fd);
 int pl_flush_path(const std::string &path);
 // Flushes many files together: the writes of a batch are all sent to the

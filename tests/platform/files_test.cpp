@@ -342,3 +342,25 @@ TEST(files_NetworkPath, MappedToTheMountThatServesIt)
     EXPECT_TRUE(pl_is_network_path("\\\\s\\x"));
     EXPECT_FALSE(pl_is_network_path("\\\\\\x"));
 }
+
+// A link in a folder is never followed when files are flushed: here it
+// names a pipe outside, whose open would wait for a writer for ever.
+TEST(Files, FlushingFollowsNoLink)
+{
+    std::string dir = test_tempdir("files-flush-link");
+    std::string pipe = dir + "/outside.fifo", link = dir + "/IN.S80";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        size_t bad = 9;
+        int ok = pl_flush_path(link) == 1 && pl_flush_files({link}, &bad) == 0 && bad == 0;
+        _exit(ok ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the flush opened the pipe through the link";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
