@@ -155,7 +155,7 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
     char file[SEC_NAMELEN + 1], shape[SEC_NAMELEN + 8];
     if (!next_sectfile(file)) file[0] = '\0';
     snprintf(shape, sizeof shape, "%s.R80", file);
-    COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
+    COMMITFILE files[] = {{"FILE00.S80", COMMIT_RECORDS}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
     if (!commit_begin("Add Section", files, file[0] ? 3 : 2)) {
         drop_snapshots();
         pl_set_cursor(old);

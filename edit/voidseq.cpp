@@ -350,7 +350,7 @@ int voidsequence_store(HWND hwnd, VOIDSEQSTATE *st)
     char file[SEC_NAMELEN + 1], shape[SEC_NAMELEN + 8];
     if (!next_sectfile(file)) file[0] = '\0';
     snprintf(shape, sizeof shape, "%s.R80", file);
-    COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
+    COMMITFILE files[] = {{"FILE00.S80", COMMIT_RECORDS}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
     int stored = 0;
     if (commit_begin("Add Sequence of Voids/Interiors", files, file[0] ? 3 : 2)) {
         int made = create_section(name, st->type == VOIDSEQ_INTERIOR ? 'I' : '1', 1);

@@ -158,7 +158,7 @@ void do_copyroofprops(HWND dlg, int nsections)
     if (have && n > 0) {
         std::vector<int> marked((size_t)n);
         n = (int)send(dlg, CR_TO, LB_GETSELITEMS, (WPARAM)n, (LPARAM)marked.data());
-        static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_WHOLE}, {"FILE00.S80", COMMIT_WHOLE}};
+        static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_RECORDS}, {"FILE00.S80", COMMIT_RECORDS}};
         if (commit_begin("Copy Roof Properties", files, 2)) {
             int ok = 1;
             for (int k = 0; ok && k < n; k++)

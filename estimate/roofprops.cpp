@@ -146,7 +146,7 @@ int roofprops_copytoall(HWND hwnd)
     int answer = pl_message_box(hwnd, text, "Roof Properties", MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL);
     pl_update_window(hwnd);
     if (answer != IDYES) return 0;
-    static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_WHOLE}, {"FILE00.S80", COMMIT_WHOLE}};
+    static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_RECORDS}, {"FILE00.S80", COMMIT_RECORDS}};
     if (!commit_begin("Roof Properties", files, 2)) return -1;
     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     INFREC source;

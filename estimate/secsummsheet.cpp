@@ -173,7 +173,7 @@ int init_secsumm_inflist()
 
 int writeout_secsumm_inflist()
 {
-    static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_WHOLE}, {"FILE00.S80", COMMIT_WHOLE}};
+    static const COMMITFILE files[] = {{"FILE00.I80", COMMIT_RECORDS}, {"FILE00.S80", COMMIT_RECORDS}};
     if (!commit_begin("Section Summary", files, 2)) return 0;
     int ok = 1;
     for (SECSUMM_LIST *n = secsumm_inflist; ok && n; n = n->next) {

@@ -93,7 +93,7 @@ int begin_commit(int live, FREEFILES *free_files)
         shapes.push_back(std::string(names[i]) + ".R80");
         free_files->names.push_back(names[i]);
     }
-    std::vector<COMMITFILE> files = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}};
+    std::vector<COMMITFILE> files = {{"FILE00.S80", COMMIT_RECORDS}, {"FILE00.I80", COMMIT_GROWS}};
     for (const std::string &f : shapes) files.push_back({f.c_str(), COMMIT_WHOLE});
     return commit_begin("Import DXF Add Sections", files.data(), (int)files.size());
 }

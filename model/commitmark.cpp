@@ -28,22 +28,37 @@ const char lock_inside_name[] = "PROJECT.LOK";
 
 namespace {
 
-// What a file was before the change.
-enum { WAS_ABSENT = 0, WAS_WHOLE = 1, WAS_LONG = 2 };
+// What a file was before the change: absent, its bytes, its length, or
+// the bytes of one span of it, as they were before that span was first
+// overwritten.
+enum { WAS_ABSENT = 0, WAS_WHOLE = 1, WAS_LONG = 2, WAS_SPAN = 3 };
 
 struct KEPT {
     std::string name;
     int was;
-    long long size;
-    std::string bytes;  // WAS_WHOLE only
+    long long size;     // WAS_SPAN: where the span starts
+    std::string bytes;  // WAS_WHOLE and WAS_SPAN
+};
+
+// What the journal holds of one file so far.
+struct FILESTATE {
+    int whole = 0;        // absent or whole: nothing more to keep
+    long long size = 0;   // WAS_LONG: the length it had
+    std::map<long long, long long> spans;  // kept spans below it, start -> end
 };
 
 // Format 1 holds a count, the entries and an end mark, written once.
 // Format 2 is a journal: entries appended one by one, each closed by its
 // own check sum and mark, so that an entry torn by a kill is known as one
-// (its file was not touched yet) and the entries before it stand.
+// (its file was not touched yet) and the entries before it stand. Format 3
+// is format 2 with spans: a program that knows only format 2 must not put
+// back part of such a journal.
 const char MAGIC[8] = {'P', 'L', 'N', 'R', 'C', 'M', 'T', '1'};
 const char MAGIC2[8] = {'P', 'L', 'N', 'R', 'C', 'M', 'T', '2'};
+const char MAGIC3[8] = {'P', 'L', 'N', 'R', 'C', 'M', 'T', '3'};
+// A file overwritten in more places than this is kept whole instead: each
+// span costs a sync of the marker before its write.
+const int MAX_SPANS = 16;
 const char END[4] = {'E', 'N', 'D', '.'};
 const char ENTRY_END[4] = {'E', 'N', 'T', '.'};
 
@@ -54,9 +69,9 @@ struct RUNNING {
     std::string what;
     std::string folder;   // the project folder the marker lies in
     std::vector<KEPT> kept;
-    // The newest entry of each name, folded as strcasecmp compares: every
+    // What is kept of each name, folded as strcasecmp compares: every
     // write asks, and a command may name hundreds of files.
-    std::map<std::string, size_t> newest;
+    std::map<std::string, FILESTATE> files;
     unsigned long failures = 0;
     unsigned long undo_mark = 0;
     char section[SEC_NAMELEN + 1] = "";
@@ -166,7 +181,8 @@ std::string encode_entry(const KEPT &k)
     s += k.name;
     put32(&s, (int32_t)(k.size & 0x7fffffff));
     put32(&s, (int32_t)(k.size >> 31));
-    if (k.was == WAS_WHOLE) s += k.bytes;
+    if (k.was == WAS_SPAN) put32(&s, (int32_t)k.bytes.size());
+    if (k.was == WAS_WHOLE || k.was == WAS_SPAN) s += k.bytes;
     put32(&s, (int32_t)check_sum(s.data(), s.size()));
     s.append(ENTRY_END, sizeof ENTRY_END);
     return s;
@@ -186,7 +202,7 @@ int decode_entry(const std::string &s, size_t *at, KEPT *k, int format)
     };
     int32_t was, namelen, lo, hi;
     if (!get32(&was) || !get32(&namelen)) return 0;
-    if (was < WAS_ABSENT || was > WAS_LONG || namelen <= 0 || namelen > 64) return -1;
+    if (was < WAS_ABSENT || was > (format == 3 ? WAS_SPAN : WAS_LONG) || namelen <= 0 || namelen > 64) return -1;
     if (i + (size_t)namelen > len) return 0;
     k->was = was;
     k->name.assign((const char *)p + i, (size_t)namelen);
@@ -205,7 +221,15 @@ int decode_entry(const std::string &s, size_t *at, KEPT *k, int format)
         k->bytes.assign((const char *)p + i, (size_t)k->size);
         i += (size_t)k->size;
     }
-    if (format == 2) {
+    if (k->was == WAS_SPAN) {
+        int32_t n;
+        if (!get32(&n)) return 0;
+        if (n <= 0) return -1;
+        if ((size_t)n > len - i) return 0;
+        k->bytes.assign((const char *)p + i, (size_t)n);
+        i += (size_t)n;
+    }
+    if (format >= 2) {
         int32_t sum;
         if (!get32(&sum)) return 0;
         if (i + sizeof ENTRY_END > len) return 0;
@@ -225,11 +249,14 @@ int decode(const std::string &s, std::vector<KEPT> *kept)
 {
     const unsigned char *p = (const unsigned char *)s.data();
     size_t len = s.size();
-    if (len >= sizeof MAGIC2 && memcmp(p, MAGIC2, sizeof MAGIC2) == 0) {
+    int journal = len >= sizeof MAGIC2 && memcmp(p, MAGIC2, sizeof MAGIC2) == 0 ? 2
+                  : len >= sizeof MAGIC3 && memcmp(p, MAGIC3, sizeof MAGIC3) == 0 ? 3
+                                                                                   : 0;
+    if (journal) {
         size_t at = sizeof MAGIC2;
         while (at < len) {
             KEPT k;
-            if (decode_entry(s, &at, &k, 2) != 1) break;
+            if (decode_entry(s, &at, &k, journal) != 1) break;
             kept->push_back(k);
         }
         return !kept->empty() || at == len;
@@ -272,6 +299,20 @@ int restore(const std::string &folder, const KEPT &k)
     if (k.was == WAS_ABSENT) {
         if (!exists) return 1;
         return pl_write_point() && (unlink(path.c_str()) == 0 || errno == ENOENT);
+    }
+    if (k.was == WAS_SPAN) {
+        if (!exists && !pl_write_point()) return 0;
+        int fd = open_plain(path.c_str(), O_RDWR | O_CREAT);
+        if (fd < 0) return 0;
+        std::string now(k.bytes.size(), '\0');
+        int got = exists ? rec_read_at(fd, (long)k.size, (unsigned char *)&now[0], (int)now.size()) : 0;
+        // A span the change never reached is left alone, as a whole file is.
+        int ok = got == (int)now.size() && now == k.bytes;
+        if (!ok)
+            ok = rec_write_at(fd, (long)k.size, (const unsigned char *)k.bytes.data(), (int)k.bytes.size()) &&
+                 fsync(fd) == 0;
+        if (close(fd) != 0) ok = 0;
+        return ok;
     }
     if (k.was == WAS_LONG) {
         if (!exists || st.st_size <= k.size) return 1;
@@ -418,7 +459,7 @@ int keep_file(const std::string &path, const std::string &name, int how, KEPT *k
 // The marker made anew with these entries; 1, or 0 with *why.
 int write_marker(const std::string &folder, const std::vector<KEPT> &kept, std::string *why)
 {
-    std::string data(MAGIC2, sizeof MAGIC2);
+    std::string data(MAGIC3, sizeof MAGIC3);
     for (const KEPT &k : kept) data += encode_entry(k);
     busy++;
     unsigned long before = pl_write_failures();
@@ -438,19 +479,45 @@ std::string folded(const std::string &name)
 void keep_entry(const KEPT &k)
 {
     run.kept.push_back(k);
-    run.newest[folded(k.name)] = run.kept.size() - 1;
+    FILESTATE &f = run.files[folded(k.name)];
+    if (k.was == WAS_ABSENT || k.was == WAS_WHOLE) {
+        f.whole = 1;
+        f.spans.clear();
+    } else if (k.was == WAS_LONG) {
+        f.size = k.size;
+    } else {
+        long long from = k.size, to = k.size + (long long)k.bytes.size();
+        // Joined with the spans it meets, so that a record written again
+        // is found kept with one look.
+        auto it = f.spans.upper_bound(from);
+        if (it != f.spans.begin() && std::prev(it)->second >= from) --it;
+        while (it != f.spans.end() && it->first <= to) {
+            from = std::min(from, it->first);
+            to = std::max(to, it->second);
+            it = f.spans.erase(it);
+        }
+        f.spans[from] = to;
+    }
 }
 
-KEPT *kept_named(const std::string &name)
+FILESTATE *kept_named(const std::string &name)
 {
-    auto it = run.newest.find(folded(name));
-    return it == run.newest.end() ? nullptr : &run.kept[it->second];
+    auto it = run.files.find(folded(name));
+    return it == run.files.end() ? nullptr : &it->second;
 }
 
-// One entry more at the marker's end, on the disk before 1 is returned.
-int append_marker(const KEPT &k)
+// 1 when the bytes from..to of a file are kept already.
+int span_kept(const FILESTATE &f, long long from, long long to)
 {
-    std::string data = encode_entry(k);
+    auto it = f.spans.upper_bound(from);
+    return it != f.spans.begin() && std::prev(it)->second >= to;
+}
+
+// Entries more at the marker's end, on the disk before 1 is returned.
+int append_marker(const std::vector<KEPT> &ks)
+{
+    std::string data;
+    for (const KEPT &k : ks) data += encode_entry(k);
     busy++;
     std::string path = run.folder + "/" + commit_marker_name;
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
@@ -462,7 +529,7 @@ int append_marker(const KEPT &k)
         errno = err ? err : EIO;
         return 0;
     }
-    keep_entry(k);
+    for (const KEPT &k : ks) keep_entry(k);
     return 1;
 }
 
@@ -542,6 +609,10 @@ const char *write_cause(int err)
 }
 
 namespace {
+// A file the store alone writes record by record is kept by its length:
+// what it overwrites is journaled as it writes.
+int begun_as(int how) { return how == COMMIT_RECORDS ? COMMIT_GROWS : how; }
+
 // Replacements and removals outside the store reach the journal here.
 int journal_change(const char *path) { return commit_journal(path, COMMIT_WHOLE); }
 }  // namespace
@@ -553,7 +624,7 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
     // the named files are journaled into it.
     if (run.active && run.scope_owned && run.folder == folder && scope.depth > 0) {
         for (int i = 0; i < n; i++)
-            if (!commit_journal((folder + "/" + files[i].name).c_str(), files[i].how)) {
+            if (!commit_journal((folder + "/" + files[i].name).c_str(), begun_as(files[i].how))) {
                 char text[300];
                 snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
                          write_cause(errno));
@@ -573,7 +644,7 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
     std::vector<KEPT> kept;
     for (int i = 0; i < n; i++) {
         KEPT k;
-        if (!keep_file(folder + "/" + files[i].name, files[i].name, files[i].how, &k)) {
+        if (!keep_file(folder + "/" + files[i].name, files[i].name, begun_as(files[i].how), &k)) {
             char text[300];
             snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what, files[i].name);
             say_refused(text);
@@ -630,17 +701,67 @@ void commit_cancel()
 }
 
 namespace {
-int journal(const char *path, int how, int fd, long off);
+int journal(const char *path, int how, int fd, long off, long len);
 }
 
-int commit_journal(const char *path, int how) { return journal(path, how, -1, 0); }
+int commit_journal(const char *path, int how) { return journal(path, how, -1, 0, 0); }
 
-int commit_journal_write(const char *path, int fd, long off) { return journal(path, -1, fd, off); }
+int commit_journal_write(const char *path, int fd, long off, long len) { return journal(path, -1, fd, off, len); }
 
 namespace {
-// how < 0: a write at off through fd, growing the file when it lands at or
-// past its end.
-int journal(const char *path, int how, int fd, long off)
+
+// n bytes at off through fd, all of them, or 0.
+int read_exactly(int fd, long off, std::string *out, long n)
+{
+    out->assign((size_t)n, '\0');
+    for (long got = 0; got < n;) {
+        ssize_t r = pread(fd, &(*out)[(size_t)got], (size_t)(n - got), (off_t)(off + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return 0;
+        got += r;
+    }
+    return 1;
+}
+
+// The entries that keep what a change about to be made overwrites, given
+// what is kept already (had, or nothing): the length of a file first met,
+// and, for a write below the length kept, the bytes it overwrites; its
+// bytes for a replacement, truncation or removal. 0 when the file could
+// not be read.
+int entries_for(const char *path, const std::string &name, int how, int fd, long off, long len,
+                const FILESTATE *had, std::vector<KEPT> *out)
+{
+    long long size;
+    if (!had) {
+        KEPT base;
+        if (!keep_file(path, name, how == COMMIT_WHOLE ? COMMIT_WHOLE : COMMIT_GROWS, &base)) return 0;
+        out->push_back(base);
+        if (how >= 0 || base.was != WAS_LONG) return 1;
+        size = base.size;
+    } else {
+        size = had->size;
+    }
+    if (how < 0 && off >= size) return 1;
+    KEPT k;
+    k.name = name;
+    k.was = WAS_SPAN;
+    k.size = off;
+    long end = (long long)off + len < size ? off + len : (long)size;
+    if (how < 0 && (!had || had->spans.size() < MAX_SPANS) && read_exactly(fd, off, &k.bytes, end - off)) {
+        out->push_back(k);
+        return 1;
+    }
+    // Whole: the bytes up to the length kept are those it had, but for the
+    // spans kept already, which are put back after them.
+    if (!keep_file(path, name, COMMIT_WHOLE, &k)) return 0;
+    if ((long long)k.bytes.size() > size) k.bytes.resize((size_t)size);
+    k.size = (long long)k.bytes.size();
+    out->push_back(k);
+    return 1;
+}
+
+// how < 0: a write of len bytes at off through fd.
+int journal(const char *path, int how, int fd, long off, long len)
 {
     if (busy || !path || !path[0] || !proj_open) return 1;
     if (!run.active && scope.depth == 0) return 1;
@@ -657,32 +778,19 @@ int journal(const char *path, int how, int fd, long off)
         finish();
     }
     if (!run.active && scope.depth == 0) return 1;
-    KEPT k;
-    KEPT *had = run.active ? kept_named(name) : nullptr;
-    // Held whole (or as absent) already, a file needs nothing more: its
-    // length is asked only when it decides.
-    if (had && had->was != WAS_LONG) return 1;
-    // A write wholly past the length kept changes nothing a put-back keeps:
-    // it cuts the file there.
-    if (had && how < 0 && off >= had->size) return 1;
-    if (how < 0) {
-        struct stat st;
-        how = fd >= 0 && fstat(fd, &st) == 0 && off >= (long)st.st_size ? COMMIT_GROWS : COMMIT_WHOLE;
+    std::vector<KEPT> add;
+    FILESTATE *had = run.active ? kept_named(name) : nullptr;
+    if (had) {
+        // Held whole (or as absent) already, a file needs nothing more.
+        if (had->whole || how == COMMIT_GROWS) return 1;
+        // A write wholly past the length kept changes nothing a put-back
+        // keeps: it cuts the file there. Nor does one over bytes kept.
+        if (how < 0 && (off >= had->size || span_kept(*had, off, std::min<long long>(off + len, had->size))))
+            return 1;
     }
     if (run.active) {
-        if (had && how == COMMIT_GROWS) return 1;
-        if (had) {
-            // Changed below the end it had: the bytes up to there are still
-            // those it had, since only what lay past it was written.
-            KEPT grown;
-            if (!keep_file(path, name, COMMIT_WHOLE, &grown)) return keep_failed();
-            if ((long long)grown.bytes.size() > had->size) grown.bytes.resize((size_t)had->size);
-            grown.size = (long long)grown.bytes.size();
-            k = grown;
-        } else if (!keep_file(path, name, how, &k)) {
-            return keep_failed();
-        }
-        if (!append_marker(k)) {
+        if (!entries_for(path, name, how, fd, off, len, had, &add)) return keep_failed();
+        if (!append_marker(add)) {
             int err = errno;
             pl_write_failed(err);
             errno = err;
@@ -697,14 +805,14 @@ int journal(const char *path, int how, int fd, long off)
     }
     // The step's first write: the marker is made with this file in it. Not
     // kept, the file is not touched, and neither is any other of the step.
-    if (!keep_file(path, name, how, &k)) {
+    if (!entries_for(path, name, how, fd, off, len, nullptr, &add)) {
         keep_failed();
         scope.refused = errno;
         return 0;
     }
     std::string why;
     unsigned long before = pl_write_failures();
-    if (!write_marker(folder, {k}, &why)) {
+    if (!write_marker(folder, add, &why)) {
         int err = pl_write_failures() != before ? pl_write_last_error() : EIO;
         if (pl_write_failures() == before) pl_write_failed(err);
         scope.refused = err ? err : EIO;
@@ -713,7 +821,7 @@ int journal(const char *path, int how, int fd, long off)
     }
     char what[120];
     step_name(what, sizeof what);
-    begin_running(what, folder, {k});
+    begin_running(what, folder, add);
     run.scope_owned = 1;
     snprintf(run.section, sizeof run.section, "%s", scope.section);
     run.stack_top = scope.stack_top;

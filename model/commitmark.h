@@ -2,10 +2,13 @@
 //
 // Before its first write the command names every project file it may
 // change (commit_begin); the marker "COMMIT.MRK" then lies in the project
-// folder, holding what each file was: its bytes, that it did not exist, or,
-// for a file the command only appends to, its length. After its last write
-// the command calls commit_end, which syncs the changed files and removes
-// the marker. A write that failed in between puts every named file back at
+// folder, holding what each file was: its bytes, that it did not exist, or
+// its length and, journaled as the store overwrites them, the bytes of
+// each span overwritten below that length (the whole file for a
+// replacement, a truncation, a removal, or a file overwritten in many
+// places): a change to the lists costs what it overwrites, not what they
+// hold. After its last write the command calls commit_end, which syncs the
+// changed files and removes the marker. A write that failed in between puts every named file back at
 // once and says why; a marker left by a program that died is undone when
 // the project is next opened (commit_recover).
 //
@@ -20,11 +23,15 @@
 // owns the commit, the inner commit_end only reports.
 #pragma once
 
-enum { COMMIT_WHOLE = 0, COMMIT_GROWS = 1 };
+// COMMIT_WHOLE: any change (its bytes are kept at once); COMMIT_GROWS:
+// appends only; COMMIT_RECORDS: changed only through the store (record
+// writes, replacements, removals), which journals what it overwrites as it
+// writes, so that only its length is kept at once.
+enum { COMMIT_WHOLE = 0, COMMIT_GROWS = 1, COMMIT_RECORDS = 2 };
 
 struct COMMITFILE {
     const char *name;  // file name in the project folder ("FILE00.S80")
-    int how;           // COMMIT_WHOLE, or COMMIT_GROWS for appends only
+    int how;           // COMMIT_WHOLE, COMMIT_GROWS or COMMIT_RECORDS
 };
 
 extern const char commit_marker_name[];  // "COMMIT.MRK"
@@ -58,9 +65,9 @@ int commit_recover();
 // step is dispatched. 1 to go on; 0 when the marker could not be written
 // (the write failure counted, errno set): the file must not be touched.
 int commit_journal(const char *path, int how);
-// The same for a write at off through fd: a change of its bytes, or a
-// growth when it lands at or past the file's end.
-int commit_journal_write(const char *path, int fd, long off);
+// The same for a write of len bytes at off through fd (open for reading
+// too): the bytes it overwrites below the length the file had.
+int commit_journal_write(const char *path, int fd, long off, long len);
 // 1 while a change runs or a step is dispatched: writes may be journaled.
 int commit_watching();
 

@@ -307,9 +307,10 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
 {
     if (fd < 0 || off < 0 || len < 0) return 0;
     auto it = open_paths.find(fd);
-    // Into the running change's marker first: a write past the end only
-    // needs the length it had.
-    if (it != open_paths.end() && commit_watching() && !commit_journal_write(it->second.c_str(), fd, off)) return 0;
+    // Into the running change's marker first: the bytes it overwrites; a
+    // write past the end only needs the length it had.
+    if (it != open_paths.end() && commit_watching() && !commit_journal_write(it->second.c_str(), fd, off, len))
+        return 0;
     if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     if (it != open_paths.end()) changed_paths.insert(it->second);
     int put = 0;

@@ -77,14 +77,18 @@ int press_name(HWND dlg, int, void *)
     return 0;
 }
 
-// A project with two sections beside a projects folder of its own (inside
-// mounted when given); the AddRoofDlg choices name the new section "NEW".
-void make_fixture(Fixture *f, const char *tag, int npts, const std::string &projects = "")
+// A project with two sections (and more when asked) beside a projects
+// folder of its own (inside mounted when given); the AddRoofDlg choices
+// name the new section "NEW".
+void make_fixture(Fixture *f, const char *tag, int npts, const std::string &projects = "", int more = 0)
 {
     fp_setup(f, tag, projects);
     f->open();
     sectfix_addsection("A", '0', square(1000, 1000, 500));
     sectfix_addsection("B", '0', square(2000, 1000, 500));
+    for (int i = 0; i < more; i++)
+        sectfix_addsection(("M" + std::to_string(i)).c_str(), '0',
+                           square(1000 + 600 * (i % 10), 2000 + 600 * (i / 10), 500));
     f->close();
     f->pristine = wf_folder(f->proj);
     td_dialog_queue_answer("AddRoofDlg", press_name, nullptr);
@@ -95,23 +99,29 @@ void make_fixture(Fixture *f, const char *tag, int npts, const std::string &proj
 
 }  // namespace
 
+// In a project of 3 sections and of 43: the section list is journaled by
+// the records the change overwrites, in the middle of a larger list too.
 TEST(AddRoofFault, KilledAtEachWriteLeavesAllOrNothing)
 {
-    Fixture f;
-    make_fixture(&f, "arkill", 6);
-    auto open = [&f] { f.open(); };
-    // The whole change, once, for reference.
-    ASSERT_EQ(wf_child(open, [&f] { f.commit(); }, 0), 0);
-    auto complete = wf_folder(f.proj);
-    ASSERT_EQ(complete.count("FILE03.R80"), 1u);
-    ASSERT_NE(complete, f.pristine);
-    auto commit = [&f] { f.commit(); };
-    auto reopen = [&f] { return f.reopen_messages(); };
-    FPKILLS k = fp_kill_each_write(f, f.pristine, f.pristine, complete, open, commit, reopen, 500, "add roof");
-    EXPECT_TRUE(k.ended);
-    // The commit writes a few dozen times, most of them under the marker.
-    EXPECT_GT(k.kills, 20);
-    EXPECT_GT(k.recovered, 10);
+    for (int more : {0, 40}) {
+        SCOPED_TRACE(more);
+        Fixture f;
+        make_fixture(&f, more ? "arkillmany" : "arkill", 6, "", more);
+        auto open = [&f] { f.open(); };
+        // The whole change, once, for reference.
+        ASSERT_EQ(wf_child(open, [&f] { f.commit(); }, 0), 0);
+        auto complete = wf_folder(f.proj);
+        std::string made = more ? "FILE43.R80" : "FILE03.R80";
+        ASSERT_EQ(complete.count(made), 1u);
+        ASSERT_NE(complete, f.pristine);
+        auto commit = [&f] { f.commit(); };
+        auto reopen = [&f] { return f.reopen_messages(); };
+        FPKILLS k = fp_kill_each_write(f, f.pristine, f.pristine, complete, open, commit, reopen, 500, "add roof");
+        EXPECT_TRUE(k.ended);
+        // The commit writes a few dozen times, most of them under the marker.
+        EXPECT_GT(k.kills, 20);
+        EXPECT_GT(k.recovered, 10);
+    }
 }
 
 TEST(AddRoofFault, UndoAndRedoKilledAtEachWriteLeaveOneStateOrTheOther)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -389,6 +390,107 @@ TEST(StoreIo, ARecordRewrittenPastTheOldEndIsNotCopiedIntoTheMarker)
     EXPECT_EQ(i_get_rec(rec.infindex, &inf), INFREC_SIZE);
     EXPECT_EQ(inf.scale, 4.0);
     EXPECT_EQ(store_messages(), "");
+}
+
+namespace {
+// change run in a child that dies before it commits, leaving its marker;
+// its exit status (0 when every step went through).
+int killed_before_commit(const std::function<int()> &change)
+{
+    pid_t child = fork();
+    if (child == 0) _exit(change() ? 0 : 3);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+}  // namespace
+
+// A section added as Add Section adds it, to projects of 10 and 300
+// sections: the marker keeps the lists' lengths and the few records
+// overwritten (the last sibling's link), the same bytes whatever the
+// project holds, never a copy of a list. A program killed
+// before the end leaves a marker the next open puts back byte for byte.
+TEST(StoreIo, AddingASectionJournalsTheSameFewBytesWhateverTheProjectHolds)
+{
+    size_t marker_of[2] = {0, 0};
+    const int sizes[2] = {10, 300};
+    for (int t = 0; t < 2; t++) {
+        std::string pdir = two_sections(("io-journal-spans" + std::to_string(t)).c_str());
+        for (int i = 0; i < sizes[t]; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1);
+        enter_sect(1, "FILE00");
+        store_sync_changed();
+        std::map<std::string, std::string> before;
+        for (const char *f : {"FILE00.S80", "FILE00.I80"}) before[f] = read_file_bytes(pdir + "/" + f);
+        ASSERT_GT(before["FILE00.S80"].size(), (size_t)sizes[t] * SECREC_SIZE);
+        std::string marker = pdir + "/" + commit_marker_name;
+        ASSERT_EQ(killed_before_commit([] {
+                      COMMITFILE files[] = {{"FILE00.S80", COMMIT_RECORDS}, {"FILE00.I80", COMMIT_GROWS}};
+                      SECREC rec;
+                      int ok = commit_begin("Add Section", files, 2) && create_section("NEW", '0', 1) &&
+                               shp_create(1) && find_sect(cur_section, &rec, 1) && place_sect(&rec) &&
+                               find_sect(cur_section, &rec, 1);
+                      INFREC inf;
+                      ok = ok && i_get_rec(rec.infindex, &inf) == INFREC_SIZE;
+                      inf.scale = 4.0;
+                      ok = ok && i_put_rec(rec.infindex, &inf) == INFREC_SIZE;
+                      // The held writes reach the files, journaled first.
+                      return ok && store_sync_changed();
+                  }),
+                  0);
+        ASSERT_NE(read_file_bytes(pdir + "/FILE00.S80"), before["FILE00.S80"]);
+        marker_of[t] = read_file_bytes(marker).size();
+        EXPECT_LT(marker_of[t], (size_t)10 * SECREC_SIZE);
+        store_clearmessages();
+        EXPECT_EQ(commit_recover(), 1);
+        for (auto &f : before) EXPECT_EQ(read_file_bytes(pdir + "/" + f.first), f.second) << f.first;
+        EXPECT_NE(access(marker.c_str(), F_OK), 0);
+        EXPECT_EQ(store_messages(), "The last change to this project was interrupted and has been undone.\n");
+    }
+    // Only the new shape file's name is a digit longer.
+    EXPECT_LE(marker_of[1], marker_of[0] + 1);
+}
+
+// Records of the list rewritten in many places, or rewritten and then the
+// file made anew, by a program killed before it commits: whatever mix of
+// spans and whole copies the marker holds, the next open puts back the
+// bytes the list had.
+TEST(StoreIo, AListRewrittenInManyPlacesOrMadeAnewIsPutBackByteForByte)
+{
+    struct Case {
+        const char *what;
+        int rewrites;  // every other record, twice over
+        bool remake;   // then the file truncated and written anew
+    } cases[] = {{"three records", 3, false}, {"more places than spans are kept", 30, false},
+                 {"rewritten, then made anew", 3, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string pdir = two_sections("io-journal-many");
+        for (int i = 0; i < 70; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1);
+        enter_sect(1, "FILE00");
+        store_sync_changed();
+        std::string path = pdir + "/FILE00.S80", before = read_file_bytes(path);
+        ASSERT_EQ(killed_before_commit([&] {
+                      COMMITFILE files[] = {{"FILE00.S80", COMMIT_RECORDS}};
+                      int ok = commit_begin("Test", files, 1);
+                      for (int pass = 0; pass < 2; pass++)
+                          for (int i = 0; i < k.rewrites && ok; i++) {
+                              SECREC rec;
+                              ok = s_get_rec(2 + 2 * i, &rec) == SECREC_SIZE;
+                              rec.xmax = 1000.0 * pass + i;
+                              ok = ok && s_put_rec(rec.index, &rec) == SECREC_SIZE;
+                          }
+                      if (ok && k.remake) {
+                          int fd = rec_create(path.c_str());
+                          ok = fd >= 0 && rec_write_at(fd, 0, (const unsigned char *)"anew", 4) && rec_close(fd);
+                      }
+                      return ok && store_sync_changed();
+                  }),
+                  0);
+        ASSERT_NE(read_file_bytes(path), before);
+        store_clearmessages();
+        EXPECT_EQ(commit_recover(), 1);
+        EXPECT_EQ(read_file_bytes(path), before);
+    }
 }
 
 // An outline point that ends or centres an arc changes more than its own
