@@ -157,6 +157,10 @@ int pl_delete_object(HGDIOBJ obj);
 int pl_get_object_type(HGDIOBJ obj);
 
 HPEN pl_create_pen(int style, int width, COLORREF color);
+// Wide lines, small figures and upright texts are drawn once per shape and
+// laid down from then on (1); 0 hands each to the painter, for tests
+// comparing the two.
+extern int pl_stamps;
 // The pixels a pen's strokes are wide (1 for width 0); 0 for no pen.
 int pl_get_pen_width(HPEN pen);
 HBRUSH pl_create_solid_brush(COLORREF color);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi_qt.h"
 
@@ -132,6 +133,18 @@ void dc_recompute_bounds(HDC dc);
 // Painter state for shapes: outline pen and fill brush of the DC (or the
 // given brush), mixed by the DC's mode; copy forces plain copying.
 void dc_use_pen(HDC dc, int paint_ends = 0);
+// Runs of pixels of a stamp (`platform/gdi_shapes.cpp`): a shape the
+// painter drew once on a mask, laid down anywhere else with the same pixels.
+struct PL_RUN {
+    int y, x0, x1;  // from the anchor, x1 exclusive
+};
+// The runs of a mask's non-black pixels, from the anchor (ox, oy).
+std::vector<PL_RUN> mask_runs(const QImage &mask, int ox, int oy);
+// Runs laid down with the anchor at (x, y), clipped to the DC's bounds, in
+// colour c mixed by the DC's mode (copy: plainly copied).
+void dc_lay_runs(HDC dc, const std::vector<PL_RUN> &runs, int x, int y, COLORREF c, int copy);
+// The painter's pen for a pen object in colour c.
+QPen dc_qpen(const pl_gdiobj *p, const QColor &c, int paint_ends = 0);
 void dc_use_no_pen(HDC dc);
 void dc_use_brush(HDC dc, HGDIOBJ brush);
 void dc_use_no_brush(HDC dc);

@@ -253,21 +253,21 @@ void dc_use_pen(HDC dc, int paint_ends)
         dc->painter.setPen(Qt::NoPen);
         return;
     }
-    QColor c = dc_qcolor(dc, mixed_color(dc, p->color));
-    if (p->pen_width <= 1) {
-        QPen pen(c, 0);
-        pen.setCapStyle(paint_ends ? Qt::SquareCap : Qt::FlatCap);
-        switch (p->pen_style) {
-        case PS_DASH: pen.setDashPattern({18, 6}); break;
-        case PS_DOT: pen.setDashPattern({3, 3}); break;
-        case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
-        case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-        }
-        dc->painter.setPen(pen);
-    } else {
-        QPen pen(c, p->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        dc->painter.setPen(pen);
+    dc->painter.setPen(dc_qpen(p, dc_qcolor(dc, mixed_color(dc, p->color)), paint_ends));
+}
+
+QPen dc_qpen(const pl_gdiobj *p, const QColor &c, int paint_ends)
+{
+    if (p->pen_width > 1) return QPen(c, p->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(c, 0);
+    pen.setCapStyle(paint_ends ? Qt::SquareCap : Qt::FlatCap);
+    switch (p->pen_style) {
+    case PS_DASH: pen.setDashPattern({18, 6}); break;
+    case PS_DOT: pen.setDashPattern({3, 3}); break;
+    case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
+    case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
     }
+    return pen;
 }
 
 void dc_use_no_pen(HDC dc)

@@ -4,8 +4,11 @@
 // the painter orders a line's ends by itself, so it could not leave out the
 // last pixel of a line drawn right to left, and the dash pattern has to run
 // on from one line to the next. Everything else goes through the painter.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/gdi_impl.h"
 
@@ -140,6 +143,83 @@ void raster_line(HDC dc, int x0, int y0, int x1, int y1)
     }
 }
 
+// Stamps. A wide line or an ellipse with whole-pixel corners covers pixels
+// that depend only on its size: drawn elsewhere, the painter covers the
+// same pixels moved. Most of the painter's time goes into building the
+// outline (round ends, curves), so each size is drawn once on a small mask,
+// kept as runs of pixels and laid down with the DC's mix from then on.
+// Only on 32-bit images, and only with mixes that give the same pixel when
+// applied twice: the painter's one-pixel outlines may touch a pixel twice
+// where a figure closes.
+using RUN = PL_RUN;
+struct STAMPKEY {
+    int kind, w, h, c, d, pen_width, pen_style;
+    bool operator==(const STAMPKEY &o) const
+    {
+        return kind == o.kind && w == o.w && h == o.h && c == o.c && d == o.d && pen_width == o.pen_width &&
+               pen_style == o.pen_style;
+    }
+};
+struct STAMPHASH {
+    size_t operator()(const STAMPKEY &k) const
+    {
+        uint64_t a = uint64_t(uint32_t(k.w)) << 32 | uint32_t(k.h), b = uint64_t(uint32_t(k.c)) << 32 | uint32_t(k.d);
+        return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b * 31 ^
+                                     uint64_t(k.kind * 1009 + k.pen_width * 17 + k.pen_style));
+    }
+};
+// A line (w, h its vector), an ellipse's or rectangle's box, a triangle
+// (its second and third corners from its first).
+enum { STAMP_LINE = 1, STAMP_ELLIPSE, STAMP_ELLIPSE_FILL, STAMP_RECT, STAMP_TRIANGLE, STAMP_TRIANGLE_FILL };
+const int STAMP_MAX = 256;      // larger sizes go to the painter
+const size_t STAMPS_KEPT = 4096;  // then the cache starts again
+std::unordered_map<STAMPKEY, std::vector<RUN>, STAMPHASH> stamps;
+
+bool stamp_ok(HDC dc)
+{
+    if (!pl_stamps || !dc->bits) return false;
+    switch (dc->rop2) {
+    case R2_COPYPEN: case R2_BLACK: case R2_WHITE: case R2_MASKPEN: case R2_MERGEPEN: case R2_NOTCOPYPEN: return true;
+    default: return false;
+    }
+}
+
+// The runs of the mask that draw() paints on a w x h image with a white
+// pen or brush.
+template <class F>
+const std::vector<RUN> &stamp_of(const STAMPKEY &key, int w, int h, int ox, int oy, F draw)
+{
+    auto it = stamps.find(key);
+    if (it != stamps.end()) return it->second;
+    if (stamps.size() >= STAMPS_KEPT) stamps.clear();
+    QImage mask(w, h, QImage::Format_RGB32);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        draw(p);
+    }
+    return stamps.emplace(key, mask_runs(mask, ox, oy)).first->second;
+}
+
+void lay_stamp(HDC dc, const std::vector<RUN> &runs, int x, int y, const MIX &mix)
+{
+    if (mix.skip) return;
+    const RECT &bd = dc->bounds;
+    for (const RUN &r : runs) {
+        int64_t py = int64_t(y) + r.y;
+        if (py < bd.top || py >= bd.bottom) continue;
+        int64_t a = std::max<int64_t>(int64_t(x) + r.x0, bd.left), b = std::min<int64_t>(int64_t(x) + r.x1, bd.right);
+        uint32_t *p = dc->bits + py * dc->stride;
+        for (int64_t px = a; px < b; px++) p[px] = (p[px] & mix.and_mask) ^ mix.xor_mask;
+    }
+}
+
+bool stamp_place(int x, int y) { return std::abs(x) < coord_limit && std::abs(y) < coord_limit; }
+
+// A wide segment laid down from its stamp; false when it is not one to stamp.
+bool stamped_line(HDC dc, int x0, int y0, int x1, int y1);
+
 // A segment with the DC's pen: rasterised here for one-pixel pens on
 // images, by the painter otherwise.
 void segment(HDC dc, int x0, int y0, int x1, int y1)
@@ -150,6 +230,7 @@ void segment(HDC dc, int x0, int y0, int x1, int y1)
     }
     if (dc->rop2 == R2_NOP || dc->pen->pen_style == PS_NULL) return;
     if (x0 == x1 && y0 == y1) return;
+    if (stamped_line(dc, x0, y0, x1, y1)) return;
     dc_use_pen(dc);
     dc_use_comp(dc, 0);
     dc->painter.drawLine(QLine(x0, y0, x1, y1));
@@ -207,6 +288,56 @@ void fill_rect_with(HDC dc, RECT r, HGDIOBJ brush, int copy)
     fill_shape(dc, brush, copy, [&] { dc->painter.drawRect(q); });
 }
 
+// A figure's fill (with the DC's solid brush) and outline (with its pen)
+// laid down from their stamps; the figure spans x0..x1, y0..y1 from its
+// anchor (x, y), and draw(p, o) paints it on the mask with its anchor at o.
+// false when it is not one to stamp.
+template <class F>
+bool stamped_figure(HDC dc, int kind, int x, int y, int x0, int y0, int x1, int y1, int c, int d, bool fill, F draw)
+{
+    HGDIOBJ brush = dc->brush;
+    pl_gdiobj *pen = dc->pen;
+    fill = fill && brush && brush->brush_style != BS_NULL;
+    if (!stamp_ok(dc) || !stamp_place(x, y) || x1 - x0 > STAMP_MAX || y1 - y0 > STAMP_MAX) return false;
+    if (fill && brush->brush_style != BS_SOLID) return false;  // a hatch is anchored to the surface
+    int pad = std::max(pen->pen_width, 1) + 2;
+    int w = x1 - x0 + 2 * pad + 1, h = y1 - y0 + 2 * pad + 1;
+    QPoint o(pad - x0, pad - y0);
+    if (fill) {
+        const std::vector<RUN> &runs = stamp_of({kind + 1, x1 - x0, y1 - y0, c, d, 0, 0}, w, h, o.x(), o.y(),
+                                                [&](QPainter &p) {
+                                                    p.setPen(Qt::NoPen);
+                                                    p.setBrush(Qt::white);
+                                                    draw(p, o);
+                                                });
+        lay_stamp(dc, runs, x, y, mix_of(dc, dc_argb(dc, brush->color), 0));
+    }
+    if (pen->pen_style != PS_NULL) {
+        const std::vector<RUN> &runs = stamp_of({kind, x1 - x0, y1 - y0, c, d, pen->pen_width, pen->pen_style}, w, h,
+                                                o.x(), o.y(), [&](QPainter &p) {
+                                                    p.setPen(dc_qpen(pen, Qt::white));
+                                                    p.setBrush(Qt::NoBrush);
+                                                    draw(p, o);
+                                                });
+        lay_stamp(dc, runs, x, y, mix_of(dc, dc_argb(dc, pen->color), 0));
+    }
+    return true;
+}
+
+bool stamped_line(HDC dc, int x0, int y0, int x1, int y1)
+{
+    int dx = x1 - x0, dy = y1 - y0;
+    return stamped_figure(dc, STAMP_LINE, x0, y0, std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy),
+                          dx, dy, false, [&](QPainter &p, QPoint o) { p.drawLine(QLine(o, o + QPoint(dx, dy))); });
+}
+
+bool stamped_ellipse(HDC dc, int l, int t, int r, int b)
+{
+    return stamped_figure(dc, STAMP_ELLIPSE, l, t, 0, 0, r - l, b - t, 0, 0, true, [&](QPainter &p, QPoint o) {
+        p.drawEllipse(QRect(o.x(), o.y(), r - l - 1, b - t - 1));
+    });
+}
+
 void normalize(int &a, int &b)
 {
     a = clampc(a);
@@ -214,6 +345,31 @@ void normalize(int &a, int &b)
     if (b < a) std::swap(a, b);
 }
 }  // namespace
+
+int pl_stamps = 1;
+
+std::vector<PL_RUN> mask_runs(const QImage &mask, int ox, int oy)
+{
+    std::vector<PL_RUN> runs;
+    for (int y = 0; y < mask.height(); y++) {
+        const uint32_t *row = reinterpret_cast<const uint32_t *>(mask.constScanLine(y));
+        for (int x = 0, w = mask.width(); x < w;) {
+            if (!(row[x] & 0xFFFFFF)) {
+                x++;
+                continue;
+            }
+            int x0 = x;
+            while (x < w && (row[x] & 0xFFFFFF)) x++;
+            runs.push_back({y - oy, x0 - ox, x - ox});
+        }
+    }
+    return runs;
+}
+
+void dc_lay_runs(HDC dc, const std::vector<PL_RUN> &runs, int x, int y, COLORREF c, int copy)
+{
+    lay_stamp(dc, runs, x, y, mix_of(dc, dc_argb(dc, c), copy));
+}
 
 int pl_move_to(HDC dc, int x, int y, POINT *previous)
 {
@@ -264,6 +420,20 @@ int pl_polygon(HDC dc, const POINT *pts, int count)
 {
     if (!dc || !pts || count < 2) return 0;
     if (!dc_begin(dc)) return 0;
+    if (count == 3 && !thin_raster_pen(dc)) {
+        // A triangle, as symbols have them: its corners from the first.
+        int bx = pts[1].x - pts[0].x, by = pts[1].y - pts[0].y, cx = pts[2].x - pts[0].x, cy = pts[2].y - pts[0].y;
+        if (std::abs(bx) <= STAMP_MAX && std::abs(by) <= STAMP_MAX && std::abs(cx) <= STAMP_MAX &&
+            std::abs(cy) <= STAMP_MAX &&
+            stamped_figure(dc, STAMP_TRIANGLE, pts[0].x, pts[0].y, std::min({0, bx, cx}), std::min({0, by, cy}),
+                           std::max({0, bx, cx}), std::max({0, by, cy}), bx * 1024 + by, cx * 1024 + cy, true,
+                           [&](QPainter &p, QPoint o) {
+                               const QPoint tri[3] = {o, o + QPoint(bx, by), o + QPoint(cx, cy)};
+                               if (p.pen().style() == Qt::NoPen) p.drawPolygon(tri, 3, Qt::OddEvenFill);
+                               else p.drawPolygon(tri, 3);
+                           }))
+            return 1;
+    }
     QPolygon &poly = dc->scratch_poly;
     poly.resize(count);
     for (int i = 0; i < count; i++) poly.setPoint(i, clampc(pts[i].x), clampc(pts[i].y));
@@ -302,6 +472,10 @@ int pl_rectangle(HDC dc, int l, int t, int r, int b)
     if (!thin_raster_pen(dc)) {
         fill_rect_with(dc, RECT{l + 1, t + 1, r - 1, b - 1}, dc->brush, 0);
         if (dc->rop2 == R2_NOP) return 1;
+        if (stamped_figure(dc, STAMP_RECT, l, t, 0, 0, r - l, b - t, 0, 0, false, [&](QPainter &p, QPoint o) {
+                p.drawRect(QRect(o.x(), o.y(), r - l - 1, b - t - 1));
+            }))
+            return 1;
         dc_use_pen(dc);
         dc_use_no_brush(dc);
         dc_use_comp(dc, 0);
@@ -349,6 +523,7 @@ int pl_ellipse(HDC dc, int l, int t, int r, int b)
         pl_delete_object(brush);
         return 1;
     }
+    if (stamped_ellipse(dc, l, t, r, b)) return 1;
     QRect box(l, t, r - l - 1, b - t - 1);
     fill_shape(dc, dc->brush, 0, [&] { dc->painter.drawEllipse(box); });
     if (dc->pen->pen_style != PS_NULL && dc->rop2 != R2_NOP) {

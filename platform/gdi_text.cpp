@@ -102,6 +102,49 @@ const QStaticText &layout_of(uint64_t font_key, const QFont &font, const QTransf
 
 int cell_height(const PL_FONT_REAL &r) { return int(std::lround(r.ascent + r.descent)); }
 
+// Texts drawn once per font, place in the cell and string on a mask and
+// laid down from then on (see the stamps of gdi_shapes.cpp): upright texts
+// on images without a background cell, whose glyphs, at whole pixels,
+// land on the same pixels wherever the text lies. Text always copies.
+std::unordered_map<std::string, std::vector<PL_RUN>> text_stamps;
+
+bool stamped_text(HDC dc, const PL_FONT_REAL &r, uint64_t font_key, int x, int y, int ox, int baseline, SIZE ext,
+                  const char *text, int len)
+{
+    int cell = cell_height(r);
+    if (!pl_stamps || !dc->bits || dc->bk_mode == OPAQUE || cell > 200) return false;
+    if (std::abs(x) > (1 << 27) || std::abs(y) > (1 << 27)) return false;
+    std::string key((const char *)&font_key, sizeof font_key);
+    key.append((const char *)&ox, sizeof ox).append((const char *)&baseline, sizeof baseline).append(text, (size_t)len);
+    auto it = text_stamps.find(key);
+    if (it == text_stamps.end()) {
+        if (ext.cx == 0) pl_get_text_extent(dc, text, len, &ext);
+        if (ext.cx > 1024) return false;
+        // Glyphs may reach past their cell: a cell's height of room around it.
+        int m = cell + 8, top = baseline - int(std::lround(r.ascent));
+        int mx = m - ox, my = m - top;
+        QImage mask(mx + ox + ext.cx + m, my + top + cell + m, QImage::Format_RGB32);
+        mask.fill(0);
+        {
+            QPainter p(&mask);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            QTransform t;
+            t.translate(mx, my);
+            if (r.sx != 1.0 || r.sy != 1.0) t.scale(r.sx, r.sy);
+            p.setTransform(t);
+            p.setFont(r.qfont);
+            p.setPen(Qt::white);
+            p.drawStaticText(QPointF(ox / r.sx, baseline / r.sy) - QPointF(0, r.qascent),
+                             layout_of(font_key, r.qfont, QTransform::fromScale(r.sx, r.sy), text, len));
+        }
+        if (text_stamps.size() >= 4096) text_stamps.clear();
+        it = text_stamps.emplace(std::move(key), mask_runs(mask, mx, my)).first;
+    }
+    dc_lay_runs(dc, it->second, x, y, dc->text_color, 1);
+    return true;
+}
+
 int text_len(const char *text, int len)
 {
     if (!text) return 0;
@@ -182,14 +225,26 @@ int pl_get_text_metrics(HDC dc, TEXTMETRIC *tm)
     return 1;
 }
 
+// Widths measured once per font and string: a redraw measures the same
+// labels again and again to place them, and measuring shapes the text.
+static std::unordered_map<std::string, int> measured;
+
 int pl_get_text_extent(HDC dc, const char *text, int len, SIZE *size)
 {
     if (!dc || !size) return 0;
     len = text_len(text, len);
     const PL_FONT_REAL &r = real_font(dc);
-    QFontMetricsF fm(r.qfont, &measure_device(r.dpi));
-    double w = len ? fm.horizontalAdvance(pl_qstring_n(text, len)) : 0.0;
-    size->cx = int(std::lround(w * r.sx));
+    uint64_t font_key = dc->font->serial * 4096 + uint64_t(r.dpi & 4095) + 1;
+    std::string key((const char *)&font_key, sizeof font_key);
+    if (len) key.append(text, (size_t)len);
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        QFontMetricsF fm(r.qfont, &measure_device(r.dpi));
+        double w = len ? fm.horizontalAdvance(pl_qstring_n(text, len)) : 0.0;
+        if (measured.size() >= 8192) measured.clear();
+        it = measured.emplace(std::move(key), int(std::lround(w * r.sx))).first;
+    }
+    size->cx = it->second;
     size->cy = cell_height(r);
     return 1;
 }
@@ -229,6 +284,8 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
         dc->cur.y = y - int(std::lround(advance * std::sin(rad)));
     }
     if (!len || !dc_begin(dc)) return len ? 0 : 1;
+    uint64_t font_key = dc->font->serial * 4096 + uint64_t(r.dpi & 4095) + 1;
+    if (angle == 0.0 && stamped_text(dc, r, font_key, x, y, ox, baseline, ext, text, len)) return 1;
 
     QPainter &p = dc->painter;
     dc_use_comp(dc, 1);
@@ -239,7 +296,6 @@ int pl_text_out(HDC dc, int x, int y, const char *text, int len)
     if (dc->bk_mode == OPAQUE) {
         p.fillRect(QRect(ox, baseline - asc, ext.cx, ext.cy), dc_qcolor(dc, dc->bk_color));
     }
-    uint64_t font_key = dc->font->serial * 4096 + uint64_t(r.dpi & 4095) + 1;
     if (dc->font_key != font_key) {
         p.setFont(r.qfont);
         dc->font_key = font_key;
