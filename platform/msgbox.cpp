@@ -93,6 +93,7 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
 {
     if (!text) text = "";
     if (!caption) caption = "";
+    td_busy_note("box", 0, text);
     if (autoanswer) {
         int answer = first_button(flags);
         if (!queued.empty()) {

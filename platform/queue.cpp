@@ -234,6 +234,10 @@ int pl_peek_message(MSG *msg, HWND filter, UINT mn, UINT mx, UINT remove)
     return 0;
 }
 
+// Work done since the loop last ran out of it: messages handed out, other
+// than timers, and the display's paints (the busy log's "idle" lines).
+static unsigned long handed_out = 0, handed_at_idle = 0;
+
 int pl_get_message(MSG *msg, HWND filter, UINT mn, UINT mx)
 {
     if (!msg) return -1;
@@ -241,7 +245,10 @@ int pl_get_message(MSG *msg, HWND filter, UINT mn, UINT mx)
     unsigned keys_seen = noted_keys;
     for (;;) {
         pl_qt_pump(false, 0);
-        if (take_any(msg, filter, mn, mx, PM_REMOVE)) return msg->message == WM_QUIT ? 0 : 1;
+        if (take_any(msg, filter, mn, mx, PM_REMOVE)) {
+            if (msg->message != WM_TIMER) handed_out++;
+            return msg->message == WM_QUIT ? 0 : 1;
+        }
         if (pl_qt_menu_active() && (!idle_sent || keys_seen != noted_keys)) {
             // A menu is open: its owner hears that the loop is idle, again
             // after each key the menu took (F1 held on an item).
@@ -264,6 +271,11 @@ int pl_get_message(MSG *msg, HWND filter, UINT mn, UINT mx)
                 fill(msg, nullptr, WM_QUIT, 125, 0);
                 return 0;
             }
+        }
+        unsigned long work = handed_out + (unsigned long)pl_qt_client_paints(false) + (unsigned long)pl_qt_client_paints(true);
+        if (work != handed_at_idle) {
+            handed_at_idle = work;
+            td_busy_note("idle", -1);
         }
         pl_qt_pump(true, wait < 0 ? 1000 : std::max(1, wait));
     }
@@ -533,6 +545,7 @@ void pl_input_wheel(HWND target, POINT screen, int delta, bool sideways)
 void pl_input_key(HWND target, bool down, int vk, uint32_t chr, int repeat)
 {
     if (vk <= 0 || vk > 255) return;
+    if (down) td_busy_note("key", vk);
     bool was_down = repeat >= 0 ? (down && repeat) : (async_keys[(size_t)vk] & 0x80) != 0;
     async_keys[(size_t)vk] = down ? 0x80 : 0;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {

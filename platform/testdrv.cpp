@@ -2,8 +2,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QThreadPool>
+#include <QWidget>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/controls.h"
@@ -196,6 +200,21 @@ int td_backstore_size(HWND hwnd, int *w, int *h)
     return 1;
 }
 
+int td_display_resize(HWND hwnd, int w, int h)
+{
+    if (!pl_alive(hwnd) || !hwnd->outer || w <= 0 || h <= 0) return 0;
+    hwnd->outer->resize(w, h);
+    hwnd->qt_geometry_changed = true;
+    return 1;
+}
+
+int td_display_close(HWND hwnd)
+{
+    if (!pl_alive(hwnd) || !hwnd->outer) return 0;
+    hwnd->outer->close();
+    return 1;
+}
+
 int td_backstores_made(void) { return pl_backstores_made(); }
 
 int td_client_paints(int plain) { return pl_qt_client_paints(plain != 0); }
@@ -230,4 +249,29 @@ void td_before_fork(void)
         if (threads <= 1) return;
         usleep(1000);
     }
+}
+
+// Straight to the file, past the write gate: a line the program's own
+// commands never depend on must not count as one of their failed writes.
+void td_busy_note(const char *what, long value, const char *text)
+{
+    static int fd = -2;
+    if (fd == -2) {
+        const char *path = std::getenv("PLNR_BUSY_LOG");
+        fd = path && *path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+    }
+    if (fd < 0) return;
+    std::string line = what;
+    if (text) {
+        line += ' ';
+        for (const char *c = text; *c; c++) line += *c == '\n' || *c == '\r' ? ' ' : *c;
+    } else {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        if (value >= 0) line += ' ' + std::to_string(value);
+        line += ' ' + std::to_string((long)ts.tv_sec * 1000000L + ts.tv_nsec / 1000);
+    }
+    line += '\n';
+    // A lost line shows as a key without its end, which the reader reports.
+    if (write(fd, line.data(), line.size()) < 0) return;
 }

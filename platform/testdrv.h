@@ -57,6 +57,12 @@ void td_type(const char *text);
 
 // The back-store of a window.
 int td_backstore_size(HWND hwnd, int *w, int *h);
+// A top-level window's frame resized as a window manager does it: the
+// window hears of it (WM_SIZE) the next time the queue is looked at.
+int td_display_resize(HWND hwnd, int w, int h);
+// A top-level window's close box pressed on the display: the window hears
+// of it (WM_SYSCOMMAND SC_CLOSE) the next time the queue is looked at.
+int td_display_close(HWND hwnd);
 // How many back-stores have been made so far (a window's is made when it is
 // first drawn on or shown, and again at each later resize).
 int td_backstores_made(void);
@@ -100,3 +106,11 @@ void td_msgbox_clear();
 int td_msgbox_press(int button, int queued = 0);
 // A key pressed and released on the box now shown (only F1); 0 when none.
 int td_msgbox_key(int vk);
+
+// The busy log, for timing the real program from outside: with PLNR_BUSY_LOG
+// naming a file when the program starts, the layer appends a line "key VK T"
+// for each key pressed on the display as it enters the queue, "idle T" each
+// time the loop runs out of work after it handed out messages or the display
+// painted a window, and "box TEXT" for each message box; T is the monotonic
+// clock in microseconds. Nothing is written without the variable.
+void td_busy_note(const char *what, long value, const char *text = nullptr);

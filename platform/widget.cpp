@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "platform/dialog.h"
+#include "platform/testdrv.h"
 #include "platform/window_qt.h"
 
 namespace {
@@ -244,6 +245,7 @@ protected:
         const QImage &back = pl_backstore(w);
         QRect r = e->rect() & QRect(0, 0, back.width(), back.height());
         p.drawImage(r.topLeft(), back, r);
+        td_busy_note("paint", (long)r.width() * r.height());
     }
     void mouse(QMouseEvent *e, UINT msg)
     {

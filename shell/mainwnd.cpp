@@ -37,6 +37,7 @@
 #include "view/redraw.h"
 #include "view/scroll.h"
 #include "view/scrolllist.h"
+#include "view/sectdraw.h"
 #include "view/transform.h"
 
 HWND hwnd_main;
@@ -261,6 +262,13 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return on_create_rest(hwnd);
     case WM_DESTROY: on_destroy(hwnd); return 0;
     case WM_SIZE:
+        // A window manager may resize the window while a drawing looks at
+        // the queue: laid out then, the view would be reset to the section
+        // being drawn and drawn again inside that drawing. After it.
+        if (drawing_paused()) {
+            pl_post_message(hwnd, WM_SIZE, wp, lp);
+            return 0;
+        }
         set_titlebar();
         layout_mainwindow(hwnd, (int)wp);
         if (first_size) {
@@ -268,6 +276,16 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             open_toolwindows(hwnd);
         }
         return 0;
+    case WM_SYSCOMMAND:
+    case WM_CLOSE:
+        // Closed from the display while a drawing looks at the queue: ended
+        // under it, the project and the drawing's own state would be gone
+        // when it goes on. After it.
+        if (drawing_paused() && (msg == WM_CLOSE || (wp & 0xFFF0) == SC_CLOSE)) {
+            pl_post_message(hwnd, msg, wp, lp);
+            return 0;
+        }
+        return pl_def_window_proc(hwnd, msg, wp, lp);
     case WM_PAINT: paint_from_backbuffer(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SYSCOLORCHANGE:

@@ -498,9 +498,12 @@ namespace {
 const double QUIT_LOOK_MS = 20.0;
 std::chrono::steady_clock::time_point last_look;
 bool looked = false;
+int paused = 0;
 }  // namespace
 
 void rearm_quitdrawing() { looked = false; }
+
+int drawing_paused() { return paused > 0; }
 
 int check_quitdrawing()
 {
@@ -509,6 +512,10 @@ int check_quitdrawing()
     if (looked && std::chrono::duration<double, std::milli>(now - last_look).count() < QUIT_LOOK_MS) return 0;
     looked = true;
     last_look = now;
+    struct Pause {
+        Pause() { paused++; }
+        ~Pause() { paused--; }
+    } pause;
     // Only a waiting Shift+Esc is taken from the queue: other keys stay
     // for the program, and the check waits behind them. Shift's own
     // key-downs carry nothing but its state.

@@ -33,4 +33,8 @@ void place_text(const char *text, double x, double y, int centre, int plot);
 // rearm_quitdrawing at once (each full drawing rearms it).
 int check_quitdrawing();
 void rearm_quitdrawing();
+// 1 while a drawing on the screen has stopped to look at the queue (or to
+// ask whether to quit): what the look lets in must not lay the window out
+// or draw again under it.
+int drawing_paused();
 void draw_objectpolyline(int list, int n, int mode);

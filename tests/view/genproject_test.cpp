@@ -14,6 +14,7 @@
 #include "platform/testdrv.h"
 #include "shell/msgbox.h"
 #include "tests/bench/genproject.h"
+#include "tests/bench/realproject.h"
 
 namespace {
 
@@ -111,6 +112,38 @@ TEST(GenProject, TheCheckFindsWhatIsWrong)
     td_msgbox_clear();
     unlink((project_folder() + "/FILE02.R80").c_str());
     EXPECT_NE(project_fault(n).find("FILE02.R80"), std::string::npos);
+}
+
+// The project of the display script that times keys on a large project:
+// ROOF1 made new under the projects folder PLNR_GENPROJECT names by the
+// program's own open, PLNR_GENPROJECT_N generated sections (500: the
+// program's limit) added, its saved view showing them all, and closed.
+TEST(GenProject, DISABLED_MadeForTheDisplay)
+{
+    const char *dir = getenv("PLNR_GENPROJECT");
+    if (!dir || !*dir) GTEST_SKIP() << "PLNR_GENPROJECT names no projects folder";
+    const char *count = getenv("PLNR_GENPROJECT_N");
+    const int n = count && *count ? atoi(count) : 500;
+    ViewKeep keep;
+    REALPROJECT p = real_setup("genproject-display");
+    p.dir = std::string(dir) + "/";
+    ASSERT_EQ(real_open(p), 1) << sectfix_messages();
+    INFREC inf;
+    if (i_get_rec(0, &inf) == INFREC_SIZE) newsect_inf = inf;
+    for (int i = 0; i < n; i++) ASSERT_TRUE(gen_section(i)) << "section " << i << " " << sectfix_messages();
+    enter_sect(1, "FILE00");
+    sect_stack_top = -1;
+    COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
+    ASSERT_TRUE(commit_begin("View", root, 1));
+    view_xmin = view_ymin = 0;
+    view_xmax = 100.0 * COLS + 200;
+    view_ymax = 100.0 * ((n + COLS - 1) / COLS) + 200;
+    f_put_view(0, view_xmax, view_ymax);
+    f_put_view(1, view_xmin, view_ymin);
+    ASSERT_TRUE(commit_end());
+    EXPECT_EQ(project_fault(n), "");
+    EXPECT_EQ(real_check(n), "");
+    real_close();
 }
 
 }  // namespace

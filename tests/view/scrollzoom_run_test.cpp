@@ -33,7 +33,10 @@
 #include "tests/support/testenv.h"
 #include "tests/support/viewrun.h"
 #include "tests/support/writefault.h"
+#include "shell/mainwnd.h"
+#include "view/redraw.h"
 #include "view/scroll.h"
+#include "view/scrolllist.h"
 #include "view/transform.h"
 #include "view/worldmap.h"
 
@@ -551,3 +554,58 @@ TEST(ScrollZoomRun, AHomeWindowTheFileRefusesLeavesTheOldOneAndTheView)
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages()[0], "Sorry, Window Adjust could not be made (disk error); the project was left as it was.");
 }
+
+// A window manager resizes the window while a full redraw has stopped to
+// look at the queue: the drawing ends first, then the window is laid out
+// and the view reset to the current section, the root (every section),
+// not to the section being drawn when the resize came.
+TEST(ScrollZoomRun, AResizeWhileTheViewIsDrawnIsLaidOutAfterTheDrawing)
+{
+    static RECT before;
+    STEPS s = setup("scroll-resize-in-draw");
+    s.push_back([] {
+        sectfix_addsection("B", '0', {{5100, 1000}, {4110, 1000}, {4110, 1800}, {5100, 1800}});
+        sectfix_enter("FILE00");
+        before = client(hwnd_main);
+        RECT f;
+        pl_get_window_rect(hwnd_main, &f);
+        ASSERT_EQ(td_display_resize(hwnd_main, f.right - f.left + 120, f.bottom - f.top + 80), 1);
+        full_redraw(hwnd_main);
+    });
+    s.push_back([] {
+        RECT now = client(hwnd_main);
+        EXPECT_GT(now.right, before.right);
+        EXPECT_GT(now.bottom, before.bottom);
+        EXPECT_STREQ(cur_section, "FILE00");
+        VIEW got = view();
+        reset_viewtosection(SIZE_RESTORED);
+        expect_view(got);
+        EXPECT_LT(got[2], 200.0);
+        EXPECT_GT(got[0], 5000.0);
+        EXPECT_TRUE(messages().empty());
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
+// The close box pressed while a full redraw has stopped to look at the
+// queue: the drawing ends with its project and window still there, then
+// the program closes.
+TEST(ScrollZoomRun, TheCloseBoxPressedWhileTheViewIsDrawnClosesAfterTheDrawing)
+{
+    static int alive_after = 0, open_after = 0, lines_after = 0;
+    STEPS s = setup("scroll-close-in-draw");
+    s.push_back([] {
+        sectfix_addsection("B", '0', {{5100, 1000}, {4110, 1000}, {4110, 1800}, {5100, 1800}});
+        sectfix_enter("FILE00");
+        ASSERT_EQ(td_display_close(hwnd_main), 1);
+        full_redraw(hwnd_main);
+        alive_after = pl_is_window(hwnd_main);
+        open_after = proj_open;
+        lines_after = scrolllist_count();
+    });
+    EXPECT_EQ(viewrun_run(prog, s), 0);
+    EXPECT_EQ(alive_after, 1);
+    EXPECT_EQ(open_after, 1);
+    EXPECT_GT(lines_after, 0);
+}
+
