@@ -264,6 +264,14 @@ LRESULT PreviewWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_PAINT: paint_frombitmap(hwnd, preview_bitmap); return 0;
+    case WM_ACTIVATE:
+        // It takes no keys: a window manager that gives it the focus anyway
+        // (a busy one, as it shows beside its dialog) has them go back to
+        // the dialog, where the user types.
+        if (LOWORD(wp) != WA_INACTIVE && preview_owner && pl_is_window(preview_owner) &&
+            pl_is_window_enabled(preview_owner))
+            pl_set_active_window(preview_owner);
+        return 0;
     case WM_CLOSE:
         // closed by the user: the owner's box follows
         if (preview_owner && preview_box) pl_check_dlg_button(preview_owner, preview_box, BST_UNCHECKED);

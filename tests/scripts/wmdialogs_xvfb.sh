@@ -64,6 +64,15 @@ probe() {
   probed=$d
 }
 closed() {
+  # The window manager gives the dialog the focus; on a busy machine that
+  # may come well after it shows.
+  local d f
+  d=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+  for _ in $(seq 1 50); do
+    f=$(xdotool getwindowfocus 2>/dev/null)
+    [ -n "$d" ] && [ "$f" = "$d" ] && break
+    sleep 0.1
+  done
   xdotool key Escape
   caption_shown "$1" 0 || fail "Esc did not close $1"
 }
