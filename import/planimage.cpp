@@ -224,14 +224,35 @@ uint8_t *plan_store_row(PLANSTORE *ps, int tx, int y)
 
 uint8_t *plan_store_rowat(void *store, int tx, int y) { return plan_store_row((PLANSTORE *)store, tx, y); }
 
+namespace {
+
+// 1 when the n bytes hold only white; a word at a time and without a
+// branch per byte, which cost more than the whole part's words.
+bool all_white(const uint8_t *p, size_t n)
+{
+    uint64_t all = ~0ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        memcpy(&v, p + i, 8);
+        all &= v;
+    }
+    for (; i < n; i++) all &= p[i] | ~0xFFull;
+    return all == ~0ull;
+}
+
+}  // namespace
+
 void plan_store_putrow(PLANSTORE *ps, int y, const uint8_t *bytes, size_t n)
 {
     for (int tx = 0; tx < ps->across && (size_t)tx * 64 < n; tx++) {
         const uint8_t *part = bytes + (size_t)tx * 64;
         size_t len = std::min<size_t>(64, n - (size_t)tx * 64);
-        size_t i = 0;
-        while (i < len && part[i] == 0xFF) i++;
-        if (i < len) memcpy(plan_store_row(ps, tx, y), part, len);
+        if (all_white(part, len)) continue;
+        if (len == 64)
+            memcpy(plan_store_row(ps, tx, y), part, 64);  // a whole tile's row, moved in a few words
+        else
+            memcpy(plan_store_row(ps, tx, y), part, len);
     }
 }
 

@@ -192,6 +192,64 @@ int read_ifd(FILE *f, uint64_t filelen, uint32_t off, uint32_t *nextoff)
     return 1;
 }
 
+// The PackBits decoder moves whole 16-byte blocks: a run may write up to
+// this many bytes past itself, so its row buffer has them spare.
+const size_t BLOCK = 16;
+
+// A 16-byte block from s to d, its bits xor x.
+inline void move_block(uint8_t *d, const uint8_t *s, uint64_t x)
+{
+    uint64_t a, b;
+    memcpy(&a, s, 8);
+    memcpy(&b, s + 8, 8);
+    a ^= x, b ^= x;
+    memcpy(d, &a, 8);
+    memcpy(d + 8, &b, 8);
+}
+
+// One row of PackBits data from data[*p, len) into out (rowbytes long,
+// BLOCK more writable), each byte xor flip; the bytes made, fewer when the
+// data ends first. A run reaching past the row's end is cut there.
+size_t unpack_row(const uint8_t *data, size_t len, size_t *pos, uint8_t *out, size_t rowbytes, uint8_t flip)
+{
+    const uint64_t x = flip * 0x0101010101010101ull;
+    size_t p = *pos, made = 0;
+    while (p < len && made < rowbytes) {
+        int c = (int8_t)data[p++];
+        if (c >= 0) {
+            size_t n = (size_t)c + 1;
+            if (n <= rowbytes - made && n + BLOCK <= len - p) {  // whole blocks stay inside both
+                for (size_t k = 0; k < n; k += BLOCK) move_block(out + made + k, data + p + k, x);
+                made += n;
+                p += n;
+            } else {
+                size_t avail = len - p < n ? len - p : n;
+                size_t take = avail < rowbytes - made ? avail : rowbytes - made;
+                for (size_t k = 0; k < take; k++) out[made + k] = data[p + k] ^ flip;
+                made += take;
+                p += avail;
+            }
+        } else if (c != -128) {
+            if (p >= len) break;
+            uint8_t b = data[p++] ^ flip;
+            size_t n = (size_t)(1 - c);
+            if (n <= rowbytes - made) {
+                uint64_t v = b * 0x0101010101010101ull;
+                for (size_t k = 0; k < n; k += BLOCK) {
+                    memcpy(out + made + k, &v, 8);
+                    memcpy(out + made + k + 8, &v, 8);
+                }
+                made += n;
+            } else {
+                memset(out + made, b, rowbytes - made);
+                made = rowbytes;
+            }
+        }
+    }
+    *pos = p;
+    return made;
+}
+
 // Whole strip data, clipped to the file's end; 1, or 0 after a message.
 int read_strip(FILE *f, uint64_t filelen, uint32_t off, uint32_t count, uint8_t **data, size_t *cap, size_t *len)
 {
@@ -387,7 +445,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
         };
         if (compression == 1 || compression == 32773) {
             if (compression == 32773) {
-                rowbuf = (uint8_t *)plan_malloc(databytes);
+                rowbuf = (uint8_t *)plan_malloc(databytes + BLOCK);
                 if (!rowbuf) { report("Could not allocate memory for data."); break; }
             }
             int row = 0;
@@ -400,34 +458,17 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 size_t p = 0;
                 while (p < len && row < h) {
                     uint8_t *out;
-                    size_t made = 0;
+                    size_t made;
                     if (compression == 1) {
                         out = data + p;
                         made = len - p < databytes ? len - p : databytes;
                         p += made;
+                        if (photometric == 0)
+                            for (size_t i = 0; i < made; i++) out[i] = (uint8_t)~out[i];
                     } else {
                         out = rowbuf;
-                        while (p < len && made < databytes) {
-                            int c = (int8_t)data[p++];
-                            if (c >= 0) {
-                                size_t n = (size_t)c + 1;
-                                size_t avail = len - p < n ? len - p : n;
-                                size_t room = databytes - made;
-                                memcpy(out + made, data + p, avail < room ? avail : room);
-                                made += avail < room ? avail : room;
-                                p += avail;
-                            } else if (c != -128) {
-                                if (p >= len) break;
-                                uint8_t b = data[p++];
-                                size_t n = (size_t)(1 - c);
-                                size_t room = databytes - made;
-                                memset(out + made, b, n < room ? n : room);
-                                made += n < room ? n : room;
-                            }
-                        }
+                        made = unpack_row(data, len, &p, out, databytes, photometric == 0 ? 0xFF : 0);
                     }
-                    if (photometric == 0)
-                        for (size_t i = 0; i < made; i++) out[i] = (uint8_t)~out[i];
                     plan_store_putrow(&store, row, out, made);
                     row++;
                 }

@@ -5,10 +5,12 @@
 // picture into one buffer first, then load_tiff (decode into the tiles); the
 // load_tiff line carries vs_libtiff, the ratio of the two mean times (below
 // 1 = faster than libtiff), and cpu_vs_libtiff, the same of this thread's
-// CPU time (the fairer one on a loaded machine). Both lines also carry
-// peak_MB, the growth of the resident set over one load measured apart from
-// the timing, and
-// vs_picture, that peak over the 1-bit picture's bytes (W x H / 8).
+// CPU time (the fairer one on a loaded machine). A reader's first load is
+// compared pixel by pixel with libtiff's decode; when it differs, a timed
+// load fails or a message is raised, the line shows the error, no times.
+// Both lines also carry peak_MB, the growth of the resident set over one
+// load measured apart from the timing, and vs_picture, that peak over the
+// 1-bit picture's bytes (W x H / 8).
 //
 // draw_planimage into a 1920 x 1080 view, the whole scan and one screen
 // pixel per image pixel, carries vs_stretch, its mean over that of a plain
@@ -282,31 +284,65 @@ void BM_libtiff(benchmark::State &state, std::string key)
     set_memory(state, peak);
 }
 
+// 1 when the tiles cover the picture and hold the pixels of libtiff's
+// decode of it (whole rows, 1 = black).
+bool same_as_libtiff(const PLANIMAGE &plan, const std::vector<uint8_t> &ref)
+{
+    if (plan.width != W || plan.height != H || ref.size() < (size_t)ROWBYTES * H) return false;
+    double area = 0;
+    for (const PLANTILE *t = plan.tiles; t; t = t->next) {
+        int tw = t->x1 - t->x0 + 1, full = tw / 8;
+        uint8_t last = (uint8_t)(0xFF00 >> (tw % 8));
+        size_t stride = plan_rowbytes(tw);
+        area += (double)tw * (t->y1 - t->y0 + 1);
+        for (int y = t->y0; y <= t->y1; y++) {
+            const uint8_t *a = t->bits + (size_t)(y - t->y0) * stride;
+            const uint8_t *b = ref.data() + (size_t)y * ROWBYTES + t->x0 / 8;
+            for (int i = 0; i < full; i++)
+                if ((uint8_t)(a[i] ^ ~b[i])) return false;
+            if (tw % 8 && ((a[full] ^ ~b[full]) & last)) return false;
+        }
+    }
+    return area == (double)W * H;
+}
+
 void BM_planora(benchmark::State &state, std::string key)
 {
     const std::string &path = file_of(key);
     auto load = [&](PLANIMAGE *plan) {
         return key == "cals" ? load_cals(path.c_str(), plan) == 0 : load_tiff(path.c_str(), plan) == 1;
     };
+    td_msgbox_clear();
     PLANIMAGE plan{};
     int ok = 1;
     double peak = peak_growth([&] { ok = load(&plan); });
     double tiles = 0;
     for (const PLANTILE *t = plan.tiles; t; t = t->next)
         tiles += (double)plan_rowbytes(t->x1 - t->x0 + 1) * (t->y1 - t->y0 + 1);
+    if (ok) {
+        std::vector<uint8_t> ref;
+        libtiff_decode(file_of(key == "cals" ? "g4_one" : key), ref);
+        ok = same_as_libtiff(plan, ref);
+    }
     free_plantiles(&plan);
     if (!ok) {
-        state.SkipWithError("load failed");
+        state.SkipWithError("the load failed or differs from libtiff's pixels");
         return;
     }
     double total = 0, cpu = 0;
+    int failed = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         double c0 = cpu_now();
-        load(&plan);
+        failed += !load(&plan);
         free_plantiles(&plan);
         cpu += cpu_now() - c0;
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (failed || !td_msgbox_log().empty()) {
+        std::string why = failed ? "a timed load failed" : "a message was raised: " + td_msgbox_log()[0].text;
+        state.SkipWithError(why.c_str());
+        return;
     }
     if (state.iterations() && libtiff_mean.count(key)) {
         state.counters["vs_libtiff"] = total / (double)state.iterations() / libtiff_mean[key];

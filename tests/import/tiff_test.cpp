@@ -237,6 +237,76 @@ TEST_F(TiffTest, ExtraRowsAndShortStripsAreClipped)
     EXPECT_TRUE(messages().empty());
 }
 
+// Random PackBits runs of every length over rows two tiles wide, in two
+// strips, some cut short: the pixels are those of a byte-by-byte decode
+// (rows in the data's order, a run cut at its row's end, what the data
+// lacks left white).
+TEST_F(TiffTest, PackBitsRunsOfEveryLengthMatchAPlainDecode)
+{
+    const int W = 1000, H = 40, RB = (W + 7) / 8;
+    uint32_t seed = 777;
+    auto rnd = [&seed](uint32_t n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+    for (int k = 0; k < 24; k++) {
+        std::vector<uint8_t> strips[2];
+        for (auto &d : strips) {
+            while (d.size() < (size_t)RB * H / 2) {
+                uint32_t kind = rnd(8), n = 1 + rnd(kind < 2 ? 8 : 128);
+                if (kind == 7) {
+                    d.push_back(0x80);  // no operation
+                } else if (kind & 1) {
+                    d.push_back((uint8_t)(n - 1));
+                    for (uint32_t i = 0; i < n; i++) d.push_back((uint8_t)rnd(256));
+                } else {
+                    d.push_back((uint8_t)(1 - (int)std::max(n, 2u)));
+                    d.push_back((uint8_t)(rnd(2) ? 0 : rnd(256)));
+                }
+            }
+            if (k % 3 == 2) d.resize(rnd((uint32_t)d.size()));  // cut anywhere, inside a run too
+        }
+        int photometric = k % 2;
+        std::vector<uint8_t> black((size_t)RB * H, 0);
+        int row = 0;
+        for (auto &d : strips) {
+            size_t p = 0;
+            for (; p < d.size() && row < H; row++) {
+                uint8_t *out = black.data() + (size_t)row * RB;
+                int made = 0;
+                auto put = [&](uint8_t b) {
+                    if (made < RB) out[made++] = photometric ? (uint8_t)~b : b;
+                };
+                while (p < d.size() && made < RB) {
+                    int c = (int8_t)d[p++];
+                    if (c >= 0) {
+                        for (int i = 0; i <= c && p < d.size(); i++) put(d[p++]);
+                    } else if (c != -128) {
+                        if (p >= d.size()) break;
+                        uint8_t b = d[p++];
+                        for (int i = 0; i < 1 - c; i++) put(b);
+                    }
+                }
+            }
+        }
+        TIFFBUILD t = basic_tiff();
+        t.set(256, {W});
+        t.set(257, {H});
+        t.set(259, {32773});
+        t.set(262, {(uint32_t)photometric});
+        t.set(278, {H / 2});
+        t.set(273, {0, (uint32_t)strips[0].size()});
+        t.set(279, {(uint32_t)strips[0].size(), (uint32_t)strips[1].size()});
+        t.data = strips[0];
+        t.data.insert(t.data.end(), strips[1].begin(), strips[1].end());
+        free_plantiles(&plan);
+        ASSERT_EQ(load_tiff(write_temp("runs.tif", t.bytes()).c_str(), &plan), 1) << k;
+        int bad = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                bad += tile_black(plan, x, y) != ((black[(size_t)y * RB + x / 8] >> (7 - x % 8)) & 1);
+        EXPECT_EQ(bad, 0) << "case " << k;
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 // RowsPerStrip above ImageLength (libtiff writes 2^32 - 1) means one strip.
 TEST_F(TiffTest, HugeRowsPerStripIsOneStrip)
 {
