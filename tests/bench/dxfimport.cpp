@@ -10,6 +10,8 @@
 // Aims: growth at most 2.3x per doubling; the command for 480 outlines
 // within 3x of (read + full redraw); at most one sync per changed file; and
 // beside another program writing to the same disk, about as fast as quiet.
+// Beside them, the floor no import can go below: the files the command
+// changed, made anew and synced by a plain loop (ratio_480_to_floor).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,9 @@
 #include <fstream>
 #include <string>
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -81,7 +86,7 @@ void write_drawing(const std::string &path, int n)
 }
 
 struct RUN {
-    double command = 0, read = 0, redraw = 0;
+    double command = 0, read = 0, redraw = 0, files = 0;
     long syncs = 0;
     std::string fault;  // why the run does not count, "" when it does
 };
@@ -119,10 +124,49 @@ std::string whole(int n)
 std::chrono::steady_clock::time_point t0;
 long s0;
 
+// The files of folder changed since the command began, made anew in a
+// folder of their own by a plain loop (each written whole, then each
+// synced, then the folder): what making them durable costs at the least.
+// Seconds, or -1 when the copy failed.
+double files_floor(const std::string &folder, std::chrono::system_clock::time_point began)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    DIR *d = opendir(folder.c_str());
+    if (!d) return -1;
+    while (dirent *e = readdir(d)) {
+        std::string path = folder + "/" + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        auto changed = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (changed < began) continue;
+        std::ifstream in(path, std::ios::binary);
+        files.emplace_back(e->d_name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    closedir(d);
+    std::string to = dir + "/floor";
+    mkdir(to.c_str(), 0755);
+    auto f0 = std::chrono::steady_clock::now();
+    std::vector<int> fds;
+    bool ok = !files.empty();
+    for (const auto &f : files) {
+        int fd = open((to + "/" + f.first).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || write(fd, f.second.data(), f.second.size()) != (ssize_t)f.second.size()) ok = false;
+        if (fd >= 0) fds.push_back(fd);
+    }
+    for (int fd : fds) ok = ::fsync(fd) == 0 && ok, close(fd);
+    int dfd = open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = dfd >= 0 && ::fsync(dfd) == 0 && ok;
+    if (dfd >= 0) close(dfd);
+    double t = since(f0);
+    return ok ? t : -1;
+}
+
 RUN import_once(int n)
 {
     static RUN r;
     static int outlines;
+    static std::chrono::system_clock::time_point began;
     r = RUN{};
     outlines = n;
     std::string prog;
@@ -139,6 +183,7 @@ RUN import_once(int n)
             // project opened) is flushed now, not by the command's sync.
             ::sync();
             s0 = syncs;
+            began = std::chrono::system_clock::now() - std::chrono::milliseconds(5);
             t0 = std::chrono::steady_clock::now();
             td_menu_choose(hwnd_main, 6910);
         },
@@ -164,6 +209,8 @@ RUN import_once(int n)
             t0 = std::chrono::steady_clock::now();
             full_redraw(hwnd_main);
             r.redraw = since(t0);
+            r.files = files_floor(std::string(proj_dir) + proj_name + ".DIR", began);
+            if (r.files < 0) r.fault = "the files the command changed could not be copied";
         }};
     if (run_plnr(prog + "/", steps) != 0 && r.fault.empty()) r.fault = "the program did not end cleanly";
     return r;
@@ -205,6 +252,7 @@ RUN best_of(int n, int runs)
         if (r.command < best.command) best.command = r.command, best.syncs = r.syncs;
         best.read = i ? std::min(best.read, r.read) : r.read;
         best.redraw = i ? std::min(best.redraw, r.redraw) : r.redraw;
+        best.files = i ? std::min(best.files, r.files) : r.files;
     }
     return best;
 }
@@ -233,6 +281,8 @@ void BM_ImportDxfSections(benchmark::State &state)
     state.counters["read_ms_480"] = runs[3].read * 1e3;
     state.counters["redraw_ms_480"] = runs[3].redraw * 1e3;
     state.counters["ratio_480_to_read_and_redraw"] = runs[3].command / (runs[3].read + runs[3].redraw);
+    state.counters["files_ms_480"] = runs[3].files * 1e3;
+    state.counters["ratio_480_to_floor"] = runs[3].command / (runs[3].read + runs[3].redraw + runs[3].files);
 }
 
 // The 480-outline command beside another program's unsynced writes to the
