@@ -4,7 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <new>
 #include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstddef>
@@ -21,6 +23,7 @@
 
 SCROLLENT *scroll_head = nullptr, *scroll_tail = nullptr;
 int scroll_allocs_left = -1;
+long scroll_entries_looked = 0;
 
 namespace {
 
@@ -80,6 +83,45 @@ void no_memory(const char *who)
     error_box(text);
 }
 
+// Runs of entries in the order recorded, each with the union of their
+// boxes and the longest text of each font: a replay passes over a run
+// lying wholly out of sight without looking at its entries, which at a
+// detail view of a large project is most of them. A run holding a
+// proportional text (its reach follows the view) is always looked into.
+struct Span {
+    const SCROLLENT *first;
+    int n;
+    bool open;  // looked into entry by entry
+    long plain_len, named_len;  // -1: no such text
+    double xmin, ymin, xmax, ymax;
+};
+const int SPAN_ENTRIES = 64;
+std::vector<Span> spans;
+bool spans_whole = true;  // every entry lies in a span
+
+void note_span(const SCROLLENT *e)
+{
+    if (!spans_whole) return;
+    try {
+        if (spans.empty() || spans.back().n == SPAN_ENTRIES)
+            spans.push_back({e, 0, false, -1, -1, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+    } catch (const std::bad_alloc &) {
+        spans_whole = false;
+        return;
+    }
+    Span &s = spans.back();
+    s.n++;
+    s.xmin = std::min(s.xmin, e->xmin), s.xmax = std::max(s.xmax, e->xmax);
+    s.ymin = std::min(s.ymin, e->ymin), s.ymax = std::max(s.ymax, e->ymax);
+    if (e->kind == SCROLL_STRNORMAL) {
+        const SCROLL_STRNORMALREC *r = (const SCROLL_STRNORMALREC *)e->data;
+        long &len = r->fontflag == 1 ? s.named_len : s.plain_len;
+        len = std::max(len, (long)strlen(r->text));
+    } else if (e->kind < SCROLL_POINT || e->kind > SCROLL_TRIQUAD) {
+        s.open = true;
+    }
+}
+
 // Links data in as a new entry covering the world box of the given points.
 int append(const char *who, int kind, void *data, std::initializer_list<pnt> pts, double grow = 0)
 {
@@ -100,6 +142,7 @@ int append(const char *who, int kind, void *data, std::initializer_list<pnt> pts
     if (scroll_tail) scroll_tail->next = e;
     else scroll_head = e;
     scroll_tail = e;
+    note_span(e);
     return 1;
 }
 
@@ -285,6 +328,8 @@ void free_scrolllist()
     spare = blocks;
     blocks = nullptr;
     scroll_head = scroll_tail = nullptr;
+    spans.clear();
+    spans_whole = true;
 }
 
 int scrolllist_count()
@@ -480,12 +525,39 @@ bool entry_unseen(const SCROLLENT *e, const SEEN &s)
            e->ymin - gy > s.box.ymax;
 }
 
+// A run is out of sight when its box, grown by the most any of its entries
+// reaches, is: each entry's own test would then say so too.
+bool span_unseen(const Span &sp, const SEEN &s, long pens)
+{
+    if (sp.open) return false;
+    long px = pens;
+    if (sp.plain_len >= 0) px = std::max(px, text_pixels(sp.plain_len, s.plain, s.plain_h));
+    if (sp.named_len >= 0) px = std::max(px, text_pixels(sp.named_len, s.named, s.named_h));
+    double gx = (double)(px + ARC_SEEN_MARGIN) * s.ux, gy = (double)(px + ARC_SEEN_MARGIN) * s.uy;
+    return sp.xmax + gx < s.box.xmin || sp.xmin - gx > s.box.xmax || sp.ymax + gy < s.box.ymin ||
+           sp.ymin - gy > s.box.ymax;
+}
+
 void replay_where(bool (*take)(const SCROLLENT *))
 {
     SEEN s;
     bool cull = seen_for_replay(&s);
-    for (const SCROLLENT *e = scroll_head; e; e = e->next)
-        if (take(e) && !(cull && entry_unseen(e, s))) replay_scrollent(e);
+    if (!cull || !spans_whole) {
+        for (const SCROLLENT *e = scroll_head; e; e = e->next, scroll_entries_looked++)
+            if (take(e) && !(cull && entry_unseen(e, s))) replay_scrollent(e);
+        return;
+    }
+    // The widest pen of any entry, with a point's cross and a figure's rim.
+    long pens = 1;
+    for (int w = 0; w < 2; w++)
+        for (int c = 0; c < PALETTE_COLORS; c++) pens = std::max(pens, pen_pixels(w, c));
+    pens += 3;
+    for (size_t i = 0; i < spans.size(); i++) {
+        if (span_unseen(spans[i], s, pens)) continue;
+        const SCROLLENT *end = i + 1 < spans.size() ? spans[i + 1].first : nullptr;
+        for (const SCROLLENT *e = spans[i].first; e != end; e = e->next, scroll_entries_looked++)
+            if (take(e) && !entry_unseen(e, s)) replay_scrollent(e);
+    }
 }
 
 }  // namespace

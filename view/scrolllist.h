@@ -90,6 +90,9 @@ void replay_scrollent(const SCROLLENT *e);
 void replay_scrolllist();
 // The figures only (no texts), each with the one-pixel pen of its colour.
 void replay_scrollshapes();
+// Entries the replays have looked at one by one so far (runs of entries
+// out of sight are passed over whole), for tests and benchmarks.
+extern long scroll_entries_looked;
 
 // Test hook: the next n allocations of entries succeed, then they fail
 // (negative: never fail).

@@ -105,6 +105,68 @@ TEST_F(Unseen, SamePixelsWithTheWholeListAtEveryView)
     thickness(3);
 }
 
+// A list of thousands of entries (strokes of every pen, texts of every
+// length in both fonts, a proportional text) replayed at views that cut
+// through its runs: the same pixels as looking at each entry, and at a
+// detail view most entries are passed over with their run (a run's reach
+// is that of its widest pen and longest text: a few pixels and short
+// labels, as sections record them).
+TEST_F(Unseen, RunsOfEntriesOutOfSightArePassedOverWithTheSamePixels)
+{
+    thickness(3);
+    free_scrolllist();
+    set_scrollrecording(1);
+    int made = 0;
+    // Tile by tile, as sections record theirs.
+    for (int tile = 0; tile < 90; tile++)
+        for (int k = 0; k < 30; k++) {
+            int i = tile % 10 * 6 + k % 6, j = tile / 10 * 5 + k / 6;
+            pnt a = {i * 400.0 / 60, j * 300.0 / 45}, b = {a.x + 3, a.y + 2};
+            set_scrollpen((i + j) % 16, (i * j) % 2);
+            add_scroll_line(&a, &b);
+            made++;
+            if ((i * 7 + j) % 11 == 0) {
+                std::string text((size_t)((i * j) % 3 + 1), 'W');
+                add_scroll_str_normal(&a, text.c_str(), (i + j) % 5 == 0, j % 2);
+                made++;
+            }
+        }
+    pnt at = {390, 10};
+    add_scroll_str_proportional(&at, "PROPORTIONAL", 12, 900, 1, 1);
+    made++;
+    set_scrollrecording(0);
+    ASSERT_EQ(scrolllist_count(), made);
+    const View edges[] = {
+        {"a corner", 0, 0, 400, 300, 60, 45, 0, 0},
+        {"a strip along the top", 0, 0, 400, 300, 400, 300, 0, 280},
+        {"beside the long texts", 0, 0, 400, 300, 480, 160, 400, 100},
+        {"thirty-two times", 0, 0, 400, 300, 206.25, 154.6875, 193.75, 145.3125},
+    };
+    std::vector<View> all(std::begin(views), std::end(views));
+    all.insert(all.end(), std::begin(edges), std::end(edges));
+    for (const View &v : all) {
+        SCOPED_TRACE(v.what);
+        set_view(v.l, v.t, v.r, v.b, v.xmax, v.ymax, v.xmin, v.ymin);
+        std::vector<COLORREF> replay[2];
+        long looked[2];
+        for (int skip : {0, 1}) {
+            skip_unseen = skip;
+            long before = scroll_entries_looked;
+            redraw_view(0);
+            looked[skip] = scroll_entries_looked - before;
+            replay[skip] = picture();
+        }
+        EXPECT_EQ(replay[0], replay[1]);
+        EXPECT_EQ(looked[0], made);
+        if (std::string(v.what) == "eight times, inside a section") {
+            EXPECT_LT(looked[1], made / 2);
+        }
+        if (std::string(v.what) == "thirty-two times") {
+            EXPECT_LT(looked[1], made / 5);
+        }
+    }
+}
+
 // A view showing nothing of the project hands no figure and no text to the
 // drawing layer, full redraw or replay, and the list still holds it all.
 TEST_F(Unseen, AViewBesideTheProjectDrawsNothingOfIt)
