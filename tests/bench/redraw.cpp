@@ -272,9 +272,12 @@ void BM_DetailView(benchmark::State &state)
 {
     int n = (int)state.range(0);
     if (!prepare(state)) return;
+    const double first_screen[4] = {view_xmax, view_ymax, view_xmin, view_ymin};
     int replay = (int)state.range(1);
     show_outlines = (int)state.range(2);
-    double whole[4] = {view_xmax, view_ymax, view_xmin, view_ymin};
+    // The whole project in view: all its rows, not only the first screen.
+    double whole[4] = {100.0 * COLS + 200, 100.0 * ((n + COLS - 1) / COLS) + 200, 0, 0};
+    fixaspect(&whole[0], &whole[1], &whole[2], &whole[3]);
     int mid = n / 2;
     double cx = 100.0 * (mid % COLS) + 150, cy = 100.0 * (mid / COLS) + 150;
     double detail[4] = {cx + 200, cy + 150, cx - 200, cy - 150};
@@ -295,7 +298,7 @@ void BM_DetailView(benchmark::State &state)
     set_view(detail);
     request_redraw(0, 0);
     int detail_entries = scrolllist_count();
-    set_view(whole);
+    set_view(first_screen);
     show_outlines = 0;
     if (detail_entries != entries) {
         state.SkipWithError("the detail view's full redraw left a list unlike the whole view's");
