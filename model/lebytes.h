@@ -12,15 +12,31 @@ inline void le_put16(unsigned char *p, int16_t v)
 
 inline int16_t le_get16(const unsigned char *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
 
+// On a little-endian host the file's bytes are the value's: one move. The
+// compiler does not merge the byte loop into one (a drawing reads millions).
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define LE_HOST 1
+#else
+#define LE_HOST 0
+#endif
+
 inline void le_put32(unsigned char *p, int32_t v)
 {
     uint32_t u = (uint32_t)v;
+    if (LE_HOST) {
+        memcpy(p, &u, 4);
+        return;
+    }
     for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
 }
 
 inline int32_t le_get32(const unsigned char *p)
 {
     uint32_t u = 0;
+    if (LE_HOST) {
+        memcpy(&u, p, 4);
+        return (int32_t)u;
+    }
     for (int i = 0; i < 4; i++) u |= (uint32_t)p[i] << (8 * i);
     return (int32_t)u;
 }
@@ -44,13 +60,19 @@ inline void le_putf64(unsigned char *p, double v)
 {
     uint64_t u;
     memcpy(&u, &v, 8);
+    if (LE_HOST) {
+        memcpy(p, &u, 8);
+        return;
+    }
     for (int i = 0; i < 8; i++) p[i] = (unsigned char)(u >> (8 * i));
 }
 
 inline double le_getf64(const unsigned char *p)
 {
     uint64_t u = 0;
-    for (int i = 0; i < 8; i++) u |= (uint64_t)p[i] << (8 * i);
+    if (LE_HOST) memcpy(&u, p, 8);
+    else
+        for (int i = 0; i < 8; i++) u |= (uint64_t)p[i] << (8 * i);
     double v;
     memcpy(&v, &u, 8);
     return v;

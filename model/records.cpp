@@ -95,7 +95,10 @@ void edgeside_decode(const unsigned char *p, EDGESIDE *s)
     int n = le_get16(p + 16);
     // A count outside 0..20 would send readers past the id array.
     s->nprops = (int16_t)(n < 0 ? 0 : (n > EDGE_MAXPROPS ? EDGE_MAXPROPS : n));
-    for (int i = 0; i < EDGE_MAXPROPS; i++) s->props[i] = le_get16(p + 18 + 2 * i);
+    static_assert(sizeof s->props == 2 * EDGE_MAXPROPS, "the ids as the file holds them");
+    if (LE_HOST) memcpy(s->props, p + 18, sizeof s->props);
+    else
+        for (int i = 0; i < EDGE_MAXPROPS; i++) s->props[i] = le_get16(p + 18 + 2 * i);
     le_gettext(p + 58, s->restext, 22);
     s->resval1 = le_getf64(p + 80);
     s->resval2 = le_getf64(p + 88);
