@@ -51,15 +51,9 @@ void set_worldwindow(const double *xmax, const double *ymax, const double *xmin,
 
 void get_worldwindow(VIEWWIN *out) { *out = world; }
 
-void round_double(double *value)
-{
-    double whole;
-    double frac = std::modf(*value, &whole);
-    if (*value >= 0)
-        *value = frac >= 0.5 ? whole + 1.0 : whole;
-    else
-        *value = frac <= -0.5 ? whole - 1.0 : whole;
-}
+// Halves away from zero, as std::round does (and without the split into
+// whole and fraction, which cost more than the rest of a transform).
+void round_double(double *value) { *value = std::round(*value); }
 
 void worldtoscreen(double x, double y, int *px, int *py)
 {

@@ -71,8 +71,10 @@ TEST_F(Transform, PixelsRoundHalvesAwayFromZero)
         worldtoscreen(r.x, 0, &px, &py);
         EXPECT_EQ(px, r.px) << r.x;
     }
-    double v[] = {2.5, -2.5, -0.6, 2.49, 0.0, -0.5, 0.49999};
-    double want[] = {3, -3, -1, 2, 0, -1, 0};
+    // the largest double below a half, and whole numbers past 2^52
+    double v[] = {2.5, -2.5, -0.6, 2.49, 0.0, -0.5, 0.49999, 0.49999999999999994, -0.49999999999999994,
+                  4503599627370497.0, -4503599627370497.0, 1e300};
+    double want[] = {3, -3, -1, 2, 0, -1, 0, 0, 0, 4503599627370497.0, -4503599627370497.0, 1e300};
     for (size_t i = 0; i < sizeof v / sizeof v[0]; i++) {
         double d = v[i];
         round_double(&d);
