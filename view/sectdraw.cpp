@@ -1,5 +1,7 @@
 #include "view/sectdraw.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +114,25 @@ void draw_areachain(const OBJECT &o, pnt *first, pnt *second)
 }
 
 bool same_name(const char *a, const char *b) { return strncasecmp(a, b, SEC_NAMELEN) == 0; }
+
+// An item's label: its number, its abbreviation or both ("3 SK"), cut to
+// fit as snprintf would; written by hand, as every item of every section
+// drawn has one and the format machinery cost more than the item.
+void item_label(char *out, size_t size, bool number, int n, const char *abbrev)
+{
+    char text[16 + sizeof(ITEMDEF::abbrev)];
+    char *end = text;
+    if (number) end = std::to_chars(text, text + 16, n).ptr;
+    if (abbrev) {
+        if (number) *end++ = ' ';
+        size_t len = strnlen(abbrev, sizeof(ITEMDEF::abbrev) - 1);
+        memcpy(end, abbrev, len);
+        end += len;
+    }
+    size_t len = std::min((size_t)(end - text), size - 1);
+    memcpy(out, text, len);
+    out[len] = '\0';
+}
 
 // The kind-dependent part of drawing one section whose outline is in slot.
 int draw_onesection(int slot, const SECREC &rec, int e, bool items, bool nameonly)
@@ -353,9 +374,7 @@ int draw_sectionitems()
             find_itemdef(type, &def);
             char label[80] = "";
             if (output_device == OUT_SCREEN) {
-                if (show_itemabbrev == 1 && show_itemlabel == 1) snprintf(label, sizeof label, "%d %s", n, def.abbrev);
-                else if (show_itemabbrev == 1) snprintf(label, sizeof label, "%s", def.abbrev);
-                else if (show_itemlabel == 1) snprintf(label, sizeof label, "%d", n);
+                item_label(label, sizeof label, show_itemlabel == 1, n, show_itemabbrev == 1 ? def.abbrev : nullptr);
                 if (label[0]) text_on_screen(label, first, ret_colorref(def.color));
             } else if (plot_item == 1) {
                 plot_dev.labelstr(def.abbrev, second.x, second.y, item_fontsize, item_font);

@@ -194,6 +194,32 @@ TEST_F(Redraw, DisplayListHoldsTheWalkInOrder)
     EXPECT_EQ(joined(got), joined(want));
 }
 
+// Item labels by the two settings: number and abbreviation, either, or none.
+TEST_F(Redraw, ItemLabelsFollowTheirSettings)
+{
+    struct Case {
+        int abbrev, number;
+        const char *labels;
+    } cases[] = {
+        {1, 1, "T(0 Unknown) T(1 SKY) T(2 EJ) "},
+        {1, 0, "T(Unknown) T(SKY) T(EJ) "},
+        {0, 1, "T(0) T(1) T(2) "},
+        {0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        show_itemabbrev = c.abbrev;
+        show_itemlabel = c.number;
+        request_redraw(0, 0);
+        std::string labels;
+        for (const std::string &e : entries())
+            if (e.rfind("T(", 0) == 0 && e != "T(, GS)" && e != "T(PAR)" && e != "T(GS)" && e != "T(INNER)" &&
+                e != "T(HOLE)" && e != "T(MAIN)")
+                labels += e + " ";
+        EXPECT_EQ(labels, c.labels) << c.abbrev << c.number;
+    }
+    show_itemabbrev = show_itemlabel = 1;
+}
+
 TEST_F(Redraw, SecondRedrawReplaysWithoutOpeningAFile)
 {
     request_redraw(0, 0);
