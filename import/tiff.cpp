@@ -448,15 +448,19 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 rowbuf = (uint8_t *)plan_malloc(databytes + BLOCK);
                 if (!rowbuf) { report("Could not allocate memory for data."); break; }
             }
-            int row = 0;
-            for (uint64_t s = 0; s < strips && row < h; s++) {
+            for (uint64_t s = 0; s < strips && s * (uint64_t)rps < (uint64_t)h; s++) {
                 size_t len;
                 if (!strip(s, &len)) {
                     failed = 1;
                     break;
                 }
+                // A strip fills its own rows and no others: one cut short
+                // or running long moves none of the next strip's.
+                int row = (int)(s * (uint64_t)rps);
+                uint64_t end = (s + 1) * (uint64_t)rps;
+                int endrow = end < (uint64_t)h ? (int)end : h;
                 size_t p = 0;
-                while (p < len && row < h) {
+                while (p < len && row < endrow) {
                     uint8_t *out;
                     size_t made;
                     if (compression == 1) {

@@ -239,8 +239,9 @@ TEST_F(TiffTest, ExtraRowsAndShortStripsAreClipped)
 
 // Random PackBits runs of every length over rows two tiles wide, in two
 // strips, some cut short: the pixels are those of a byte-by-byte decode
-// (rows in the data's order, a run cut at its row's end, what the data
-// lacks left white).
+// (each strip's rows in the data's order from its own first row, as
+// libtiff places them, a run cut at its row's end, what the data lacks
+// left white).
 TEST_F(TiffTest, PackBitsRunsOfEveryLengthMatchAPlainDecode)
 {
     const int W = 1000, H = 40, RB = (W + 7) / 8;
@@ -265,10 +266,10 @@ TEST_F(TiffTest, PackBitsRunsOfEveryLengthMatchAPlainDecode)
         }
         int photometric = k % 2;
         std::vector<uint8_t> black((size_t)RB * H, 0);
-        int row = 0;
-        for (auto &d : strips) {
+        for (int sn = 0; sn < 2; sn++) {
+            const std::vector<uint8_t> &d = strips[sn];
             size_t p = 0;
-            for (; p < d.size() && row < H; row++) {
+            for (int row = sn * H / 2; p < d.size() && row < (sn + 1) * H / 2; row++) {
                 uint8_t *out = black.data() + (size_t)row * RB;
                 int made = 0;
                 auto put = [&](uint8_t b) {
