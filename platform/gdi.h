@@ -161,6 +161,8 @@ HPEN pl_create_pen(int style, int width, COLORREF color);
 // laid down from then on (1); 0 hands each to the painter, for tests
 // comparing the two.
 extern int pl_stamps;
+// Stamps made so far (a shape or text is made one when met a second time).
+extern long pl_stamps_made;
 // The pixels a pen's strokes are wide (1 for width 0); 0 for no pen.
 int pl_get_pen_width(HPEN pen);
 HBRUSH pl_create_solid_brush(COLORREF color);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gdi_impl.h"
@@ -174,6 +175,18 @@ enum { STAMP_LINE = 1, STAMP_ELLIPSE, STAMP_ELLIPSE_FILL, STAMP_RECT, STAMP_TRIA
 const int STAMP_MAX = 256;      // larger sizes go to the painter
 const size_t STAMPS_KEPT = 4096;  // then the cache starts again
 std::unordered_map<STAMPKEY, std::vector<RUN>, STAMPHASH> stamps;
+// Shapes met once and drawn by the painter: a stamp costs a few times what
+// the painter does, so only a shape met again (a symbol, a pen's line) is
+// made one; a drawing of shapes all different (an underlay) never pays it.
+std::unordered_set<STAMPKEY, STAMPHASH> met_once;
+
+// True the first time a shape is met (since the sets last started again).
+bool first_meeting(const STAMPKEY &key)
+{
+    if (stamps.count(key)) return false;
+    if (met_once.size() >= 4 * STAMPS_KEPT) met_once.clear();
+    return met_once.insert(key).second;
+}
 
 bool stamp_ok(HDC dc)
 {
@@ -192,6 +205,7 @@ const std::vector<RUN> &stamp_of(const STAMPKEY &key, int w, int h, int ox, int 
     auto it = stamps.find(key);
     if (it != stamps.end()) return it->second;
     if (stamps.size() >= STAMPS_KEPT) stamps.clear();
+    pl_stamps_made++;
     QImage mask(w, h, QImage::Format_RGB32);
     mask.fill(0);
     {
@@ -300,11 +314,16 @@ bool stamped_figure(HDC dc, int kind, int x, int y, int x0, int y0, int x1, int 
     fill = fill && brush && brush->brush_style != BS_NULL;
     if (!stamp_ok(dc) || !stamp_place(x, y) || x1 - x0 > STAMP_MAX || y1 - y0 > STAMP_MAX) return false;
     if (fill && brush->brush_style != BS_SOLID) return false;  // a hatch is anchored to the surface
+    const STAMPKEY fill_key = {kind + 1, x1 - x0, y1 - y0, c, d, 0, 0},
+                   pen_key = {kind, x1 - x0, y1 - y0, c, d, pen->pen_width, pen->pen_style};
+    bool outline = pen->pen_style != PS_NULL;
+    if (!fill && !outline) return false;
+    if (first_meeting(outline ? pen_key : fill_key)) return false;
     int pad = std::max(pen->pen_width, 1) + 2;
     int w = x1 - x0 + 2 * pad + 1, h = y1 - y0 + 2 * pad + 1;
     QPoint o(pad - x0, pad - y0);
     if (fill) {
-        const std::vector<RUN> &runs = stamp_of({kind + 1, x1 - x0, y1 - y0, c, d, 0, 0}, w, h, o.x(), o.y(),
+        const std::vector<RUN> &runs = stamp_of(fill_key, w, h, o.x(), o.y(),
                                                 [&](QPainter &p) {
                                                     p.setPen(Qt::NoPen);
                                                     p.setBrush(Qt::white);
@@ -312,9 +331,8 @@ bool stamped_figure(HDC dc, int kind, int x, int y, int x0, int y0, int x1, int 
                                                 });
         lay_stamp(dc, runs, x, y, mix_of(dc, dc_argb(dc, brush->color), 0));
     }
-    if (pen->pen_style != PS_NULL) {
-        const std::vector<RUN> &runs = stamp_of({kind, x1 - x0, y1 - y0, c, d, pen->pen_width, pen->pen_style}, w, h,
-                                                o.x(), o.y(), [&](QPainter &p) {
+    if (outline) {
+        const std::vector<RUN> &runs = stamp_of(pen_key, w, h, o.x(), o.y(), [&](QPainter &p) {
                                                     p.setPen(dc_qpen(pen, Qt::white));
                                                     p.setBrush(Qt::NoBrush);
                                                     draw(p, o);
@@ -347,6 +365,7 @@ void normalize(int &a, int &b)
 }  // namespace
 
 int pl_stamps = 1;
+long pl_stamps_made = 0;
 
 std::vector<PL_RUN> mask_runs(const QImage &mask, int ox, int oy)
 {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/gdi_impl.h"
 #include "platform/window_qt.h"
@@ -107,6 +108,9 @@ int cell_height(const PL_FONT_REAL &r) { return int(std::lround(r.ascent + r.des
 // on images without a background cell, whose glyphs, at whole pixels,
 // land on the same pixels wherever the text lies. Text always copies.
 std::unordered_map<std::string, std::vector<PL_RUN>> text_stamps;
+// Texts met once, drawn by the painter: only a text met again (a label,
+// a name) is worth its stamp.
+std::unordered_set<std::string> texts_met_once;
 
 bool stamped_text(HDC dc, const PL_FONT_REAL &r, uint64_t font_key, int x, int y, int ox, int baseline, SIZE ext,
                   const char *text, int len)
@@ -118,8 +122,11 @@ bool stamped_text(HDC dc, const PL_FONT_REAL &r, uint64_t font_key, int x, int y
     key.append((const char *)&ox, sizeof ox).append((const char *)&baseline, sizeof baseline).append(text, (size_t)len);
     auto it = text_stamps.find(key);
     if (it == text_stamps.end()) {
+        if (texts_met_once.size() >= 16384) texts_met_once.clear();
+        if (texts_met_once.insert(key).second) return false;
         if (ext.cx == 0) pl_get_text_extent(dc, text, len, &ext);
         if (ext.cx > 1024) return false;
+        pl_stamps_made++;
         // Glyphs may reach past their cell: a cell's height of room around it.
         int m = cell + 8, top = baseline - int(std::lround(r.ascent));
         int mx = m - ox, my = m - top;

@@ -157,3 +157,48 @@ TEST(GdiStamps, TextSamePixelsAsThePainterEverywhere)
     };
     for (const TEXTSTAMPCASE &c : cases) expect_painters_pixels(c.what, c.clipped, [&](HDC dc) { labels(dc, c); });
 }
+
+namespace {
+
+// Shapes and texts all different (as an underlay's) are drawn by the
+// painter and make no stamp; one met again is made a stamp once, and
+// both give the painter's pixels.
+TEST(GdiStamps, OnlyWhatIsMetAgainIsMadeAStamp)
+{
+    auto scene = [](HDC dc, int copies) {
+        HPEN pen = pl_create_pen(PS_SOLID, 3, RGB(20, 90, 200));
+        HGDIOBJ oldpen = pl_select_object(dc, pen);
+        HGDIOBJ oldbrush = pl_select_object(dc, pl_get_stock_object(NULL_BRUSH));
+        for (int i = 0; i < 120; i++)
+            for (int k = 0; k < copies; k++) {
+                int x = 5 + (i % 12) * 24 + k, y = 5 + (i / 12) * 19 + k;
+                pl_ellipse(dc, x, y, x + 4 + i, y + 3 + (i * 7) % 50);
+                pl_move_to(dc, x, y, nullptr);
+                pl_line_to(dc, x + 3 + i, y + 2 + i / 2);
+            }
+        pl_select_object(dc, oldbrush);
+        pl_select_object(dc, oldpen);
+        pl_delete_object(pen);
+        char text[16];
+        for (int i = 0; i < 60; i++)
+            for (int k = 0; k < copies; k++) {
+                snprintf(text, sizeof text, "N%d", 1000 + i);
+                pl_text_out(dc, 10 + (i % 6) * 45 + k, 10 + (i / 6) * 18 + k, text, -1);
+            }
+    };
+    for (int copies : {1, 3}) {
+        SCOPED_TRACE(copies);
+        long before = pl_stamps_made;
+        expect_painters_pixels("shapes and texts", false, [&](HDC dc) { scene(dc, copies); });
+        long made = pl_stamps_made - before;
+        if (copies == 1) {
+            EXPECT_EQ(made, 0);
+        } else {
+            // each ellipse, line and text once, whatever else earlier tests kept
+            EXPECT_LE(made, 120 + 120 + 60);
+            EXPECT_GT(made, 0);
+        }
+    }
+}
+
+}  // namespace
