@@ -443,6 +443,13 @@ int load_tiff(const char *path, PLANIMAGE *plan)
             if (fillorder == 2) reverse_bytes(data, *len);
             return true;
         };
+        // The rows strip s fills, from its first up to end: its own and no
+        // others, so that one cut short or running long moves none of the
+        // next strip's.
+        auto strip_end = [&](uint64_t s) {
+            uint64_t end = (s + 1) * (uint64_t)rps;
+            return end < (uint64_t)h ? (int)end : h;
+        };
         if (compression == 1 || compression == 32773) {
             if (compression == 32773) {
                 rowbuf = (uint8_t *)plan_malloc(databytes + BLOCK);
@@ -454,11 +461,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                     failed = 1;
                     break;
                 }
-                // A strip fills its own rows and no others: one cut short
-                // or running long moves none of the next strip's.
-                int row = (int)(s * (uint64_t)rps);
-                uint64_t end = (s + 1) * (uint64_t)rps;
-                int endrow = end < (uint64_t)h ? (int)end : h;
+                int row = (int)(s * (uint64_t)rps), endrow = strip_end(s);
                 size_t p = 0;
                 while (p < len && row < endrow) {
                     uint8_t *out;
@@ -498,10 +501,8 @@ int load_tiff(const char *path, PLANIMAGE *plan)
                 if (compression == 2) {
                     r = decode_mh_strip(data, len, &st);
                 } else {
-                    // a strip's block fills its own rows and no others
                     st.row = (int)(s * (uint64_t)rps);
-                    uint64_t end = (s + 1) * (uint64_t)rps;
-                    st.endrow = end < (uint64_t)h ? (int)end : h;
+                    st.endrow = strip_end(s);
                     st.newblock = 1;
                     r = decode_g4_strip(data, len, &st);
                 }
