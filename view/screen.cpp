@@ -124,6 +124,71 @@ void arc_chords(const pnt &c, double r, const pnt &p1, const POINT &s1, const pn
 
 int skip_unseen = 1;
 
+namespace {
+// The pen scr_selectpen chose last, solid, and its width.
+HGDIOBJ chosen_pen = nullptr;
+int chosen_width = 1;
+
+// What a whole drawing of the view shows, in world units, so that what
+// lies wholly outside is left out before it is transformed and measured:
+// at a detail view of a large project that is nearly everything drawn.
+struct Cull {
+    int depth = 0;
+    bool valid = false;
+    WORLDBOX seen;
+    double sx = 0, sy = 0;  // world units per pixel
+} cull;
+
+void cull_measure()
+{
+    cull.valid = false;
+    VIEWWIN w;
+    get_worldwindow(&w);
+    if (!seen_worldbox(0, &cull.seen)) return;
+    cull.sx = std::fabs((w.xmax - w.xmin) / (draw_right - draw_left));
+    cull.sy = std::fabs((w.ymax - w.ymin) / (draw_bottom - draw_top));
+    cull.valid = std::isfinite(cull.sx) && std::isfinite(cull.sy);
+}
+
+// The world box widened by px pixels each way lies wholly out of sight.
+bool world_unseen(double xmin, double ymin, double xmax, double ymax, double px)
+{
+    double mx = px * cull.sx, my = px * cull.sy;
+    return xmax + mx < cull.seen.xmin || xmin - mx > cull.seen.xmax || ymax + my < cull.seen.ymin ||
+           ymin - my > cull.seen.ymax;
+}
+
+// Strokes with the chosen pen on every context: a solid pen of known
+// width. A dashed pen's pattern runs on through lines out of sight.
+bool chosen_pen_on()
+{
+    if (!chosen_pen) return false;
+    HDC w = window_target();
+    if (w && pl_get_current_object(w, OBJ_PEN) != chosen_pen) return false;
+    return !back_hdc || pl_get_current_object(back_hdc, OBJ_PEN) == chosen_pen;
+}
+}  // namespace
+
+void scr_cull(int on)
+{
+    if (on) {
+        if (cull.depth++ == 0) cull_measure();
+    } else if (cull.depth > 0 && --cull.depth == 0) {
+        cull.valid = false;
+    }
+}
+
+void scr_cull_again()
+{
+    if (cull.depth > 0) cull_measure();
+}
+
+int scr_wbox_unseen(double xmin, double ymin, double xmax, double ymax)
+{
+    if (!cull.valid || !skip_unseen) return 0;
+    return world_unseen(xmin, ymin, xmax, ymax, chosen_width + 2) && chosen_pen_on();
+}
+
 int seen_worldbox(int margin, WORLDBOX *out)
 {
     RECT px;
@@ -183,6 +248,9 @@ void scr_selectpen(int colour, int weight)
                       : pl_get_stock_object(BLACK_PEN);
     if (draw_hdc) pl_select_object(draw_hdc, pen);
     if (back_hdc) pl_select_object(back_hdc, pen);
+    // A pen made anew may take an old one's place: its width is asked each time.
+    chosen_pen = pen;
+    chosen_width = std::max(1, pl_get_pen_width(pen));
 }
 
 void scr_selectbrush(int colour)
@@ -260,6 +328,7 @@ void scr_wlineto(double x, double y)
 
 void scr_wline(double x1, double y1, double x2, double y2)
 {
+    if (scr_wbox_unseen(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) return;
     scr_wmoveto(x1, y1);
     scr_wlineto(x2, y2);
 }
@@ -305,9 +374,20 @@ void scr_textatpos(const char *text)
 int scr_text_unseen(double x, double y, const char *text)
 {
     if (!skip_unseen) return 0;
+    int len = (int)std::strlen(text);
+    if (cull.valid) {
+        long most = 0;
+        HDC dcs[2] = {window_target(), back_hdc};
+        for (HDC dc : dcs) {
+            if (!dc) continue;
+            long reach = text_reach(dc, len);
+            if (reach < 0 || reach > PIXEL_LIMIT / 4 || (pl_get_text_align(dc) & TA_UPDATECP)) return 0;
+            most = std::max(most, reach * 3 / 2 + 1 + pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2);
+        }
+        if (world_unseen(x, y, x, y, (double)most)) return 1;
+    }
     int px = 0, py = 0;
     worldtoscreen(x, y, &px, &py);
-    int len = (int)std::strlen(text);
     HDC dcs[2] = {window_target(), back_hdc};
     for (HDC dc : dcs) {
         if (!dc) continue;

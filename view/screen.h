@@ -68,3 +68,15 @@ struct WORLDBOX {
 // The world box the contexts' surfaces (within their clip) show, widened
 // by margin pixels each way; 0 when nothing is to be left out.
 int seen_worldbox(int margin, WORLDBOX *out);
+
+// Between scr_cull(1) and scr_cull(0) (they nest) the view and the
+// contexts' clips stay as they were at the first: strokes, figures and
+// texts wholly out of sight are then left out before any pixel arithmetic,
+// and a figure left out leaves the current position where it was (each
+// drawing there moves first). scr_cull_again measures anew after anything
+// that may have changed the view.
+void scr_cull(int on);
+void scr_cull_again();
+// 1 inside scr_cull when a figure within the world box, stroked with the
+// pen scr_selectpen chose, leaves no pixel.
+int scr_wbox_unseen(double xmin, double ymin, double xmax, double ymax);

@@ -174,6 +174,10 @@ int draw_project(int clear, int mode, int a1, int a2, int a3, int multiple)
     rearm_quitdrawing();
     set_fullredraw(0);
     free_scrolllist();
+    struct Cull {
+        Cull() { scr_cull(1); }
+        ~Cull() { scr_cull(0); }
+    } cull;
     SECREC cur;
     find_sect(cur_section, &cur, 1);
     if (clear == '1') clear_view();
@@ -547,7 +551,9 @@ int check_quitdrawing()
         if (msg.wParam != VK_ESCAPE || pl_get_async_key_state(VK_SHIFT) >= 0) return 0;
         pl_peek_message(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
         const char *const captions[2] = {"&Yes", "&No"};
-        return cmdline_choice(hwnd_main, "QUIT DRAWING?", captions, 2) == 0 ? 1 : 0;
+        int quit = cmdline_choice(hwnd_main, "QUIT DRAWING?", captions, 2) == 0 ? 1 : 0;
+        scr_cull_again();
+        return quit;
     }
     return 0;
 }

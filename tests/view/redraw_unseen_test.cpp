@@ -167,15 +167,23 @@ TEST_F(Unseen, RunsOfEntriesOutOfSightArePassedOverWithTheSamePixels)
     }
 }
 
-// A view showing nothing of the project hands no figure and no text to the
-// drawing layer, full redraw or replay, and the list still holds it all.
+// A view showing nothing of the project hands no figure, no text and no
+// stroke of it to the drawing layer, full redraw or replay, and the list
+// still holds it all.
 TEST_F(Unseen, AViewBesideTheProjectDrawsNothingOfIt)
 {
     show_outlines = 1;
     request_redraw(0, 0);
     int whole = scrolllist_count();
     set_view(0, 0, W, H, 20400, 20300, 20000, 20000);
+    // The project's own strokes: the underlay's are its own business.
+    dxf_shown = 0;
     long shapes = scr_shapes_drawn, lines = scr_lines_drawn;
+    request_redraw(0, 0);
+    EXPECT_EQ(scr_shapes_drawn - shapes, 0);
+    EXPECT_EQ(scr_lines_drawn - lines, 0);
+    dxf_shown = 1;
+    shapes = scr_shapes_drawn, lines = scr_lines_drawn;
     request_redraw(0, 0);
     EXPECT_EQ(scrolllist_count(), whole);
     redraw_view(0);

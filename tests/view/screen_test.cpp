@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <gtest/gtest.h>
@@ -328,6 +329,79 @@ TEST_F(Screen, LargeArcsOutOfSightCostNothingAndChangeNoPixel)
     EXPECT_EQ(showing, 4 * 4);  // the first three and the fifth cross the surfaces
     backbuffer_only(1, 0);
     skip_unseen = 1;
+    draw_hdc = nullptr;
+    surface_free(win);
+}
+
+// Inside a whole drawing, strokes, circles and texts wholly out of sight
+// are left out before they are transformed: the same pixels on both
+// contexts as drawing them all, with pens of one and of several pixels,
+// and what reaches into the view by its pen's width is drawn. A dotted
+// pen's pattern runs on through lines out of sight: those are drawn.
+TEST_F(Screen, AWholeDrawingLeavesOutWhatCannotShowWithTheSamePixels)
+{
+    SURFACE win = surface_make(W, H, RGB(255, 255, 255));
+    draw_hdc = win.dc;
+    set_view(0, 0, W, H, 300, 225, 100, 75);  // twice, world x runs right to left
+    struct Stroke {
+        double x1, y1, x2, y2;
+        bool drawn;  // handed to the drawing layer with a solid pen
+    } strokes[] = {
+        {200, 150, 250, 200, true},    // inside
+        {99.2, 60, 99.2, 240, true},   // beside the right edge, within a wide pen's reach
+        {350, 150, 50, 150, true},     // through the view, both ends outside
+        {90, 60, 80, 240, false},      // right of the view
+        {200, 230, 280, 260, false},   // below it
+        {400, 400, 500, 500, false},   // far off
+        {300.4, 100, 300.4, 200, true}, // on the left edge
+    };
+    long lines_out = 0;
+    HPEN dots = pl_create_pen(PS_DOT, 1, RGB(0, 0, 0));
+    for (int bbonly : {0, 1})
+        for (int pen : {0, 1, 2}) {
+            std::vector<COLORREF> pics[2][2];
+            long lines[2];
+            backbuffer_only(1, bbonly);
+            for (int cull : {0, 1}) {
+                surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+                surface_fill(win.dc, W, H, RGB(255, 255, 255));
+                scr_cull(cull);
+                long before = scr_lines_drawn;
+                for (const Stroke &k : strokes) {
+                    scr_selectpen(4, pen == 1);
+                    if (pen == 2) pl_select_object(draw_hdc, dots), pl_select_object(back_hdc, dots);
+                    scr_wline(k.x1, k.y1, k.x2, k.y2);
+                }
+                scr_selectpen(8, 1);
+                pnt c = {95, 150};  // a circle reaching in by its pen
+                scr_wmoveto(c.x, c.y);
+                if (!scr_wbox_unseen(c.x - 4, c.y - 4, c.x + 4, c.y + 4)) scr_circleatpos(4);
+                lines[cull] = scr_lines_drawn - before;
+                if (cull) {
+                    EXPECT_EQ(scr_wbox_unseen(c.x - 4, c.y - 4, c.x + 4, c.y + 4), 0);
+                    EXPECT_EQ(scr_wbox_unseen(40, 40, 50, 50), 1);
+                    EXPECT_EQ(scr_text_unseen(600, 150, "FAR"), 1);
+                    EXPECT_EQ(scr_text_unseen(96, 150, "NEAR"), 0);
+                }
+                scr_cull(0);
+                pics[cull][0] = back();
+                pics[cull][1] = pixels_of(win.dc, W, H);
+            }
+            std::string what = "pen " + std::to_string(pen) + " bbonly " + std::to_string(bbonly);
+            EXPECT_EQ(pics[0][0], pics[1][0]) << what;
+            EXPECT_EQ(pics[0][1], pics[1][1]) << what;
+            if (pen == 2) EXPECT_EQ(lines[1], lines[0]) << what;
+            else EXPECT_EQ(lines[1], std::count_if(std::begin(strokes), std::end(strokes),
+                                                   [](const Stroke &k) { return k.drawn; }))
+                     << what;
+            lines_out += lines[0] - lines[1];
+        }
+    EXPECT_GT(lines_out, 0);
+    // Outside a whole drawing nothing is left out before the transform.
+    scr_selectpen(4, 0);
+    EXPECT_EQ(scr_wbox_unseen(400, 400, 500, 500), 0);
+    pl_delete_object(dots);
+    backbuffer_only(1, 0);
     draw_hdc = nullptr;
     surface_free(win);
 }
