@@ -18,6 +18,7 @@
 #include "model/recfile.h"
 #include "model/secinfo.h"
 #include "model/section.h"
+#include "model/shapefile.h"
 #include "model/undo.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
@@ -340,6 +341,7 @@ int restore(const std::string &folder, const KEPT &k)
 // file could not be put back, so that the next open tries again.
 int restore_all(const std::string &folder, const std::vector<KEPT> &kept)
 {
+    f_forget_kept();
     busy++;
     int ok = 1;
     for (auto k = kept.rbegin(); k != kept.rend(); ++k)
@@ -550,6 +552,7 @@ void begin_running(const char *what, const std::string &folder, const std::vecto
 // failed or the sync did (the files then put back, the user told why).
 int finish()
 {
+    f_forget_kept();
     int failed = !commit_ok();
     int err = pl_write_last_error();
     if (!failed && !store_sync_changed()) {
@@ -619,6 +622,8 @@ int journal_change(const char *path) { return commit_journal(path, COMMIT_WHOLE)
 
 int commit_begin(const char *what, const COMMITFILE *files, int n)
 {
+    // Copies of files kept for drawing hold only while nothing is written.
+    f_forget_kept();
     std::string folder = folder_path();
     // Inside a step that has written already: the step owns the commit,
     // the named files are journaled into it.

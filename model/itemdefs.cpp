@@ -24,18 +24,19 @@ void set_name(char *dst, size_t size, const char *src)
 
 int find_itemdef(int16_t id, ITEMDEF *out)
 {
-    std::memset(out, 0, sizeof *out);
-    out->id = 0;
-    set_name(out->name, sizeof out->name, "Unknown");
-    set_name(out->abbrev, sizeof out->abbrev, "Unknown");
-    out->geom = ITEMGEOM_POINT;
-    out->color = 8;
+    // Looked up for every item drawn: the stand-in is made only when needed.
     for (const ITEMDEF *p = id < USERITEM_FIRST ? stditem_list : userdefitem_list; p; p = p->next) {
         if (p->id != id) continue;
         *out = *p;
         out->next = nullptr;
         return 1;
     }
+    std::memset(out, 0, sizeof *out);
+    out->id = 0;
+    set_name(out->name, sizeof out->name, "Unknown");
+    set_name(out->abbrev, sizeof out->abbrev, "Unknown");
+    out->geom = ITEMGEOM_POINT;
+    out->color = 8;
     return 0;
 }
 

@@ -478,6 +478,7 @@ void set_defaultview()
 
 int openproj(HWND owner)
 {
+    f_forget_kept();
     crik_cache_valid = 0;
     proj_open = 1;
     giline_setsection("PROJECT");
@@ -608,6 +609,7 @@ void close_project()
     proj_open = 0;
     close_storefile(0);
     for (int slot = 0; slot < SHP_PARKSLOTS; slot++) f_unpark(slot, 0);
+    f_forget_kept();
     store_sync_changed();
     free_inflist();
     free_seclist();

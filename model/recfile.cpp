@@ -121,10 +121,11 @@ int store_hold_writes(int on)
     return ok;
 }
 
-int open_plain(const char *path, int flags)
+int open_plain(const char *path, int flags, struct stat *out)
 {
     int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    struct stat st;
+    struct stat own;
+    struct stat &st = out ? *out : own;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
         errno = ELOOP;
@@ -133,7 +134,7 @@ int open_plain(const char *path, int flags)
     return fd;
 }
 
-int rec_open(const char *path) { return track(open_plain(path, O_RDWR), path); }
+int rec_open(const char *path, struct stat *st) { return track(open_plain(path, O_RDWR, st), path); }
 
 namespace {
 int create_with(const char *path, int how)
@@ -356,6 +357,12 @@ int rf_load(RECFILE *f, int fd)
     f->size = got;
     f->cap = size;
     return 1;
+}
+
+const unsigned char *rf_at(const RECFILE *f, long off, int len)
+{
+    if (f->fd < 0 || !f->data || off < 0 || len < 0 || off > f->size - len) return nullptr;
+    return f->data + off;
 }
 
 int rf_read(const RECFILE *f, long off, unsigned char *buf, int len)

@@ -2,6 +2,7 @@
 // seek and write is checked. Writes are not forced to disk one by one: the
 // files written are synced together when a command commits.
 #pragma once
+#include <sys/stat.h>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -9,11 +10,12 @@
 enum { STORE_PATHLEN = 1024 };
 
 // Opens an existing file for reading and writing; -1 when that fails.
-int rec_open(const char *path);
+// With st, the file's status as the open found it.
+int rec_open(const char *path, struct stat *st = nullptr);
 // Opens path with flags (O_CREAT makes it owner read and write) only when it
 // is a plain file: a link is never followed, and anything else under the
 // name is refused (-1, errno set). Every write of a project file opens so.
-int open_plain(const char *path, int flags);
+int open_plain(const char *path, int flags, struct stat *st = nullptr);
 // Creates (or truncates) a file with owner read and write; -1 on failure.
 int rec_create(const char *path);
 // Creates a file that is not there yet; -1 on failure, errno EEXIST when
@@ -98,6 +100,9 @@ int rf_load(RECFILE *f, int fd);
 // Copies up to len bytes at off from memory; the bytes copied (less than
 // len at the end of the file).
 int rf_read(const RECFILE *f, long off, unsigned char *buf, int len);
+// The len bytes at off in memory, to be decoded in place; null when the
+// file does not hold them all.
+const unsigned char *rf_at(const RECFILE *f, long off, int len);
 // Writes to the file, then to the copy; 1, or 0 when the write failed (the
 // copy then keeps what the file held before).
 int rf_write(RECFILE *f, long off, const unsigned char *buf, int len);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <sys/stat.h>
 
@@ -52,20 +53,31 @@ struct PARKINIT {
 
 // Copies of files closed while keep_closed is on, with the identity of the
 // file they were read from: a drawing that passes over every section twice
-// reads each file once.
+// reads each file once, and the next drawing, with nothing written
+// between, reads none. Reading every section's file was most of what a
+// full redraw of a detail view cost.
 struct KEPT {
     unsigned char *data;
     long size;
     struct stat id;
 };
 int keep_closed = 0;
-std::map<std::string, KEPT> kept;
+std::unordered_map<std::string, KEPT> kept;
+// The open file's identity as a copy matched it, while it is not written:
+// closing it keeps the copy without asking again.
+struct stat shp_id;
+bool shp_id_known = false;
+long kept_bytes = 0;
+// Past this the copies are not added to: a project this large is read
+// from its files as before.
+const long KEPT_MAX_BYTES = 256L * 1024 * 1024;
 
 void forget_kept(const std::string &path)
 {
     auto it = kept.find(path);
     if (it == kept.end()) return;
     free(it->second.data);
+    kept_bytes -= it->second.size;
     kept.erase(it);
 }
 
@@ -86,6 +98,7 @@ int shp_kept_back = 0;
 int shp_write(long off, const unsigned char *buf, int len)
 {
     generation++;
+    shp_id_known = false;
     if (!(shp_kept_back ? rf_keep(&shp_file, off, buf, len) : rf_write(&shp_file, off, buf, len))) return 0;
     if (!kept.empty()) forget_kept(shp_path);
     for (PARKED &p : parked)
@@ -143,9 +156,9 @@ int read_rec(int list, int index, SHPREC *rec)
         report_damage("f_get_rec", "A record link");
         return -1;
     }
-    unsigned char buf[SHPREC_SIZE];
-    if (rf_read(&shp_file, rec_offset(index), buf, SHPREC_SIZE) != SHPREC_SIZE) return -1;
-    shprec_decode(buf, rec);
+    const unsigned char *at = rf_at(&shp_file, rec_offset(index), SHPREC_SIZE);
+    if (!at) return -1;
+    shprec_decode(at, rec);
     if (rec->index != index) {
         // The own index decides where callers write the record back.
         report_damage("f_get_rec", "A record index");
@@ -183,10 +196,13 @@ namespace {
 // Takes fd as the open shape file, read whole, or, for a file just made
 // that holds only the len bytes of made, taken from there; -1 after a
 // message when the read failed.
-int adopt(int fd, const char *fname, const char *path, const unsigned char *made = nullptr, int len = 0)
+int adopt(int fd, const char *fname, const char *path, const unsigned char *made = nullptr, int len = 0,
+          const struct stat *opened = nullptr)
 {
     auto it = kept.find(path);
     struct stat id;
+    bool known = false;
+    if (opened) id = *opened;
     if (made) {
         forget_kept(path);
         unsigned char *data = (unsigned char *)malloc((size_t)len);
@@ -197,9 +213,12 @@ int adopt(int fd, const char *fname, const char *path, const unsigned char *made
         }
         memcpy(data, made, (size_t)len);
         shp_file = {fd, data, len, len};
-    } else if (it != kept.end() && fstat(fd, &id) == 0 && same_file(id, it->second.id)) {
+    } else if (it != kept.end() && (opened || fstat(fd, &id) == 0) && same_file(id, it->second.id)) {
         shp_file = {fd, it->second.data, it->second.size, it->second.size};
+        kept_bytes -= it->second.size;
         kept.erase(it);
+        shp_id = id;
+        known = true;
     } else if (!rf_load(&shp_file, fd)) {
         rec_close(fd);
         char text[STORE_PATHLEN + 64];
@@ -210,6 +229,7 @@ int adopt(int fd, const char *fname, const char *path, const unsigned char *made
     shp_fd = fd;
     shp_dirty = 0;
     shp_kept_back = 0;
+    shp_id_known = known;
     generation++;
     snprintf(shp_name, sizeof shp_name, "%s", fname);
     snprintf(shp_path, sizeof shp_path, "%s", path);
@@ -254,7 +274,8 @@ int f_open(const char *fname, int cmode)
         int fd = crt_at(fname, cmode, path, 1);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
-    int fd = rec_open(path);
+    struct stat opened;
+    int fd = rec_open(path, &opened);
     if (fd < 0) {
         int err = errno;
         // Only a new project's root and a section being created get a new
@@ -267,7 +288,7 @@ int f_open(const char *fname, int cmode)
         store_report_once(key, text);
         return -1;
     }
-    if (adopt(fd, fname, path) < 0) return -1;
+    if (adopt(fd, fname, path, nullptr, 0, &opened) < 0) return -1;
 
     // The count is what the file holds; a header word beyond that is damage
     // and a word below it is an append that did not reach its count.
@@ -361,6 +382,9 @@ void f_cls()
 {
     forget_lost();
     if (shp_fd < 0) return;
+    // Closing writes only a file written meanwhile: the identity still holds.
+    bool known = shp_id_known && !shp_dirty && !shp_kept_back;
+    shp_id_known = false;
     write_kept_back();
     char text[256];
     // Only a file whose count could not be written as it grew has one to
@@ -372,11 +396,14 @@ void f_cls()
     shp_dirty = 0;
     shp_fd = -1;
     generation++;
-    struct stat id;
-    if (keep_closed && fstat(shp_file.fd, &id) == 0) {
+    struct stat id = shp_id;
+    if (keep_closed && (known || fstat(shp_file.fd, &id) == 0)) {
         forget_kept(shp_path);
-        kept[shp_path] = {shp_file.data, shp_file.size, id};
-        shp_file.data = nullptr;
+        if (kept_bytes + shp_file.size <= KEPT_MAX_BYTES) {
+            kept[shp_path] = {shp_file.data, shp_file.size, id};
+            kept_bytes += shp_file.size;
+            shp_file.data = nullptr;
+        }
     }
     if (!rec_close(rf_release(&shp_file))) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno));
@@ -404,6 +431,7 @@ int f_park(int slot)
     shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
     shp_fd = -1;
     shp_dirty = 0;
+    shp_id_known = false;
     generation++;
     return 1;
 }
@@ -428,6 +456,7 @@ int f_unpark(int slot, int use)
     newroot_flag = 0;
     shp_file = file;
     shp_fd = file.fd;
+    shp_id_known = false;
     shp_count = p.count;
     shp_dirty = p.dirty;
     generation++;
@@ -446,12 +475,13 @@ int f_unpark(int slot, int use)
     return shp_fd;
 }
 
-void f_keep_closed(int on)
+void f_keep_closed(int on) { keep_closed = on; }
+
+void f_forget_kept()
 {
-    keep_closed = on;
-    if (on) return;
     for (auto &k : kept) free(k.second.data);
     kept.clear();
+    kept_bytes = 0;
 }
 
 int f_get_view(int i, double out[2])

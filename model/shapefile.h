@@ -44,9 +44,12 @@ int f_commit();
 enum { SHP_PARKSLOTS = 50 };
 
 // While on, a file closed keeps its copy for the next open of the same,
-// unchanged file (one drawing that passes over every section twice); off
-// forgets the copies.
+// unchanged file (by its identity and times). The copies outlive the
+// drawing that made them until f_forget_kept: every change to the
+// project's files, and opening or closing one, forgets them, so a file
+// rewritten within one tick of the clock is never taken for the copy.
 void f_keep_closed(int on);
+void f_forget_kept();
 int f_park(int slot);
 int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).

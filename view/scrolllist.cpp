@@ -68,9 +68,9 @@ void *alloc(size_t n)
         b->used = 0;
         blocks = b;
     }
+    // Every caller sets all it takes.
     void *p = (unsigned char *)blocks + BLOCK_HEAD + blocks->used;
     blocks->used += n;
-    memset(p, 0, n);
     return p;
 }
 
@@ -150,7 +150,7 @@ char *copy_text(const char *text)
 {
     size_t n = strlen(text ? text : "");
     char *t = (char *)alloc(n + 1);
-    if (t) memcpy(t, text ? text : "", n);
+    if (t) memcpy(t, text ? text : "", n), t[n] = '\0';
     return t;
 }
 

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/commitmark.h"
 #include "model/multisect.h"
 #include "model/recfile.h"
 #include "output/device.h"
@@ -276,6 +281,68 @@ TEST_F(Redraw, FullRedrawReadsEachFileOnce)
     EXPECT_EQ(reads, want);
     EXPECT_EQ(syncs, 0);
     EXPECT_GT(scrolllist_count(), 0);
+}
+
+// A full redraw with nothing written since the last one reads no shape
+// file again; after a change (a commit, or a file rewritten from outside
+// the program) what may differ is read anew, and the list shows it.
+TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
+{
+    const SEC_LIST *sect = nullptr;
+    for (const SEC_LIST *n = sec_list; n; n = n->next)
+        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) sect = n;
+    ASSERT_NE(sect, nullptr);
+    std::string name = std::string(sect->rec.file) + ".R80";
+    ASSERT_TRUE(enter_sect(1, sect->rec.file));
+    SHPREC r;
+    int head = f_ret_head(SHP_OUTLINE);
+    ASSERT_GE(head, 0);
+    ASSERT_GE(f_get_rec(SHP_OUTLINE, head, &r), 0);
+    enter_sect(1, "FILE00");
+    int was_open = proj_open;
+    proj_open = 1;
+    request_redraw(0, 0);
+    std::vector<std::string> drawn = entries();
+    reads.clear();
+    store_io_hook = count_io;
+    request_redraw(0, 0);
+    EXPECT_TRUE(reads.empty());
+    EXPECT_EQ(entries(), drawn);
+
+    // A commit, whatever it wrote, forgets every copy.
+    COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
+    ASSERT_TRUE(commit_begin("View", root, 1));
+    ASSERT_TRUE(commit_end());
+    reads.clear();
+    request_redraw(0, 0);
+    EXPECT_GE(reads.size(), 4u);
+
+    // A section's file rewritten in place, the same size: its first
+    // outline point moved. Its times are set apart, as a write a moment
+    // later leaves them.
+    char path[STORE_PATHLEN];
+    ASSERT_TRUE(proj_filepath(name.c_str(), path, sizeof path));
+    unsigned char rec[SHPREC_SIZE];
+    r.x += 7;
+    shprec_encode(&r, rec);
+    int fd = open(path, O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, rec, SHPREC_SIZE, (off_t)SHPHDR_SIZE + (off_t)SHPREC_SIZE * head), (ssize_t)SHPREC_SIZE);
+    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+    reads.clear();
+    request_redraw(0, 0);
+    EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+    store_io_hook = nullptr;
+    proj_open = was_open;
+    bool moved = false;
+    for (const SCROLLENT *e = scroll_head; e; e = e->next)
+        if (e->kind == SCROLL_LINE) {
+            const SCROLL_LINEREC *l = (const SCROLL_LINEREC *)e->data;
+            moved = moved || (l->p1.x == r.x && l->p1.y == r.y) || (l->p2.x == r.x && l->p2.y == r.y);
+        }
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(Redraw, RecordingOffKeepsStrokesOutOfTheList)
