@@ -134,13 +134,28 @@ void item_label(char *out, size_t size, bool number, int n, const char *abbrev)
     out[len] = '\0';
 }
 
+// The prompt while a section is drawn, put together without the format
+// machinery: it is set twice for every section.
+struct PromptText {
+    char text[80];
+    const char *c_str() const { return text; }
+};
+PromptText prompt_text(const char *what, const char *name)
+{
+    PromptText t;
+    size_t a = strlen(what), b = strnlen(name, SEC_NAMELEN + 1);
+    b = std::min(b, sizeof t.text - 1 - a);
+    memcpy(t.text, what, a);
+    memcpy(t.text + a, name, b);
+    t.text[a + b] = '\0';
+    return t;
+}
+
 // The kind-dependent part of drawing one section whose outline is in slot.
 int draw_onesection(int slot, const SECREC &rec, int e, bool items, bool nameonly)
 {
-    char text[80];
     set_drawclass(DRAW_SHAPE, 1);
-    snprintf(text, sizeof text, "DRAWING SECTION %s", rec.name);
-    prompt_set(text);
+    prompt_set(prompt_text("DRAWING SECTION ", rec.name).c_str());
     if (draw_sectionoutline(slot, rec.kind) == DRAW_QUIT) return DRAW_QUIT;
     if (e == 1) {
         set_colorpen(letter1, 1);
@@ -148,8 +163,7 @@ int draw_onesection(int slot, const SECREC &rec, int e, bool items, bool nameonl
     }
     if (items) {
         set_drawclass(DRAW_LOWAREA, 1);
-        snprintf(text, sizeof text, "DRAWING ITEMS OF SECTION %s", rec.name);
-        prompt_set(text);
+        prompt_set(prompt_text("DRAWING ITEMS OF SECTION ", rec.name).c_str());
         draw_sectionitems();
         draw_sectioncrickets();
         draw_sectiondrains();
@@ -372,10 +386,10 @@ int draw_sectionitems()
         int16_t type = list == SHP_AREAS ? o.type : 0;
         pnt first = {0, 0}, second = {0, 0};
         if (o.count > 0) {
-            if (type == 0 || type == 1) draw_areachain(o, &first, &second);
-            else draw_itemsymbol(o.pts, o.count, type, PENMODE_ITEMCOLOR, &first, &second);
             ITEMDEF def;
             find_itemdef(type, &def);
+            if (type == 0 || type == 1) draw_areachain(o, &first, &second);
+            else draw_itemsymbol_as(def, o.pts, o.count, type, PENMODE_ITEMCOLOR, &first, &second);
             char label[80] = "";
             if (output_device == OUT_SCREEN) {
                 item_label(label, sizeof label, show_itemlabel == 1, n, show_itemabbrev == 1 ? def.abbrev : nullptr);

@@ -222,11 +222,17 @@ void marking(int type, const pnt *pts, int count)
 
 int draw_itemsymbol(const pnt *pts, int count, int16_t type, int penmode, pnt *first, pnt *second)
 {
+    ITEMDEF def;
+    find_itemdef(type, &def);
+    return draw_itemsymbol_as(def, pts, count, type, penmode, first, second);
+}
+
+int draw_itemsymbol_as(const ITEMDEF &def, const pnt *pts, int count, int16_t type, int penmode, pnt *first,
+                       pnt *second)
+{
     if (first) *first = {0, 0};
     if (second) *second = {0, 0};
     if (count <= 0) return 0;
-    ITEMDEF def;
-    find_itemdef(type, &def);
     PENS pens = set_pens(penmode, def.color);
     double size = output_device == OUT_SCREEN ? draw_pointobjectsize : plot_pointobjectsize;
     double r = 0.5 * size * dpsqr, a = 1.5 * r;

@@ -13,6 +13,10 @@ enum { PENMODE_ITEMCOLOR = 0, PENMODE_ERASE = 1, PENMODE_CONTRAST = 2, PENMODE_O
 // (x + a, y + a) and (x + a, y - a), for the others the largest and the
 // smallest x and y of the points. 0 when count is 0.
 int draw_itemsymbol(const pnt *points, int count, int16_t type, int penmode, pnt *first, pnt *second);
+struct ITEMDEF;
+// The same with the item type's definition looked up already.
+int draw_itemsymbol_as(const ITEMDEF &def, const pnt *points, int count, int16_t type, int penmode, pnt *first,
+                       pnt *second);
 // Dashed line; dash and gap in feet (0 either: one solid stroke).
 int draw_dashline(const pnt *p1, const pnt *p2, double dash, double gap);
 // Outline arc from p about centre k to q; a marker y of 3 turns it the
