@@ -1,12 +1,14 @@
 #include "model/shapefile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "model/commitmark.h"
@@ -40,6 +42,7 @@ struct PARKED {
     RECFILE file;
     int count, dirty;
     int stale; // the same file was written through another descriptor since
+    struct stat id; // of a file parked without its descriptor
     char name[64];
     char path[STORE_PATHLEN];
 };
@@ -67,6 +70,19 @@ std::unordered_map<std::string, KEPT> kept;
 // closing it keeps the copy without asking again.
 struct stat shp_id;
 bool shp_id_known = false;
+
+// A file taken from its copy while a drawing runs, after a look at its
+// name's status, has no descriptor yet (in shp_fd and shp_file.fd): it is
+// opened when first written or synced. A drawing only reads the files it
+// visits, and opening and closing them was most of what it cost.
+const int SHP_UNOPENED = INT_MAX;
+
+// The status of what path names, a link not followed; 0 when there is no
+// plain file.
+bool plain_status(const char *path, struct stat *st)
+{
+    return fstatat(AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode);
+}
 long kept_bytes = 0;
 // Past this the copies are not added to: a project this large is read
 // from its files as before.
@@ -94,9 +110,12 @@ bool same_file(const struct stat &a, const struct stat &b)
 // A kill before then leaves a file the change's recovery removes.
 int shp_kept_back = 0;
 
+int give_descriptor();
+
 // Every write to the open shape file goes through here.
 int shp_write(long off, const unsigned char *buf, int len)
 {
+    if (!give_descriptor()) return 0;
     generation++;
     shp_id_known = false;
     if (!(shp_kept_back ? rf_keep(&shp_file, off, buf, len) : rf_write(&shp_file, off, buf, len))) return 0;
@@ -249,6 +268,47 @@ void forget_lost()
     }
 }
 
+// The records the file holds, as far as the store goes.
+int held_records(long size)
+{
+    long held = size < SHPHDR_SIZE ? 0 : (size - SHPHDR_SIZE) / SHPREC_SIZE;
+    return (int)(held > (long)MAX_STORE_RECORDS ? (long)MAX_STORE_RECORDS : held);
+}
+
+// The open file taken without its descriptor gets one; read again when
+// it was changed since its copy was taken. 0 after the message when it
+// cannot be opened or read: the file is then no longer open.
+int give_descriptor()
+{
+    if (shp_fd != SHP_UNOPENED) return 1;
+    struct stat st;
+    int fd = rec_open(shp_path, &st);
+    if (fd >= 0 && !same_file(st, shp_id)) {
+        free(shp_file.data);
+        shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
+        if (rf_load(&shp_file, fd)) {
+            shp_count = held_records(shp_file.size);
+            generation++;
+        } else {
+            rec_close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        char text[STORE_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(f_open): Could not open %s (%s).", shp_name, write_cause(errno));
+        error_box(text);
+        free(shp_file.data);
+        shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
+        shp_fd = -1;
+        shp_id_known = false;
+        generation++;
+        return 0;
+    }
+    shp_file.fd = shp_fd = fd;
+    return 1;
+}
+
 }  // namespace
 
 namespace {
@@ -275,7 +335,10 @@ int f_open(const char *fname, int cmode)
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     struct stat opened;
-    int fd = rec_open(path, &opened);
+    auto it = keep_closed ? kept.find(path) : kept.end();
+    int fd = it != kept.end() && plain_status(path, &opened) && same_file(opened, it->second.id)
+                 ? SHP_UNOPENED
+                 : rec_open(path, &opened);
     if (fd < 0) {
         int err = errno;
         // Only a new project's root and a section being created get a new
@@ -397,7 +460,7 @@ void f_cls()
     shp_fd = -1;
     generation++;
     struct stat id = shp_id;
-    if (keep_closed && (known || fstat(shp_file.fd, &id) == 0)) {
+    if (keep_closed && (known || (shp_file.fd != SHP_UNOPENED && fstat(shp_file.fd, &id) == 0))) {
         forget_kept(shp_path);
         if (kept_bytes + shp_file.size <= KEPT_MAX_BYTES) {
             kept[shp_path] = {shp_file.data, shp_file.size, id};
@@ -405,7 +468,8 @@ void f_cls()
             shp_file.data = nullptr;
         }
     }
-    if (!rec_close(rf_release(&shp_file))) {
+    int fd = rf_release(&shp_file);
+    if (fd != SHP_UNOPENED && !rec_close(fd)) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno));
         error_box(text);
     }
@@ -426,6 +490,7 @@ int f_park(int slot)
     p.count = shp_count;
     p.dirty = shp_dirty;
     p.stale = 0;
+    p.id = shp_id;
     snprintf(p.name, sizeof p.name, "%s", shp_name);
     snprintf(p.path, sizeof p.path, "%s", shp_path);
     shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
@@ -444,11 +509,16 @@ int f_unpark(int slot, int use)
     p.file = {RECFILE_CLOSED, nullptr, 0, 0};
     // A parked file the path no longer names (replaced whole meanwhile) is
     // opened again by name.
+    // One parked without its descriptor is taken back only as it was.
+    bool unopened = file.fd == SHP_UNOPENED;
     struct stat a, b;
-    bool same = fstat(file.fd, &a) == 0 && stat(p.path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    bool same = unopened ? plain_status(p.path, &b) && same_file(b, p.id)
+                         : fstat(file.fd, &a) == 0 && stat(p.path, &b) == 0 && a.st_dev == b.st_dev &&
+                               a.st_ino == b.st_ino;
     if (!use || !same) {
-        if (p.dirty) f_put_count(file.fd, (int16_t)p.count);
-        rec_close(rf_release(&file));
+        if (p.dirty && !unopened) f_put_count(file.fd, (int16_t)p.count);
+        int fd = rf_release(&file);
+        if (!unopened) rec_close(fd);
         return -1;
     }
     f_cls();
@@ -456,7 +526,8 @@ int f_unpark(int slot, int use)
     newroot_flag = 0;
     shp_file = file;
     shp_fd = file.fd;
-    shp_id_known = false;
+    shp_id = p.id;
+    shp_id_known = unopened;
     shp_count = p.count;
     shp_dirty = p.dirty;
     generation++;
@@ -467,10 +538,11 @@ int f_unpark(int slot, int use)
         // Written meanwhile through the file opened a second time.
         int fd = rf_release(&shp_file);
         shp_fd = -1;
+        if (unopened) fd = rec_open(p.path);
+        if (fd < 0) return -1;
         if (adopt(fd, p.name, p.path) < 0) return -1;
         shp_dirty = p.dirty;
-        long held = shp_file.size < SHPHDR_SIZE ? 0 : (shp_file.size - SHPHDR_SIZE) / SHPREC_SIZE;
-        shp_count = (int)(held > (long)MAX_STORE_RECORDS ? (long)MAX_STORE_RECORDS : held);
+        shp_count = held_records(shp_file.size);
     }
     return shp_fd;
 }
@@ -616,6 +688,7 @@ int f_append_rec(SHPREC *rec)
 int f_commit()
 {
     if (shp_fd < 0) return 0;
+    if (!give_descriptor()) return 0;
     if (!write_kept_back()) return 0;
     if (!rec_sync(shp_fd)) {
         write_failed("f_commit");

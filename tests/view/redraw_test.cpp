@@ -345,6 +345,82 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
     EXPECT_TRUE(moved);
 }
 
+// A drawing takes the files it visits from their copies without opening
+// them. Such a file written is opened first, and read anew when it was
+// changed meanwhile; one parked so comes back only while its name still
+// names it.
+TEST_F(Redraw, AFileTakenWithoutItsDescriptorIsOpenedToBeWritten)
+{
+    const SEC_LIST *sect = nullptr;
+    for (const SEC_LIST *n = sec_list; n; n = n->next)
+        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) sect = n;
+    ASSERT_NE(sect, nullptr);
+    std::string file = sect->rec.file;
+    char path[STORE_PATHLEN];
+    ASSERT_TRUE(proj_filepath((file + ".R80").c_str(), path, sizeof path));
+    enter_sect(1, "FILE00");
+    int was_open = proj_open;
+    proj_open = 1;
+    auto first_point = [&](SHPREC *r) {
+        int head = f_ret_head(SHP_OUTLINE);
+        return head >= 0 && f_get_rec(SHP_OUTLINE, head, r) >= 0 ? head : -1;
+    };
+    // Put the point from outside, its times set apart from the copy's.
+    auto put_outside = [&](int head, SHPREC r) {
+        unsigned char rec[SHPREC_SIZE];
+        shprec_encode(&r, rec);
+        int fd = open(path, O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, rec, SHPREC_SIZE, (off_t)SHPHDR_SIZE + (off_t)SHPREC_SIZE * head), (ssize_t)SHPREC_SIZE);
+        struct timespec times[2] = {{1000000000, 0}, {1000000000 + head, 0}};
+        ASSERT_EQ(futimens(fd, times), 0);
+        close(fd);
+    };
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed from outside before the write" : "unchanged");
+        request_redraw(0, 0);
+        f_keep_closed(1);
+        ASSERT_TRUE(enter_sect(1, file.c_str()));
+        SHPREC r, second;
+        int head = first_point(&r);
+        ASSERT_GE(head, 0);
+        ASSERT_GE(r.next, 0);
+        ASSERT_GE(f_get_rec(SHP_OUTLINE, r.next, &second), 0);
+        if (changed) {
+            SHPREC moved = second;
+            moved.y += 3;
+            put_outside(second.index, moved);
+        }
+        r.x += 5;
+        EXPECT_EQ(f_put_rec(SHP_OUTLINE, head, &r), 1);
+        f_keep_closed(0);
+        enter_sect(1, "FILE00");
+        f_forget_kept();
+        ASSERT_TRUE(enter_sect(1, file.c_str()));
+        SHPREC back, back2;
+        ASSERT_EQ(first_point(&back), head);
+        EXPECT_EQ(back.x, r.x);
+        // A change from outside is the file's: the write kept it.
+        ASSERT_GE(f_get_rec(SHP_OUTLINE, second.index, &back2), 0);
+        EXPECT_EQ(back2.y, changed ? second.y + 3 : second.y);
+        enter_sect(1, "FILE00");
+    }
+
+    // Parked without its descriptor, then replaced whole under its name:
+    // opened again by name.
+    request_redraw(0, 0);
+    f_keep_closed(1);
+    ASSERT_TRUE(enter_sect(1, file.c_str()));
+    ASSERT_EQ(f_park(5), 1);
+    std::string copy = std::string(path) + ".new";
+    ASSERT_EQ(system(("cp '" + std::string(path) + "' '" + copy + "' && mv '" + copy + "' '" + path + "'").c_str()), 0);
+    EXPECT_EQ(f_unpark(5, 1), -1);
+    f_keep_closed(0);
+    enter_sect(1, "FILE00");
+    EXPECT_TRUE(td_msgbox_log().empty());
+    proj_open = was_open;
+}
+
 TEST_F(Redraw, RecordingOffKeepsStrokesOutOfTheList)
 {
     request_redraw(0, 0);
