@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <strings.h>
@@ -120,7 +121,7 @@ struct SECINDEX {
     // at the next walk after a record became live or was erased.
     std::vector<int> first_live;
     bool first_live_valid = false;
-    std::map<std::string, std::set<int>> by_file, by_name;
+    std::unordered_map<std::string, std::set<int>> by_file, by_name;
     std::map<std::string, int> by_trimmed;
     std::map<int, std::set<int>> by_child, by_next;
     // Counts the changes of tree links (see links_change): what was learnt
@@ -182,7 +183,7 @@ int number_ordinal(const std::string &t)
     return v <= MAX_STORE_RECORDS ? v : -1;
 }
 
-void drop_from(std::map<std::string, std::set<int>> &m, const std::string &k, int i)
+void drop_from(std::unordered_map<std::string, std::set<int>> &m, const std::string &k, int i)
 {
     auto it = m.find(k);
     if (it == m.end()) return;
@@ -398,7 +399,7 @@ void sec_droplast()
 }
 
 // The first live record of a set of indexes (file order).
-SEC_LIST *first_of(const std::map<std::string, std::set<int>> &m, const std::string &k)
+SEC_LIST *first_of(const std::unordered_map<std::string, std::set<int>> &m, const std::string &k)
 {
     auto it = m.find(k);
     if (it == m.end() || it->second.empty()) return nullptr;
