@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "model/lebytes.h"
 #include "model/records.h"
 #include "tests/support/testenv.h"
 
@@ -87,6 +88,25 @@ TEST(RecordsLayout, EdgePropertyCountIsBounded)
         edgeside_decode(raw, &s);
         EXPECT_EQ(s.nprops, c.read) << c.stored;
     }
+}
+
+// Every field of a side read from its own bytes, the reserved text cut
+// to its width when the file leaves it unended.
+TEST(RecordsLayout, EdgeSideFieldsComeFromTheirOwnBytes)
+{
+    unsigned char raw[EDGESIDE_SIZE];
+    for (int i = 0; i < EDGESIDE_SIZE; i++) raw[i] = (unsigned char)(i * 7 + 1);
+    raw[16] = 5, raw[17] = 0;  // a count in range
+    memset(raw + 58, 'A', 22);
+    EDGESIDE s;
+    edgeside_decode(raw, &s);
+    EXPECT_EQ(s.edgetype, (int16_t)le_get16(raw));
+    EXPECT_EQ(memcmp(&s.height, raw + 8, 8), 0);
+    EXPECT_EQ(s.nprops, 5);
+    for (int i = 0; i < EDGE_MAXPROPS; i++) EXPECT_EQ(s.props[i], (int16_t)le_get16(raw + 18 + 2 * i)) << i;
+    EXPECT_EQ(std::string(s.restext), std::string(21, 'A'));
+    EXPECT_EQ(memcmp(&s.resval1, raw + 80, 8), 0);
+    EXPECT_EQ(memcmp(&s.resval2, raw + 88, 8), 0);
 }
 
 TEST(RecordsLayout, DefaultInfrecMatchesTheTable)
