@@ -66,6 +66,11 @@ struct KEPT {
 };
 int keep_closed = 0;
 std::unordered_map<std::string, KEPT> kept;
+long kept_bytes = 0;
+// Past this the copies are not added to: a project this large is read
+// from its files as before.
+const long KEPT_MAX_BYTES = 256L * 1024 * 1024;
+
 // The open file's identity as a copy matched it, while it is not written:
 // closing it keeps the copy without asking again.
 struct stat shp_id;
@@ -83,10 +88,6 @@ bool plain_status(const char *path, struct stat *st)
 {
     return fstatat(AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode);
 }
-long kept_bytes = 0;
-// Past this the copies are not added to: a project this large is read
-// from its files as before.
-const long KEPT_MAX_BYTES = 256L * 1024 * 1024;
 
 void forget_kept(const std::string &path)
 {
@@ -508,8 +509,8 @@ int f_unpark(int slot, int use)
     RECFILE file = p.file;
     p.file = {RECFILE_CLOSED, nullptr, 0, 0};
     // A parked file the path no longer names (replaced whole meanwhile) is
-    // opened again by name.
-    // One parked without its descriptor is taken back only as it was.
+    // opened again by name; one parked without its descriptor is taken
+    // back only while its name's status is as it was.
     bool unopened = file.fd == SHP_UNOPENED;
     struct stat a, b;
     bool same = unopened ? plain_status(p.path, &b) && same_file(b, p.id)
