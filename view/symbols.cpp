@@ -32,7 +32,8 @@ void circle(double x, double y, double r, int filled, int colour, int fillmode, 
     pnt c = {x, y};
     if (output_device == OUT_SCREEN) {
         add_scroll_circle(&c, r, filled, colour);
-        if (scr_wbox_unseen(x - r, y - r, x + r, y + r)) return;
+        double reach = std::fabs(r);
+        if (scr_wbox_unseen(x - reach, y - reach, x + reach, y + reach)) return;
         scr_wmoveto(x, y);
         if (filled) scr_selectbrush(colour);
         scr_circleatpos(r);
