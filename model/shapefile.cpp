@@ -70,6 +70,10 @@ long kept_bytes = 0;
 // Past this the copies are not added to: a project this large is read
 // from its files as before.
 const long KEPT_MAX_BYTES = 256L * 1024 * 1024;
+// The copies go with the program, before the map holding them.
+struct KEPTEND {
+    ~KEPTEND() { f_forget_kept(); }
+} kept_end;
 
 // The open file's identity as a copy matched it, while it is not written:
 // closing it keeps the copy without asking again.
