@@ -217,13 +217,15 @@ unsigned long f_generation() { return generation; }
 
 namespace {
 
-// Takes fd as the open shape file, read whole, or, for a file just made
-// that holds only the len bytes of made, taken from there; -1 after a
-// message when the read failed.
-int adopt(int fd, const char *fname, const char *path, const unsigned char *made = nullptr, int len = 0,
+using KEPTAT = std::unordered_map<std::string, KEPT>::iterator;
+
+// Takes fd as the open shape file: from its copy it (kept's own entry for
+// path, or its end) when the file's identity matches, else read whole, or,
+// for a file just made that holds only the len bytes of made, taken from
+// there; -1 after a message when the read failed.
+int adopt(int fd, const char *fname, const char *path, KEPTAT it, const unsigned char *made = nullptr, int len = 0,
           const struct stat *opened = nullptr)
 {
-    auto it = kept.find(path);
     struct stat id;
     bool known = false;
     if (opened) id = *opened;
@@ -340,8 +342,8 @@ int f_open(const char *fname, int cmode)
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     struct stat opened;
-    auto it = keep_closed ? kept.find(path) : kept.end();
-    int fd = it != kept.end() && plain_status(path, &opened) && same_file(opened, it->second.id)
+    KEPTAT it = kept.find(path);
+    int fd = keep_closed && it != kept.end() && plain_status(path, &opened) && same_file(opened, it->second.id)
                  ? SHP_UNOPENED
                  : rec_open(path, &opened);
     if (fd < 0) {
@@ -356,18 +358,17 @@ int f_open(const char *fname, int cmode)
         store_report_once(key, text);
         return -1;
     }
-    if (adopt(fd, fname, path, nullptr, 0, &opened) < 0) return -1;
+    if (adopt(fd, fname, path, it, nullptr, 0, &opened) < 0) return -1;
 
     // The count is what the file holds; a header word beyond that is damage
     // and a word below it is an append that did not reach its count.
     long size = shp_file.size;
-    long held = size < SHPHDR_SIZE ? 0 : (size - SHPHDR_SIZE) / SHPREC_SIZE;
-    if (held > MAX_STORE_RECORDS) held = MAX_STORE_RECORDS;
+    int held = held_records(size);
     unsigned char word[2];
     int word_count = -1;
     if (rf_read(&shp_file, 0, word, 2) == 2) word_count = (int16_t)(uint16_t)(word[0] | (word[1] << 8));
     if (size < SHPHDR_SIZE || word_count < 0 || word_count > held) report_damage("f_open", "The header");
-    shp_count = (int)held;
+    shp_count = held;
     return fd;
 }
 
@@ -417,7 +418,7 @@ int crt_at(const char *fname, int cmode, const char *path, int only_new)
     int keep_back = only_new && store_holding() && commit_watching();
     int fd = create_shape(fname, path, only_new, hdr, keep_back);
     // What was written is all the file holds: nothing to read back.
-    if (fd < 0 || adopt(fd, fname, path, hdr, SHPHDR_SIZE) < 0) return -1;
+    if (fd < 0 || adopt(fd, fname, path, kept.end(), hdr, SHPHDR_SIZE) < 0) return -1;
     shp_kept_back = keep_back;
     shp_count = 0;
     if (cmode == 1) newroot_flag = 1;
@@ -545,7 +546,7 @@ int f_unpark(int slot, int use)
         shp_fd = -1;
         if (unopened) fd = rec_open(p.path);
         if (fd < 0) return -1;
-        if (adopt(fd, p.name, p.path) < 0) return -1;
+        if (adopt(fd, p.name, p.path, kept.find(p.path)) < 0) return -1;
         shp_dirty = p.dirty;
         shp_count = held_records(shp_file.size);
     }

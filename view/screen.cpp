@@ -48,11 +48,14 @@ HDC window_target() { return bb_only ? nullptr : draw_hdc; }
 // A figure inside the pixel box (l, t)-(r, b), stroked with dc's pen,
 // leaves no pixel on dc: the box widened by the pen lies wholly outside
 // what dc shows. Cheaper than the drawing layer finding that out.
+// How far past a figure dc's pen can leave pixels.
+int pen_margin(HDC dc) { return pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2; }
+
 bool unseen_on(HDC dc, int l, int t, int r, int b)
 {
     RECT c;
     if (!skip_unseen || !pl_get_clip_box(dc, &c)) return false;
-    int m = pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2;
+    int m = pen_margin(dc);
     return std::max(l, r) + m < c.left || std::min(l, r) - m >= c.right || std::max(t, b) + m < c.top ||
            std::min(t, b) - m >= c.bottom;
 }
@@ -375,27 +378,26 @@ int scr_text_unseen(double x, double y, const char *text)
 {
     if (!skip_unseen) return 0;
     int len = (int)std::strlen(text);
+    HDC dcs[2] = {window_target(), back_hdc};
+    long reach[2] = {0, 0};
+    for (int i = 0; i < 2; i++) {
+        if (!dcs[i]) continue;
+        long r = text_reach(dcs[i], len);
+        if (r < 0 || r > PIXEL_LIMIT / 4 || (pl_get_text_align(dcs[i]) & TA_UPDATECP)) return 0;
+        // centring moves the text by at most half its reach
+        reach[i] = r * 3 / 2 + 1;
+    }
     if (cull.valid) {
         long most = 0;
-        HDC dcs[2] = {window_target(), back_hdc};
-        for (HDC dc : dcs) {
-            if (!dc) continue;
-            long reach = text_reach(dc, len);
-            if (reach < 0 || reach > PIXEL_LIMIT / 4 || (pl_get_text_align(dc) & TA_UPDATECP)) return 0;
-            most = std::max(most, reach * 3 / 2 + 1 + pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2);
-        }
+        for (int i = 0; i < 2; i++)
+            if (dcs[i]) most = std::max(most, reach[i] + pen_margin(dcs[i]));
         if (world_unseen(x, y, x, y, (double)most)) return 1;
     }
     int px = 0, py = 0;
     worldtoscreen(x, y, &px, &py);
-    HDC dcs[2] = {window_target(), back_hdc};
-    for (HDC dc : dcs) {
-        if (!dc) continue;
-        // centring moves the text by at most half its reach
-        long reach = text_reach(dc, len);
-        if (reach < 0 || reach > PIXEL_LIMIT / 4 || (pl_get_text_align(dc) & TA_UPDATECP)) return 0;
-        reach = reach * 3 / 2 + 1;
-        if (!unseen_on(dc, px - (int)reach, py - (int)reach, px + (int)reach, py + (int)reach)) return 0;
+    for (int i = 0; i < 2; i++) {
+        int r = (int)reach[i];
+        if (dcs[i] && !unseen_on(dcs[i], px - r, py - r, px + r, py + r)) return 0;
     }
     return 1;
 }
