@@ -10,8 +10,10 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/commitmark.h"
+#include "model/project.h"
 #include "model/recfile.h"
 #include "model/viewstate.h"
 #include "platform/writegate.h"
@@ -86,11 +88,18 @@ bool shp_id_known = false;
 // visits, and opening and closing them was most of what it cost.
 const int SHP_UNOPENED = INT_MAX;
 
-// The status of what path names, a link not followed; 0 when there is no
-// plain file.
-bool plain_status(const char *path, struct stat *st)
+// The project folder, held while a drawing runs: a file's status is then
+// asked by its name in the folder, not walked to down the whole path again
+// for every section. -1 outside a drawing.
+int drawing_dir = -1;
+
+// The status of what path names (name: the same file in the project
+// folder), a link not followed; 0 when there is no plain file.
+bool plain_status(const char *path, const char *name, struct stat *st)
 {
-    return fstatat(AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st->st_mode);
+    bool here = drawing_dir >= 0 && name[0] && !strchr(name, '/');
+    return fstatat(here ? drawing_dir : AT_FDCWD, here ? name : path, st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st->st_mode);
 }
 
 void forget_kept(const std::string &path)
@@ -343,7 +352,7 @@ int f_open(const char *fname, int cmode)
     }
     struct stat opened;
     KEPTAT it = kept.find(path);
-    int fd = keep_closed && it != kept.end() && plain_status(path, &opened) && same_file(opened, it->second.id)
+    int fd = keep_closed && it != kept.end() && plain_status(path, fname, &opened) && same_file(opened, it->second.id)
                  ? SHP_UNOPENED
                  : rec_open(path, &opened);
     if (fd < 0) {
@@ -518,7 +527,7 @@ int f_unpark(int slot, int use)
     // back only while its name's status is as it was.
     bool unopened = file.fd == SHP_UNOPENED;
     struct stat a, b;
-    bool same = unopened ? plain_status(p.path, &b) && same_file(b, p.id)
+    bool same = unopened ? plain_status(p.path, p.name, &b) && same_file(b, p.id)
                          : fstat(file.fd, &a) == 0 && stat(p.path, &b) == 0 && a.st_dev == b.st_dev &&
                                a.st_ino == b.st_ino;
     if (!use || !same) {
@@ -553,10 +562,21 @@ int f_unpark(int slot, int use)
     return shp_fd;
 }
 
-void f_keep_closed(int on) { keep_closed = on; }
+void f_keep_closed(int on)
+{
+    keep_closed = on;
+    if (drawing_dir >= 0) close(drawing_dir);
+    drawing_dir = -1;
+    char dir[STORE_PATHLEN];
+    if (on && proj_open && proj_filepath("", dir, sizeof dir))
+        drawing_dir = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 void f_forget_kept()
 {
+    // What the folder held may change now (a commit, another project).
+    if (drawing_dir >= 0) close(drawing_dir);
+    drawing_dir = -1;
     for (auto &k : kept) free(k.second.data);
     kept.clear();
     kept_bytes = 0;

@@ -345,6 +345,39 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
     EXPECT_TRUE(moved);
 }
 
+// A section's file swapped for a link between drawings (to a copy of
+// it outside the project) is not taken from the copy the last drawing
+// kept: the link is refused, said once, and nothing behind it is read.
+TEST_F(Redraw, AFileSwappedForALinkIsNotTakenFromItsCopy)
+{
+    const SEC_LIST *sect = nullptr;
+    for (const SEC_LIST *n = sec_list; n; n = n->next)
+        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) sect = n;
+    ASSERT_NE(sect, nullptr);
+    std::string name = std::string(sect->rec.file) + ".R80";
+    char path[STORE_PATHLEN];
+    ASSERT_TRUE(proj_filepath(name.c_str(), path, sizeof path));
+    int was_open = proj_open;
+    proj_open = 1;
+    request_redraw(0, 0);
+
+    std::string outside = test_tempdir("redraw-link") + "/" + name;
+    ASSERT_EQ(rename(path, outside.c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), path), 0);
+    td_msgbox_clear();
+    reads.clear();
+    store_io_hook = count_io;
+    request_redraw(0, 0);
+    store_io_hook = nullptr;
+    proj_open = was_open;
+    EXPECT_EQ(reads.count(name), 0u);
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "ERROR(f_open): Could not open " + name + " (not a plain file).");
+    td_msgbox_clear();
+    unlink(path);
+    ASSERT_EQ(rename(outside.c_str(), path), 0);
+}
+
 // A drawing takes the files it visits from their copies without opening
 // them. Such a file written is opened first, and read anew when it was
 // changed meanwhile; one parked so comes back only while its name still
