@@ -428,8 +428,20 @@ int rf_release(RECFILE *f)
 
 int proj_filepath(const char *file, char *out, size_t outlen)
 {
-    int n = snprintf(out, outlen, "%s%s.DIR/%s", proj_dir, proj_name, file);
-    return n >= 0 && (size_t)n < outlen;
+    // Put together by hand: a drawing asks for it on every section.
+    const char *parts[4] = {proj_dir, proj_name, ".DIR/", file};
+    size_t at = 0;
+    for (const char *p : parts) {
+        size_t n = strlen(p);
+        if (at + n >= outlen) {
+            if (outlen) out[0] = '\0';
+            return 0;
+        }
+        memcpy(out + at, p, n);
+        at += n;
+    }
+    out[at] = '\0';
+    return 1;
 }
 
 int prog_filepath(const char *file, char *out, size_t outlen)

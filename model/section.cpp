@@ -15,6 +15,7 @@
 
 #include "model/enclosing.h"
 #include "model/folderlist.h"
+#include "model/textcopy.h"
 #include "model/header.h"
 #include "model/lebytes.h"
 #include "model/ltrfile.h"
@@ -41,7 +42,7 @@ HELDFILE sec_held = {-1, "", {}};
 
 void copy_name(char *dst, const char *src)
 {
-    snprintf(dst, SEC_NAMELEN + 1, "%s", src ? src : "");
+    copy_cut(dst, SEC_NAMELEN + 1, src ? src : "");
 }
 
 bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }
@@ -590,11 +591,13 @@ int open_storefile(const char *name, int type, int mode)
         return -1;
     }
     switch (type) {
-    case 0:
+    case 0: {
         // Names the program creates are upper case.
-        snprintf(fname, sizeof fname, "%.20s.R80", name);
-        for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
+        size_t n = strnlen(name, 20);
+        for (size_t i = 0; i < n; i++) fname[i] = (char)toupper((unsigned char)name[i]);
+        memcpy(fname + n, ".R80", 5);
         return f_open(fname, strcasecmp(name, "FILE00") == 0 ? 1 : -1);
+    }
     case 4:
         if (strcasecmp(name, "DEFMULT") == 0) {
             if (!prog_filepath("DEFMULT.H80", path, sizeof path)) return -1;

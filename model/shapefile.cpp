@@ -15,6 +15,7 @@
 #include "model/commitmark.h"
 #include "model/project.h"
 #include "model/recfile.h"
+#include "model/textcopy.h"
 #include "model/viewstate.h"
 #include "platform/writegate.h"
 #include "shell/debugmode.h"
@@ -266,8 +267,8 @@ int adopt(int fd, const char *fname, const char *path, KEPTAT it, const unsigned
     shp_kept_back = 0;
     shp_id_known = known;
     generation++;
-    snprintf(shp_name, sizeof shp_name, "%s", fname);
-    snprintf(shp_path, sizeof shp_path, "%s", path);
+    copy_cut(shp_name, sizeof shp_name, fname);
+    copy_cut(shp_path, sizeof shp_path, path);
     memset(list_steps, 0, sizeof list_steps);
     return fd;
 }
@@ -351,7 +352,11 @@ int f_open(const char *fname, int cmode)
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     struct stat opened;
-    KEPTAT it = kept.find(path);
+    // Looked up through one string kept for it: a path is longer than a
+    // string holds without taking memory, and every section opens one.
+    static std::string key;
+    key.assign(path);
+    KEPTAT it = kept.find(key);
     int fd = keep_closed && it != kept.end() && plain_status(path, fname, &opened) && same_file(opened, it->second.id)
                  ? SHP_UNOPENED
                  : rec_open(path, &opened);
@@ -506,8 +511,8 @@ int f_park(int slot)
     p.dirty = shp_dirty;
     p.stale = 0;
     p.id = shp_id;
-    snprintf(p.name, sizeof p.name, "%s", shp_name);
-    snprintf(p.path, sizeof p.path, "%s", shp_path);
+    copy_cut(p.name, sizeof p.name, shp_name);
+    copy_cut(p.path, sizeof p.path, shp_path);
     shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
     shp_fd = -1;
     shp_dirty = 0;
@@ -546,8 +551,8 @@ int f_unpark(int slot, int use)
     shp_count = p.count;
     shp_dirty = p.dirty;
     generation++;
-    snprintf(shp_name, sizeof shp_name, "%s", p.name);
-    snprintf(shp_path, sizeof shp_path, "%s", p.path);
+    copy_cut(shp_name, sizeof shp_name, p.name);
+    copy_cut(shp_path, sizeof shp_path, p.path);
     memset(list_steps, 0, sizeof list_steps);
     if (p.stale) {
         // Written meanwhile through the file opened a second time.

@@ -585,3 +585,22 @@ TEST(StoreIo, AKilledProgramLosesNothingWritten)
     EXPECT_EQ(disk_list(pdir, "FILE01.R80", SHP_OUTLINE), outline);
     EXPECT_EQ(store_messages(), "");
 }
+
+// A file's path in the project folder is whole or not given: one a byte too
+// long for its buffer is refused and leaves no cut path behind.
+TEST(StoreIo, AProjectFilePathIsWholeOrRefused)
+{
+    std::string dir_was = proj_dir, name_was = proj_name;
+    snprintf(proj_dir, sizeof proj_dir, "%s", "/p/");
+    snprintf(proj_name, sizeof proj_name, "%s", "ROOF");
+    const std::string whole = "/p/ROOF.DIR/FILE01.R80";
+    for (size_t size : {whole.size() + 8, whole.size() + 1, whole.size(), (size_t)5}) {
+        char out[64];
+        memset(out, 'x', sizeof out);
+        int ok = proj_filepath("FILE01.R80", out, size);
+        EXPECT_EQ(ok, size > whole.size() ? 1 : 0) << size;
+        EXPECT_EQ(std::string(out), ok ? whole : "") << size;
+    }
+    snprintf(proj_dir, sizeof proj_dir, "%s", dir_was.c_str());
+    snprintf(proj_name, sizeof proj_name, "%s", name_was.c_str());
+}
