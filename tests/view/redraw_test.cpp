@@ -61,6 +61,15 @@ std::vector<std::string> entries()
     return out;
 }
 
+// The file of the list's last live section but the root ("" without one).
+std::string last_section_file()
+{
+    std::string file;
+    for (const SEC_LIST *n = sec_list; n; n = n->next)
+        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) file = n->rec.file;
+    return file;
+}
+
 std::string joined(const std::vector<std::string> &v)
 {
     std::string s;
@@ -288,12 +297,10 @@ TEST_F(Redraw, FullRedrawReadsEachFileOnce)
 // the program) what may differ is read anew, and the list shows it.
 TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
 {
-    const SEC_LIST *sect = nullptr;
-    for (const SEC_LIST *n = sec_list; n; n = n->next)
-        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) sect = n;
-    ASSERT_NE(sect, nullptr);
-    std::string name = std::string(sect->rec.file) + ".R80";
-    ASSERT_TRUE(enter_sect(1, sect->rec.file));
+    std::string file = last_section_file();
+    ASSERT_FALSE(file.empty());
+    std::string name = file + ".R80";
+    ASSERT_TRUE(enter_sect(1, file.c_str()));
     SHPREC r;
     int head = f_ret_head(SHP_OUTLINE);
     ASSERT_GE(head, 0);
@@ -350,11 +357,8 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
 // kept: the link is refused, said once, and nothing behind it is read.
 TEST_F(Redraw, AFileSwappedForALinkIsNotTakenFromItsCopy)
 {
-    const SEC_LIST *sect = nullptr;
-    for (const SEC_LIST *n = sec_list; n; n = n->next)
-        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) sect = n;
-    ASSERT_NE(sect, nullptr);
-    std::string name = std::string(sect->rec.file) + ".R80";
+    std::string name = last_section_file() + ".R80";
+    ASSERT_NE(name, ".R80");
     char path[STORE_PATHLEN];
     ASSERT_TRUE(proj_filepath(name.c_str(), path, sizeof path));
     int was_open = proj_open;
@@ -384,11 +388,8 @@ TEST_F(Redraw, AFileSwappedForALinkIsNotTakenFromItsCopy)
 // names it.
 TEST_F(Redraw, AFileTakenWithoutItsDescriptorIsOpenedToBeWritten)
 {
-    const SEC_LIST *sect = nullptr;
-    for (const SEC_LIST *n = sec_list; n; n = n->next)
-        if (!(n->rec.flags & SEC_DELETED) && strcasecmp(n->rec.file, "FILE00") != 0) sect = n;
-    ASSERT_NE(sect, nullptr);
-    std::string file = sect->rec.file;
+    std::string file = last_section_file();
+    ASSERT_FALSE(file.empty());
     char path[STORE_PATHLEN];
     ASSERT_TRUE(proj_filepath((file + ".R80").c_str(), path, sizeof path));
     enter_sect(1, "FILE00");
