@@ -134,6 +134,14 @@ int open_plain(const char *path, int flags, struct stat *out)
     return fd;
 }
 
+int open_folder(const char *path)
+{
+    std::string name(path);
+    // A trailing '/' would make the last name's link be followed.
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    return open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 int rec_open(const char *path, struct stat *st) { return track(open_plain(path, O_RDWR, st), path); }
 
 namespace {

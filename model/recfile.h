@@ -16,6 +16,9 @@ int rec_open(const char *path, struct stat *st = nullptr);
 // is a plain file: a link is never followed, and anything else under the
 // name is refused (-1, errno set). Every write of a project file opens so.
 int open_plain(const char *path, int flags, struct stat *st = nullptr);
+// Opens a folder, read only, when path names one: a link in its last name
+// is not followed (-1, errno set). A trailing '/' is allowed.
+int open_folder(const char *path);
 // Creates (or truncates) a file with owner read and write; -1 on failure.
 int rec_create(const char *path);
 // Creates a file that is not there yet; -1 on failure, errno EEXIST when

@@ -567,21 +567,26 @@ int f_unpark(int slot, int use)
     return shp_fd;
 }
 
+namespace {
+void let_go_of_folder()
+{
+    if (drawing_dir >= 0) close(drawing_dir);
+    drawing_dir = -1;
+}
+}  // namespace
+
 void f_keep_closed(int on)
 {
     keep_closed = on;
-    if (drawing_dir >= 0) close(drawing_dir);
-    drawing_dir = -1;
+    let_go_of_folder();
     char dir[STORE_PATHLEN];
-    if (on && proj_open && proj_filepath("", dir, sizeof dir))
-        drawing_dir = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (on && proj_open && proj_filepath("", dir, sizeof dir)) drawing_dir = open_folder(dir);
 }
 
 void f_forget_kept()
 {
     // What the folder held may change now (a commit, another project).
-    if (drawing_dir >= 0) close(drawing_dir);
-    drawing_dir = -1;
+    let_go_of_folder();
     for (auto &k : kept) free(k.second.data);
     kept.clear();
     kept_bytes = 0;

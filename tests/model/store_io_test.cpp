@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -603,4 +604,27 @@ TEST(StoreIo, AProjectFilePathIsWholeOrRefused)
     }
     snprintf(proj_dir, sizeof proj_dir, "%s", dir_was.c_str());
     snprintf(proj_name, sizeof proj_name, "%s", name_was.c_str());
+}
+
+// The folder a drawing holds open is taken by its own name only: a link
+// there, with or without a trailing '/', is refused like a linked file.
+TEST(StoreIo, AFolderIsOpenedOnlyWhenItsNameIsNoLink)
+{
+    std::string dir = test_tempdir("open-folder");
+    std::string real = dir + "/REAL.DIR", linked = dir + "/LINK.DIR", file = dir + "/FILE01.R80";
+    ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(real.c_str(), linked.c_str()), 0);
+    FILE *f = fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    struct Case {
+        std::string path;
+        bool opens;
+    } cases[] = {{real, true}, {real + "/", true}, {real + "//", true},
+                 {linked, false}, {linked + "/", false}, {file, false}};
+    for (const Case &c : cases) {
+        int fd = open_folder(c.path.c_str());
+        EXPECT_EQ(fd >= 0, c.opens) << c.path;
+        if (fd >= 0) close(fd);
+    }
 }
