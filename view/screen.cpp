@@ -45,12 +45,12 @@ int pen_reach()
 // The window context when strokes go there too.
 HDC window_target() { return bb_only ? nullptr : draw_hdc; }
 
-// A figure inside the pixel box (l, t)-(r, b), stroked with dc's pen,
-// leaves no pixel on dc: the box widened by the pen lies wholly outside
-// what dc shows. Cheaper than the drawing layer finding that out.
 // How far past a figure dc's pen can leave pixels.
 int pen_margin(HDC dc) { return pl_get_pen_width(pl_get_current_object(dc, OBJ_PEN)) + 2; }
 
+// A figure inside the pixel box (l, t)-(r, b), stroked with dc's pen,
+// leaves no pixel on dc: the box widened by the pen lies wholly outside
+// what dc shows. Cheaper than the drawing layer finding that out.
 bool unseen_on(HDC dc, int l, int t, int r, int b)
 {
     RECT c;

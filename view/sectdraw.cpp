@@ -16,6 +16,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/split.h"
+#include "model/textcopy.h"
 #include "platform/message.h"
 #include "shell/drawing.h"
 #include "shell/gdiobjs.h"
@@ -143,11 +144,9 @@ struct PromptText {
 PromptText prompt_text(const char *what, const char *name)
 {
     PromptText t;
-    size_t a = strlen(what), b = strnlen(name, SEC_NAMELEN + 1);
-    b = std::min(b, sizeof t.text - 1 - a);
-    memcpy(t.text, what, a);
-    memcpy(t.text + a, name, b);
-    t.text[a + b] = '\0';
+    copy_cut(t.text, sizeof t.text, what);
+    size_t a = strlen(t.text);
+    copy_cut(t.text + a, sizeof t.text - a, name);
     return t;
 }
 
