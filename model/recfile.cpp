@@ -198,16 +198,12 @@ int sync_fd(const std::string &path, int *own)
     // A file closed since it was written is synced through a new
     // descriptor: the data waiting belongs to the file, not to one
     // descriptor.
+    // A link or anything but a plain file under the name is not ours.
     int fd = rec_open(path.c_str());
     if (fd < 0) {
-        if (errno == ENOENT || errno == EISDIR) return -1;
-        fd = track(open(path.c_str(), O_RDONLY | O_CLOEXEC), path.c_str());
-        if (fd < 0) return errno == ENOENT ? -1 : -2;
-    }
-    struct stat st;
-    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-        rec_close(fd);
-        return -1;
+        if (errno == ENOENT || errno == EISDIR || errno == ELOOP) return -1;
+        fd = track(open_plain(path.c_str(), O_RDONLY), path.c_str());
+        if (fd < 0) return errno == ENOENT || errno == ELOOP ? -1 : -2;
     }
     *own = 1;
     return fd;

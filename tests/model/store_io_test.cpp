@@ -364,6 +364,45 @@ TEST(StoreIo, ManyChangedFilesAreEachSyncedOnceWithTheirFolder)
     EXPECT_EQ(store_messages(), "");
 }
 
+// A changed file whose name became a link before the sync (to a file
+// outside the project) is something else under the name: nothing of
+// ours to sync, and the file the link leads to is not opened for it.
+std::vector<ino_t> synced_inodes;
+void note_synced_inode(int op, int fd)
+{
+    struct stat st;
+    if (op == STORE_IO_SYNC && fstat(fd, &st) == 0) synced_inodes.push_back(st.st_ino);
+}
+
+TEST(StoreIo, AChangedFileSwappedForALinkIsNotSyncedThroughIt)
+{
+    std::string pdir = two_sections("io-sync-link");
+    std::string outside = test_tempdir("io-sync-outside") + "/OTHER.R80";
+    FILE *f = fopen(outside.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("not ours", f);
+    fclose(f);
+    struct stat other;
+    ASSERT_EQ(stat(outside.c_str(), &other), 0);
+    ASSERT_EQ(create_section("C", '0', 1), 1);
+    addto_shplist(SHP_OUTLINE, 30, 30, -1, -1);
+    enter_sect(1, "FILE00");
+    // Its descriptor let go, so the sync has to open the name again.
+    f_forget_kept();
+    std::string changed = pdir + "/FILE03.R80";
+    ASSERT_EQ(unlink(changed.c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), changed.c_str()), 0);
+    synced_inodes.clear();
+    store_io_hook = note_synced_inode;
+    int ok = store_sync_changed();
+    store_io_hook = nullptr;
+    EXPECT_EQ(ok, 1);
+    EXPECT_FALSE(synced_inodes.empty());
+    for (ino_t ino : synced_inodes) EXPECT_NE(ino, other.st_ino);
+    EXPECT_EQ(read_file_bytes(outside), "not ours");
+    EXPECT_EQ(store_messages(), "");
+}
+
 // A record written again past the length a change began with (a new
 // section's information record, put as the section is placed): the
 // marker keeps that length only, never a copy of the whole file, which
