@@ -5,6 +5,7 @@
 #include <string>
 
 #include "estimate/materials.h"
+#include "model/textcopy.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -14,14 +15,6 @@
 #include "shell/progdir.h"
 
 namespace {
-
-void copy_cut(char *dst, const char *src, size_t max)
-{
-    size_t n = std::strlen(src);
-    if (n > max) n = max;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 void line_error(const char *format, int line)
 {
@@ -54,7 +47,7 @@ int importmat_getline(FILE *f, char field[MATFIELDS][MATFIELD_SIZE], int *stop, 
     text[0] = '\0';
     while ((c = std::fgetc(f)) != EOF && c != '\n') {
         if (c == ',') {
-            if (k < MATFIELDS) copy_cut(field[k], text, MATFIELD_SIZE - 1);
+            if (k < MATFIELDS) strcpy_max(text, field[k], MATFIELD_SIZE - 1);
             k++;
             n = 0;
             text[0] = '\0';
@@ -65,7 +58,7 @@ int importmat_getline(FILE *f, char field[MATFIELDS][MATFIELD_SIZE], int *stop, 
     }
     // A CR LF line end leaves its carriage return on the last field.
     if (c == '\n' && n > 0 && text[n - 1] == '\r') text[--n] = '\0';
-    if (k < MATFIELDS) copy_cut(field[k], text, MATFIELD_SIZE - 1);
+    if (k < MATFIELDS) strcpy_max(text, field[k], MATFIELD_SIZE - 1);
     if (c == EOF) *stop = 1;
     if (k == MATFIELDS - 1) return 1;
     if (c == EOF && k == 0 && n == 0) return 0;
@@ -97,7 +90,7 @@ IMPMAT *read_importlist(FILE *f)
                 stop = 1;
                 break;
             }
-            copy_cut(m->rec.name, field[1], sizeof m->rec.name - 1);
+            strcpy_max(field[1], m->rec.name, (int)sizeof m->rec.name - 1);
             m->rec.subtype = sub;
             m->rec.unit = first_upper(field[3]);
             m->rec.real1 = (float)ini_textreal(field[4]);
@@ -116,7 +109,7 @@ IMPMAT *read_importlist(FILE *f)
             }
             MATENTRY *e = new_entry(cur);
             if (!e) break;
-            copy_cut(e->name, field[1], sizeof e->name - 1);
+            strcpy_max(field[1], e->name, (int)sizeof e->name - 1);
             e->type = first_upper(field[2]);
             e->slope = (float)ini_textreal(field[3]);
             e->real2 = (float)ini_textreal(field[4]);
@@ -139,7 +132,7 @@ IMPMAT *read_importlist(FILE *f)
             e->real3 = (float)ini_textreal(field[4]);
             e->bundle = (int16_t)std::atoi(field[5]);
             e->real4 = (float)ini_textreal(field[6]);
-            copy_cut(e->desc, field[7], 15);
+            strcpy_max(field[7], e->desc, 15);
             break;
         }
         default:

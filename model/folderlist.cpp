@@ -43,13 +43,6 @@ void trim_blanks(char *text)
     text[n] = '\0';
 }
 
-void strcpy_max(const char *src, char *out, int len)
-{
-    int i = 0;
-    for (; i < len && src[i]; i++) out[i] = src[i];
-    out[i] = '\0';
-}
-
 std::string upper_name(const std::string &name)
 {
     // ASCII letters only: a name from the file system is UTF-8, whose bytes

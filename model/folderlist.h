@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/textcopy.h"
+
 // add 1: one trailing '/' is appended when missing (an empty path becomes
 // "/"); add 0: every trailing '/' is removed. buf holds size bytes.
 void set_trailslash(char *buf, int size, int add);
@@ -13,7 +15,6 @@ void norm_dirslash(char *path);
 int has_trailslash(const char *path);
 int count_backslashes(const char *path);  // number of '/' separators
 void trim_blanks(char *text);
-void strcpy_max(const char *src, char *out, int len);  // len characters at most, then NUL
 std::string upper_name(const std::string &name);
 // A stored name or path as the program shows it, upper case.
 std::string shown_upper_name(const std::string &stored);

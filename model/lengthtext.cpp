@@ -9,6 +9,8 @@
 #include <locale.h>
 #include <string>
 
+#include "model/textcopy.h"
+
 namespace {
 
 const double FEET_PER_METRE = 3.28084;
@@ -35,14 +37,6 @@ int c_snprintf(char *buf, size_t n, const char *fmt, ...)
     return r;
 }
 
-void copy_cut(char *dst, const char *src, size_t len)
-{
-    size_t n = std::strlen(src);
-    if (n > len) n = len;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
 double length_value(const char *text, bool through_text);
 
 // One side of a fraction. eval_lengthtext evaluates each side to text and
@@ -51,7 +45,7 @@ double side_value(const char *text, bool through_text)
 {
     if (!through_text) return length_value(text, false);
     char buf[WORKLEN + 1];
-    copy_cut(buf, text, WORKLEN);
+    strcpy_max(text, buf, WORKLEN);
     eval_lengthtext(buf, WORKLEN);
     return c_atof(buf);
 }
@@ -59,7 +53,7 @@ double side_value(const char *text, bool through_text)
 double length_value(const char *text, bool through_text)
 {
     char buf[WORKLEN + 1];
-    copy_cut(buf, text, WORKLEN);
+    strcpy_max(text, buf, WORKLEN);
 
     int slash = find_slash(buf);
     if (slash >= 0) {
@@ -156,7 +150,7 @@ void eval_lengthtext(char *text, int maxlen)
     } else {
         c_snprintf(out, sizeof out, "%g", v);
     }
-    copy_cut(text, out, (size_t)maxlen);
+    strcpy_max(out, text, maxlen);
 }
 
 void format_num(double v, char *dst, int dstlen, int decimals)
@@ -173,5 +167,5 @@ void format_num(double v, char *dst, int dstlen, int decimals)
         while (n > 1 && buf[n - 1] == '0') buf[--n] = '\0';
         if (n > 1 && buf[n - 1] == '.') buf[--n] = '\0';
     }
-    copy_cut(dst, buf, (size_t)dstlen);
+    strcpy_max(buf, dst, dstlen);
 }

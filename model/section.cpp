@@ -42,7 +42,7 @@ HELDFILE sec_held = {-1, "", {}};
 
 void copy_name(char *dst, const char *src)
 {
-    copy_cut(dst, SEC_NAMELEN + 1, src ? src : "");
+    strcpy_max(src ? src : "", dst, SEC_NAMELEN);
 }
 
 bool is_live(const SECREC *r) { return !(r->flags & SEC_DELETED); }

@@ -267,8 +267,8 @@ int adopt(int fd, const char *fname, const char *path, KEPTAT it, const unsigned
     shp_kept_back = 0;
     shp_id_known = known;
     generation++;
-    copy_cut(shp_name, sizeof shp_name, fname);
-    copy_cut(shp_path, sizeof shp_path, path);
+    strcpy_max(fname, shp_name, (int)sizeof shp_name - 1);
+    strcpy_max(path, shp_path, (int)sizeof shp_path - 1);
     memset(list_steps, 0, sizeof list_steps);
     return fd;
 }
@@ -511,8 +511,8 @@ int f_park(int slot)
     p.dirty = shp_dirty;
     p.stale = 0;
     p.id = shp_id;
-    copy_cut(p.name, sizeof p.name, shp_name);
-    copy_cut(p.path, sizeof p.path, shp_path);
+    strcpy_max(shp_name, p.name, (int)sizeof p.name - 1);
+    strcpy_max(shp_path, p.path, (int)sizeof p.path - 1);
     shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
     shp_fd = -1;
     shp_dirty = 0;
@@ -551,8 +551,8 @@ int f_unpark(int slot, int use)
     shp_count = p.count;
     shp_dirty = p.dirty;
     generation++;
-    copy_cut(shp_name, sizeof shp_name, p.name);
-    copy_cut(shp_path, sizeof shp_path, p.path);
+    strcpy_max(p.name, shp_name, (int)sizeof shp_name - 1);
+    strcpy_max(p.path, shp_path, (int)sizeof shp_path - 1);
     memset(list_steps, 0, sizeof list_steps);
     if (p.stale) {
         // Written meanwhile through the file opened a second time.

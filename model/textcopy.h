@@ -1,14 +1,12 @@
-// A text copied into a fixed field, cut to fit and always ended, as
-// snprintf("%s") would: without its formatting, which a drawing paid for
-// on every section it entered.
+// A text copied into a fixed field: at most len characters, then the NUL
+// (nothing but the NUL when len < 1). Inline and without formatting: a
+// drawing copies names this way on every section it enters.
 #pragma once
-#include <cstddef>
 #include <cstring>
 
-inline void copy_cut(char *dst, size_t size, const char *src)
+inline void strcpy_max(const char *src, char *out, int len)
 {
-    if (size == 0) return;
-    size_t n = strnlen(src, size - 1);
-    memcpy(dst, src, n);
-    dst[n] = '\0';
+    size_t n = len > 0 ? strnlen(src, (size_t)len) : 0;
+    memcpy(out, src, n);
+    out[n] = '\0';
 }

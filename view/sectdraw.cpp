@@ -144,9 +144,9 @@ struct PromptText {
 PromptText prompt_text(const char *what, const char *name)
 {
     PromptText t;
-    copy_cut(t.text, sizeof t.text, what);
+    strcpy_max(what, t.text, (int)sizeof t.text - 1);
     size_t a = strlen(t.text);
-    copy_cut(t.text + a, sizeof t.text - a, name);
+    strcpy_max(name, t.text + a, (int)(sizeof t.text - 1 - a));
     return t;
 }
 
