@@ -18,10 +18,10 @@ void set_trailslash(char *buf, int size, int add)
     while (n > 0 && buf[n - 1] == '/') buf[--n] = '\0';
 }
 
-void norm_dirslash(char *path)
+std::string norm_dirslash(std::string path)
 {
-    int n = (int)strlen(path);
-    while (n >= 2 && path[n - 1] == '/') path[--n] = '\0';
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 int has_trailslash(const char *path) { return path[0] && path[strlen(path) - 1] == '/'; }

@@ -11,7 +11,8 @@
 // "/"); add 0: every trailing '/' is removed. buf holds size bytes.
 void set_trailslash(char *buf, int size, int add);
 // A path of 2 or more characters ending in '/' loses its trailing ones.
-void norm_dirslash(char *path);
+// path without its trailing '/'s; "/" stays as it is.
+std::string norm_dirslash(std::string path);
 int has_trailslash(const char *path);
 int count_backslashes(const char *path);  // number of '/' separators
 void trim_blanks(char *text);

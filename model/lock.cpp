@@ -31,12 +31,6 @@ struct INSIDE {
 };
 std::map<int, INSIDE> inside;
 
-std::string strip_slashes(std::string p)
-{
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-}
-
 // The folder with every link resolved and each part spelled as it exists;
 // a folder not made yet by its resolved parent.
 std::string resolved_folder(const std::string &given)
@@ -81,7 +75,7 @@ int lock_project(const char *folder, int *handle, char *name, int size)
 {
     *handle = -1;
     name[0] = '\0';
-    std::string path = strip_slashes(folder);
+    std::string path = norm_dirslash(folder);
     errno = EINVAL;
     if (path.size() < 4) return -1;
     std::string real = resolved_folder(path);
@@ -121,7 +115,7 @@ int lock_project(const char *folder, int *handle, char *name, int size)
 int lock_project_inside(int handle, const char *folder)
 {
     if (handle == -1) return 0;
-    std::string real = resolved_folder(strip_slashes(folder));
+    std::string real = resolved_folder(norm_dirslash(folder));
     auto it = inside.find(handle);
     if (it != inside.end()) {
         struct stat held, now;

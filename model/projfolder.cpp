@@ -184,17 +184,11 @@ std::string staging_target(const std::string &name)
     return std::string();
 }
 
-std::string without_slash(std::string p)
-{
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-}
-
 }  // namespace
 
 void sweep_saveas_leftovers(const char *folder)
 {
-    std::string target = without_slash(folder);
+    std::string target = norm_dirslash(folder);
     size_t slash = target.rfind('/');
     if (slash == std::string::npos) return;
     std::string parent = target.substr(0, slash);
@@ -204,7 +198,7 @@ void sweep_saveas_leftovers(const char *folder)
 
 void sweep_staging_folders(const char *parent, const char *held)
 {
-    std::string dir = without_slash(parent);
+    std::string dir = norm_dirslash(parent);
     std::vector<PL_DIRENT> ents;
     if (!pl_list_dir(dir, ".*", &ents)) return;
     std::vector<std::string> bases;
@@ -262,8 +256,7 @@ const char *project_name_fault(const char *dir, const char *name)
 
 int saveas(const char *srcdir, const char *dstdir, const char *name)
 {
-    std::string dst = dstdir;
-    while (dst.size() > 1 && dst.back() == '/') dst.pop_back();
+    std::string dst = norm_dirslash(dstdir);
     std::string found;
     pl_find_path(dst, &found);
     size_t slash = found.rfind('/');
@@ -288,8 +281,7 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
         rmdir(stage.c_str());
         return 0;
     }
-    std::string src = srcdir;
-    while (src.size() > 1 && src.back() == '/') src.pop_back();
+    std::string src = norm_dirslash(srcdir);
     pl_find_path(src, &src);
     std::string link = upper_name(name) + ".PLK";
     int linkseen = 0;

@@ -411,9 +411,7 @@ int same_folder(const char *a, const char *b)
 {
     struct stat sa, sb;
     if (stat(a, &sa) == 0 && stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::string x = a, y = b;
-    while (x.size() > 1 && x.back() == '/') x.pop_back();
-    while (y.size() > 1 && y.back() == '/') y.pop_back();
+    std::string x = norm_dirslash(a), y = norm_dirslash(b);
     return strcasecmp(x.c_str(), y.c_str()) == 0;
 }
 
@@ -422,7 +420,7 @@ int folder_within(const char *inner, const char *outer)
     // The nearest existing folder resolved, the missing rest appended.
     auto resolved = [](std::string p) {
         std::string rest;
-        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        p = norm_dirslash(p);
         while (!p.empty()) {
             char *r = realpath(p.c_str(), nullptr);
             if (r) {

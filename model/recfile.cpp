@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/commitmark.h"
+#include "model/folderlist.h"
 #include "model/project.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
@@ -136,10 +137,8 @@ int open_plain(const char *path, int flags, struct stat *out)
 
 int open_folder(const char *path)
 {
-    std::string name(path);
     // A trailing '/' would make the last name's link be followed.
-    while (name.size() > 1 && name.back() == '/') name.pop_back();
-    return open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return open(norm_dirslash(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int rec_open(const char *path, struct stat *st) { return track(open_plain(path, O_RDWR, st), path); }

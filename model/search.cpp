@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <utility>
 
+#include "model/folderlist.h"
 #include "model/header.h"
 #include "platform/files.h"
 #include "platform/message.h"
@@ -38,13 +39,6 @@ std::vector<SEARCHENT> stack;
 std::set<std::pair<dev_t, ino_t>> visited;
 std::vector<std::string> results;
 std::string status;
-
-std::string trimmed_path(const char *path)
-{
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-}
 
 void set_status(const std::string &text)
 {
@@ -198,7 +192,7 @@ void begin()
     have_state = true;
     results.clear();
     searchdlg_clear();
-    push_folder(trimmed_path(search_path));
+    push_folder(norm_dirslash(search_path));
 }
 
 bool queue_pending()

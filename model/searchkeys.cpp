@@ -2,6 +2,7 @@
 // from the search itself, which the settings do not need.
 #include <string>
 
+#include "model/folderlist.h"
 #include "model/search.h"
 #include "shell/ini.h"
 #include "shell/progdir.h"
@@ -14,8 +15,7 @@ int search_dosubdirs = 0;
 
 void read_searchsettings()
 {
-    std::string dir = prog_dir;
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string dir = norm_dirslash(prog_dir);
     ini_getstr("search_string", "", sizeof search_string, search_string);
     ini_getbool("search_doname", 1, &search_doname);
     ini_getbool("search_dohdrvals", 1, &search_dohdrvals);
