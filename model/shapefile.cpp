@@ -66,6 +66,9 @@ struct KEPT {
     unsigned char *data;
     long size;
     struct stat id;
+    // The drawing that matched id against the name's status (0 none): a
+    // drawing passing over the file again within it need not ask again.
+    unsigned seen_in;
 };
 int keep_closed = 0;
 std::unordered_map<std::string, KEPT> kept;
@@ -82,6 +85,10 @@ struct KEPTEND {
 // closing it keeps the copy without asking again.
 struct stat shp_id;
 bool shp_id_known = false;
+
+// Counts the drawings (see KEPT's seen_in); the open file's identity was
+// matched by its name in drawing shp_seen_in (0 not).
+unsigned drawing_serial = 0, shp_seen_in = 0;
 
 // A file taken from its copy while a drawing runs, after a look at its
 // name's status, has no descriptor yet (in shp_fd and shp_file.fd): it is
@@ -270,6 +277,7 @@ int adopt(int fd, const char *fname, const char *path, KEPTAT it, const unsigned
     strcpy_max(fname, shp_name, (int)sizeof shp_name - 1);
     strcpy_max(path, shp_path, (int)sizeof shp_path - 1);
     memset(list_steps, 0, sizeof list_steps);
+    shp_seen_in = 0;
     return fd;
 }
 
@@ -357,7 +365,10 @@ int f_open(const char *fname, int cmode)
     static std::string key;
     key.assign(path);
     KEPTAT it = kept.find(key);
-    int fd = keep_closed && it != kept.end() && plain_status(path, fname, &opened) && same_file(opened, it->second.id)
+    bool seen = keep_closed && it != kept.end() && it->second.seen_in == drawing_serial;
+    if (seen) opened = it->second.id;
+    int fd = seen || (keep_closed && it != kept.end() && plain_status(path, fname, &opened) &&
+                      same_file(opened, it->second.id))
                  ? SHP_UNOPENED
                  : rec_open(path, &opened);
     if (fd < 0) {
@@ -373,6 +384,7 @@ int f_open(const char *fname, int cmode)
         return -1;
     }
     if (adopt(fd, fname, path, it, nullptr, 0, &opened) < 0) return -1;
+    if (fd == SHP_UNOPENED) shp_seen_in = drawing_serial;
 
     // The count is what the file holds; a header word beyond that is damage
     // and a word below it is an append that did not reach its count.
@@ -483,7 +495,7 @@ void f_cls()
     if (keep_closed && (known || (shp_file.fd != SHP_UNOPENED && fstat(shp_file.fd, &id) == 0))) {
         forget_kept(shp_path);
         if (kept_bytes + shp_file.size <= KEPT_MAX_BYTES) {
-            kept[shp_path] = {shp_file.data, shp_file.size, id};
+            kept[shp_path] = {shp_file.data, shp_file.size, id, known ? shp_seen_in : 0};
             kept_bytes += shp_file.size;
             shp_file.data = nullptr;
         }
@@ -548,6 +560,7 @@ int f_unpark(int slot, int use)
     shp_fd = file.fd;
     shp_id = p.id;
     shp_id_known = unopened;
+    shp_seen_in = 0;
     shp_count = p.count;
     shp_dirty = p.dirty;
     generation++;
@@ -578,6 +591,7 @@ void let_go_of_folder()
 void f_keep_closed(int on)
 {
     keep_closed = on;
+    if (on && ++drawing_serial == 0) drawing_serial = 1;
     let_go_of_folder();
     char dir[STORE_PATHLEN];
     if (on && proj_open && proj_filepath("", dir, sizeof dir)) drawing_dir = open_folder(dir);

@@ -297,59 +297,71 @@ TEST_F(Redraw, FullRedrawReadsEachFileOnce)
 // the program) what may differ is read anew, and the list shows it.
 TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
 {
-    std::string file = last_section_file();
-    ASSERT_FALSE(file.empty());
-    std::string name = file + ".R80";
-    ASSERT_TRUE(enter_sect(1, file.c_str()));
-    SHPREC r;
-    int head = f_ret_head(SHP_OUTLINE);
-    ASSERT_GE(head, 0);
-    ASSERT_GE(f_get_rec(SHP_OUTLINE, head, &r), 0);
-    enter_sect(1, "FILE00");
-    int was_open = proj_open;
-    proj_open = 1;
-    request_redraw(0, 0);
-    std::vector<std::string> drawn = entries();
-    reads.clear();
-    store_io_hook = count_io;
-    request_redraw(0, 0);
-    EXPECT_TRUE(reads.empty());
-    EXPECT_EQ(entries(), drawn);
+    // With the outlines shown a drawing visits each section's file twice:
+    // still read at most once, and a change between drawings still seen.
+    // (The root's own file, open while the drawing starts, is read again
+    // then.)
+    int was_shown = show_outlines;
+    for (int outlines : {0, 1}) {
+        SCOPED_TRACE(outlines ? "outlines shown" : "outlines not shown");
+        show_outlines = outlines;
+        std::string file = last_section_file();
+        ASSERT_FALSE(file.empty());
+        std::string name = file + ".R80";
+        ASSERT_TRUE(enter_sect(1, file.c_str()));
+        SHPREC r;
+        int head = f_ret_head(SHP_OUTLINE);
+        ASSERT_GE(head, 0);
+        ASSERT_GE(f_get_rec(SHP_OUTLINE, head, &r), 0);
+        enter_sect(1, "FILE00");
+        int was_open = proj_open;
+        proj_open = 1;
+        request_redraw(0, 0);
+        std::vector<std::string> drawn = entries();
+        reads.clear();
+        store_io_hook = count_io;
+        request_redraw(0, 0);
+        if (!outlines) EXPECT_TRUE(reads.empty());
+        EXPECT_EQ(reads.count(name), 0u);
+        EXPECT_EQ(entries(), drawn);
 
-    // A commit, whatever it wrote, forgets every copy.
-    COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
-    ASSERT_TRUE(commit_begin("View", root, 1));
-    ASSERT_TRUE(commit_end());
-    reads.clear();
-    request_redraw(0, 0);
-    EXPECT_GE(reads.size(), 4u);
+        // A commit, whatever it wrote, forgets every copy.
+        COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
+        ASSERT_TRUE(commit_begin("View", root, 1));
+        ASSERT_TRUE(commit_end());
+        reads.clear();
+        request_redraw(0, 0);
+        EXPECT_GE(reads.size(), 4u);
 
-    // A section's file rewritten in place, the same size: its first
-    // outline point moved. Its times are set apart, as a write a moment
-    // later leaves them.
-    char path[STORE_PATHLEN];
-    ASSERT_TRUE(proj_filepath(name.c_str(), path, sizeof path));
-    unsigned char rec[SHPREC_SIZE];
-    r.x += 7;
-    shprec_encode(&r, rec);
-    int fd = open(path, O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(pwrite(fd, rec, SHPREC_SIZE, (off_t)SHPHDR_SIZE + (off_t)SHPREC_SIZE * head), (ssize_t)SHPREC_SIZE);
-    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(futimens(fd, times), 0);
-    close(fd);
-    reads.clear();
-    request_redraw(0, 0);
-    EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
-    store_io_hook = nullptr;
-    proj_open = was_open;
-    bool moved = false;
-    for (const SCROLLENT *e = scroll_head; e; e = e->next)
-        if (e->kind == SCROLL_LINE) {
-            const SCROLL_LINEREC *l = (const SCROLL_LINEREC *)e->data;
-            moved = moved || (l->p1.x == r.x && l->p1.y == r.y) || (l->p2.x == r.x && l->p2.y == r.y);
-        }
-    EXPECT_TRUE(moved);
+        // A section's file rewritten in place, the same size: its first
+        // outline point moved. Its times are set apart, as a write a moment
+        // later leaves them.
+        char path[STORE_PATHLEN];
+        ASSERT_TRUE(proj_filepath(name.c_str(), path, sizeof path));
+        unsigned char rec[SHPREC_SIZE];
+        r.x += 7;
+        shprec_encode(&r, rec);
+        int fd = open(path, O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, rec, SHPREC_SIZE, (off_t)SHPHDR_SIZE + (off_t)SHPREC_SIZE * head), (ssize_t)SHPREC_SIZE);
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(futimens(fd, times), 0);
+        close(fd);
+        reads.clear();
+        request_redraw(0, 0);
+        if (!outlines) EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        EXPECT_EQ(reads[name], 1);
+        store_io_hook = nullptr;
+        proj_open = was_open;
+        bool moved = false;
+        for (const SCROLLENT *e = scroll_head; e; e = e->next)
+            if (e->kind == SCROLL_LINE) {
+                const SCROLL_LINEREC *l = (const SCROLL_LINEREC *)e->data;
+                moved = moved || (l->p1.x == r.x && l->p1.y == r.y) || (l->p2.x == r.x && l->p2.y == r.y);
+            }
+        EXPECT_TRUE(moved);
+    }
+    show_outlines = was_shown;
 }
 
 // A section's file swapped for a link between drawings (to a copy of
