@@ -61,23 +61,36 @@ bool unseen_on(HDC dc, int l, int t, int r, int b)
 }
 
 // How far len characters of dc's font reach from where they are drawn,
-// whatever the alignment and the turn: -1 when there is no telling.
-long text_reach(HDC dc, int len)
+// whatever the alignment and the turn: -1 when there is no telling. Without
+// the text, as far as its widest character allows; with it, by its
+// measured width, which costs a look-up.
+long text_reach(HDC dc, int len, const char *text = nullptr)
 {
     TEXTMETRIC tm;
     if (!pl_get_text_metrics(dc, &tm)) return -1;
-    long w = std::max(tm.tmMaxCharWidth, tm.tmAveCharWidth);
-    return (long)(len + 1) * w + 2L * tm.tmHeight + 4;
+    long w = (long)(len + 1) * std::max(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    SIZE sz;
+    if (text) {
+        if (!pl_get_text_extent(dc, text, len, &sz)) return -1;
+        w = std::min(w, (long)sz.cx);
+    }
+    return w + 2L * tm.tmHeight + 4;
 }
 
 // Text of len characters drawn at pixel (x, y) on dc leaves no pixel on it.
-// A text that moves the current position is always drawn.
-bool text_unseen_on(HDC dc, int x, int y, int len)
+// A text that moves the current position is always drawn. The widest
+// character's bound settles most texts; the measured width those left near
+// the window (the widest character is several times the average).
+bool text_unseen_on(HDC dc, int x, int y, const char *text, int len)
 {
     if (!skip_unseen || (pl_get_text_align(dc) & TA_UPDATECP)) return false;
-    long reach = text_reach(dc, len);
-    if (reach < 0 || reach > PIXEL_LIMIT / 2) return false;
-    return unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach);
+    for (const char *measured : {(const char *)nullptr, text}) {
+        long reach = text_reach(dc, len, measured);
+        if (reach >= 0 && reach <= PIXEL_LIMIT / 2 &&
+            unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach))
+            return true;
+    }
+    return false;
 }
 
 bool valid_colour(int colour) { return colour >= 0 && colour < PALETTE_COLORS; }
@@ -359,7 +372,7 @@ void scr_textout(int px, int py, const char *text, int len)
 {
     HDC dcs[2] = {window_target(), back_hdc};
     for (HDC dc : dcs)
-        if (dc && !text_unseen_on(dc, px, py, len)) scr_shapes_drawn++, pl_text_out(dc, px, py, text, len);
+        if (dc && !text_unseen_on(dc, px, py, text, len)) scr_shapes_drawn++, pl_text_out(dc, px, py, text, len);
 }
 
 void scr_textatpos(const char *text)
@@ -370,19 +383,19 @@ void scr_textatpos(const char *text)
         if (!dc) continue;
         POINT p = {0, 0};
         pl_get_current_position(dc, &p);
-        if (!text_unseen_on(dc, p.x, p.y, len)) scr_shapes_drawn++, pl_text_out(dc, p.x, p.y, text, len);
+        if (!text_unseen_on(dc, p.x, p.y, text, len)) scr_shapes_drawn++, pl_text_out(dc, p.x, p.y, text, len);
     }
 }
 
-int scr_text_unseen(double x, double y, const char *text)
+namespace {
+// scr_text_unseen by the widest character's bound, or by the measured width.
+bool text_unseen_at(double x, double y, const char *text, int len, bool measured)
 {
-    if (!skip_unseen) return 0;
-    int len = (int)std::strlen(text);
     HDC dcs[2] = {window_target(), back_hdc};
     long reach[2] = {0, 0};
     for (int i = 0; i < 2; i++) {
         if (!dcs[i]) continue;
-        long r = text_reach(dcs[i], len);
+        long r = text_reach(dcs[i], len, measured ? text : nullptr);
         if (r < 0 || r > PIXEL_LIMIT / 4 || (pl_get_text_align(dcs[i]) & TA_UPDATECP)) return 0;
         // centring moves the text by at most half its reach
         reach[i] = r * 3 / 2 + 1;
@@ -400,6 +413,14 @@ int scr_text_unseen(double x, double y, const char *text)
         if (dcs[i] && !unseen_on(dcs[i], px - r, py - r, px + r, py + r)) return 0;
     }
     return 1;
+}
+}  // namespace
+
+int scr_text_unseen(double x, double y, const char *text)
+{
+    if (!skip_unseen) return 0;
+    int len = (int)std::strlen(text);
+    return text_unseen_at(x, y, text, len, false) || text_unseen_at(x, y, text, len, true);
 }
 
 void scr_rectangle(int left, int top, int right, int bottom)

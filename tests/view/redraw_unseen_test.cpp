@@ -167,6 +167,41 @@ TEST_F(Unseen, RunsOfEntriesOutOfSightArePassedOverWithTheSamePixels)
     }
 }
 
+// Long texts just outside the view, some reaching into it: the same
+// pixels with the skip as without, in both fonts, centred or not, though
+// the texts beyond their measured width (but within what their widest
+// letter would allow) are not handed to the drawing layer.
+TEST_F(Unseen, TextsBesideTheViewAreDrawnExactlyWhenTheyReachIn)
+{
+    free_scrolllist();
+    set_scrollrecording(1);
+    int made = 0;
+    const char *texts[] = {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "Section 12, roof over the loading dock"};
+    for (int d = 0; d < 900; d += 7)
+        for (int k = 0; k < 4; k++) {
+            // Beyond either side: running into the view, or away from it.
+            for (double x : {-(double)d, 400.0 + d}) {
+                pnt at = {x, 20.0 + 70 * k + d % 60};
+                add_scroll_str_normal(&at, texts[(d / 7 + k) % 2], k % 2, k / 2);
+                made++;
+            }
+        }
+    set_scrollrecording(0);
+    ASSERT_EQ(scrolllist_count(), made);
+    set_view(0, 0, W, H, 400, 300, 0, 0);
+    std::vector<COLORREF> replay[2];
+    long shapes[2];
+    for (int skip : {0, 1}) {
+        skip_unseen = skip;
+        long before = scr_shapes_drawn;
+        redraw_view(0);
+        shapes[skip] = scr_shapes_drawn - before;
+        replay[skip] = picture();
+    }
+    EXPECT_EQ(replay[0], replay[1]);
+    EXPECT_LT(shapes[1], shapes[0] / 2) << shapes[1] << " of " << shapes[0];
+}
+
 // A view showing nothing of the project hands no figure, no text and no
 // stroke of it to the drawing layer, full redraw or replay, and the list
 // still holds it all.
