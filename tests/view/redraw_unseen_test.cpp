@@ -50,6 +50,24 @@ protected:
         end_drawing(nullptr);
         return v;
     }
+    // The list replayed without the skip and with it: the pictures, and how
+    // far counter moved in each.
+    struct Replays {
+        std::vector<COLORREF> picture[2];
+        long counted[2];
+    };
+    Replays replay_both(const long &counter)
+    {
+        Replays r;
+        for (int skip : {0, 1}) {
+            skip_unseen = skip;
+            long before = counter;
+            redraw_view(0);
+            r.counted[skip] = counter - before;
+            r.picture[skip] = picture();
+        }
+        return r;
+    }
     void thickness(int px)
     {
         line_thickness = px;
@@ -147,16 +165,9 @@ TEST_F(Unseen, RunsOfEntriesOutOfSightArePassedOverWithTheSamePixels)
     for (const View &v : all) {
         SCOPED_TRACE(v.what);
         set_view(v.l, v.t, v.r, v.b, v.xmax, v.ymax, v.xmin, v.ymin);
-        std::vector<COLORREF> replay[2];
-        long looked[2];
-        for (int skip : {0, 1}) {
-            skip_unseen = skip;
-            long before = scroll_entries_looked;
-            redraw_view(0);
-            looked[skip] = scroll_entries_looked - before;
-            replay[skip] = picture();
-        }
-        EXPECT_EQ(replay[0], replay[1]);
+        Replays r = replay_both(scroll_entries_looked);
+        const long *looked = r.counted;
+        EXPECT_EQ(r.picture[0], r.picture[1]);
         EXPECT_EQ(looked[0], made);
         if (std::string(v.what) == "eight times, inside a section") {
             EXPECT_LT(looked[1], made / 2);
@@ -189,17 +200,9 @@ TEST_F(Unseen, TextsBesideTheViewAreDrawnExactlyWhenTheyReachIn)
     set_scrollrecording(0);
     ASSERT_EQ(scrolllist_count(), made);
     set_view(0, 0, W, H, 400, 300, 0, 0);
-    std::vector<COLORREF> replay[2];
-    long shapes[2];
-    for (int skip : {0, 1}) {
-        skip_unseen = skip;
-        long before = scr_shapes_drawn;
-        redraw_view(0);
-        shapes[skip] = scr_shapes_drawn - before;
-        replay[skip] = picture();
-    }
-    EXPECT_EQ(replay[0], replay[1]);
-    EXPECT_LT(shapes[1], shapes[0] / 2) << shapes[1] << " of " << shapes[0];
+    Replays r = replay_both(scr_shapes_drawn);
+    EXPECT_EQ(r.picture[0], r.picture[1]);
+    EXPECT_LT(r.counted[1], r.counted[0] / 2) << r.counted[1] << " of " << r.counted[0];
 }
 
 // A view showing nothing of the project hands no figure, no text and no
