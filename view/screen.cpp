@@ -79,12 +79,14 @@ long text_reach(HDC dc, int len, const char *text = nullptr)
 
 // Text of len characters drawn at pixel (x, y) on dc leaves no pixel on it.
 // A text that moves the current position is always drawn. The widest
-// character's bound settles most texts; the measured width those left near
-// the window (the widest character is several times the average).
+// character's bound settles most texts; the measured width those beside the
+// window it leaves open (the widest character is several times the
+// average). One starting in the window is drawn without measuring.
 bool text_unseen_on(HDC dc, int x, int y, const char *text, int len)
 {
     if (!skip_unseen || (pl_get_text_align(dc) & TA_UPDATECP)) return false;
     for (const char *measured : {(const char *)nullptr, text}) {
+        if (measured && !unseen_on(dc, x, y, x, y)) return false;
         long reach = text_reach(dc, len, measured);
         if (reach >= 0 && reach <= PIXEL_LIMIT / 2 &&
             unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach))
@@ -420,7 +422,14 @@ int scr_text_unseen(double x, double y, const char *text)
 {
     if (!skip_unseen) return 0;
     int len = (int)std::strlen(text);
-    return text_unseen_at(x, y, text, len, false) || text_unseen_at(x, y, text, len, true);
+    if (text_unseen_at(x, y, text, len, false)) return 1;
+    // One starting in the window is drawn without measuring.
+    int px = 0, py = 0;
+    worldtoscreen(x, y, &px, &py);
+    HDC dcs[2] = {window_target(), back_hdc};
+    for (HDC dc : dcs)
+        if (dc && !unseen_on(dc, px, py, px, py)) return 0;
+    return text_unseen_at(x, y, text, len, true);
 }
 
 void scr_rectangle(int left, int top, int right, int bottom)
