@@ -365,12 +365,13 @@ int f_open(const char *fname, int cmode)
     static std::string key;
     key.assign(path);
     KEPTAT it = kept.find(key);
-    bool seen = keep_closed && it != kept.end() && it->second.seen_in == drawing_serial;
-    if (seen) opened = it->second.id;
-    int fd = seen || (keep_closed && it != kept.end() && plain_status(path, fname, &opened) &&
-                      same_file(opened, it->second.id))
-                 ? SHP_UNOPENED
-                 : rec_open(path, &opened);
+    // While a drawing runs, a copy whose name still names its file is taken
+    // without opening it; the name is asked once per drawing.
+    bool copy_holds = keep_closed && it != kept.end() &&
+                      (it->second.seen_in == drawing_serial
+                           ? (opened = it->second.id, true)
+                           : plain_status(path, fname, &opened) && same_file(opened, it->second.id));
+    int fd = copy_holds ? SHP_UNOPENED : rec_open(path, &opened);
     if (fd < 0) {
         int err = errno;
         // Only a new project's root and a section being created get a new

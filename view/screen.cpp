@@ -85,14 +85,12 @@ long text_reach(HDC dc, int len, const char *text = nullptr)
 bool text_unseen_on(HDC dc, int x, int y, const char *text, int len)
 {
     if (!skip_unseen || (pl_get_text_align(dc) & TA_UPDATECP)) return false;
-    for (const char *measured : {(const char *)nullptr, text}) {
-        if (measured && !unseen_on(dc, x, y, x, y)) return false;
-        long reach = text_reach(dc, len, measured);
-        if (reach >= 0 && reach <= PIXEL_LIMIT / 2 &&
-            unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach))
-            return true;
-    }
-    return false;
+    auto unseen_within = [&](long reach) {
+        return reach >= 0 && reach <= PIXEL_LIMIT / 2 &&
+               unseen_on(dc, x - (int)reach, y - (int)reach, x + (int)reach, y + (int)reach);
+    };
+    return unseen_within(text_reach(dc, len)) ||
+           (unseen_on(dc, x, y, x, y) && unseen_within(text_reach(dc, len, text)));
 }
 
 bool valid_colour(int colour) { return colour >= 0 && colour < PALETTE_COLORS; }
