@@ -73,6 +73,9 @@ struct KEPT {
 int keep_closed = 0;
 std::unordered_map<std::string, KEPT> kept;
 long kept_bytes = 0;
+// The entry the open file's bytes were taken from, left in the map empty
+// (no data): closing refills it without looking its long path up again.
+std::unordered_map<std::string, KEPT>::value_type *shp_lent = nullptr;
 // Past this the copies are not added to: a project this large is read
 // from its files as before.
 const long KEPT_MAX_BYTES = 256L * 1024 * 1024;
@@ -114,8 +117,18 @@ void forget_kept(const std::string &path)
 {
     auto it = kept.find(path);
     if (it == kept.end()) return;
+    if (&*it == shp_lent) shp_lent = nullptr;
     free(it->second.data);
     kept_bytes -= it->second.size;
+    kept.erase(it);
+}
+
+// An entry lent and not refilled holds nothing to keep.
+void drop_lent()
+{
+    if (!shp_lent) return;
+    auto it = kept.find(shp_lent->first);
+    shp_lent = nullptr;
     kept.erase(it);
 }
 
@@ -256,10 +269,13 @@ int adopt(int fd, const char *fname, const char *path, KEPTAT it, const unsigned
         }
         memcpy(data, made, (size_t)len);
         shp_file = {fd, data, len, len};
-    } else if (it != kept.end() && (opened || fstat(fd, &id) == 0) && same_file(id, it->second.id)) {
+    } else if (it != kept.end() && it->second.data && (opened || fstat(fd, &id) == 0) &&
+               same_file(id, it->second.id)) {
         shp_file = {fd, it->second.data, it->second.size, it->second.size};
         kept_bytes -= it->second.size;
-        kept.erase(it);
+        it->second.data = nullptr;
+        it->second.size = 0;
+        shp_lent = &*it;
         shp_id = id;
         known = true;
     } else if (!rf_load(&shp_file, fd)) {
@@ -286,6 +302,7 @@ int adopt(int fd, const char *fname, const char *path, KEPTAT it, const unsigned
 void forget_lost()
 {
     if (shp_fd < 0 && shp_file.fd >= 0) {
+        drop_lent();
         shp_kept_back = 0;
         free(shp_file.data);
         shp_file = {RECFILE_CLOSED, nullptr, 0, 0};
@@ -367,7 +384,7 @@ int f_open(const char *fname, int cmode)
     KEPTAT it = kept.find(key);
     // While a drawing runs, a copy whose name still names its file is taken
     // without opening it; the name is asked once per drawing.
-    bool copy_holds = keep_closed && it != kept.end() &&
+    bool copy_holds = keep_closed && it != kept.end() && it->second.data &&
                       (it->second.seen_in == drawing_serial
                            ? (opened = it->second.id, true)
                            : plain_status(path, fname, &opened) && same_file(opened, it->second.id));
@@ -494,13 +511,16 @@ void f_cls()
     generation++;
     struct stat id = shp_id;
     if (keep_closed && (known || (shp_file.fd != SHP_UNOPENED && fstat(shp_file.fd, &id) == 0))) {
-        forget_kept(shp_path);
+        if (!shp_lent) forget_kept(shp_path);
         if (kept_bytes + shp_file.size <= KEPT_MAX_BYTES) {
-            kept[shp_path] = {shp_file.data, shp_file.size, id, known ? shp_seen_in : 0};
+            (shp_lent ? shp_lent->second : kept[shp_path]) = {shp_file.data, shp_file.size, id,
+                                                              known ? shp_seen_in : 0};
             kept_bytes += shp_file.size;
             shp_file.data = nullptr;
+            shp_lent = nullptr;
         }
     }
+    drop_lent();
     int fd = rf_release(&shp_file);
     if (fd != SHP_UNOPENED && !rec_close(fd)) {
         snprintf(text, sizeof text, "ERROR(f_cls): %s", strerror(errno));
@@ -518,6 +538,7 @@ int f_park(int slot)
     }
     f_unpark(slot, 0);
     if (shp_fd < 0) return 0;
+    drop_lent();
     PARKED &p = parked[slot];
     p.file = shp_file;
     p.count = shp_count;
@@ -604,6 +625,7 @@ void f_forget_kept()
     let_go_of_folder();
     for (auto &k : kept) free(k.second.data);
     kept.clear();
+    shp_lent = nullptr;
     kept_bytes = 0;
 }
 
