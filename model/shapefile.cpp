@@ -123,13 +123,11 @@ void forget_kept(const std::string &path)
     kept.erase(it);
 }
 
-// An entry lent and not refilled holds nothing to keep.
+// An entry lent and not refilled holds nothing to keep. (forget_kept reads
+// the name it is given only before erasing it.)
 void drop_lent()
 {
-    if (!shp_lent) return;
-    auto it = kept.find(shp_lent->first);
-    shp_lent = nullptr;
-    kept.erase(it);
+    if (shp_lent) forget_kept(shp_lent->first);
 }
 
 bool same_file(const struct stat &a, const struct stat &b)
