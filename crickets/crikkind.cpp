@@ -7,11 +7,11 @@
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
-#include "shell/modes.h"
-#include "shell/msgbox.h"
-#include "shell/repeatcmds.h"
-#include "shell/runstate.h"
-#include "shell/selectmode.h"
+#include "shell/modes/modes.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/repeatcmds.h"
+#include "shell/services/runstate.h"
+#include "shell/modes/selectmode.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 
 double crik_turn(double a, double d) { return ma_mod360(a + 360.0 + d); }
 

@@ -10,11 +10,11 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/messages.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
-#include "shell/strips.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/messages.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
+#include "shell/modes/strips.h"
 
 namespace {
 const char *const WIDTH_LABEL = "CRICKET WIDTH:";

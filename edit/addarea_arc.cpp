@@ -12,10 +12,10 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 
 namespace {
 

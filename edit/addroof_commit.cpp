@@ -20,11 +20,11 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/giline.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/prompt.h"
-#include "shell/runstate.h"
+#include "shell/modes/giline.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/prompt.h"
+#include "shell/services/runstate.h"
 #include "view/redraw.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "platform/cursor.h"
-#include "shell/giline.h"
-#include "shell/msgbox.h"
-#include "shell/runstate.h"
+#include "shell/modes/giline.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/runstate.h"
 #include "view/redraw.h"
 
 namespace {

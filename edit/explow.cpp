@@ -9,10 +9,10 @@
 #include "model/undo.h"
 #include "model/workangle.h"
 #include "platform/cursor.h"
-#include "shell/drawing.h"
-#include "shell/modes.h"
-#include "shell/msgbox.h"
-#include "shell/scale.h"
+#include "shell/services/drawing.h"
+#include "shell/modes/modes.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/scale.h"
 #include "view/sectdraw.h"
 
 int explow(HWND hwnd)

@@ -8,10 +8,10 @@
 #include "model/arcs.h"
 #include "model/reclist.h"
 #include "model/section.h"
-#include "shell/drawing.h"
-#include "shell/msgbox.h"
-#include "shell/refpnt.h"
-#include "shell/runstate.h"
+#include "shell/services/drawing.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/refpnt.h"
+#include "shell/services/runstate.h"
 
 int refuse_pointitem(const char *label)
 {

@@ -20,10 +20,10 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/cursor.h"
-#include "shell/drawing.h"
-#include "shell/msgbox.h"
-#include "shell/refpnt.h"
-#include "shell/runstate.h"
+#include "shell/services/drawing.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/refpnt.h"
+#include "shell/services/runstate.h"
 #include "view/sectdraw.h"
 
 namespace {

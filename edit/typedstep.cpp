@@ -4,11 +4,11 @@
 
 #include "model/workangle.h"
 #include "platform/window.h"
-#include "shell/modes.h"
-#include "shell/refpnt.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
-#include "shell/strips.h"
+#include "shell/modes/modes.h"
+#include "shell/modes/refpnt.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
+#include "shell/modes/strips.h"
 
 namespace {
 

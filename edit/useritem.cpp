@@ -8,9 +8,9 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/modes.h"
-#include "shell/msgbox.h"
+#include "shell/services/handles.h"
+#include "shell/modes/modes.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 

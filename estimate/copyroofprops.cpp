@@ -21,11 +21,11 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/panes.h"
-#include "shell/progdir.h"
-#include "shell/prompt.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/panes.h"
+#include "shell/services/progdir.h"
+#include "shell/modes/prompt.h"
 #include "view/redraw.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/panes.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/panes.h"
 #include "view/redraw.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 

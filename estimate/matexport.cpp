@@ -6,8 +6,8 @@
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
 
 namespace {
 

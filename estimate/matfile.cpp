@@ -10,9 +10,9 @@
 #include "model/fieldio.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
-#include "shell/sschoice.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
+#include "shell/services/sschoice.h"
 
 namespace {
 

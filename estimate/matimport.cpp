@@ -9,10 +9,10 @@
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/ini.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
+#include "shell/services/handles.h"
+#include "shell/services/ini.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
 
 namespace {
 

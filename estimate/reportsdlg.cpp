@@ -16,11 +16,11 @@
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/panes.h"
-#include "shell/runstate.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/panes.h"
+#include "shell/services/runstate.h"
 
 int32_t rpt_pagestarts[RPT_MAXPAGESTARTS];
 int rpt_npagestarts = 0;

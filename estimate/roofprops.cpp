@@ -20,9 +20,9 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
+#include "shell/services/settings.h"
 
 INFREC newsect_inf;
 int newsect_kind;

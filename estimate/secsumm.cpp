@@ -12,8 +12,8 @@
 #include "model/records.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "shell/msgbox.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/settings.h"
 
 namespace {
 

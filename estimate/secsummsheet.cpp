@@ -20,11 +20,11 @@
 #include "platform/message.h"
 #include "platform/propsheet.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/messages.h"
-#include "shell/msgbox.h"
-#include "shell/spreadsheet.h"
-#include "shell/ssdata.h"
+#include "shell/services/handles.h"
+#include "shell/services/messages.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/spreadsheet.h"
+#include "shell/services/ssdata.h"
 
 SECSUMM_LIST *secsumm_inflist = nullptr;
 int secsumm_printopts[SECSUMM_NPRINTOPTS] = {1, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "estimate/setuptables.h"
-#include "shell/ini.h"
-#include "shell/msgbox.h"
+#include "shell/services/ini.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 

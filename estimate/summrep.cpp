@@ -18,8 +18,8 @@
 #include "model/secinfo.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
 
 namespace {
 

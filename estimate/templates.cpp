@@ -20,11 +20,11 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/panes.h"
-#include "shell/progdir.h"
-#include "shell/settings.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/panes.h"
+#include "shell/services/progdir.h"
+#include "shell/services/settings.h"
 
 namespace {
 

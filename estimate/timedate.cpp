@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 struct tm timedate_rec;
 time_t timedate_testclock = 0;

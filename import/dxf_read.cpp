@@ -6,9 +6,9 @@
 
 #include "import/dxf.h"
 #include "platform/codepage.h"
-#include "shell/msgbox.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 

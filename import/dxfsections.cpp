@@ -22,11 +22,11 @@
 #include "model/undo.h"
 #include "platform/cursor.h"
 #include "platform/writegate.h"
-#include "shell/giline.h"
-#include "shell/msgbox.h"
-#include "shell/prompt.h"
-#include "shell/refpnt.h"
-#include "shell/runstate.h"
+#include "shell/modes/giline.h"
+#include "shell/services/msgbox.h"
+#include "shell/modes/prompt.h"
+#include "shell/modes/refpnt.h"
+#include "shell/services/runstate.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/msgbox.h"
-#include "shell/runstate.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/runstate.h"
 
 PLANIMAGE plan_image;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 struct PLANTYPE {

@@ -9,7 +9,7 @@
 #include "install/panel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

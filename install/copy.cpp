@@ -15,7 +15,7 @@
 #include "install/panel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
-#include "model/projfolder.h"
+#include "model/commands/projfolder.h"
 #include "model/recfile.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

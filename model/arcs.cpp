@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/msgbox.h"
-#include "shell/scale.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/scale.h"
 
 int exact_slope = 0;
 

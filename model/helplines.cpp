@@ -17,8 +17,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/cursor.h"
-#include "shell/msgbox.h"
-#include "shell/scale.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/scale.h"
 
 HLPNODE *helpline_list = nullptr;
 

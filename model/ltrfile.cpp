@@ -11,8 +11,8 @@
 #include "model/fieldio.h"
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/shapefile.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 
 int store_pointsok(const pnt *pts, int n)
 {

@@ -9,7 +9,7 @@
 #include "model/itemdefs.h"
 #include "model/records.h"
 #include "platform/files.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 
 PREVIEWDATA preview;
 

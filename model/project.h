@@ -1,7 +1,7 @@
 // The open project: its folder and name.
 #pragma once
 
-#include "shell/progdir.h"  // prog_dir
+#include "shell/services/progdir.h"  // prog_dir
 
 enum { PROJ_PATHLEN = 260 };
 

@@ -11,7 +11,7 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "shell/ini.h"
+#include "shell/services/ini.h"
 
 namespace {
 

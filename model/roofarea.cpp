@@ -9,8 +9,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/split.h"
-#include "shell/msgbox.h"
-#include "shell/scale.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/scale.h"
 
 int roofarea_allocs_left = -1;
 

@@ -18,8 +18,8 @@
 #include "model/textcopy.h"
 #include "model/viewstate.h"
 #include "platform/writegate.h"
-#include "shell/debugmode.h"
-#include "shell/msgbox.h"
+#include "shell/services/debugmode.h"
+#include "shell/services/msgbox.h"
 
 int shp_fd = -1;
 namespace {

@@ -10,9 +10,9 @@
 
 #include "model/undo.h"
 #include "platform/files.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
+#include "shell/services/settings.h"
 
 int &undo_enabled = undoredo_isenabled;
 char undo_dir[260];

@@ -21,7 +21,7 @@
 #include "model/helplines.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "model/fieldio.h"
 #include "platform/files.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
+#include "shell/services/settings.h"
 
 BORDERLINE *border_list = nullptr;
 int border_incomplete = 0;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "shell/keystep.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
+#include "shell/modes/keystep.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
 
 int32_t border_snapcoord(int32_t v)
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "output/device.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "view/screen.h"
 
 char dxf_layer[16] = "";

@@ -1,8 +1,8 @@
 #include "output/dxfcoords.h"
 
 #include "output/device.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 
 void dxf_sheetpoint(double px, double py, pnt *out)
 {

@@ -14,8 +14,8 @@
 #include "output/drawclass.h"
 #include "output/dxfcoords.h"
 #include "platform/writegate.h"
-#include "shell/msgbox.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/settings.h"
 
 int dxf_handle = 1;
 

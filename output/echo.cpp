@@ -6,10 +6,10 @@
 
 #include "output/device.h"
 #include "output/pvlist.h"
-#include "shell/drawing.h"
-#include "shell/gdiobjs.h"
-#include "shell/msgbox.h"
-#include "shell/settings.h"
+#include "shell/services/drawing.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

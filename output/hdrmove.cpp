@@ -10,8 +10,8 @@
 #include "output/borderview.h"
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
-#include "shell/msgbox.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/settings.h"
 #include "view/pick.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/message.h"
 #include "platform/propsheet.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
 #include "view/worldmap.h"
 
 namespace {

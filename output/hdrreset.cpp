@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/messages.h"
-#include "shell/msgbox.h"
-#include "shell/spreadsheet.h"
+#include "shell/services/handles.h"
+#include "shell/services/messages.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/spreadsheet.h"
 #include "view/worldmap.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "output/plotsetup.h"
 #include "output/printplot.h"
 #include "output/pvlist.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "view/annot.h"
 #include "view/symbols.h"
 

@@ -23,10 +23,10 @@
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
 
 double plotscale_ratio = 1.0;
 int plot_drawn = 0;

@@ -23,9 +23,9 @@
 #include "output/printplot.h"
 #include "output/pvlist.h"
 #include "platform/files.h"
-#include "shell/msgbox.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "view/symbols.h"
 
 namespace {

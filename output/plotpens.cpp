@@ -2,7 +2,7 @@
 
 #include "output/device.h"
 #include "output/drawclass.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "view/screen.h"
 
 HPEN plot_pens[PLOT_PENS];

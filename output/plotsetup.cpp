@@ -13,12 +13,12 @@
 #include "output/pvlist.h"
 #include "output/tiffout.h"
 #include "platform/printer.h"
-#include "shell/drawing.h"
-#include "shell/gdiobjs.h"
-#include "shell/msgbox.h"
-#include "shell/printers.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/drawing.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/printers.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "view/transform.h"
 
 int plot_extents[4];

@@ -11,11 +11,11 @@
 #include "platform/message.h"
 #include "platform/printer.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/msgbox.h"
-#include "shell/printers.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
+#include "shell/services/handles.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/printers.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
 
 namespace {
 

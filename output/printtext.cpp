@@ -7,10 +7,10 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
-#include "shell/gdiobjs.h"
-#include "shell/msgbox.h"
-#include "shell/printers.h"
-#include "shell/settings.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/printers.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/handles.h"
-#include "shell/settings.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/handles.h"
+#include "shell/services/settings.h"
 #include "shell/settingsdlg.h"
 #include "shell/setupdlgs.h"
 

@@ -13,10 +13,10 @@
 #include "platform/msgbox.h"
 #include "platform/propsheet.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/progdir.h"
-#include "shell/runstate.h"
-#include "shell/toolbar.h"
+#include "shell/services/messages.h"
+#include "shell/services/progdir.h"
+#include "shell/services/runstate.h"
+#include "shell/modes/toolbar.h"
 #include "view/worldmap.h"
 
 int debug_mode;

@@ -8,10 +8,10 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/ini.h"
-#include "shell/msgbox.h"
-#include "shell/settings.h"
+#include "shell/services/handles.h"
+#include "shell/services/ini.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/settings.h"
 #include "shell/settingsdlg.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "platform/message.h"
 #include "platform/textfile.h"
 #include "shell/cmdnames.h"
-#include "shell/ini.h"
+#include "shell/services/ini.h"
 #include "shell/mainwnd.h"
-#include "shell/msgbox.h"
-#include "shell/progdir.h"
-#include "shell/settings.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/progdir.h"
+#include "shell/services/settings.h"
 
 int shortcuts_allocs_left = -1;
 

@@ -12,8 +12,8 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/handles.h"
-#include "shell/progdir.h"
+#include "shell/services/handles.h"
+#include "shell/services/progdir.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/drawing.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/drawing.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "view/annot.h"
 #include "view/drawclass.h"
 #include "view/screen.h"

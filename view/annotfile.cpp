@@ -6,7 +6,7 @@
 
 #include "model/fieldio.h"
 #include "model/recfile.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 #include "view/annot.h"
 
 namespace {

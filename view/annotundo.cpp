@@ -1,10 +1,10 @@
 #include "view/annotundo.h"
 
 #include "model/undo.h"
-#include "shell/drawing.h"
+#include "shell/services/drawing.h"
 #include "view/redraw.h"
-#include "shell/handles.h"
-#include "shell/refpnt.h"
+#include "shell/services/handles.h"
+#include "shell/modes/refpnt.h"
 #include "view/annot.h"
 
 namespace {

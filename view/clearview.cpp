@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "model/project.h"
-#include "shell/drawing.h"
-#include "shell/gdiobjs.h"
-#include "shell/settings.h"
+#include "shell/services/drawing.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"
 #include "view/underlay.h"

@@ -1,6 +1,6 @@
 #include "view/viewtarget.h"
 
-#include "shell/drawing.h"
+#include "shell/services/drawing.h"
 
 void borrow_viewtarget(VIEWTARGET *kept)
 {

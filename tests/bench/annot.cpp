@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "platform/testdrv.h"
-#include "shell/drawing.h"
-#include "shell/gdiobjs.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/drawing.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/annot.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "import/dxf.h"
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "tests/bench/dxfbenchfile.h"
 
 namespace {

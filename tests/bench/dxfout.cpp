@@ -7,7 +7,7 @@
 
 #include "output/device.h"
 #include "output/dxfwrite.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "tests/support/testenv.h"
 #include "view/drawclass.h"
 

@@ -10,7 +10,7 @@
 
 #include "model/geometry.h"
 #include "model/workangle.h"
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 
 static std::atomic<long> g_allocs{0};
 

@@ -19,7 +19,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "output/plotsetup.h"
 #include "output/pvlist.h"
 #include "output/tiffout.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "model/project.h"
 #include "tests/bench/benchcheck.h"
 

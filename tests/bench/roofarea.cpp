@@ -11,7 +11,7 @@
 #include "model/reclist.h"
 #include "model/roofarea.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/projfolder.h"
+#include "model/commands/projfolder.h"
 #include "platform/testdrv.h"
 #include "tests/bench/benchcheck.h"
 

@@ -15,7 +15,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 

@@ -17,9 +17,9 @@
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
+#include "model/commands/workanglecmd.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "crickets/crikstate.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/prompt.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
-#include "shell/strips.h"
+#include "shell/modes/prompt.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
+#include "shell/modes/strips.h"
 #include "tests/view/view_support.h"
 
 namespace {

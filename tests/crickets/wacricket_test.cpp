@@ -16,9 +16,9 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
-#include "shell/strips.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
+#include "shell/modes/strips.h"
 #include "tests/model/undo_draw_fixture.h"
 
 namespace {

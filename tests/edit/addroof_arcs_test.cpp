@@ -7,14 +7,14 @@
 
 #include "edit/addroof.h"
 #include "model/arcs.h"
-#include "model/projopen.h"
+#include "model/commands/projopen.h"
 #include "model/section.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "shell/mainwnd.h"
-#include "shell/prompt.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
+#include "shell/modes/prompt.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
 

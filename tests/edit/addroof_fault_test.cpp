@@ -16,9 +16,9 @@
 
 #include "edit/addroof.h"
 #include "model/commitmark.h"
-#include "model/lock.h"
+#include "model/commands/lock.h"
 #include "model/project.h"
-#include "model/projopen.h"
+#include "model/commands/projopen.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/undo.h"

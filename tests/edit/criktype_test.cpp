@@ -10,9 +10,9 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
-#include "shell/handles.h"
-#include "shell/modes.h"
-#include "shell/runstate.h"
+#include "shell/services/handles.h"
+#include "shell/modes/modes.h"
+#include "shell/services/runstate.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
 

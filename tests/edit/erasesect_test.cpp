@@ -18,7 +18,7 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
-#include "shell/runstate.h"
+#include "shell/services/runstate.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"

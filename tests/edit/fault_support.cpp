@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "model/commitmark.h"
-#include "model/lock.h"
+#include "model/commands/lock.h"
 #include "model/project.h"
-#include "model/projopen.h"
+#include "model/commands/projopen.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/testdrv.h"

@@ -17,7 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/progdir.h"
+#include "shell/services/progdir.h"
 #include "tests/estimate/materials_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"

@@ -23,7 +23,7 @@
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

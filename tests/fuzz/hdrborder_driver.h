@@ -18,8 +18,8 @@
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
 #include "platform/testdrv.h"
-#include "shell/progdir.h"
-#include "shell/settings.h"
+#include "shell/services/progdir.h"
+#include "shell/services/settings.h"
 
 namespace hdrborder_driver {
 

@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "import/dxf.h"
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 
 static std::string path;
 

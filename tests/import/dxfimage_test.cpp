@@ -5,8 +5,8 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "model/opendlg.h"
-#include "shell/scale.h"
+#include "model/commands/opendlg.h"
+#include "shell/services/scale.h"
 #include "tests/import/dxf_testutil.h"
 
 namespace {

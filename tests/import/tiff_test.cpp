@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/tiff.h"
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "platform/gdi.h"
 #include "tests/import/tiff_pbm.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 TEST(OpenDlgLogic, PlanTypesTable)
 {

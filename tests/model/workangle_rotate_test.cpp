@@ -15,7 +15,7 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/workanglecmd.h"
+#include "model/commands/workanglecmd.h"
 #include "platform/writegate.h"
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"

@@ -5,8 +5,8 @@
 #include "model/project.h"
 #include "model/workangle.h"
 #include "platform/testdrv.h"
-#include "shell/runstate.h"
-#include "shell/scale.h"
+#include "shell/services/runstate.h"
+#include "shell/services/scale.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "output/bordersnap.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
 
 TEST(BorderSnap, NearestMultipleWithHalvesTowardZero)
 {

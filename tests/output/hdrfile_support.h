@@ -11,8 +11,8 @@
 #include "model/lebytes.h"
 #include "platform/dialog_driver.h"
 #include "platform/window.h"
-#include "shell/spreadsheet.h"
-#include "shell/ssdata.h"
+#include "shell/services/spreadsheet.h"
+#include "shell/services/ssdata.h"
 #include "tests/shell/ss_support.h"
 #include "tests/support/testenv.h"
 

@@ -12,8 +12,8 @@
 #include "output/pvlist.h"
 #include "platform/metafile.h"
 #include "platform/printer.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "tests/view/view_support.h"
 
 // A black bw x bh bitmap file, 24 bits.

@@ -4,10 +4,10 @@
 #pragma once
 #include "platform/cursor.h"
 #include "platform/window.h"
-#include "shell/gdiobjs.h"
-#include "shell/giline.h"
-#include "shell/smartmouse.h"
-#include "shell/toolbar.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/modes/giline.h"
+#include "shell/modes/smartmouse.h"
+#include "shell/modes/toolbar.h"
 
 inline void register_bar_classes()
 {

@@ -16,9 +16,9 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/command.h"
-#include "shell/handles.h"
-#include "shell/messages.h"
-#include "shell/runstate.h"
+#include "shell/services/handles.h"
+#include "shell/services/messages.h"
+#include "shell/services/runstate.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

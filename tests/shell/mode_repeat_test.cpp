@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "shell/repeatcmds.h"
+#include "shell/services/repeatcmds.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/testdrv.h"
-#include "shell/msgbox.h"
+#include "shell/services/msgbox.h"
 
 TEST(ErrorBox, RecordsTextAndCaption)
 {

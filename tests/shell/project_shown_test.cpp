@@ -5,13 +5,13 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "model/opendlg.h"
-#include "model/projopen.h"
+#include "model/commands/opendlg.h"
+#include "model/commands/projopen.h"
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "shell/giline.h"
+#include "shell/modes/giline.h"
 #include "shell/mainwnd.h"
-#include "shell/scale.h"
+#include "shell/services/scale.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

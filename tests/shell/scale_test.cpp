@@ -6,10 +6,10 @@
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "platform/testdrv.h"
-#include "shell/giline.h"
-#include "shell/refpnt.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/modes/giline.h"
+#include "shell/modes/refpnt.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "view/transform.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/projopen.h"
-#include "model/search.h"
+#include "model/commands/projopen.h"
+#include "model/commands/search.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "platform/writegate.h"
-#include "shell/progdir.h"
-#include "shell/repeatcmds.h"
-#include "shell/runstate.h"
-#include "shell/settings.h"
-#include "shell/settings_table.h"
+#include "shell/services/progdir.h"
+#include "shell/services/repeatcmds.h"
+#include "shell/services/runstate.h"
+#include "shell/services/settings.h"
+#include "shell/services/settings_table.h"
 #include "tests/support/testenv.h"
 #include "view/helpgrid.h"
 

@@ -8,7 +8,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/handles.h"
+#include "shell/services/handles.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

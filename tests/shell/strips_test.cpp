@@ -13,11 +13,11 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/prompt.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
+#include "shell/modes/prompt.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
 #include "tests/support/standin_log.h"
-#include "shell/strips.h"
+#include "shell/modes/strips.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {

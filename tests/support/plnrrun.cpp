@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "model/project.h"
-#include "model/projopen.h"
+#include "model/commands/projopen.h"
 #include "platform/testdrv.h"
-#include "shell/gdiobjs.h"
-#include "shell/handles.h"
-#include "shell/progdir.h"
+#include "shell/services/gdiobjs.h"
+#include "shell/services/handles.h"
+#include "shell/services/progdir.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"

@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "model/opendlg.h"
+#include "model/commands/opendlg.h"
 #include "model/project.h"
-#include "model/projopen.h"
+#include "model/commands/projopen.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/workangle.h"
@@ -22,11 +22,11 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/giline.h"
-#include "shell/handles.h"
-#include "shell/scale.h"
-#include "shell/settings.h"
-#include "shell/strips.h"
+#include "shell/modes/giline.h"
+#include "shell/services/handles.h"
+#include "shell/services/scale.h"
+#include "shell/services/settings.h"
+#include "shell/modes/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

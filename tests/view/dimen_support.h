@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "model/opendlg.h"
-#include "model/projopen.h"
+#include "model/commands/opendlg.h"
+#include "model/commands/projopen.h"
 #include "model/undo.h"
 #include "model/workangle.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
-#include "shell/giline.h"
-#include "shell/handles.h"
-#include "shell/scale.h"
+#include "shell/modes/giline.h"
+#include "shell/services/handles.h"
+#include "shell/services/scale.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "tests/view/annot_support.h"

@@ -8,7 +8,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "shell/gdiobjs.h"
+#include "shell/services/gdiobjs.h"
 #include "tests/view/redraw_fixture.h"
 #include "view/redraw.h"
 #include "view/screen.h"

@@ -1,0 +1,42 @@
+#include "model/commands/opendlg.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "model/folderlist.h"
+#include "model/lengthtext.h"
+#include "shell/services/msgbox.h"
+#include "shell/services/settings.h"
+
+namespace {
+double scale_or_reset(const char *text)
+{
+    double v = parse_length(text ? text : "");
+    if (v == 0.0) {
+        error_box("WARNING: Bad Scale was reset.");
+        v = 0.125;
+    }
+    return v;
+}
+}  // namespace
+
+int opendlg_accept(int mode, const char *typed, const char *const *listed, int nlisted, const char *scaletext,
+                   double project_scale)
+{
+    char name[260];
+    strcpy_max(typed ? typed : "", name, 259);
+    trim_blanks(name);
+    snprintf(sel_name, sizeof sel_name, "%s", name);
+    if (!name[0]) return 0;
+    if (mode >= OPENDLG_DELETE) {
+        int found = 0;
+        for (int i = 0; i < nlisted && !found; i++) found = strcasecmp(listed[i], name) == 0;
+        if (!found) return 0;
+    }
+    if (mode == OPENDLG_DXF) import_scale = scale_or_reset(scaletext);
+    if (mode == OPENDLG_PLAN) {
+        importplan_scale = scale_or_reset(scaletext);
+        import_planfactor = project_scale != 0.0 ? 1.0 / (project_scale * importplan_scale) : 1.0;
+    }
+    return 1;
+}

@@ -1,3 +1,0 @@
-#include "shell/cmdids.h"
-
-void (*do_command_hook)(HWND hwnd, WPARAM wp, LPARAM lp) = nullptr;

@@ -1,0 +1,3 @@
+#include "shell/services/cmdids.h"
+
+void (*do_command_hook)(HWND hwnd, WPARAM wp, LPARAM lp) = nullptr;
