@@ -193,3 +193,4 @@ void enable_crikhelp_window(int enable)
 {
     if (hwnd_crikhelp) pl_enable_window(hwnd_crikhelp, enable ? 1 : 0);
 }
+const bool crikhelp_hooked = (enable_crikhelp_hook = enable_crikhelp_window, true);

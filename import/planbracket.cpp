@@ -1,6 +1,7 @@
 #include "import/planbracket.h"
 
 #include "platform/window.h"
+#include "shell/services/handles.h"
 
 HWND hwnd_plan = nullptr;
 
@@ -9,3 +10,4 @@ void enable_planwindow(int enable)
     // A handle left behind by a destroyed viewer is passed over too.
     if (hwnd_plan && pl_is_window(hwnd_plan)) pl_enable_window(hwnd_plan, enable ? 1 : 0);
 }
+const bool planbracket_hooked = (enable_planwindow_hook = enable_planwindow, true);

@@ -40,12 +40,8 @@
 #include "view/sectdraw.h"
 #include "view/transform.h"
 
-HWND hwnd_main;
-// hwnd_cmdline, hwnd_upcoord and hwnd_lowcoord belong to the prompt line and the panes.
-HWND hwnd_toolbar, hwnd_giline, hwnd_smartmouse, hwnd_hscrollback, hwnd_vscrollback;
 HHOOK f1_hookhandle;
 int first_size = 1;
-int os_isnt;
 int startup_done;
 
 namespace {

@@ -47,6 +47,5 @@ int read_osversion();
 // Help > About: "AboutDlg".
 void about_box(HWND owner);
 intptr_t AboutDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-intptr_t DebugModeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 LRESULT f1_hook(int code, WPARAM wp, LPARAM lp);

@@ -73,6 +73,7 @@ int mp_idle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     return 0;
 }
+const bool modes_idle_hooked = (idle_proc_hook = mp_idle, true);
 
 int mp_anyclick(HWND, UINT msg, WPARAM, LPARAM)
 {

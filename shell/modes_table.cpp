@@ -144,8 +144,9 @@ void mode_override(int mode, MOUSEPROC proc)
     if (mode >= 0 && mode < MODE_COUNT) overrides[mode] = proc;
 }
 
-MOUSEPROC mode_proc(int mode)
+static MOUSEPROC table_proc(int mode)
 {
     if (mode < 0 || mode >= MODE_COUNT) return nullptr;
     return overrides[mode] ? overrides[mode] : mode_table[mode].proc;
 }
+const bool modes_table_hooked = (mode_proc_hook = table_proc, true);

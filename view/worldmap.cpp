@@ -291,6 +291,7 @@ void enable_worldmap(int enable)
 {
     if (hwnd_worldmap) pl_enable_window(hwnd_worldmap, enable ? 1 : 0);
 }
+const bool worldmap_hooked = (enable_worldmap_hook = enable_worldmap, true);
 
 void repaint_worldmap()
 {

@@ -143,6 +143,9 @@ void mode_finish(int page, int button)
     release_button(page, button);
 }
 
+MOUSEPROC (*mode_proc_hook)(int mode) = nullptr;
+MOUSEPROC idle_proc_hook = nullptr;
+
 int mode_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (selectcur_on == 1) return call_proc(mp_selectcur, hwnd, msg, wp, lp);
@@ -242,7 +245,8 @@ LRESULT mode_dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         end_message(hwnd);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (cur_mode == MODE_IDLE && !selectmode_on && !selectcur_on) return mp_idle(hwnd, msg, wp, lp);
+        if (cur_mode == MODE_IDLE && !selectmode_on && !selectcur_on)
+            return idle_proc_hook ? idle_proc_hook(hwnd, msg, wp, lp) : 0;
         return pl_send_message(hwnd, WM_LBUTTONDOWN, wp, lp);
     case WM_RBUTTONDBLCLK:
         return pl_send_message(hwnd, WM_RBUTTONDOWN, wp, lp);

@@ -34,8 +34,12 @@ int is_bordermode(int mode);
 extern int saved_mode;    // mode interrupted by the reference-point mode
 extern int selectcur_on;  // select-current sub-mode runs
 
-// The procedure of a mode, null for the numbers without one.
-MOUSEPROC mode_proc(int mode);
+// The procedure of a mode, null for the numbers without one. The table of
+// every mode, and the idle mode, are the main window's, which sets these
+// hooks as the program starts.
+extern MOUSEPROC (*mode_proc_hook)(int mode);
+extern MOUSEPROC idle_proc_hook;
+inline MOUSEPROC mode_proc(int mode) { return mode_proc_hook ? mode_proc_hook(mode) : nullptr; }
 // Test hook: runs proc in place of a mode's own procedure; null puts the
 // own one back.
 void mode_override(int mode, MOUSEPROC proc);

@@ -56,6 +56,11 @@ void enable_menus();
 // The plan window and the world map (with crikhelp also the cricket diagram)
 // greyed around a modal dialog, so that they take no clicks behind it.
 void enable_toolwindows(int on, int crikhelp = 0);
+// The tool windows live on the floors above; each one's file sets its hook
+// as the program starts.
+extern void (*enable_crikhelp_hook)(int enable);
+extern void (*enable_planwindow_hook)(int enable);
+extern void (*enable_worldmap_hook)(int enable);
 // The plan viewer, an import's window, reached through hooks it sets when
 // the program starts: its cross follows world point (x, y) while the
 // pointer moves over the plan; it is shown (1) or hidden (0) by the button

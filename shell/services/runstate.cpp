@@ -4,6 +4,7 @@ int cur_mode, refmode_on, selectmode_on, help_context, printerprops_open, help_o
 int ortho_on, pointsnap_on;
 int cur_area = -1, cur_cricket = -1;
 int last_cmdid = 666;
+int os_isnt;
 double import_scale = 1.0;
 
 void reset_runstate()

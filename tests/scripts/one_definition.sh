@@ -5,7 +5,7 @@
 # Usage: one_definition.sh BUILD_DIR
 set -euo pipefail
 build=$1
-libs=("$build/libplnr_core.a" "$build/libplnr_platform.a")
+libs=("$build"/libplnr_{platform,services,store,views,io,edit,top}.a)
 
 # Overloads that are meant. The list may only shrink: a name that is no
 # longer defined twice must be taken off it.
