@@ -123,10 +123,13 @@ const int DXF_NOCODE = INT_MIN;
 
 // A decimal integer after optional blanks; 0 when there is none.
 int dxf_toint(const char *s);
-// A number in the C locale; 0 when there is none or it is not finite.
+// A number in the C locale; 0 when the text is not wholly one or it is not
+// finite.
 double dxf_toreal(const char *s);
-// The same into *out; 0 when the text is a number that is not finite (nan,
-// inf or beyond a double's range), 1 otherwise.
+// The same into *out (0 when there is none): 1 when the text, blanks
+// around it aside, is wholly a finite number; 0 for anything else ("2,5",
+// "12abc", "", nan, inf or beyond a double's range).
 int dxf_readreal(const char *s, double *out);
-// Whole, case-blind comparison of ASCII keywords and layer names.
+// Whole comparison of keywords and layer names, the letters of
+// Windows-1252 without regard to case.
 int dxf_sameword(const char *a, int alen, const char *b);

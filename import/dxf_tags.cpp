@@ -113,6 +113,8 @@ int dxf_readreal(const char *s, double *out)
     if (*s == '+' && s[1] != '-' && s[1] != '+') s++;
     double v = 0.0;
     auto r = std::from_chars(s, s + strlen(s), v, std::chars_format::general);
+    // Its leading part is no value of the drawing: "2,5" is not 2.
+    if (r.ec == std::errc::invalid_argument || *skip_blanks(r.ptr)) return 0;
     if (r.ec == std::errc::result_out_of_range) {
         // Too small is 0; too large is no number a drawing can hold.
         const char *e = s;
@@ -122,7 +124,6 @@ int dxf_readreal(const char *s, double *out)
         for (const char *d = s; d < r.ptr && *d != '.'; d++) digits += *d >= '0' && *d <= '9';
         return digits < 300;
     }
-    if (r.ec != std::errc()) return 1;
     if (!std::isfinite(v)) return 0;
     *out = v;
     return 1;
@@ -135,7 +136,18 @@ double dxf_toreal(const char *s)
     return v;
 }
 
-static inline int fold(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+// The capital of a Windows-1252 letter; ß, µ and what is no letter stay.
+static inline int fold(int c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
+    switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    }
+    return c;
+}
 
 int dxf_sameword(const char *a, int alen, const char *b)
 {

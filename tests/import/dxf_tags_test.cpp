@@ -1,5 +1,6 @@
 #include <climits>
 #include <clocale>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -100,10 +101,28 @@ TEST(DxfConvert, RealsAndNonFiniteValues)
         const char *text;
         double value;
     } cases[] = {{"1.5", 1.5},    {"  -2.25", -2.25}, {"+3", 3.0},  {"1e3", 1000.0}, {"1.5E+02", 150.0},
-                 {".5", 0.5},     {"-.5", -0.5},      {"7.", 7.0},  {"1,5", 1.0},    {"12abc", 12.0},
+                 {".5", 0.5},     {"-.5", -0.5},      {"7.", 7.0},  {"1,5", 0.0},    {"12abc", 0.0},
                  {"abc", 0.0},    {"", 0.0},          {"nan", 0.0}, {"NaN", 0.0},    {"inf", 0.0},
                  {"-Infinity", 0.0}, {"1e400", 0.0},  {"-1e400", 0.0}, {"1e-400", 0.0}, {"1.7976931348623157e308", 1.7976931348623157e308}};
     for (const auto &c : cases) EXPECT_EQ(dxf_toreal(c.text), c.value) << c.text;
+}
+
+// Only a value that is wholly a number is one: a decimal comma or a unit
+// does not leave its leading part.
+TEST(DxfConvert, ValuesNotWhollyNumbersAreNone)
+{
+    const struct {
+        const char *text;
+        int number;
+        double value;
+    } cases[] = {{"2,5", 0, 0.0},  {"2.5mm", 0, 0.0}, {"1e", 0, 0.0},  {"3 4", 0, 0.0},     {"", 0, 0.0},
+                 {"  ", 0, 0.0},   {"x", 0, 0.0},     {"--1", 0, 0.0}, {"+-1", 0, 0.0},    {"1e400x", 0, 0.0},
+                 {" 2.5 ", 1, 2.5}, {"\t-7\t", 1, -7.0}, {"+3", 1, 3.0}, {"1e-400", 1, 0.0}, {"2", 1, 2.0}};
+    for (const auto &c : cases) {
+        double v = -1.0;
+        EXPECT_EQ(dxf_readreal(c.text, &v), c.number) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
 }
 
 TEST(DxfConvert, RealsIgnoreTheLocale)
@@ -125,8 +144,28 @@ TEST(DxfConvert, KeywordsCompareWholeWithoutCase)
     EXPECT_FALSE(dxf_sameword("LIN", 3, "LINE"));
     EXPECT_FALSE(dxf_sameword("LI\0E", 4, "LINE"));
     EXPECT_TRUE(dxf_sameword("", 0, ""));
-    // Only ASCII letters fold.
-    EXPECT_FALSE(dxf_sameword("\xe9", 1, "\xc9"));
+}
+
+// Layer names fold the letters of Windows-1252, the program's code page.
+TEST(DxfConvert, LettersOfTheCodePageFold)
+{
+    const struct {
+        const char *a, *b;
+        int same;
+    } cases[] = {
+        {"d\xe4" "cher", "D\xc4" "CHER", 1},      // ä Ä
+        {"\xe9t\xe9", "\xc9T\xc9", 1},        // é É
+        {"\xfe\xe0", "\xde\xc0", 1},          // þ à
+        {"\x9a\x9c\x9e\xff", "\x8a\x8c\x8e\x9f", 1},  // š œ ž ÿ
+        {"stra\xdf" "e", "STRA\xdf" "E", 1},    // ß has no capital of its own
+        {"\xf7", "\xd7", 0},                // ÷ and × are no letters
+        {"dacher", "D\xc4" "CHER", 0},
+        {"\xb5", "\xcc", 0},                // µ
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(dxf_sameword(c.a, static_cast<int>(strlen(c.a)), c.b), c.same) << c.a;
+        EXPECT_EQ(dxf_sameword(c.b, static_cast<int>(strlen(c.b)), c.a), c.same) << c.b;
+    }
 }
 
 }  // namespace
