@@ -111,6 +111,7 @@ struct DXFTAGS {
     char buf[DXF_READBUF];
 };
 
+// Opens the file past a UTF-8 byte-order mark it may start with.
 int dxf_opentags(DXFTAGS *t, const char *path);
 void dxf_closetags(DXFTAGS *t);
 // Next line, at most 255 characters, CR LF or LF removed; its length, or -1 at

@@ -7,6 +7,14 @@
 
 #include "import/dxf.h"
 
+static int refill(DXFTAGS *t)
+{
+    if (!t->fp) return 0;
+    t->pos = 0;
+    t->len = fread(t->buf, 1, sizeof t->buf, t->fp);
+    return t->len > 0;
+}
+
 int dxf_opentags(DXFTAGS *t, const char *path)
 {
     t->fp = fopen(path, "rb");
@@ -14,21 +22,17 @@ int dxf_opentags(DXFTAGS *t, const char *path)
     t->code = 0;
     t->vlen = 0;
     t->value[0] = t->line[0] = '\0';
-    return t->fp != nullptr;
+    if (!t->fp) return 0;
+    // A UTF-8 byte-order mark would spoil the first code line, and with it
+    // the first section.
+    if (refill(t) && t->len >= 3 && memcmp(t->buf, "\xEF\xBB\xBF", 3) == 0) t->pos = 3;
+    return 1;
 }
 
 void dxf_closetags(DXFTAGS *t)
 {
     if (t->fp) fclose(t->fp);
     t->fp = nullptr;
-}
-
-static int refill(DXFTAGS *t)
-{
-    if (!t->fp) return 0;
-    t->pos = 0;
-    t->len = fread(t->buf, 1, sizeof t->buf, t->fp);
-    return t->len > 0;
 }
 
 int dxf_readline(DXFTAGS *t, char *out)
