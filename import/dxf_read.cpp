@@ -32,6 +32,7 @@ struct READSTATE {
     int mesh;            // the pending POLYLINE is a polyface or polygon mesh
     int poly3d;          // the pending POLYLINE is a 3D one, in world coordinates
     int cut;             // the pending polyline lost vertices
+    int dropnx, dropny;  // how many x and y values it lost
     double dropx, dropy; // the last vertex values it lost
     double ext[3];       // extrusion direction of the pending entity
     char kind[DXF_KINDNAME + 1];
@@ -125,18 +126,27 @@ int entity_fits(const READSTATE *s)
 void complete_polyline(READSTATE *s)
 {
     int n = s->nx < s->ny ? s->nx : s->ny;
+    // A last vertex that repeats the first is the first one again: kept, it
+    // would be an edge of no length; the one vertex beyond the limit, its
+    // loss loses nothing.
+    int repeats = 0;
+    if (s->cut && s->dropnx == 1 && s->dropny == 1 && n >= 1 && s->dropx == s->xs[0] && s->dropy == s->ys[0]) {
+        s->cut = 0;
+        repeats = 1;
+    } else if (!s->cut && n >= 2 && s->xs[n - 1] == s->xs[0] && s->ys[n - 1] == s->ys[0]) {
+        n--;
+        repeats = 1;
+    }
     int closed = 0;
     if (s->cut) {
         // Drawn as far as it was read: a closing segment from the last kept
         // vertex would be a line the drawing does not have.
         closed = s->closed || (n >= 1 && s->dropx == s->xs[0] && s->dropy == s->ys[0]);
-    } else if (s->closed && n >= 1) {
+    } else if ((s->closed || repeats) && n >= 1) {
         s->xs[n] = s->xs[0];
         s->ys[n] = s->ys[0];
         s->bulges[n] = 0.0;
         n++;
-        closed = 1;
-    } else if (n >= 2 && s->xs[n - 1] == s->xs[0] && s->ys[n - 1] == s->ys[0]) {
         closed = 1;
     }
     // Said only of what is drawn: not of a mesh, nor of paper space.
@@ -315,6 +325,7 @@ void start_entity(READSTATE *s, int type)
     s->lastx_kept = 0;
     s->bad = 0;
     s->paper = s->mesh = s->poly3d = s->cut = 0;
+    s->dropnx = s->dropny = 0;
     s->dropx = s->dropy = 0.0;
     s->ext[0] = s->ext[1] = 0.0;
     s->ext[2] = 1.0;
@@ -408,6 +419,7 @@ void add_vertex_x(READSTATE *s, double v)
 {
     if (s->nx >= DXF_MAXVERTS) {
         s->cut = 1;
+        s->dropnx++;
         s->dropx = v;
         s->lastx_kept = 0;
         return;
@@ -422,6 +434,7 @@ void add_vertex_y(READSTATE *s, double v)
 {
     if (s->ny >= DXF_MAXVERTS) {
         s->cut = 1;
+        s->dropny++;
         s->dropy = v;
         return;
     }

@@ -118,8 +118,9 @@ TEST_F(DxfHostile, ValuesOutOfTheWorldAndOutlinesWithoutAreaAreCounted)
         {"msp.add_arc((5, 5), nan, 0, 90)", 0, 0, 1},
         {"msp.add_text('T', dxfattribs={'insert': (1, 1), 'height': 1e300})", 0, 0, 1},
         {std::string("msp.add_lwpolyline([(0, 0), (1e200, 0), (1e200, 1e200)]") + shape, 0, 0, 1},
-        // no area: a point, and a line walked there and back
-        {std::string("msp.add_lwpolyline([(3, 3), (3, 3), (3, 3)]") + shape, 3, 0, 1},
+        // no area: a point (its last vertex repeats the first, and counts
+        // once), and a line walked there and back
+        {std::string("msp.add_lwpolyline([(3, 3), (3, 3), (3, 3)]") + shape, 2, 0, 1},
         {std::string("msp.add_lwpolyline([(0, 0), (10, 0), (5, 0)]") + shape, 3, 0, 1},
         // an arc so flat that its centre lies beyond the world
         {std::string("msp.add_lwpolyline([(0, 0, 0, 0, 1e-12), (1, 0), (0, 1)]") + shape, 3, 0, 1},
