@@ -177,13 +177,19 @@ void complete_circle(READSTATE *s)
     if (addto_dxf_sections(xs, ys, 3, bulges) == -1) s->rep.noarea++;
 }
 
+// Texts in UTF-8: files from AC1021 on.
+int unicode_file(const READSTATE *s)
+{
+    const char *v = s->acadver;
+    return (v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c') && dxf_toint(v + 2) >= 1021;
+}
+
 // The encoding of the file's texts: UTF-8 from AC1021 on, before that the
 // code page the header names (Windows-1252, "", when it names none or one
 // not known).
 const char *text_charset(const READSTATE *s)
 {
-    const char *v = s->acadver;
-    if ((v[0] == 'A' || v[0] == 'a') && (v[1] == 'C' || v[1] == 'c') && dxf_toint(v + 2) >= 1021) return "UTF-8";
+    if (unicode_file(s)) return "UTF-8";
     static const struct {
         int page;
         const char *charset;
@@ -200,20 +206,74 @@ const char *text_charset(const READSTATE *s)
     return "";
 }
 
+int hex_digits(const char *p, int n, unsigned *v)
+{
+    *v = 0;
+    for (int i = 0; i < n; i++) {
+        char c = p[i];
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else return 0;
+        *v = *v * 16 + static_cast<unsigned>(d);
+    }
+    return 1;
+}
+
+// One character as Windows-1252, '?' where it has no place there (nor the
+// string end, nor half a character beyond 16 bits).
+char cp1252_char(unsigned u)
+{
+    if (u >= 1 && u < 0x80) return static_cast<char>(u);
+    if (u == 0 || (u >= 0xD800 && u < 0xE000)) return '?';
+    char utf8[3];
+    size_t n = u < 0x800 ? 2 : 3;
+    if (n == 2) {
+        utf8[0] = static_cast<char>(0xC0 | (u >> 6));
+        utf8[1] = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        utf8[0] = static_cast<char>(0xE0 | (u >> 12));
+        utf8[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        utf8[2] = static_cast<char>(0x80 | (u & 0x3F));
+    }
+    std::string out;
+    return pl_to_cp1252(utf8, n, "UTF-8", &out) && out.size() == 1 ? out[0] : '?';
+}
+
+// A file before AC1021 writes a character its code page lacks as \U+XXXX
+// (four hex digits); in place, each becomes that character.
+void decode_escapes(char *text)
+{
+    char *out = text;
+    unsigned u;
+    for (const char *p = text; *p;) {
+        if (p[0] == '\\' && p[1] == 'U' && p[2] == '+' && hex_digits(p + 3, 4, &u)) {
+            *out++ = cp1252_char(u);
+            p += 7;
+        } else {
+            *out++ = *p++;
+        }
+    }
+    *out = '\0';
+}
+
 // A text of the file, in place, as the program's Windows-1252.
 void decode_text(const READSTATE *s, char *text)
 {
     size_t len = strlen(text);
     size_t i = 0;
     while (i < len && static_cast<unsigned char>(text[i]) < 0x80) i++;
-    if (i == len) return;  // plain ASCII reads the same in all of them
-    const char *charset = text_charset(s);
+    // Plain ASCII reads the same in all of them.
+    const char *charset = i < len ? text_charset(s) : "";
     std::string out;
-    if (!charset[0] || !pl_to_cp1252(text, len, charset, &out)) return;
-    // Never longer: every character came from at least one byte.
-    size_t n = out.size() < len ? out.size() : len;
-    memcpy(text, out.data(), n);
-    text[n] = '\0';
+    if (charset[0] && pl_to_cp1252(text, len, charset, &out)) {
+        // Never longer: every character came from at least one byte.
+        size_t n = out.size() < len ? out.size() : len;
+        memcpy(text, out.data(), n);
+        text[n] = '\0';
+    }
+    if (!unicode_file(s)) decode_escapes(text);
 }
 
 // Which way the pending entity's plane faces: 1 up (the drawing's own),
