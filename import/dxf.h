@@ -52,6 +52,8 @@ struct DXFKIND {
 struct DXFREPORT {
     int binary;    // a binary DXF file: nothing was read
     int entities;  // an ENTITIES section was found
+    int unended;   // cut short: no EOF, and it ends after a section began, before its ENTITIES section ended
+    int kept;      // entities that made nodes
     int skipped;   // entities with a value not a finite number or beyond DXF_WORLDLIMIT
     int tilted;    // entities on a plane the drawing's is not (extrusion neither up nor down)
     int noarea;    // closed outlines drawn but making no section: no area, or an arc too flat to place

@@ -357,6 +357,7 @@ void complete_pending(READSTATE *s)
         return;
     }
     if (facing(s) < 0) mirror_entity(s);
+    const DXFENT *tail = dxf_list.tail;
     int ok = 1;
     switch (s->pending) {
     case P_LINE: ok = addto_dxflist(DXF_LINE, s->xs, s->ys, 2, s->bulges, nullptr); break;
@@ -369,6 +370,7 @@ void complete_pending(READSTATE *s)
     default: break;
     }
     if (!ok) s->stop = 1;
+    else if (dxf_list.tail != tail) s->rep.kept++;
     s->pending = P_NONE;
 }
 
@@ -629,6 +631,9 @@ int readin_dxffile(const char *path, int preview, int *truncated, DXFREPORT *rep
         return 1;
     }
     int armed = 0, section = S_NONE;
+    // A file cut short ends with no EOF after its first section began:
+    // what it lost is said when its ENTITIES section had not ended.
+    int begun = 0, eof = 0, entities_ended = 0;
     while (!s->stop && dxf_nexttag(t)) {
         int code = t->code;
         const char *v = t->value;
@@ -636,11 +641,16 @@ int readin_dxffile(const char *path, int preview, int *truncated, DXFREPORT *rep
         if (code == DXF_NOCODE) continue;  // not recognised: skipped
         if (code == 0 && len == 7 && dxf_sameword(v, len, "SECTION")) {
             // A section that begins closes one left open.
-            if (section == S_ENTITIES) complete_pending(s);
+            if (section == S_ENTITIES) {
+                complete_pending(s);
+                entities_ended = 1;
+            }
             section = S_NONE;
             armed = 1;
+            begun = 1;
             continue;
         }
+        if (code == 0 && len == 3 && dxf_sameword(v, len, "EOF")) eof = 1;
         if (armed) {
             armed = 0;
             if (code == 2 && len == 8 && dxf_sameword(v, len, "ENTITIES")) {
@@ -664,6 +674,7 @@ int readin_dxffile(const char *path, int preview, int *truncated, DXFREPORT *rep
             if (len == 6 && dxf_sameword(v, len, "ENDSEC")) {
                 complete_pending(s);
                 section = S_NONE;
+                entities_ended = 1;
             } else {
                 entity_start(s, v, len);
             }
@@ -675,6 +686,7 @@ int readin_dxffile(const char *path, int preview, int *truncated, DXFREPORT *rep
         }
     }
     dxf_closetags(t);
+    s->rep.unended = !s->stop && begun && !eof && !entities_ended;
     if (truncated) *truncated = s->truncated;
     if (report) *report = s->rep;
     return 1;

@@ -27,9 +27,9 @@ int find_dxfcrossing(const pnt *min, const pnt *max, pnt *out);
 
 int import_dxfimage(HWND hwnd);
 struct DXFREPORT;
-// The import's warnings: lost points, entities skipped, outlines that made
-// no section, and what the drawing holds that was not imported (imported 0:
-// why nothing was).
+// The import's warnings: a file cut short, lost points, entities skipped,
+// outlines that made no section, and what the drawing holds that was not
+// imported (imported 0: why nothing was).
 void dxf_tellreport(const DXFREPORT *r, int truncated, int imported);
 // The folder's file whose name is name.dxf in any case; the lower-case
 // form when there is none.

@@ -59,6 +59,10 @@ void say(const std::string &text) { error_box(text.c_str()); }
 
 void dxf_tellreport(const DXFREPORT *r, int truncated, int imported)
 {
+    const char *cut = "The file ends before its drawing does: it was cut short";
+    if (r->unended && imported)
+        say(std::string("WARNING: ") + cut + ", and only the " +
+            count_of(r->kept, "entity before the cut was", "entities before the cut were") + " imported.");
     if (truncated) {
         std::string text = "WARNING: Not all points on large polylines were imported!";
         if (r->cut)
@@ -83,7 +87,13 @@ void dxf_tellreport(const DXFREPORT *r, int truncated, int imported)
     if (!imported) {
         std::string text = "WARNING: No entities were imported.";
         std::string parts = leftout_parts(r, 1);
-        if (!r->entities) text += " The file has no ENTITIES section.";
+        if (r->unended) {
+            text += std::string(" ") + cut;
+            if (!r->entities) text += " before its ENTITIES section.";
+            else if (!parts.empty()) text += ", and before the cut it holds " + parts + ".";
+            else if (!r->skipped && !r->tilted) text += " before its first entity ended.";
+            else text += ".";
+        } else if (!r->entities) text += " The file has no ENTITIES section.";
         else if (!parts.empty()) text += " The drawing holds " + parts + ".";
         else if (!r->skipped && !r->tilted) text += " The drawing holds no entities.";
         say(text);
