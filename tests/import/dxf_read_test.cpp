@@ -81,6 +81,24 @@ const ReadCase read_cases[] = {
     {"SmallCircleIsNoSection", "circles.dxf", scaled(0.125), 0, {"C -8 -8 0.5", "C -24 -8 0.8"},
      {"-23.2,-8 -2,3 -24,-8 -24.8,-8 -2,3 -24,-8"}, 0},
     {"CirclesInPreviewAreNoSections", "circles.dxf", scaled(0.125), 1, {"C -8 -8 0.5", "C -24 -8 0.8"}, {}, 0},
+    // Flagged closed and ending on the first vertex again: no edge of no
+    // length, and the arc before the repeat kept.
+    {"ClosedAndEndingOnItsStartIsOneVertex", "closed_repeat.dxf", {}, 0,
+     {"L 0 0 -4 0", "L -4 0 -4 -3", "L -4 -3 0 -3", "L 0 -3 0 0", "L -10 0 -14 0", "L -14 0 -14 -3",
+      "L -14 -3 -10 -3", "A -8.875 -1.5 1.875 306.87 53.1301"},
+     {"0,0 -4,0 -4,-3 0,-3", "-10,0 -14,0 -14,-3 -10,-3 -2,3 -8.875,-1.5"}, 0},
+    // \U+XXXX of a file before AC1021 is the character, in Windows-1252;
+    // the layer's name too.
+    {"EscapedCharactersDecoded", "escapes.dxf", with_layer("d\xe4" "cher", 0, 1), 0,
+     {"T 'Angle 45\xb0' 0 0 1 0", "T 'Gr\xfc\xdf" "e ??? \x80 ? \x8e' 0 -2 1 0",
+      "T '\\U+00b \\U+ \\u+00B0' 0 -4 1 0", "L 0 -10 -4 -10", "L -4 -10 -4 -14", "L -4 -14 0 -14",
+      "L 0 -14 0 -10"},
+     {"0,-10 -4,-10 -4,-14 0,-14"}, 0},
+    // A UTF-8 byte-order mark before the first section.
+    {"ByteOrderMarkBeforeTheHeader", "bom_r2018.dxf", {}, 0, {"T 'Gr\xfc\xdf" "e 30\xb0' 0 0 1 0"}, {}, 0},
+    {"ByteOrderMarkBeforeTheEntities", "bom_noheader.dxf", {}, 0, {"L 0 0 -2 -3"}, {}, 0},
+    // Values that are not wholly numbers: their lines are skipped.
+    {"DecimalCommaIsNoNumber", "not_numbers.dxf", {}, 0, {"L 0 -2 -6 -2"}, {}, 0},
 };
 
 class DxfRead : public ::testing::TestWithParam<ReadCase> {};
@@ -111,6 +129,48 @@ TEST(DxfReadLimits, LongPolylineKeeps199Vertices)
     EXPECT_EQ(list.front(), "L 0 0 -1 -1");
     EXPECT_EQ(list.back(), "L -197 -1 -198 -2");
     EXPECT_TRUE(dxf_dumpsections().empty());
+}
+
+// 199 distinct points and the first once more, flagged closed or not: the
+// repeat lost nothing, and both are sections of 199 points.
+TEST(DxfReadLimits, RepeatedClosingVertexIsNoPointTooMany)
+{
+    dxf_setup({});
+    int truncated = -1;
+    DXFREPORT r;
+    ASSERT_EQ(dxf_read(fixture_path("dxf/ring_199.dxf"), 0, &truncated, nullptr, &r), 1);
+    EXPECT_EQ(truncated, 0);
+    EXPECT_EQ(r.cut, 0);
+    EXPECT_EQ(dxf_listcount(), 2 * 199);
+    ASSERT_NE(dxf_sections.head, nullptr);
+    ASSERT_NE(dxf_sections.head->next, nullptr);
+    EXPECT_EQ(dxf_sections.head->count, 199);
+    EXPECT_EQ(dxf_sections.head->next->count, 199);
+    EXPECT_EQ(dxf_sections.head->next->next, nullptr);
+    EXPECT_DOUBLE_EQ(dxf_sections.head->points[0].x, -50.0);
+    EXPECT_NE(dxf_sections.head->points[198].x, -50.0);
+}
+
+// The shape layer typed in another case than the file's, letters beyond
+// ASCII included; one that differs by a letter is another layer.
+TEST(DxfReadLayers, CaseOfTheCodePagesLettersIsNoMatter)
+{
+    static const struct {
+        const char *typed;
+        const char *section;
+    } cases[] = {
+        {"d\xe4" "cher", "0,0 -4,0 -4,-4 0,-4"},
+        {"dacher", "-10,0 -14,0 -14,-4 -10,-4"},
+        {"\x9cil-de-b\x9cuf", "-20,0 -24,0 -24,-4 -20,-4"},
+        {"stra\xdf" "e", "-30,0 -34,0 -34,-4 -30,-4"},
+        {"\x9a\x9e\xff", "-40,0 -44,0 -44,-4 -40,-4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dxf_setup(with_layer(c.typed, 0, 1));
+        ASSERT_EQ(dxf_read(fixture_path("dxf/layer_case.dxf"), 0, nullptr), 1);
+        EXPECT_EQ(dxf_dumpsections(), Texts{c.section});
+    }
 }
 
 TEST(DxfReadLimits, TruncatedFlagClearedByNextRead)

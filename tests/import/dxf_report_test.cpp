@@ -8,6 +8,7 @@
 #include "import/dxf.h"
 #include "platform/testdrv.h"
 #include "tests/import/dxf_testutil.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -170,6 +171,63 @@ TEST(DxfReportText, DecodedByVersionAndCodePage)
         ASSERT_NE(dxf_list.head, nullptr);
         EXPECT_EQ(std::string(dxf_list.head->text), c.want);
     }
+}
+
+// A file cut short: what came before the cut is kept and told; a file
+// that ends as a file should is not cut, nor one with no section at all.
+TEST(DxfReportCut, CutShortIsToldWithWhatWasKept)
+{
+    const std::string line = "  0\nLINE\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n";
+    static const struct {
+        const char *name;
+        std::string file;  // a fixture's name, or the file's bytes
+        int unended, entities, kept, nodes, sections;
+    } cases[] = {
+        {"InsideTheFourthEntity", "dxf/cut_entities.dxf", 1, 1, 3, 6, 1},
+        {"InsideTheFirstEntity", "dxf/cut_first.dxf", 1, 1, 0, 0, 0},
+        {"InsideTheHeader", "dxf/cut_header.dxf", 1, 0, 0, 0, 0},
+        {"BetweenSections", header("AC1009", nullptr), 1, 0, 0, 0, 0},
+        {"EntitiesEndedThenCut", entities(line).substr(0, entities(line).size() - 8) + "  0\nSECTION\n  2\nOBJ", 0,
+         1, 1, 1, 0},
+        {"EofWithoutEndsec", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nEOF\n", 0, 1, 1, 1, 0},
+        {"Whole", "dxf/mixed.dxf", 0, 1, 6, 8, 1},
+        {"NoSectionAtAll", line, 0, 0, 0, 0, 0},
+        {"Empty", "", 0, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dxf_setup({});
+        std::string path = c.file.rfind("dxf/", 0) == 0 ? fixture_path(c.file.c_str())
+                                                          : dxf_writetemp("cut.dxf", c.file);
+        DXFREPORT r;
+        ASSERT_EQ(dxf_read(path, 0, nullptr, nullptr, &r), 1);
+        EXPECT_EQ(r.unended, c.unended);
+        EXPECT_EQ(r.entities, c.entities);
+        EXPECT_EQ(r.kept, c.kept);
+        EXPECT_EQ(dxf_listcount(), c.nodes);
+        EXPECT_EQ((int)dxf_dumpsections().size(), c.sections);
+        EXPECT_TRUE(td_msgbox_log().empty());
+    }
+}
+
+// Values not wholly numbers skip their entities, counted with the others
+// whose values are not numbers.
+TEST(DxfReportText, ValuesNotWhollyNumbersSkipTheirEntities)
+{
+    dxf_setup({});
+    DXFREPORT r;
+    ASSERT_EQ(dxf_read(fixture_path("dxf/not_numbers.dxf"), 0, nullptr, nullptr, &r), 1);
+    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(r.kept, 1);
+    std::string bad;
+    for (const char *v : {"2,5", "1.5.2", "3 4", "0x10", ""})
+        bad += std::string("  0\nCIRCLE\n 10\n1\n 20\n1\n 40\n") + v + "\n";
+    bad += "  0\nARC\n 10\n1\n 20\n1\n 40\n1\n 50\n0\n 51\n90deg\n";
+    bad += "  0\nLWPOLYLINE\n 10\n0\n 20\n0\n 42\n0,5\n 10\n1\n 20\n0\n";
+    bad += "  0\nTEXT\n 10\n0\n 20\n0\n 40\n1\n 50\n45\xb0\n  1\nT\n";
+    ASSERT_EQ(dxf_read(dxf_writetemp("bad.dxf", entities(bad)), 0, nullptr, nullptr, &r), 1);
+    EXPECT_EQ(r.skipped, 8);
+    EXPECT_EQ(dxf_listcount(), 0);
 }
 
 // A binary DXF file reads as nothing, and says so.

@@ -42,6 +42,7 @@
 #include "shell/modes/toolbar.h"
 #include "tests/import/dxf_testutil.h"
 #include "tests/support/plnrrun.h"
+#include "tests/support/testenv.h"
 #include "tests/support/viewrun.h"
 #include "view/transform.h"
 
@@ -79,7 +80,7 @@ void write_plan(const std::string &name)
 }
 
 struct Answers {
-    std::string name = "PLAN", scale = "1";
+    std::string name = "PLAN", scale = "1", layer = "shape";
     int open_ok = 1, options_ok = 1, autoshape = 1;
     int preview = -1;  // the preview box: -1 as it is, 0 off, 1 on
     int previewed = 0; // the preview window was up when OK was pressed
@@ -100,7 +101,7 @@ int answer_options(HWND dlg, int, void *)
 {
     if (answers.autoshape != (pl_is_dlg_button_checked(dlg, 100) == BST_CHECKED)) td_dlg_press(dlg, 100);
     if (pl_is_dlg_button_checked(dlg, 101) == BST_CHECKED) td_dlg_press(dlg, 101);
-    pl_set_dlg_item_text(dlg, 102, "shape");
+    pl_set_dlg_item_text(dlg, 102, answers.layer.c_str());
     td_dlg_press(dlg, answers.options_ok ? 103 : 104);
     return 0;
 }
@@ -708,11 +709,12 @@ std::string unhex(const std::string &h)
 // The image and the sections made, against what ezdxf reads of the drawing
 // (world units: the drawing turned by 180 degrees, scaled, and placed by
 // the offset its first node shows).
-void expect_like_ezdxf(const std::string &py, const std::string &path, const std::vector<SECREC> &made)
+void expect_like_ezdxf(const std::string &py, const std::string &path, const std::vector<SECREC> &made,
+                       const std::string &layer = "shape")
 {
     std::string out = path + ".ref";
     std::string cmd = py + " " + PLNR_SOURCE_DIR + "/tests/scripts/dxf_import_ref.py " + path + " " + out + " " +
-                      std::to_string(DXF_MAXVERTS) + " shape";
+                      std::to_string(DXF_MAXVERTS) + " '" + layer + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream ref(out);
     double k = dpsqr / import_scale, dx = 0, dy = 0;
@@ -828,6 +830,81 @@ TEST(DxfImportRun, DrawingsAsDrawingProgramsWriteThemImportAsEzdxfReadsThem)
                 return;
             }
             expect_like_ezdxf(py, dir + "/" + c.name + ".dxf", made);
+        });
+    }
+    EXPECT_EQ(run(s), 0);
+}
+
+namespace {
+
+// A drawing of the fixtures as it arrives, imported through the command
+// with sections from the layer typed.
+struct ARRIVED {
+    const char *file;   // in tests/fixtures/dxf
+    const char *layer;  // typed in the options, Windows-1252
+    std::vector<std::string> messages;
+    int sections;
+    int like_ezdxf;  // ezdxf reads it: the image and sections as it reads them
+};
+
+const std::vector<ARRIVED> &arrived_cases()
+{
+    static const std::vector<ARRIVED> cases = {
+        {"cut_entities", "shape",
+         {"WARNING: The file ends before its drawing does: it was cut short, and only the 3 entities before the cut "
+          "were imported."},
+         1, 0},
+        {"cut_first", "shape",
+         {"WARNING: No entities were imported. The file ends before its drawing does: it was cut short before its "
+          "first entity ended."},
+         0, 0},
+        {"cut_header", "shape",
+         {"WARNING: No entities were imported. The file ends before its drawing does: it was cut short before its "
+          "ENTITIES section."},
+         0, 0},
+        {"closed_repeat", "shape", {}, 2, 1},
+        {"ring_199", "shape", {}, 2, 1},
+        {"escapes", "d\xe4" "cher", {}, 1, 1},
+        {"layer_case", "\x9cil-de-b\x9cuf", {}, 1, 1},
+        {"bom_r2018", "shape", {}, 0, 0},
+        {"bom_noheader", "shape", {}, 0, 0},
+        {"not_numbers", "shape",
+         {"WARNING: 2 entities were skipped: coordinates that are not numbers or lie too far out."}, 0, 0},
+    };
+    return cases;
+}
+
+}  // namespace
+
+// Files as they arrive: cut short, closed twice over, with escaped
+// characters, a byte-order mark, decimal commas, layers in another case.
+// Each says what it lost, once, and makes the sections its outlines are.
+TEST(DxfImportRun, DrawingsAsTheyArriveImportWholeOrSayWhatWasKept)
+{
+    static std::string py;
+    py = ezdxf_python();
+    STEPS s = setup("dxfimport-arrived");
+    static std::vector<SECREC> before;
+    for (const ARRIVED &c : arrived_cases()) {
+        s.push_back([c] {
+            std::string name = std::string(c.file) + ".dxf";
+            std::ofstream(dir + "/" + name, std::ios::binary) << file_bytes(fixture_path(("dxf/" + name).c_str()));
+            before = sections_now();
+            answers.name = c.file;
+            answers.layer = c.layer;
+            import_step();
+        });
+        s.push_back([c] {
+            SCOPED_TRACE(c.file);
+            EXPECT_EQ(msgbox_texts(), c.messages);
+            std::vector<SECREC> made;
+            for (const SECREC &r : sections_now()) {
+                int old = 0;
+                for (const SECREC &b : before) old |= strcmp(b.file, r.file) == 0;
+                if (!old) made.push_back(r);
+            }
+            EXPECT_EQ((int)made.size(), c.sections);
+            if (c.like_ezdxf && !py.empty()) expect_like_ezdxf(py, dir + "/" + c.file + ".dxf", made, c.layer);
         });
     }
     EXPECT_EQ(run(s), 0);

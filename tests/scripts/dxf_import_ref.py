@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the DXF import should keep of a drawing, read by ezdxf.
 
-Usage: dxf_import_ref.py DRAWING OUT MAXVERTS SHAPELAYER
+Usage: dxf_import_ref.py DRAWING OUT MAXVERTS SHAPELAYER (in Windows-1252)
 
 Writes one line per node the import should draw, in file order, in the
 drawing's world coordinates (WCS, DXF units):
@@ -10,16 +10,21 @@ drawing's world coordinates (WCS, DXF units):
   C cx cy r             a circle
   A cx cy r a1 a2       an arc, counter-clockwise from a1 to a2 (degrees)
   T x y h rot HEX       a text: its Windows-1252 bytes in hex ('?' for a
-                        character Windows-1252 has no place for)
-and one line per closed outline of the layer SHAPELAYER that should become
-a roof section:
+                        character Windows-1252 has no place for; a file
+                        before AC1021 writes a character its code page
+                        lacks as \\U+XXXX, which is that character)
+and one line per closed outline of the layer SHAPELAYER (without regard to
+case) that should become a roof section:
   S xmin ymin xmax ymax its vertices' box
 Only model space counts; meshes make nothing; an entity whose plane is
 neither the drawing's nor the drawing's seen from below makes nothing; a
 polyline keeps its first MAXVERTS vertices, and one that lost vertices makes
-no section and no closing segment.
+no section and no closing segment; a last vertex that repeats the first is
+the first (the polyline is closed) and counts once.
 """
 import math
+import os
+import re
 import sys
 
 import ezdxf
@@ -47,14 +52,22 @@ def segments(out, pts, bulges):
             out.append('A %r %r %r %r %r' % (c.x, c.y, r, math.degrees(a1) % 360.0, math.degrees(a2) % 360.0))
 
 
+def escaped(doc, text):
+    if doc.dxfversion >= 'AC1021':
+        return text
+    return re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), text)
+
+
 def polyline(out, sections, e, pts, bulges, closed, maxverts, shape):
+    if len(pts) >= 2 and (pts[-1].x, pts[-1].y) == (pts[0].x, pts[0].y):
+        pts, bulges, closed = pts[:-1], bulges[:-1], True
     cut = len(pts) > maxverts
     pts, bulges = pts[:maxverts], bulges[:maxverts]
     if closed and not cut:
         pts = pts + [pts[0]]
         bulges = bulges + [0]
     segments(out, pts, bulges)
-    if closed and not cut and e.dxf.layer.lower() == shape:
+    if closed and not cut and escaped(e.doc, e.dxf.layer).lower() == shape:
         xs = [p.x for p in pts]
         ys = [p.y for p in pts]
         sections.append('S %r %r %r %r' % (min(xs), min(ys), max(xs), max(ys)))
@@ -87,7 +100,7 @@ def main(path, dst, maxverts, shape):
             ocs = e.ocs()
             p = ocs.to_wcs(e.dxf.insert)
             rot = angle(ocs.to_wcs(Vec3.from_deg_angle(e.dxf.get('rotation', 0))))
-            data = e.dxf.text.encode('cp1252', errors='replace').hex()
+            data = escaped(e.doc, e.dxf.text).encode('cp1252', errors='replace').hex()
             out.append('T %r %r %r %r %s' % (p.x, p.y, e.dxf.height, rot, data))
         elif kind == 'LWPOLYLINE':
             ocs, z = e.ocs(), e.dxf.elevation
@@ -113,4 +126,5 @@ def main(path, dst, maxverts, shape):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].lower())
+    # The layer as the program holds it: Windows-1252 bytes.
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]), os.fsencode(sys.argv[4]).decode('cp1252').lower())
