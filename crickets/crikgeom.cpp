@@ -32,6 +32,31 @@ bool stands(const pnt &c, const pnt &ref, const pnt &a, const pnt &b, double alo
     return side(c, a, b) == side(ref, a, b) && side(c, ref, r) != side(a, ref, r);
 }
 
+// The bisector of the angle a-b-c as a direction from b, exact: the sum of
+// the unit vectors along the two legs (for a straight angle, square to
+// them). Slopes snapped near level or plumb would move its crossings.
+pnt bisector_dir(pnt a, pnt b, pnt c)
+{
+    double la = ma_dist(&a, &b), lc = ma_dist(&c, &b);
+    if (la == 0.0 || lc == 0.0) return {0.0, 0.0};
+    double ux = (a.x - b.x) / la, uy = (a.y - b.y) / la, vx = (c.x - b.x) / lc, vy = (c.y - b.y) / lc;
+    if (std::hypot(ux + vx, uy + vy) < 1e-12) return {-uy, ux};
+    return {ux + vx, uy + vy};
+}
+
+// The crossing of the line through p along d with the line through q
+// along e; 0 for parallel lines or none.
+int line_cross(pnt p, pnt d, pnt q, pnt e, pnt *out)
+{
+    double den = d.x * e.y - d.y * e.x;
+    if (std::fabs(den) <= 1e-12 * std::hypot(d.x, d.y) * std::hypot(e.x, e.y)) return 0;
+    double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
+    pnt f = {p.x + t * d.x, p.y + t * d.y};
+    if (!std::isfinite(f.x) || !std::isfinite(f.y)) return 0;
+    *out = f;
+    return 1;
+}
+
 }  // namespace
 
 double crik_tandemangle() { return std::atan2(1.0, 3.0) * RAD_TO_DEG; }
@@ -135,9 +160,7 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
             *p5 = *p3;
             return 0;
         }
-        double m1 = ma_slope(p1, p2), m2, c2;
-        crik_bisector(*p1, *p3, *p2, &m2, &c2);
-        int r = crik_slopecross(p4, m1, ma_intercept(p1, m1), m2, c2);
+        int r = line_cross(*p1, pnt{p2->x - p1->x, p2->y - p1->y}, *p3, bisector_dir(*p1, *p3, *p2), p4);
         double a = dir(*p1, *p2), h = crik_turn(dir(*p1, *p3), -a);
         *p5 = crik_polar(*p1, ma_dist(p1, p3), crik_turn(a, -h));
         return r;
@@ -148,11 +171,7 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
         if (ma_dist(p1, p6) < ma_dist(p1, p3)) swap_pnt(p3, p6);
         return 1;
     }
-    case 'T': {
-        double m1 = ma_slope(p4, p5), m2, c2;
-        crik_bisector(*p1, *p3, *p2, &m2, &c2);
-        return crik_slopecross(p6, m1, ma_intercept(p4, m1), m2, c2);
-    }
+    case 'T': return line_cross(*p4, pnt{p5->x - p4->x, p5->y - p4->y}, *p3, bisector_dir(*p1, *p3, *p2), p6);
     case 'V': {
         *p5 = crik_polar(*p2, ma_dist(p1, p3), dir(*p1, *p3));
         *p6 = crik_mid(*p1, *p2);
@@ -167,35 +186,6 @@ int calc_crikfromtip(char kind, pnt *p1, pnt *p2, pnt *p3, pnt *p4, pnt *p5, pnt
     default: return 1;
     }
 }
-
-namespace {
-
-// The bisector of the angle a-b-c as a direction from b, exact: the sum of
-// the unit vectors along the two legs (for a straight angle, square to
-// them). Slopes snapped near level or plumb would move its crossings.
-pnt bisector_dir(pnt a, pnt b, pnt c)
-{
-    double la = ma_dist(&a, &b), lc = ma_dist(&c, &b);
-    if (la == 0.0 || lc == 0.0) return {0.0, 0.0};
-    double ux = (a.x - b.x) / la, uy = (a.y - b.y) / la, vx = (c.x - b.x) / lc, vy = (c.y - b.y) / lc;
-    if (std::hypot(ux + vx, uy + vy) < 1e-12) return {-uy, ux};
-    return {ux + vx, uy + vy};
-}
-
-// The crossing of the line through p along d with the line through q
-// along e; 0 for parallel lines or none.
-int line_cross(pnt p, pnt d, pnt q, pnt e, pnt *out)
-{
-    double den = d.x * e.y - d.y * e.x;
-    if (std::fabs(den) <= 1e-12 * std::hypot(d.x, d.y) * std::hypot(e.x, e.y)) return 0;
-    double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
-    pnt f = {p.x + t * d.x, p.y + t * d.y};
-    if (!std::isfinite(f.x) || !std::isfinite(f.y)) return 0;
-    *out = f;
-    return 1;
-}
-
-}  // namespace
 
 int calc_bisectcross(pnt a, pnt b, pnt c, pnt *out)
 {

@@ -39,21 +39,6 @@ int crik_cross(pnt *out, const pnt &p, double a, const pnt &q, double b)
     return 1;
 }
 
-int crik_slopecross(pnt *out, double m1, double c1, double m2, double c2)
-{
-    if (m1 == m2) return 0;
-    pnt c;
-    if (ma_dpoint(&c, m1, c1, m2, c2) != 0 || !finite_pnt(c)) return 0;
-    *out = c;
-    return 1;
-}
-
-void crik_bisector(const pnt &a, const pnt &b, const pnt &c, double *m, double *icpt)
-{
-    *m = ma_angleslope(ma_midangle(ma_angle(&b, &a), ma_angle(&b, &c)));
-    *icpt = ma_intercept(&b, *m);
-}
-
 double crik_feet(double len)
 {
     if (!(dpsqr > 0.0)) return len;

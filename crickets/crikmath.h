@@ -14,11 +14,5 @@ pnt crik_mid(const pnt &a, const pnt &b);
 // *out unchanged
 // when they are parallel or the result is not a finite point.
 int crik_cross(pnt *out, const pnt &p, double a, const pnt &q, double b);
-// Crossing of y = m1 x + c1 with y = m2 x + c2 through ma_dpoint; 0 with
-// *out unchanged for equal slopes (no message) or a non-finite result.
-int crik_slopecross(pnt *out, double m1, double c1, double m2, double c2);
-// Bisector of the angle at b between the directions to a and c, as the
-// slope and intercept of a line through b.
-void crik_bisector(const pnt &a, const pnt &b, const pnt &c, double *m, double *icpt);
 // Length rounded down to whole feet, at least one foot.
 double crik_feet(double len);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "estimate/marklist.h"
 #include "estimate/rpttext.h"
@@ -15,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/message.h"
+#include "platform/textfile.h"
 #include "platform/window.h"
 #include "shell/services/gdiobjs.h"
 #include "shell/services/handles.h"
@@ -31,6 +33,8 @@ enum { VIEW_CURRENT = 130, VIEW_ALL = 131, VIEW_SUMMARY = 132, VIEW_SPECIFY = 11
        VIEW_OK = 100, VIEW_PGUP = 101, VIEW_PGDOWN = 102, VIEW_PRINT = 104 };
 enum { GEN_LIST = 100, GEN_MARKCURRENT = 101, GEN_MARKALL = 102, GEN_UNMARKALL = 103, GEN_SUMMARIZE = 104,
        GEN_GENERATE = 109, GEN_CANCEL = 110 };
+// A report line longer than the view shows goes on as the next entry.
+enum { RPT_VIEWLINE = 99 };
 
 LRESULT send(HWND dlg, int id, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
 {
@@ -75,24 +79,6 @@ void select_all(int summarize)
         if (rpt_nsections < RPT_MAXSECTIONS)
             snprintf(rpt_sections[rpt_nsections++], sizeof rpt_sections[0], "%s", name);
     });
-}
-
-// One list line as a text-mode read gives it: up to 99 characters, through
-// the line end; CR LF counts as one line end.
-bool read_line(FILE *f, char *buf, int size)
-{
-    int n = 0, c;
-    while (n < size - 1 && (c = fgetc(f)) != EOF) {
-        if (c == '\r') {
-            int d = fgetc(f);
-            if (d == '\n') c = '\n';
-            else if (d != EOF) ungetc(d, f);
-        }
-        buf[n++] = (char)c;
-        if (c == '\n') break;
-    }
-    buf[n] = '\0';
-    return n > 0;
 }
 
 FILE *open_report()
@@ -203,9 +189,12 @@ void load_rptview(HWND dlg)
     rpt_npagestarts = 0;
     FILE *f = open_report();
     if (f) {
-        char line[100];
+        std::vector<std::string> lines;
+        pl_read_lines(f, &lines, RPT_VIEWLINE);
         int n = 0;
-        while (read_line(f, line, sizeof line)) {
+        for (const std::string &text : lines) {
+            char line[RPT_VIEWLINE + 1];
+            snprintf(line, sizeof line, "%s", text.c_str());
             if (strip_formfeed(line) && rpt_npagestarts < RPT_MAXPAGESTARTS) rpt_pagestarts[rpt_npagestarts++] = n;
             send(dlg, VIEW_LIST, LB_ADDSTRING, 0, (LPARAM)line);
             n++;

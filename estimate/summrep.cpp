@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "estimate/letterscheme.h"
@@ -17,6 +18,7 @@
 #include "model/recfile.h"
 #include "model/secinfo.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "platform/writegate.h"
 #include "shell/services/msgbox.h"
 #include "shell/services/progdir.h"
@@ -121,10 +123,10 @@ void write_titleinfo(FILE *f, int existing)
     FILE *in = nullptr;
     if (proj_filepath("COMMENTS.TXT", path, sizeof path) && pl_find_path(path, &found)) in = fopen(found.c_str(), "r");
     if (in) {
-        char line[80];
-        while (fgets(line, sizeof line, in)) {
-            line[strcspn(line, "\r\n")] = '\0';
-            fputs(line, f);
+        std::vector<std::string> lines;
+        pl_read_lines(in, &lines, 79);
+        for (const std::string &line : lines) {
+            fputs(line.c_str(), f);
             fputc('\n', f);
         }
         fclose(in);

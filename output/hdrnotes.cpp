@@ -1,5 +1,4 @@
 // The five header notes of the project or of new projects, one page each.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/propsheet.h"
+#include "platform/textfile.h"
 #include "platform/window.h"
 #include "shell/services/handles.h"
 #include "shell/services/msgbox.h"
@@ -54,19 +54,9 @@ int load_hdrnote(HWND page, int n)
     // edit's line goes on as the next one, so an unchanged note is written
     // back as it was.
     std::string text;
-    for (size_t at = 0; at < data.size();) {
-        size_t e = data.find('\n', at);
-        size_t end = e == std::string::npos ? data.size() : e;
-        size_t len = end - at;
-        if (len && data[end - 1] == '\r') len--;
-        size_t piece = 0;
-        do {
-            size_t take = std::min(len - piece, (size_t)NOTE_READLINE);
-            text.append(data, at + piece, take);
-            text += "\r\n";
-            piece += take;
-        } while (piece < len);
-        at = e == std::string::npos ? data.size() : e + 1;
+    for (const std::string &line : pl_text_lines(data, NOTE_READLINE)) {
+        text += line;
+        text += "\r\n";
     }
     if (text.size() > 1) text.resize(text.size() - 2);
     pl_set_dlg_item_text(page, NOTE_EDIT, text.c_str());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "estimate/setuptables.h"
 #include "estimate/timedate.h"
@@ -23,6 +24,7 @@
 #include "output/printplot.h"
 #include "output/pvlist.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "shell/services/msgbox.h"
 #include "shell/services/scale.h"
 #include "shell/services/settings.h"
@@ -71,27 +73,11 @@ void textfile_lines(const char *file, int maxlen, int32_t x, int32_t y, int32_t 
     if (!proj_filepath(file, path, sizeof path) || !pl_find_path(path, &found)) return;
     FILE *f = fopen(found.c_str(), "rb");
     if (!f) return;
-    std::string line;
-    int i = 0, c;
-    bool pending = false;
-    auto flush = [&]() {
-        if (!line.empty()) pl_textline(x, y, i, line.c_str(), size, font);
-        line.clear();
-        i++;
-        pending = false;
-    };
-    while ((c = fgetc(f)) != EOF) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            flush();
-            continue;
-        }
-        if ((int)line.size() == maxlen) flush();
-        line += (char)c;
-        pending = true;
-    }
-    if (pending) flush();
+    std::vector<std::string> lines;
+    pl_read_lines(f, &lines, maxlen > 0 ? (size_t)maxlen : 0);
     fclose(f);
+    for (size_t i = 0; i < lines.size(); i++)
+        if (!lines[i].empty()) pl_textline(x, y, (int)i, lines[i].c_str(), size, font);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "estimate/rpttext.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
+#include "platform/textfile.h"
 #include "shell/services/gdiobjs.h"
 #include "shell/services/msgbox.h"
 #include "shell/services/printers.h"
@@ -73,9 +76,12 @@ int print_textfile(FILE *f)
         int rows = tm.tmHeight > 0 ? pl_get_device_caps(dc, VERTRES) / tm.tmHeight - 1 : 55;
         if (f) {
             std::rewind(f);
-            char chunk[100];
+            std::vector<std::string> lines;
+            pl_read_lines(f, &lines, 99);
             int row = 0;
-            while (p.ok && std::fgets(chunk, sizeof chunk, f)) {
+            for (size_t k = 0; p.ok && k < lines.size(); k++) {
+                char chunk[100];
+                std::snprintf(chunk, sizeof chunk, "%s", lines[k].c_str());
                 if (p.pending) start_page(p);
                 if (strip_formfeed(chunk) || row >= rows) {
                     end_page(p);

@@ -2,6 +2,7 @@
 // through the write gate.
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -71,4 +72,33 @@ FILE *pl_fopen_textwrite(const char *path)
         free(t);
     }
     return f;
+}
+
+std::vector<std::string> pl_text_lines(const std::string &text, size_t max)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t nl = text.find('\n', at);
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        size_t len = end - at;
+        if (len && text[end - 1] == '\r') len--;
+        size_t piece = 0;
+        do {
+            size_t take = max ? std::min(len - piece, max) : len;
+            lines.emplace_back(text, at + piece, take);
+            piece += take;
+        } while (piece < len);
+        at = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return lines;
+}
+
+int pl_read_lines(FILE *f, std::vector<std::string> *lines, size_t max)
+{
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    *lines = pl_text_lines(text, max);
+    return ferror(f) ? 0 : 1;
 }

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/msgbox.h"
+#include "platform/textfile.h"
 #include "platform/window.h"
 #include "shell/services/handles.h"
 #include "shell/services/progdir.h"
@@ -26,24 +28,16 @@ struct SPLASHRUN {
 };
 const SPLASHRUN *splash_run;
 
-// One line of the file: the line end removed, cut to 79 characters (the
-// rest skipped), blanks trimmed. 0 at the end of the file.
-int read_line(FILE *f, char *out)
+// One line of the file cut to 79 characters (the rest skipped), blanks
+// trimmed; empty past the end of the file.
+void take_line(const std::vector<std::string> &lines, size_t k, char *out)
 {
-    std::string line;
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n') line += (char)c;
-    if (c == EOF && line.empty()) {
-        out[0] = '\0';
-        return 0;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string line = k < lines.size() ? lines[k] : std::string();
     if (line.size() > SPLASH_LINE - 1) line.resize(SPLASH_LINE - 1);
     size_t from = line.find_first_not_of(" \t\r");
     size_t to = line.find_last_not_of(" \t\r");
     line = from == std::string::npos ? std::string() : line.substr(from, to - from + 1);
     memcpy(out, line.c_str(), line.size() + 1);
-    return 1;
 }
 
 // The leading decimal number of a line, 0 when there is none; kept inside
@@ -121,10 +115,11 @@ int read_splashdesc(const char *path, SPLASHDESC *out)
 {
     FILE *f = std::fopen(path, "rb");
     if (!f) return 0;
-    char lines[7][SPLASH_LINE];
-    for (char *line : lines)
-        if (!read_line(f, line)) line[0] = '\0';
+    std::vector<std::string> text;
+    pl_read_lines(f, &text);
     std::fclose(f);
+    char lines[7][SPLASH_LINE];
+    for (size_t k = 0; k < 7; k++) take_line(text, k, lines[k]);
     memcpy(out->picture, lines[0], SPLASH_LINE);
     for (int i = 0; i < 3; i++) memcpy(out->text[i], lines[1 + i], SPLASH_LINE);
     out->closable = line_number(lines[5]) != 0;

@@ -44,6 +44,9 @@ const char *const label_text[2] = {"Section:", "Item:"};
 
 HWND sectbox, itembox;
 WNDPROC box_proc;  // the boxes' own procedure
+// 1 from the section list's closing until the choice made in it arrives:
+// the toolkit may tell the new selection after the list closed.
+int choice_pending;
 int held = -1, held_drawn = 0, hovered = -1;
 
 int command_running()
@@ -129,16 +132,25 @@ void clear_hint()
     prompt_set("");
 }
 
+// The text of the box's selected entry (at most 20 characters), the
+// section box's project entry read as "PROJECT"; false with none selected.
+bool box_choice(HWND box, std::string *text)
+{
+    int sel = (int)pl_send_message(box, CB_GETCURSEL, 0, 0);
+    if (sel < 0) return false;
+    *text = box_text(box, sel).substr(0, 20);
+    if (box == sectbox && refer_mainsection == 1 && upper(*text) == upper(std::string(proj_name).substr(0, 20)))
+        *text = "PROJECT";
+    return true;
+}
+
 // Takes what the box shows as the new current section or item.
 void take_box(HWND box)
 {
     if (!proj_open || !box) return;
-    int sel = (int)pl_send_message(box, CB_GETCURSEL, 0, 0);
-    if (sel >= 0) {
-        std::string text = box_text(box, sel).substr(0, 20);
+    std::string text;
+    if (box_choice(box, &text)) {
         if (box == sectbox) {
-            if (refer_mainsection == 1 && upper(text) == upper(std::string(proj_name).substr(0, 20)))
-                text = "PROJECT";
             giline_showsection(text.c_str());
             request_redraw(0, 0);
         } else {
@@ -149,6 +161,16 @@ void take_box(HWND box)
         giline_selsection();
     else
         giline_selitem();
+}
+
+// A section chosen in the section box's dropped list (by the list's own
+// Enter or a click, which the box's Enter handling never sees) is taken at
+// once, and so drawn as current.
+void take_listchoice()
+{
+    std::string text;
+    if (proj_open && box_choice(sectbox, &text) && strcasecmp(trimmed(text.c_str()).c_str(), cur_sectname) != 0)
+        take_box(sectbox);
 }
 
 void leave_box(HWND focus)
@@ -464,6 +486,8 @@ LRESULT GilineBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (hwnd_giline) pl_send_message(hwnd_giline, WM_CLEARHINT, 0, 0);
         break;
     case WM_KEYDOWN:
+        // keys in the closed box change its selection, to be taken as it is left
+        choice_pending = 0;
         if (wp == VK_RETURN || wp == VK_ESCAPE) {
             pl_send_message(hwnd_giline, wp == VK_RETURN ? WM_GIENTER : WM_GIESCAPE, 0, (LPARAM)hwnd_main);
             return 0;
@@ -509,6 +533,13 @@ LRESULT GilineWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         if (HIWORD(wp) == CBN_SETFOCUS) giline_editing = 1;
         if (HIWORD(wp) == CBN_KILLFOCUS) giline_editing = 0;
+        if ((HWND)lp == sectbox) {
+            int code = HIWORD(wp);
+            if (code == CBN_DROPDOWN || code == CBN_SETFOCUS || code == CBN_KILLFOCUS) choice_pending = 0;
+            if (code == CBN_CLOSEUP) choice_pending = 1;
+            if (code == CBN_CLOSEUP || (code == CBN_SELCHANGE && choice_pending)) take_listchoice();
+            if (code == CBN_SELCHANGE) choice_pending = 0;
+        }
         return 0;
     case WM_PRESSBUTTON:
     case WM_RELEASEBUTTON: {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "shell/services/progdir.h"
 
 namespace {
@@ -33,22 +34,6 @@ bool read_whole(const char *path, std::string &out)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
     std::fclose(f);
     return true;
-}
-
-std::vector<std::string> split_lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        size_t end = nl == std::string::npos ? text.size() : nl;
-        size_t len = end - pos;
-        if (len > 0 && text[pos + len - 1] == '\r') len--;
-        lines.push_back(text.substr(pos, len));
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
-    return lines;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -245,7 +230,7 @@ IniFile *look(const char *path)
     if (!(f.known && f.exists && text == f.text)) {
         f = IniFile();
         f.text = text;
-        f.lines = split_lines(text);
+        f.lines = pl_text_lines(text);
         f.indexed = false;
     }
     f.known = there;

@@ -383,3 +383,38 @@ TEST_F(CrikGeom, ExplodeCutsOnBisectorsNearPlumbAndLevel)
         EXPECT_PNT(o1, (pnt{k.x + dist * u.x, k.y + dist * u.y}), 1e-6);
     }
 }
+
+// The foot of the tip's bisector for Full and Tandem crickets on a base or
+// wall a fraction of a degree off level or plumb: the exact crossing, worked
+// out in long double by the angle-bisector rule (the bisector from the tip
+// cuts the base p1-p2 in the ratio of the tip's distances to p1 and p2). A
+// base 2,000 long, the tip 700 off it; the wall 1,500 beyond the base.
+TEST_F(CrikGeom, FromTipFootOnTheExactBisectorNearLevelAndPlumb)
+{
+    typedef long double ld;
+    for (double deg : {0.0, 0.3, 0.5, 0.9, 30.0, 89.5, 89.7, 90.0, 180.3, 269.5}) {
+        SCOPED_TRACE(deg);
+        ld t = (ld)deg * 3.14159265358979323846264338327950288L / 180, ux = cosl(t), uy = sinl(t), vx = -uy, vy = ux;
+        ld ox = 5000, oy = 4000;
+        auto at = [&](ld along, ld off) { return std::pair<ld, ld>(ox + along * ux + off * vx, oy + along * uy + off * vy); };
+        auto P = [](std::pair<ld, ld> q) { return pnt{(double)q.first, (double)q.second}; };
+        auto b1 = at(0, 0), b2 = at(2000, 0), tip = at(650, 700), w4 = at(2000, 1500), w5 = at(0, 1500);
+        pnt p1 = P(b1), p2 = P(b2), p3 = P(tip), p4 = P(w4), p5 = P(w5);
+        // the exact foot on the base, from the points as stored
+        ld x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
+        ld d1 = hypotl(x3 - x1, y3 - y1), d2 = hypotl(x3 - x2, y3 - y2), f = d1 / (d1 + d2);
+        ld fx = x1 + f * (x2 - x1), fy = y1 + f * (y2 - y1);
+
+        Pts s = pts(p1, p2, p3, {0, 0});
+        EXPECT_EQ(fromtip('F', s), 1);
+        EXPECT_PNT(s.p[4], (pnt{(double)fx, (double)fy}), 1e-6);
+
+        // Tandem: the bisector line tip-foot carried on to the wall p4-p5
+        ld x4 = p4.x, y4 = p4.y, x5 = p5.x, y5 = p5.y;
+        ld dx = fx - x3, dy = fy - y3, ex = x5 - x4, ey = y5 - y4;
+        ld k = ((x4 - x3) * ey - (y4 - y3) * ex) / (dx * ey - dy * ex);
+        s = pts(p1, p2, p3, p4, p5, {0, 0});
+        EXPECT_EQ(fromtip('T', s), 1);
+        EXPECT_PNT(s.p[6], (pnt{(double)(x3 + k * dx), (double)(y3 + k * dy)}), 1e-6);
+    }
+}

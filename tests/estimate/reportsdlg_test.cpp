@@ -233,6 +233,29 @@ TEST_F(Reports, FileLinesBecomeListLines)
     EXPECT_EQ(rpt_pagestarts[998], 999);
 }
 
+// Lines at, one under and one over the 99 characters a list line shows, with
+// LF and CR LF: a line that fills the list line is followed by no empty one.
+TEST_F(Reports, LinesAtTheListWidth)
+{
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (size_t len : {98, 99, 100}) {
+            SCOPED_TRACE(std::to_string(len) + (eol[0] == '\r' ? " CR LF" : " LF"));
+            write_report(std::string(len, 'x') + eol + "END" + eol);
+            std::vector<std::string> got;
+            queue("ViewReportsDlg", [&](HWND dlg, int) {
+                got = lines(dlg, 120);
+                td_dlg_press(dlg, 100);
+                return 0;
+            });
+            viewreports_fn(nullptr);
+            std::vector<std::string> want{std::string(std::min<size_t>(len, 99), 'x')};
+            if (len > 99) want.push_back("x");
+            want.push_back("END");
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 TEST_F(Reports, NoReportYet)
 {
     std::vector<std::string> got;

@@ -262,6 +262,35 @@ TEST_F(SummRep, TitleInformation)
     EXPECT_NE(fresh.find("SCALE:        0.25\r\n"), std::string::npos);
 }
 
+// Comment lines at, one under and one over the width of the report's read:
+// a line of 79 characters (78 and its CR LF fill the old buffer) is one
+// line of the report, with no empty line after it.
+TEST_F(SummRep, TitleCommentsAtTheReadWidth)
+{
+    char path[STORE_PATHLEN];
+    ASSERT_TRUE(proj_filepath("COMMENTS.TXT", path, sizeof path));
+    struct Case {
+        size_t len;
+        std::string report;
+    };
+    const std::string a78(78, 'a'), a79(79, 'a');
+    const Case cases[] = {
+        {78, a78 + "\r\n"},
+        {79, a79 + "\r\n"},
+        {80, a79 + "\r\na\r\n"},
+    };
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(c.len) + (eol[0] == '\r' ? " CR LF" : " LF"));
+            std::ofstream(path, std::ios::binary) << std::string(c.len, 'a') << eol << "next" << eol;
+            std::string text = written([](FILE *f) { write_titleinfo(f, 1); });
+            size_t at = text.find("COMMENTS:\r\n");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(text.substr(at + 11), c.report + "next\r\n\f");
+        }
+    }
+}
+
 TEST_F(SummRep, AFailedWritePrintsNothing)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -497,6 +498,33 @@ TEST_F(PlotDriver, ShortDimensionTextStandsBelowTheSmallerY)
     std::vector<PVI_TEXTREC> t = texts_of(PVE_SHAPE);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_NEAR(t[0].y, 150 - 25, 1e-6);
+}
+
+// The comments' lines at, one under and one over the 149 characters a
+// header text line takes, with LF and CR LF: one text each, a longer line
+// going on as the next, the line after it on the next row.
+TEST_F(PlotDriver, HeaderCommentLinesAtTheTextWidth)
+{
+    dxf_device();
+    preview_only = 1;
+    const double pitch = 12 / 72.27 * 1000;
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (size_t len : {148, 149, 150}) {
+            SCOPED_TRACE(std::to_string(len) + (eol[0] == '\r' ? " CR LF" : " LF"));
+            std::ofstream(projdir + "/COMMENTS.TXT", std::ios::binary) << std::string(len, 'c') << eol << "NEXT" << eol;
+            plotpreview_freelists();
+            pl_header();
+            std::vector<PVI_TEXTREC> c = texts_of(PVE_COMMENTS);
+            std::vector<std::string> want{std::string(std::min<size_t>(len, 149), 'c')};
+            if (len > 149) want.push_back("c");
+            want.push_back("NEXT");
+            ASSERT_EQ(c.size(), want.size());
+            for (size_t i = 0; i < c.size(); i++) {
+                EXPECT_EQ(std::string(c[i].text), want[i]);
+                EXPECT_NEAR(c[i].y, 3800 + i * pitch, 1e-6);
+            }
+        }
+    }
 }
 
 // Header texts, read back from the preview records of a DXF run in plot

@@ -210,6 +210,28 @@ TEST_F(PrintText, CrLfAndEmptyFiles)
     EXPECT_EQ(p.pages, -1);  // no page, no file
 }
 
+// Lines at, one under and one over the 99 characters a row takes, with LF
+// and CR LF: 30 lines that each fit a row fill 30 rows of one page (a line
+// end read as a row of its own would double them onto a second page).
+TEST_F(PrintText, LinesAtTheRowWidth)
+{
+    fifty_rows();
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (size_t len : {98, 99, 100}) {
+            std::string tag = "prt-w" + std::to_string(len) + (eol[0] == '\r' ? "crlf" : "lf");
+            SCOPED_TRACE(tag);
+            std::string text;
+            for (int i = 0; i < 30; i++) text += std::string(len, 'a' + i % 26) + eol;
+            Printed p = print(text, tag.c_str());
+            EXPECT_EQ(p.result, 1);
+            size_t want = len > 99 ? 60 : 30, rows = 0;
+            for (const auto &page : p.rows) rows += page.size();
+            EXPECT_EQ(p.pages, len > 99 ? 2 : 1);
+            EXPECT_EQ(rows, want);
+        }
+    }
+}
+
 TEST_F(PrintText, AJobThatCannotStartIsReported)
 {
     pl_set_printer_refuse_doc(1);

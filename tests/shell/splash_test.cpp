@@ -1,5 +1,6 @@
 // The splash screen: its description file, the dialog's lines, time and
 // closing, and the picture drawn in its frame.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,28 @@ TEST_F(Splash, DescriptionFileGivesTimeLinesAndClosing)
         EXPECT_EQ(r.ok_shown, c.closable == 1);
     }
     EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+// Lines at, one under and one over the 79 characters a line keeps, with LF
+// and CR LF: each is one line, cut to 79, and the lines after it keep their
+// places.
+TEST_F(Splash, LinesAtTheLineWidth)
+{
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (size_t len : {78, 79, 80}) {
+            SCOPED_TRACE(std::to_string(len) + (eol[0] == '\r' ? " CR LF" : " LF"));
+            std::string e = eol;
+            splash_file("PIC.BMP" + e + std::string(len, 'a') + e + "second" + e + "third" + e + "4500" + e + "1" + e);
+            SPLASHDESC d;
+            ASSERT_EQ(read_splashdesc((dir + "/SPLASH.TXT").c_str(), &d), 1);
+            EXPECT_STREQ(d.picture, "PIC.BMP");
+            EXPECT_EQ(std::string(d.text[0]), std::string(std::min<size_t>(len, 79), 'a'));
+            EXPECT_STREQ(d.text[1], "second");
+            EXPECT_STREQ(d.text[2], "third");
+            EXPECT_EQ(d.time, 4500);
+            EXPECT_EQ(d.closable, 1);
+        }
+    }
 }
 
 TEST_F(Splash, OkAndEscCloseOnlyWhenAllowed)

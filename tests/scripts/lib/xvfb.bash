@@ -213,11 +213,11 @@ gtest_window() {
   sleep 0.5
 }
 
-# Add Roof Section by keys: a triangle from the window point 300,300, 80
-# feet right and 40 up; then the pointer off the drawing.
+# Add Roof Section by keys: a triangle from the window point 300,300 (or
+# $1,$2), 80 feet right and 40 up; then the pointer off the drawing.
 keyed_section() {
   step alt+a r; step Return; step Return   # AddRoofDlg, then the section's Roof Properties
-  xdotool mousemove --window "$w" 300 300; sleep 0.3
+  xdotool mousemove --window "$w" "${1:-300}" "${2:-300}"; sleep 0.3
   xdotool click 1; sleep 0.5
   step r; typed 80; step Return
   step u; typed 40; step Return
