@@ -1,5 +1,6 @@
 #include "model/folderlist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -54,6 +55,26 @@ std::string upper_name(const std::string &name)
 }
 
 std::string shown_upper_name(const std::string &stored) { return upper_name(pl_shown_name(stored)); }
+
+std::vector<std::string> text_lines(const std::string &data, size_t width)
+{
+    std::vector<std::string> lines;
+    if (width < 1) width = 1;
+    for (size_t at = 0; at < data.size();) {
+        size_t nl = data.find('\n', at);
+        size_t end = nl == std::string::npos ? data.size() : nl;
+        size_t len = end - at;
+        if (len && data[end - 1] == '\r') len--;
+        size_t done = 0;
+        do {
+            size_t take = std::min(len - done, width);
+            lines.push_back(data.substr(at + done, take));
+            done += take;
+        } while (done < len);
+        at = nl == std::string::npos ? data.size() : nl + 1;
+    }
+    return lines;
+}
 
 int dir_step(std::string *folder, const std::string &entry)
 {

@@ -1,6 +1,6 @@
-// Folder-list helpers of the open dialog and the folder browser, shared
-// with the installer: they depend on nothing but the platform layer.
-// Paths use '/'.
+// Folder-list helpers of the open dialog and the folder browser, and the
+// reading of a text file's lines, shared with the installer: they depend on
+// nothing but the platform layer. Paths use '/'.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,6 +19,11 @@ void trim_blanks(char *text);
 std::string upper_name(const std::string &name);
 // A stored name or path as the program shows it, upper case.
 std::string shown_upper_name(const std::string &stored);
+
+// The lines of a text file's bytes, each without its line end (LF, or CR LF
+// as one end): a line longer than width goes on as the next ones, and one
+// that fills them exactly is followed by no empty line.
+std::vector<std::string> text_lines(const std::string &data, size_t width);
 
 // Steps a folder (trailing '/') by a folder-list entry: "[..]" goes to the
 // parent, "[NAME]" into the sub-folder NAME as it exists on disk. 1 when

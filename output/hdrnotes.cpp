@@ -1,11 +1,11 @@
 // The five header notes of the project or of new projects, one page each.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "estimate/dlgnum.h"
 #include "import/planbracket.h"
+#include "model/folderlist.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "output/hdredit.h"
@@ -54,20 +54,7 @@ int load_hdrnote(HWND page, int n)
     // edit's line goes on as the next one, so an unchanged note is written
     // back as it was.
     std::string text;
-    for (size_t at = 0; at < data.size();) {
-        size_t e = data.find('\n', at);
-        size_t end = e == std::string::npos ? data.size() : e;
-        size_t len = end - at;
-        if (len && data[end - 1] == '\r') len--;
-        size_t piece = 0;
-        do {
-            size_t take = std::min(len - piece, (size_t)NOTE_READLINE);
-            text.append(data, at + piece, take);
-            text += "\r\n";
-            piece += take;
-        } while (piece < len);
-        at = e == std::string::npos ? data.size() : e + 1;
-    }
+    for (const std::string &line : text_lines(data, NOTE_READLINE)) text += line + "\r\n";
     if (text.size() > 1) text.resize(text.size() - 2);
     pl_set_dlg_item_text(page, NOTE_EDIT, text.c_str());
     return 1;

@@ -438,6 +438,33 @@ TEST(InstallReadme, LongLinesSplitFormFeedsDroppedMissingFileSaid)
     EXPECT_EQ(lines, (std::vector<std::string>{"The README.TXT file could not be opened."}));
 }
 
+// A line ends at LF or at CR LF, one end either way: lines at, one under
+// and one over the 99 characters an entry holds come out as the file has
+// them, with no empty entry after a line that fills the buffer.
+TEST(InstallReadme, LineEndsAtTheBuffersEdgeMakeNoEmptyEntries)
+{
+    Env env("readmeedge");
+    auto text = [](size_t n, char c) { return std::string(n, c); };
+    std::vector<Answer> answers;
+    std::vector<std::string> lines;
+    for (const char *end : {"\n", "\r\n"})
+        for (size_t n : {97u, 98u, 99u, 100u, 198u, 199u}) {
+            inst_write(env.medium + "/README.TXT", text(n, 'a') + end + "b" + end + end + text(n, 'c'));
+            answers = {{"ViewTxtDlg", 110, [&](HWND d) { lines = list_lines(d, 100); }}};
+            queue(answers);
+            view_readme(nullptr);
+            std::vector<std::string> want;
+            auto pieces = [&](char c) {
+                for (size_t at = 0; at < n; at += 99) want.push_back(text(std::min<size_t>(99, n - at), c));
+            };
+            pieces('a');
+            want.push_back("b");
+            want.push_back("");
+            pieces('c');
+            EXPECT_EQ(lines, want) << n << " characters, " << (end[0] == '\r' ? "CR LF" : "LF");
+        }
+}
+
 // Every page of a whole run, the type chosen on its page.
 std::vector<Answer> full_run(int type, const std::string &folder)
 {
