@@ -528,6 +528,30 @@ TEST(InstallRun, NewInstallLeavesProgramFilesProjectsLaunchersAndOpensTheGuide)
     EXPECT_TRUE(seen.empty()) << seen[0];
 }
 
+// A file that could not be installed is said once with the count, and the
+// Finish page says the install left files behind rather than that it
+// succeeded.
+TEST(InstallRun, FilesLeftBehindAreSaidOnTheFinishPage)
+{
+    Env env("runleft");
+    std::string inst = env.home + "/PLNR";
+    // A name too long for the install folder's paths cannot be copied.
+    std::string longname = std::string(240, 'N') + ".TXT";
+    inst_write(env.medium + "/TUTORIAL PROJECTS/DEMO.DIR/" + longname, "x");
+    std::vector<Answer> answers = full_run(0, inst);
+    std::string finish;
+    answers.back().act = [&](HWND d) { finish = td_dlg_text(d, 200); };
+    queue(answers);
+    char arg0[] = "install";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
+    EXPECT_EQ(shown.size(), answers.size());
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "WARNING: 1 files could not be installed.");
+    EXPECT_EQ(finish, "The Planora installation wizard has completed, but 1 files could not be installed.");
+    EXPECT_NE(inst_tree(inst).find("DEMO.DIR/FILE00.S80\n"), std::string::npos);
+}
+
 TEST(InstallRun, UpdateCopiesOnlyTheProgram)
 {
     Env env("runupdate");
