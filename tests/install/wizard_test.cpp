@@ -465,6 +465,25 @@ TEST(InstallReadme, LineEndsAtTheBuffersEdgeMakeNoEmptyEntries)
         }
 }
 
+// The medium's README in the viewer: every line is within reach, whole in
+// view or by the list's horizontal bar, which its template asks for.
+TEST(InstallReadme, EveryLineOfTheMediumsReadmeIsWithinReach)
+{
+    Env env("readmewidth");
+    std::vector<std::string> lines;
+    int fits = -1;
+    std::vector<Answer> answers = {{"ViewTxtDlg", 110, [&](HWND d) {
+                                        lines = list_lines(d, 100);
+                                        fits = td_control_text_fits(td_dlg_item(d, 100));
+                                    }}};
+    queue(answers);
+    view_readme(nullptr);
+    size_t widest = 0;
+    for (const std::string &l : lines) widest = std::max(widest, l.size());
+    EXPECT_GE(widest, 75u);
+    EXPECT_EQ(fits, 1) << "a line of " << widest << " characters is cut at the list's edge";
+}
+
 // Every page of a whole run, the type chosen on its page.
 std::vector<Answer> full_run(int type, const std::string &folder)
 {

@@ -100,6 +100,7 @@ while [ "$pw" -lt 500 ]; do                      # a message box, not a page
   import -window root "$out/box$boxes.png"
   press Return; next "$p"
 done
+sleep 0.5; import -window root "$out/readme.png"
 press Return; next "$p"                          # the README viewer, closed
 press Return                                     # Finish
 ended "Finish"
