@@ -1,6 +1,7 @@
 // The wizard's pages, driver and install steps, with every page answered
 // through the test driver by its template name.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "tests/install/install_testutil.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -569,6 +571,25 @@ TEST(InstallRun, FilesLeftBehindAreSaidOnTheFinishPage)
     EXPECT_EQ(td_msgbox_log()[0].text, "WARNING: 1 files could not be installed.");
     EXPECT_EQ(finish, "The Planora installation wizard has completed, but 1 files could not be installed.");
     EXPECT_NE(inst_tree(inst).find("DEMO.DIR/FILE00.S80\n"), std::string::npos);
+}
+
+// The guide the Finish page promised, when it cannot be copied, is said
+// rather than left unopened without a word.
+TEST(InstallRun, AGuideThatCannotBeCopiedIsSaid)
+{
+    Env env("runguide");
+    std::string inst = env.home + "/PLNR";
+    std::vector<Answer> answers = full_run(0, inst);
+    answers.back().act = [](HWND) { wf_refuse_all(ENOSPC); };
+    queue(answers);
+    char arg0[] = "install";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
+    wf_clear();
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "WARNING: 1 files could not be installed.");
+    EXPECT_FALSE(pl_file_exists(inst + "/POSTINFO.PDF"));
+    EXPECT_EQ(inst_read(env.opened), "");
 }
 
 TEST(InstallRun, UpdateCopiesOnlyTheProgram)
