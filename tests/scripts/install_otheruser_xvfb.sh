@@ -18,10 +18,13 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: needs root to run the installer as another user"
   exit 77
 fi
+# A user of its own, made when missing; where none can be made (a passwd
+# file that cannot be written), the system's "nobody" serves as well.
 if ! id -u "$user" >/dev/null 2>&1; then
-  xvfb_need useradd
-  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" \
-    || { echo "FAIL: could not add the user $user"; exit 1; }
+  command -v useradd >/dev/null \
+    && useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" 2>/dev/null \
+    || user=nobody
+  id -u "$user" >/dev/null 2>&1 || { echo "skipped: needs a user other than root (useradd failed, no nobody)"; exit 77; }
 fi
 if command -v runuser >/dev/null; then
   as_user="runuser -u $user --"
