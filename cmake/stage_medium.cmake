@@ -19,3 +19,12 @@ execute_process(COMMAND "${MKMEDIUM}" "${samples}" "${tutorials}" "${DST}/POSTIN
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "mkmedium failed (${rc})")
 endif()
+# The medium is read by whoever installs: its files 0644, its folders and
+# programs 0755, whatever modes the tools that wrote them gave them (the
+# store makes project files private).
+set(rwx OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD_RECURSE "${DST}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+     DIRECTORY_PERMISSIONS ${rwx})
+get_filename_component(installer_name "${INSTALLER}" NAME)
+get_filename_component(program_name "${PROGRAM}" NAME)
+file(CHMOD "${DST}/${installer_name}" "${DST}/PROGRAM/${program_name}" PERMISSIONS ${rwx})

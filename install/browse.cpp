@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
+#include "platform/textfile.h"
 #include "platform/window.h"
 
 int page_helpctx;
@@ -176,7 +177,18 @@ int browse_folder(HWND owner, char *out)
 
 namespace {
 HFONT viewer_font;
+
+// A 100-character buffer's lines: a longer line goes on in the next entries.
+void add_readme_lines(HWND list, const std::string &data)
+{
+    for (const std::string &text : pl_text_lines(data, 99)) {
+        char line[100];
+        strcpy_max(text.c_str(), line, 99);
+        strip_formfeed(line);
+        pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)line);
+    }
 }
+}  // namespace
 
 intptr_t ViewTxtDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
@@ -193,17 +205,9 @@ intptr_t ViewTxtDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         HWND list = pl_get_dlg_item(dlg, 100);
         pl_send_message(list, WM_SETFONT, (WPARAM)viewer_font, TRUE);
         pl_send_message(list, LB_RESETCONTENT, 0, 0);
-        char path[INST_PATHLEN + 16];
-        snprintf(path, sizeof path, "%sREADME.TXT", media_dir);
-        FILE *f = fopen(path, "r");
-        if (f) {
-            // A 100-character buffer: a longer line goes on in the next entry.
-            char line[100];
-            while (fgets(line, sizeof line, f)) {
-                strip_formfeed(line);
-                pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)line);
-            }
-            fclose(f);
+        std::string data;
+        if (pl_read_file(std::string(media_dir) + "README.TXT", &data)) {
+            add_readme_lines(list, data);
         } else {
             pl_send_message(list, LB_ADDSTRING, 0, (LPARAM) "The README.TXT file could not be opened.");
         }

@@ -25,6 +25,7 @@
 
 int confirm_answer;
 int copy_failures;
+int install_failures;
 
 static int has_ext(const std::string &name, const char *ext)
 {
@@ -32,20 +33,26 @@ static int has_ext(const std::string &name, const char *ext)
     return dot != std::string::npos && strcasecmp(name.c_str() + dot, ext) == 0;
 }
 
-int make_folder(const char *path)
+// mode: of a folder made new. A folder that is there but that this user may
+// not write in (another's, or on a disk mounted read-only) is refused as one
+// that cannot be made: nothing could be copied into it.
+static int make_dir(const char *path, mode_t mode)
 {
     struct stat st;
     if (stat(path, &st) != 0) {
-        if (!pl_write_point() || mkdir(path, 0755) != 0) return 0;
+        if (!pl_write_point() || mkdir(path, mode) != 0) return 0;
     } else if (!S_ISDIR(st.st_mode)) {
         return 0;
     } else if (!(st.st_mode & S_IWUSR)) {
         chmod(path, (st.st_mode & 07777) | S_IWUSR);
     }
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) && faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-int install_file(const char *src, const char *dst, int clear_readonly)
+int make_folder(const char *path) { return make_dir(path, 0755); }
+
+// priv: the copy is its owner's only, as the program keeps project files.
+static int copy_file(const char *src, const char *dst, int clear_readonly, int priv)
 {
     struct stat st;
     int in = open(src, O_RDONLY);
@@ -63,6 +70,7 @@ int install_file(const char *src, const char *dst, int clear_readonly)
     ok = out >= 0 && copy_fd(in, out);
     mode_t mode = st.st_mode & 0777;
     if (clear_readonly) mode |= S_IWUSR;
+    if (priv) mode &= 0700;
     if (ok && fchmod(out, mode) != 0) ok = 0;
     if (out >= 0 && close(out) != 0) ok = 0;
     close(in);
@@ -74,11 +82,31 @@ int install_file(const char *src, const char *dst, int clear_readonly)
     return ok;
 }
 
+int install_file(const char *src, const char *dst, int clear_readonly) { return copy_file(src, dst, clear_readonly, 0); }
+
+// The plain files below a folder (links not followed).
+static int count_files(const std::string &dir)
+{
+    std::vector<PL_DIRENT> entries;
+    if (!pl_list_dir(dir, "*", &entries)) return 0;
+    int n = 0;
+    for (const PL_DIRENT &e : entries) {
+        std::string path = dir + "/" + e.name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) n += count_files(path);
+        else if (S_ISREG(st.st_mode)) n++;
+    }
+    return n;
+}
+
+static int copy_folder(const char *src, const char *dst, int clear_readonly, int confirm, int priv);
+
 // An existing project gets the medium's files first, then loses the plain
 // files the medium does not have; its sub-folders stay.
 static void update_project(const std::string &s, const std::string &d, int clear_readonly)
 {
-    copy_tree(s.c_str(), d.c_str(), clear_readonly, 0);
+    copy_folder(s.c_str(), d.c_str(), clear_readonly, 0, 1);
     std::vector<PL_DIRENT> have, want;
     pl_list_dir(d, "*", &have);
     pl_list_dir(s, "*", &want);
@@ -93,9 +121,14 @@ static void update_project(const std::string &s, const std::string &d, int clear
     }
 }
 
-int copy_tree(const char *src, const char *dst, int clear_readonly, int confirm)
+// A project folder and all below it are made private, as the program makes
+// them; a folder that cannot be made counts every file it would have held.
+static int copy_folder(const char *src, const char *dst, int clear_readonly, int confirm, int priv)
 {
-    if (!make_folder(dst)) return 0;
+    if (!make_dir(dst, priv ? 0700 : 0755)) {
+        copy_failures += count_files(src);
+        return 0;
+    }
     std::vector<PL_DIRENT> entries;
     if (!pl_list_dir(src, "*", &entries)) return 1;
     for (const PL_DIRENT &e : entries) {
@@ -104,7 +137,7 @@ int copy_tree(const char *src, const char *dst, int clear_readonly, int confirm)
         // The medium's links are not followed: only its own files are copied.
         if (lstat(s.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
         if (s.size() >= 260 || d.size() >= 260) {
-            copy_failures++;
+            copy_failures += S_ISDIR(st.st_mode) ? count_files(s) : 1;
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
@@ -117,14 +150,19 @@ int copy_tree(const char *src, const char *dst, int clear_readonly, int confirm)
             if (project && exists && S_ISDIR(ds.st_mode))
                 update_project(s, d, clear_readonly);
             else
-                copy_tree(s.c_str(), d.c_str(), clear_readonly, project ? 0 : confirm);
+                copy_folder(s.c_str(), d.c_str(), clear_readonly, project ? 0 : confirm, priv || project);
         } else if (S_ISREG(st.st_mode)) {
             struct stat ds;
             if (confirm == 1 && lstat(d.c_str(), &ds) == 0 && !confirm_overwrite(e.name.c_str(), 0)) continue;
-            install_file(s.c_str(), d.c_str(), clear_readonly);
+            copy_file(s.c_str(), d.c_str(), clear_readonly, priv);
         }
     }
     return 1;
+}
+
+int copy_tree(const char *src, const char *dst, int clear_readonly, int confirm)
+{
+    return copy_folder(src, dst, clear_readonly, confirm, 0);
 }
 
 void reset_confirm() { confirm_answer = 0; }
@@ -213,6 +251,7 @@ int copy_component(HWND owner, const char *src, const char *dst, int clear_reado
     reset_confirm();
     copy_failures = 0;
     int r = copy_tree(src, dst, clear_readonly, confirm);
+    install_failures += copy_failures;
     if (copy_failures > 0) {
         char text[96];
         snprintf(text, sizeof text, "WARNING: %d files could not be installed.", copy_failures);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "install/browse.h"
+#include "install/copy.h"
 #include "install/panel.h"
 #include "install/product.h"
 #include "install/search.h"
@@ -358,7 +359,15 @@ intptr_t FinishDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         page_init(dlg);
-        set_text(dlg, 200, "The %s installation wizard has successfully completed.", product.col[PC_NAME]);
+        // Files left behind are said here too: the install did not succeed.
+        if (install_failures > 0) {
+            char count[16];
+            snprintf(count, sizeof count, "%d", install_failures);
+            set_text(dlg, 200, "The %s installation wizard has completed, but %s files could not be installed.",
+                     product.col[PC_NAME], count);
+        } else {
+            set_text(dlg, 200, "The %s installation wizard has successfully completed.", product.col[PC_NAME]);
+        }
         int kind = (int)lp;
         pl_set_dlg_item_text(dlg, 201, kind == 1 ? "Tasks that will be completed upon finish:" : "");
         pl_set_dlg_item_text(dlg, 202, kind == 1 ? "1) Viewing of Quick Start Guide." : "");

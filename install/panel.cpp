@@ -9,6 +9,7 @@
 #include "model/folderlist.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "platform/message.h"
 #include "platform/window.h"
 
 HBITMAP back_bmp, logo_bmp;
@@ -167,11 +168,23 @@ void hide_messagewnd()
     if (install_frame) pl_set_foreground_window(install_frame);
 }
 
-void set_status(const char *text)
+// The steps run outside the message loop, the search for many seconds: each
+// text is put on the display as its step starts, the search's folders at a
+// screen's pace (every: each time).
+static void show_status(const char *text, int every)
 {
     strcpy_max(text, status_text, (int)sizeof status_text - 1);
-    if (panel_wnd) pl_send_message(panel_wnd, WM_UPDATESTATUS, 0, 0);
+    if (!panel_wnd) return;
+    pl_send_message(panel_wnd, WM_UPDATESTATUS, 0, 0);
+    static DWORD shown;
+    DWORD now = pl_get_tick_count();
+    if (!every && now - shown < 20) return;
+    shown = now;
+    MSG m;
+    pl_peek_message(&m, nullptr, 0, 0, PM_NOREMOVE);
 }
+
+void set_status(const char *text) { show_status(text, 1); }
 
 void show_searchstatus(const char *folder)
 {
@@ -183,7 +196,7 @@ void show_searchstatus(const char *folder)
     char text[128];
     snprintf(text, sizeof text, strlen(dir) >= 36 ? "Searching [%d] %s~..." : "Searching [%d] %s...", search_count,
              head);
-    set_status(text);
+    show_status(text, 0);
 }
 
 void center_window(HWND hwnd)

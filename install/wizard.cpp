@@ -113,6 +113,7 @@ int run_wizard(HWND frame)
         return 0;
     }
     set_status("");
+    install_failures = 0;
     const struct {
         int *flag;
         const char *folder, *status;
@@ -153,9 +154,14 @@ void finish_install(HWND frame)
     step_status("Installing %s...", "POSTINFO.PDF");
     std::string copy = std::string(install_dir) + "/POSTINFO.PDF";
     // The guide keeps the medium's modes.
+    copy_failures = 0;
     int ok = install_file(guide.c_str(), copy.c_str(), 0);
+    copy_failures = 0;
     set_status("");
-    if (ok) pl_open_document(copy);
+    if (ok)
+        pl_open_document(copy);
+    else
+        install_box(frame, "WARNING: 1 files could not be installed.");
 }
 
 static void paint_frame(HWND hwnd)

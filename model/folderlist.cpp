@@ -1,5 +1,6 @@
 #include "model/folderlist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 

@@ -1,6 +1,6 @@
-// Folder-list helpers of the open dialog and the folder browser, shared
-// with the installer: they depend on nothing but the platform layer.
-// Paths use '/'.
+// Folder-list helpers of the open dialog and the folder browser, and the
+// reading of a text file's lines, shared with the installer: they depend on
+// nothing but the platform layer. Paths use '/'.
 #pragma once
 #include <string>
 #include <vector>

@@ -123,7 +123,10 @@ void create(pl_ctl *c, HWND h)
                          ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
     l->setVerticalScrollBarPolicy((s & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     l->setHorizontalScrollBarPolicy((s & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    l->setUniformItemSizes(true);
+    // A list with a horizontal bar scrolls to its widest line: its lines are
+    // measured each (the system asks the owner for that width; here the
+    // list knows how wide it draws them). Others take the first line's size.
+    l->setUniformItemSizes(!(s & WS_HSCROLL));
     l->setItemDelegate(new ListDelegate(h, l));
     if (s & LBS_OWNERDRAWFIXED) {
         MEASUREITEMSTRUCT mi{ODT_LISTBOX, (UINT)pl_get_dlg_ctrl_id(h), 0, 0, 16, 0};

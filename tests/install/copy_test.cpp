@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
 
 #include "install/copy.h"
@@ -198,6 +199,83 @@ TEST(InstallCopy, MakeFolderMakesOneLevelOnly)
     EXPECT_EQ(make_folder((dir + "/ONE").c_str()), 1);
     EXPECT_EQ(mode_of(dir + "/ONE"), 0755);
     EXPECT_EQ(copy_tree((dir + "/NOWHERE").c_str(), (dir + "/TWO/THREE").c_str(), 1, 0), 0);
+}
+
+// The medium's files are everyone's to read; the copies are the installer's
+// own, a project's private as the program keeps them, the rest as on the
+// medium.
+TEST(InstallCopy, ProjectFoldersAreCopiedPrivate)
+{
+    std::string dir = inst_setup("copyprivate");
+    std::string samples = dir + "/SAMPLES", tutorials = dir + "/TUTORIALS", inst = dir + "/PLNR";
+    inst_write(samples + "/DEFMULT.H80", "header");
+    inst_write(tutorials + "/DEMO.DIR/FILE00.S80", "sections");
+    inst_write(tutorials + "/DEMO.DIR/PLANS/plan.tif", "plan");
+    inst_write(tutorials + "/NOTES/READ.TXT", "notes");
+    for (const char *f : {"/SAMPLES", "/TUTORIALS", "/TUTORIALS/DEMO.DIR", "/TUTORIALS/DEMO.DIR/PLANS", "/TUTORIALS/NOTES"})
+        chmod((dir + f).c_str(), 0755);
+    for (const char *f : {"/SAMPLES/DEFMULT.H80", "/TUTORIALS/DEMO.DIR/FILE00.S80", "/TUTORIALS/DEMO.DIR/PLANS/plan.tif",
+                          "/TUTORIALS/NOTES/READ.TXT"})
+        chmod((dir + f).c_str(), 0644);
+    mode_t mask = umask(022);
+    EXPECT_EQ(copy_component(nullptr, samples.c_str(), inst.c_str(), 1, 1), 1);
+    EXPECT_EQ(copy_component(nullptr, tutorials.c_str(), inst.c_str(), 1, 1), 1);
+    umask(mask);
+    const struct {
+        const char *path;
+        int mode;
+    } want[] = {{"DEFMULT.H80", 0644},       {"DEMO.DIR", 0700},       {"DEMO.DIR/FILE00.S80", 0600},
+                {"DEMO.DIR/PLANS", 0700},    {"DEMO.DIR/PLANS/plan.tif", 0600}, {"NOTES", 0755},
+                {"NOTES/READ.TXT", 0644}};
+    for (const auto &w : want) EXPECT_EQ(mode_of(inst + "/" + w.path), w.mode) << w.path;
+    EXPECT_EQ(inst_read(inst + "/DEMO.DIR/PLANS/plan.tif"), "plan");
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
+// A folder that is there but that this user may not write in is no install
+// folder: make_folder refuses it, and a copy into it counts every file it
+// would have held. Run as another user (root's tests set one up), on a
+// folder of root's with its usual modes.
+TEST(InstallCopy, FolderThisUserCannotWriteIsRefusedAndItsFilesCounted)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a part as another user";
+    std::string dir = inst_setup("copyforeign");
+    chmod(dir.c_str(), 0755);
+    std::string theirs = dir + "/ROOTS", own = dir + "/OWN", src = dir + "/TUTORIALS";
+    mkdir(theirs.c_str(), 0755);
+    mkdir(own.c_str(), 0755);
+    inst_write(src + "/DEMO.DIR/FILE00.S80", "a");
+    inst_write(src + "/DEMO.DIR/PLANS/plan.tif", "b");
+    inst_write(src + "/README.TXT", "c");
+    for (const char *f : {"", "/DEMO.DIR", "/DEMO.DIR/PLANS"}) chmod((src + f).c_str(), 0755);
+    for (const char *f : {"/DEMO.DIR/FILE00.S80", "/DEMO.DIR/PLANS/plan.tif", "/README.TXT"})
+        chmod((src + f).c_str(), 0644);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(own.c_str(), nobody, nobody), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(100);
+        int bits = 0;
+        if (make_folder(theirs.c_str()) == 0) bits |= 1;
+        if (make_folder(own.c_str()) == 1) bits |= 2;
+        copy_failures = 0;
+        if (copy_tree(src.c_str(), theirs.c_str(), 1, 0) == 0 && copy_failures == 3) bits |= 4;
+        copy_failures = 0;
+        if (copy_tree(src.c_str(), own.c_str(), 1, 0) == 1 && copy_failures == 0) bits |= 8;
+        _exit(bits);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    int bits = WEXITSTATUS(status);
+    ASSERT_NE(bits, 100) << "could not become another user";
+    EXPECT_TRUE(bits & 1) << "a folder of root's was taken as an install folder";
+    EXPECT_TRUE(bits & 2) << "the user's own folder was refused";
+    EXPECT_TRUE(bits & 4) << "a copy into root's folder did not count its 3 files";
+    EXPECT_TRUE(bits & 8) << "a copy into the user's own folder failed";
+    EXPECT_EQ(inst_tree(theirs), "");
+    EXPECT_EQ(inst_tree(own), "DEMO.DIR/\nDEMO.DIR/FILE00.S80\nDEMO.DIR/PLANS/\nDEMO.DIR/PLANS/plan.tif\nREADME.TXT\n");
 }
 
 }  // namespace

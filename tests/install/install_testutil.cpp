@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "install/copy.h"
 #include "install/product.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
@@ -21,6 +22,7 @@ std::string inst_setup(const char *tag)
     MSG m;
     while (pl_peek_message(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+    copy_failures = install_failures = 0;
     std::string dir = test_tempdir(tag);
     snprintf(media_dir, sizeof media_dir, "%s/", dir.c_str());
     inst_write(dir + "/PRODUCT.TXT", "Planora\r\n");

@@ -3,7 +3,7 @@
 #include <string>
 
 // Driver mode with message boxes logged, the product row of "Planora" in
-// place and media_dir a fresh temporary folder (returned, no trailing '/').
+// place, no copy failures counted and media_dir a fresh temporary folder (returned, no trailing '/').
 std::string inst_setup(const char *tag);
 // Writes a file (folders on the way made), with the given bytes.
 void inst_write(const std::string &path, const std::string &bytes);

@@ -1,5 +1,7 @@
 // Launchers of the installed program, and the staged installation medium.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -136,6 +138,35 @@ TEST(InstallMedium, StagedMediumHasExactlyItsNames)
                           "TUTORIAL PROJECTS/DEMO.DIR/FILE00.S80", "TUTORIAL PROJECTS/WAREHSE.DIR/FILE02.R80"})
         EXPECT_NE(tree.find(std::string(f) + "\n"), std::string::npos) << f;
     EXPECT_EQ(inst_read(m + "/SAMPLE AUXILIARY FILES/DEFAULT.I80").size(), 944u);
+}
+
+// The medium is read by whoever installs: every folder 0755, every file
+// 0644, the installer and the program 0755, whatever mode the code that
+// wrote a file gave it (the store makes project files private).
+TEST(InstallMedium, EveryFileIsReadableByOthers)
+{
+    std::string m = PLNR_MEDIUM_DIR;
+    std::string wrong;
+    int files = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(m); it != std::filesystem::recursive_directory_iterator();
+         ++it) {
+        struct stat st;
+        ASSERT_EQ(lstat(it->path().c_str(), &st), 0);
+        std::string rel = std::filesystem::relative(it->path(), m).string();
+        int want = S_ISDIR(st.st_mode) || rel == "install" || rel == "PROGRAM/plnr" ? 0755 : 0644;
+        if (S_ISREG(st.st_mode)) files++;
+        else if (!S_ISDIR(st.st_mode)) wrong += rel + " is neither a file nor a folder\n";
+        if ((int)(st.st_mode & 07777) != want) {
+            char line[400];
+            snprintf(line, sizeof line, "%s %o, not %o\n", rel.c_str(), (unsigned)(st.st_mode & 07777), (unsigned)want);
+            wrong += line;
+        }
+    }
+    struct stat top;
+    ASSERT_EQ(stat(m.c_str(), &top), 0);
+    EXPECT_EQ(top.st_mode & 07777, 0755u);
+    EXPECT_GT(files, 30);
+    EXPECT_EQ(wrong, "");
 }
 
 TEST(InstallMedium, TutorialProjectsOpenWithoutAMessage)

@@ -1,6 +1,7 @@
 // The wizard's pages, driver and install steps, with every page answered
 // through the test driver by its template name.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "tests/install/install_testutil.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -438,6 +440,52 @@ TEST(InstallReadme, LongLinesSplitFormFeedsDroppedMissingFileSaid)
     EXPECT_EQ(lines, (std::vector<std::string>{"The README.TXT file could not be opened."}));
 }
 
+// A line ends at LF or at CR LF, one end either way: lines at, one under
+// and one over the 99 characters an entry holds come out as the file has
+// them, with no empty entry after a line that fills the buffer.
+TEST(InstallReadme, LineEndsAtTheBuffersEdgeMakeNoEmptyEntries)
+{
+    Env env("readmeedge");
+    auto text = [](size_t n, char c) { return std::string(n, c); };
+    std::vector<Answer> answers;
+    std::vector<std::string> lines;
+    for (const char *end : {"\n", "\r\n"})
+        for (size_t n : {97u, 98u, 99u, 100u, 198u, 199u}) {
+            inst_write(env.medium + "/README.TXT", text(n, 'a') + end + "b" + end + end + text(n, 'c'));
+            answers = {{"ViewTxtDlg", 110, [&](HWND d) { lines = list_lines(d, 100); }}};
+            queue(answers);
+            view_readme(nullptr);
+            std::vector<std::string> want;
+            auto pieces = [&](char c) {
+                for (size_t at = 0; at < n; at += 99) want.push_back(text(std::min<size_t>(99, n - at), c));
+            };
+            pieces('a');
+            want.push_back("b");
+            want.push_back("");
+            pieces('c');
+            EXPECT_EQ(lines, want) << n << " characters, " << (end[0] == '\r' ? "CR LF" : "LF");
+        }
+}
+
+// The medium's README in the viewer: every line is within reach, whole in
+// view or by the list's horizontal bar, which its template asks for.
+TEST(InstallReadme, EveryLineOfTheMediumsReadmeIsWithinReach)
+{
+    Env env("readmewidth");
+    std::vector<std::string> lines;
+    int fits = -1;
+    std::vector<Answer> answers = {{"ViewTxtDlg", 110, [&](HWND d) {
+                                        lines = list_lines(d, 100);
+                                        fits = td_control_text_fits(td_dlg_item(d, 100));
+                                    }}};
+    queue(answers);
+    view_readme(nullptr);
+    size_t widest = 0;
+    for (const std::string &l : lines) widest = std::max(widest, l.size());
+    EXPECT_GE(widest, 75u);
+    EXPECT_EQ(fits, 1) << "a line of " << widest << " characters is cut at the list's edge";
+}
+
 // Every page of a whole run, the type chosen on its page.
 std::vector<Answer> full_run(int type, const std::string &folder)
 {
@@ -499,6 +547,49 @@ TEST(InstallRun, NewInstallLeavesProgramFilesProjectsLaunchersAndOpensTheGuide)
                         EXPECT_EQ(sec_count(), 2);
                     }});
     EXPECT_TRUE(seen.empty()) << seen[0];
+}
+
+// A file that could not be installed is said once with the count, and the
+// Finish page says the install left files behind rather than that it
+// succeeded.
+TEST(InstallRun, FilesLeftBehindAreSaidOnTheFinishPage)
+{
+    Env env("runleft");
+    std::string inst = env.home + "/PLNR";
+    // A name too long for the install folder's paths cannot be copied.
+    std::string longname = std::string(240, 'N') + ".TXT";
+    inst_write(env.medium + "/TUTORIAL PROJECTS/DEMO.DIR/" + longname, "x");
+    std::vector<Answer> answers = full_run(0, inst);
+    std::string finish;
+    answers.back().act = [&](HWND d) { finish = td_dlg_text(d, 200); };
+    queue(answers);
+    char arg0[] = "install";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
+    EXPECT_EQ(shown.size(), answers.size());
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "WARNING: 1 files could not be installed.");
+    EXPECT_EQ(finish, "The Planora installation wizard has completed, but 1 files could not be installed.");
+    EXPECT_NE(inst_tree(inst).find("DEMO.DIR/FILE00.S80\n"), std::string::npos);
+}
+
+// The guide the Finish page promised, when it cannot be copied, is said
+// rather than left unopened without a word.
+TEST(InstallRun, AGuideThatCannotBeCopiedIsSaid)
+{
+    Env env("runguide");
+    std::string inst = env.home + "/PLNR";
+    std::vector<Answer> answers = full_run(0, inst);
+    answers.back().act = [](HWND) { wf_refuse_all(ENOSPC); };
+    queue(answers);
+    char arg0[] = "install";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
+    wf_clear();
+    ASSERT_EQ(td_msgbox_log().size(), 1u);
+    EXPECT_EQ(td_msgbox_log()[0].text, "WARNING: 1 files could not be installed.");
+    EXPECT_FALSE(pl_file_exists(inst + "/POSTINFO.PDF"));
+    EXPECT_EQ(inst_read(env.opened), "");
 }
 
 TEST(InstallRun, UpdateCopiesOnlyTheProgram)
