@@ -651,8 +651,10 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
     for (int i = 0; i < n; i++) {
         KEPT k;
         if (!keep_file(folder + "/" + files[i].name, files[i].name, begun_as(files[i].how), &k)) {
+            // A link or folder under the name is no file of the project's.
+            const char *why = errno == ELOOP ? "is not a plain file" : "could not be read";
             char text[300];
-            snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what, files[i].name);
+            snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s %s.", what, files[i].name, why);
             say_refused(text);
             return 0;
         }
