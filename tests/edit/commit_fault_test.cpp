@@ -571,8 +571,9 @@ TEST(CommitFault, CopyAndMoveOnAFullDiskAreRefusedWithTheCause)
     }
 }
 
-// A failure outside the project (an undo snapshot) does not stop the
-// change: what the store said about it is shown when the step ends.
+// A write failure outside the project that refuses nothing (a snapshot
+// refuses its change itself) does not stop the change: what the store said
+// about it is shown when the step ends.
 TEST(CommitFault, AStepThatIsNotRefusedShowsTheStoreMessagesItHeld)
 {
     td_msgbox_autoanswer(IDOK);
