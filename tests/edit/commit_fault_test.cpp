@@ -650,6 +650,8 @@ TEST(CommitFault, AShapeFileRemovedMidCommandRefusesTheCommandWhole)
                 << msgs;
             EXPECT_NE(msgs.find("Sorry, " + std::string(c.what) + " could not be "), std::string::npos) << msgs;
             EXPECT_NE(msgs.find("the project was left as it was."), std::string::npos) << msgs;
+            // Stopped there: nothing it went on to do has a word to say.
+            EXPECT_EQ(msgs.find("WARNING"), std::string::npos) << msgs;
         }
     EXPECT_EQ(tried, (int)(sizeof gone_cases / sizeof gone_cases[0]));
 }
