@@ -165,7 +165,15 @@ int snap_sectshape(const char *file, char *name)
         report("snap_shpfile", "Could not name the section's shape file.");
         refuse_change(EINVAL);
     }
-    if (current) open_storefile(cur_section, 0, 1);
+    // The section left closed (its file gone or swapped for a link since
+    // it was opened, which the open said) cannot take the change.
+    if (current && open_storefile(cur_section, 0, 1) < 0 && ok) {
+        struct stat st;
+        int err = lstat(path, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? ELOOP : EIO;
+        unlink(undo_path(name).c_str());
+        name[0] = 0;
+        ok = refuse_change(err);
+    }
     return ok;
 }
 

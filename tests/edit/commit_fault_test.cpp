@@ -53,6 +53,7 @@
 #include "output/hdrlayout.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/writegate.h"
@@ -591,14 +592,16 @@ namespace {
 // The commands of the table that snapshot the shape file of the section
 // they work in, and the file removed under each: that section's, or, for
 // Move and Rotate, that of the void inside A, snapshotted after A was
-// moved and written.
+// moved and written; for Move, also swapped for a link to a file outside.
 struct GoneCase {
     const char *what;
     const char *victim;  // null: the current section's shape file
+    bool link = false;
 };
 
 const GoneCase gone_cases[] = {
     {"Move Roof Section", nullptr}, {"Move Roof Section", "FILE03.R80"},
+    {"Move Roof Section", nullptr, true}, {"Move Roof Section", "FILE03.R80", true},
     {"Rotate Roof Section", nullptr}, {"Rotate Roof Section", "FILE03.R80"},
     {"Erase All", nullptr}, {"Split Roof Section", nullptr}, {"Remove Point", nullptr},
     {"Add Point", nullptr}, {"Point Adjust", nullptr}, {"Stretch", nullptr}, {"Add Drain", nullptr},
@@ -619,13 +622,19 @@ TEST(CommitFault, AShapeFileRemovedMidCommandRefusesTheCommandWhole)
     FaultProject f;
     std::map<std::string, std::string> pristine;
     make_project(&f, "cmtgone", &pristine);
+    std::string outside = f.dir + "OUTSIDE.R80";
     int tried = 0;
     for (const GoneCase &g : gone_cases)
         for (const Case &c : cases()) {
             if (strcmp(c.what, g.what) != 0) continue;
             tried++;
             std::string victim = g.victim ? g.victim : "";
-            SCOPED_TRACE(std::string(c.what) + " " + victim);
+            SCOPED_TRACE(std::string(c.what) + " " + victim + (g.link ? " link" : ""));
+            const std::string theirs = "another program's bytes";
+            FILE *out = fopen(outside.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            fputs(theirs.c_str(), out);
+            fclose(out);
             wf_put_folder(f.proj, pristine);
             f.open();
             set_view();
@@ -635,6 +644,7 @@ TEST(CommitFault, AShapeFileRemovedMidCommandRefusesTheCommandWhole)
             on_enter = [&] {
                 if (victim.empty()) victim = std::string(cur_section) + ".R80";
                 unlink((f.proj + "/" + victim).c_str());
+                if (g.link) symlink(outside.c_str(), (f.proj + "/" + victim).c_str());
             };
             dispatched(c.what, c.body);
             on_enter = nullptr;
@@ -644,10 +654,19 @@ TEST(CommitFault, AShapeFileRemovedMidCommandRefusesTheCommandWhole)
             ASSERT_EQ(pristine.count(victim), 1u);
             auto expected = pristine;
             expected.erase(victim);
+            // The link (or nothing) under the name, the rest as it was.
+            struct stat st;
+            EXPECT_EQ(lstat((f.proj + "/" + victim).c_str(), &st) == 0 && S_ISLNK(st.st_mode), g.link);
+            unlink((f.proj + "/" + victim).c_str());
             EXPECT_TRUE(wf_folder(f.proj) == expected) << msgs;
-            EXPECT_NE(msgs.find("Could not copy " + victim + " to the undo folder (No such file or directory)."),
-                      std::string::npos)
-                << msgs;
+            std::string now;
+            EXPECT_TRUE(pl_read_file(outside, &now));
+            EXPECT_EQ(now, theirs);
+            if (!g.link) {
+                EXPECT_NE(msgs.find("Could not copy " + victim + " to the undo folder (No such file or directory)."),
+                          std::string::npos)
+                    << msgs;
+            }
             EXPECT_NE(msgs.find("Sorry, " + std::string(c.what) + " could not be "), std::string::npos) << msgs;
             EXPECT_NE(msgs.find("the project was left as it was."), std::string::npos) << msgs;
             // Stopped there: nothing it went on to do has a word to say.
