@@ -153,6 +153,8 @@ void chngcriktype_doit(HWND hwnd)
     }
     std::unique_ptr<UNDO_CRIKTYPE> u(new UNDO_CRIKTYPE());
     int recording = undo_enabled && snap_shpfile(u->shp.before);
+    // Refused whole (said so): nothing is changed.
+    if (undo_enabled && !recording) return;
     u->n_before = count;
     u->n_after = newcount;
     for (int i = 0; i < count && i < UNDO_CRIKPNTS; i++) u->before[i] = p[i];

@@ -137,6 +137,8 @@ void movecrik_doit(HWND hwnd, CRIKPOSREC *st)
     crik_drawpoints(hwnd, st->pts, st->npts, st->dx, st->dy, 0);
     std::unique_ptr<UNDO_MOVECRIK> u(new UNDO_MOVECRIK());
     int recording = undo_enabled && snap_shpfile(u->shp.before);
+    // Refused whole (said so): nothing is changed.
+    if (undo_enabled && !recording) return;
     SHPREC r;
     int at = st->first.index;
     for (int i = 0; i < st->npts && f_get_rec(SHP_CRICKETS, at, &r) >= 0 && r.x != SEP_X; i++) {

@@ -390,6 +390,8 @@ int store(HWND hwnd, SNUB2REC *st, int tandem)
     put(st, p);
     std::unique_ptr<UNDO_ADDCRIK> u(new UNDO_ADDCRIK());
     int recording = undo_enabled && snap_shpfile(u->shp.before);
+    // Refused whole (said so): nothing is changed.
+    if (undo_enabled && !recording) return 0;
     cur_cricket = -1;
     for (int i = 0; i < n; i++) addto_shplist(SHP_CRICKETS, pts[i].x, pts[i].y, shp_lastrec(SHP_CRICKETS), -1);
     const double sep = -(double)(kind->code + (tandem ? CRIK_TANDEM_OFFSET : 0));

@@ -420,7 +420,7 @@ int addpnt_store(ADDPSTATE *st)
     INFREC inf;
     if (find_sect(cur_section, &sec, 1) && i_get_rec(sec.infindex, &inf) != -1) props = inf.defedge;
     POINTUNDO pu;
-    pointundo_begin(&pu);
+    if (!pointundo_begin(&pu)) return 0;
     const int list = st->list;
     if (list == SHP_AREAS && !st->several) shp_toggleclosed(list, cur_area, -2);
     SHPREC at;

@@ -261,7 +261,7 @@ int edgeprops_apply(HWND hwnd, EDGESELSTATE *st)
     // Every edge gets the same bytes, reserved fields as appends write them.
     edgeprops_resetreserved(&props);
     POINTUNDO pu;
-    pointundo_begin(&pu);
+    if (!pointundo_begin(&pu)) return 0;
     for (int i = 0; i < st->count; i++) {
         SHPREC r;
         if (f_get_rec(SHP_OUTLINE, st->sel[i].index, &r) == -1) continue;

@@ -130,9 +130,13 @@ void eraseall_doit(HWND hwnd, int drains, int items, int crickets, int dims, int
     int recording = undo_enabled && snap_shpfile(u->shp_before) && snap_dimenfile(u->dim_before) &&
                     snap_helplines(u->hlp_before);
     if (undo_enabled && !recording) {
+        // Refused (said): the help lines in memory are not the step's to
+        // put back, so nothing is erased.
         unsigned char bytes[UNDO_ERASEALL_SIZE];
         undo_eraseall_encode(u.get(), bytes);
         delete_undofiles(33, bytes, UNDO_ERASEALL_SIZE);
+        pl_set_cursor(old);
+        return;
     }
     if (items) erase_items(hwnd);
     if (dims) erase_annots(ANNOT_DIMENSION);

@@ -70,6 +70,8 @@ void openclosearea_doit(HWND hwnd, int list)
         return;
     std::unique_ptr<UNDO_OPENCLOSE> u(new UNDO_OPENCLOSE());
     int recording = undo_enabled && snap_shpfile(u->shp.before);
+    // Refused whole (said so): nothing is changed.
+    if (undo_enabled && !recording) return;
     int v = shp_toggleclosed(list, cur_area, 0);
     begin_drawing(hwnd);
     draw_refpnt();

@@ -212,6 +212,8 @@ void orientarea_end(HWND hwnd, double angle, int list)
     if (choice != 0 && choice != 1) return;
     std::unique_ptr<UNDOSHP> u(new UNDOSHP());
     int recording = undo_enabled && snap_shpfile(u->before);
+    // Refused whole (said so): nothing is changed.
+    if (undo_enabled && !recording) return;
     SHPREC r;
     if (choice == 0) {
         int points = 0;

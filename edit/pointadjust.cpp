@@ -491,7 +491,7 @@ int adjust_store(ADJSTATE *st)
     if (!store_pointsok(check, ncheck)) return 0;
 
     POINTUNDO pu;
-    pointundo_begin(&pu);
+    if (!pointundo_begin(&pu)) return 0;
     st->picked.x = np.x;
     st->picked.y = np.y;
     f_put_rec(st->list, st->picked.index, &st->picked);

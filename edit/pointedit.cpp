@@ -73,11 +73,12 @@ void refframe_draw(HWND hwnd, const std::function<void()> &figure)
     end_drawing(hwnd);
 }
 
-void pointundo_begin(POINTUNDO *u)
+int pointundo_begin(POINTUNDO *u)
 {
     *u = POINTUNDO{};
     u->recording = undo_enabled && snap_shpfile(u->shp.before);
     if (u->recording) undo_getextents(&u->before.xmin, &u->before.ymin, &u->before.xmax, &u->before.ymax);
+    return u->recording || !undo_enabled;
 }
 
 void pointundo_end(POINTUNDO *u, int kind, int size, const std::function<void(unsigned char *)> &encode)

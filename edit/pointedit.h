@@ -41,7 +41,8 @@ struct POINTUNDO {
     UNDOSHP shp;
     UNDO_BOX before, after;
 };
-void pointundo_begin(POINTUNDO *u);
+// 0 when the snapshot failed: the step is refused (said so), change nothing.
+int pointundo_begin(POINTUNDO *u);
 // Snapshot and box after; the encoded record of that kind and size is
 // added, or its snapshots dropped when the last snapshot failed.
 void pointundo_end(POINTUNDO *u, int kind, int size, const std::function<void(unsigned char *)> &encode);

@@ -104,6 +104,11 @@ void store(POLYAREAREC *st, const pnt *pts, int n, int code)
     HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     std::unique_ptr<UNDO_OBJ> u(new UNDO_OBJ());
     int recording = undo_enabled && snap_shpfile(u->shp.before);
+    // Refused whole (said so): nothing is changed.
+    if (undo_enabled && !recording) {
+        pl_set_cursor(old);
+        return;
+    }
     shp_clearlist(SHP_HIGHAREAS);
     cur_area = -1;
     EDGEPROPS edge;

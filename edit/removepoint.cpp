@@ -199,7 +199,7 @@ int erasepnt_doit(HWND hwnd, int list, SHPREC picked, SHPREC first, SHPREC last)
     });
 
     POINTUNDO pu;
-    pointundo_begin(&pu);
+    if (!pointundo_begin(&pu)) return 0;
     shp_delete(list, picked.index);
     for (int index : {marker0, marker1, centre1, marker2, centre2})
         if (index >= 0) shp_delete(list, index);

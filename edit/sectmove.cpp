@@ -134,20 +134,25 @@ template <class V> int each_child(V visit) { return sect_eachchild(visit); }
 
 UNDO_MOVESECT *pending;  // the step being recorded, null when none
 
-void record_slot(int before)
+// 0 when the snapshot failed: the step is refused whole (its message
+// said why), and nothing more may be moved.
+int record_slot(int before)
 {
-    if (!pending || pending->n >= UNDO_MAXSECTS) return;
+    if (!pending || pending->n >= UNDO_MAXSECTS) return 1;
     int i = pending->n;
     UNDO_SECTSHP &s = pending->s;
     if (before) {
         snprintf(s.files[i], sizeof s.files[i], "%s", cur_section);
         undo_getextents(&s.box_before[0][i], &s.box_before[1][i], &s.box_before[2][i], &s.box_before[3][i]);
-        snap_shpfile(s.shp_before[i]);
-    } else {
-        undo_getextents(&s.box_after[0][i], &s.box_after[1][i], &s.box_after[2][i], &s.box_after[3][i]);
-        snap_shpfile(s.shp_after[i]);
-        pending->n++;
+        if (snap_shpfile(s.shp_before[i])) return 1;
+        s.files[i][0] = 0;
+        return 0;
     }
+    undo_getextents(&s.box_after[0][i], &s.box_after[1][i], &s.box_after[2][i], &s.box_after[3][i]);
+    // The slot counts from here, so that its before-snapshot goes with the
+    // rest when the step is dropped.
+    pending->n++;
+    return snap_shpfile(s.shp_after[i]);
 }
 
 }  // namespace
@@ -226,12 +231,12 @@ void shp_transform(double x, double y, double angle, int mode)
     update_sect_extents();
 }
 
-void shp_transform_children(double x, double y, double angle, int mode)
+int shp_transform_children(double x, double y, double angle, int mode)
 {
-    each_child([&] {
-        record_slot(1);
+    return each_child([&] {
+        if (!record_slot(1)) return 0;
         shp_transform(x, y, angle, mode);
-        record_slot(0);
+        if (!record_slot(0)) return 0;
         if (mode == 1) mark_sect_changed(1);
         return 1;
     });
@@ -272,13 +277,25 @@ int sectmove_apply(const pnt *table, int count, int mode, double dx, double dy, 
     std::unique_ptr<UNDO_MOVESECT> u(new UNDO_MOVESECT());
     int recording = undo_enabled;
     pending = recording ? u.get() : nullptr;
-    record_slot(1);
-    shp_transform(x, y, angle, mode);
-    record_slot(0);
-    if (mode == 1) mark_sect_changed(1);
-    mark_parent_changed();
-    shp_transform_children(x, y, angle, mode);
+    int moved = record_slot(1);
+    if (moved) {
+        shp_transform(x, y, angle, mode);
+        moved = record_slot(0);
+    }
+    if (moved) {
+        if (mode == 1) mark_sect_changed(1);
+        mark_parent_changed();
+        moved = shp_transform_children(x, y, angle, mode);
+    }
     pending = nullptr;
+    if (!moved) {
+        // Refused whole: the step puts back what was written.
+        std::vector<unsigned char> bytes(UNDO_MOVESECT_SIZE);
+        undo_movesect_encode(u.get(), bytes.data());
+        delete_undofiles(31, bytes.data(), UNDO_MOVESECT_SIZE);
+        request_redraw(0, 0);
+        return 0;
+    }
     calc_helplinepnts(0);
     if (recording) {
         int k = 0;

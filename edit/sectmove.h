@@ -19,8 +19,9 @@ void shp_drawrotated(const pnt *table, pnt centre, double angle, int pen);
 // turns about (x, y) by angle degrees.
 void shp_transform(double x, double y, double angle, int mode);
 // shp_transform on every live section inside the current one, depth first,
-// each recorded in the pending undo step.
-void shp_transform_children(double x, double y, double angle, int mode);
+// each recorded in the pending undo step; 0 when a snapshot failed (the
+// step refused, the walk stopped there).
+int shp_transform_children(double x, double y, double angle, int mode);
 
 // Depth first over the live sections inside the current one, each entered
 // with a push while visited; a visit returning 0 stops the walk (0).

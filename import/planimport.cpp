@@ -1,5 +1,6 @@
 #include "import/planimport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,12 +13,14 @@
 #include "import/planplace.h"
 #include "import/plantypes.h"
 #include "import/tiff.h"
+#include "model/commitmark.h"
 #include "model/project.h"
 #include "model/projsettings.h"
 #include "model/secinfo.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "platform/writegate.h"
 #include "shell/services/filechoice.h"
 #include "shell/services/msgbox.h"
 #include "shell/services/runstate.h"
@@ -186,7 +189,16 @@ void save_plansettings()
         {"plan_offsetx", projset_fixedtext(keep ? plan_place.offx : 0.0)},
         {"plan_offsety", projset_fixedtext(keep ? plan_place.offy : 0.0)},
     };
-    projset_putall(keys, 5);
+    unsigned long failures = pl_write_failures();
+    if (projset_putall(keys, 5)) return;
+    // The next open would show the image where it was: say so, and why.
+    plan_changed = 1;
+    char text[200];
+    snprintf(text, sizeof text,
+             "Sorry, the plan image's place and scale could not be saved in SETTINGS.G80 (%s); the project keeps "
+             "those saved before.",
+             write_cause(pl_write_failures() != failures ? pl_write_last_error() : errno));
+    error_box(text);
 }
 
 // The Title command's changed scale re-places the image through it.

@@ -89,6 +89,7 @@ struct SCOPE {
     // The error that kept the step's marker from being made: every later
     // write of the step is refused too, so that none of it lands.
     int refused = 0;
+    unsigned long undo_mark = 0;  // undo steps recorded before it began
 } scope;
 
 // Explicit levels whose commit was put back under them: their
@@ -650,8 +651,10 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
     for (int i = 0; i < n; i++) {
         KEPT k;
         if (!keep_file(folder + "/" + files[i].name, files[i].name, begun_as(files[i].how), &k)) {
+            // A link or folder under the name is no file of the project's.
+            const char *why = errno == ELOOP ? "is not a plain file" : "could not be read";
             char text[300];
-            snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s could not be read.", what, files[i].name);
+            snprintf(text, sizeof text, "Sorry, %.80s was not made: %.60s %s.", what, files[i].name, why);
             say_refused(text);
             return 0;
         }
@@ -703,6 +706,16 @@ void commit_cancel()
     roll_back();
     orphans = left;
     if (scope.depth == 0) hold_end();
+}
+
+void commit_refuse(int err)
+{
+    if (!run.active && scope.depth == 0) return;
+    if (!err) err = EIO;
+    // Counted as a failed write: the running change is put back as it
+    // ends, and what the store says of it from now on is only its echo.
+    pl_write_failed(err);
+    if (scope.depth > 0 && !scope.refused) scope.refused = err;
 }
 
 namespace {
@@ -846,6 +859,7 @@ void commit_scope_enter(COMMIT_NAMER namer, int arg)
     scope.namer = namer;
     scope.arg = arg;
     scope.refused = 0;
+    scope.undo_mark = undo_additions;
     snprintf(scope.section, sizeof scope.section, "%s", cur_section);
     scope.stack_top = sect_stack_top;
 }
@@ -856,11 +870,29 @@ int commit_scope_leave()
     if (--scope.depth > 0) return 1;
     orphans = 0;
     if (scope.refused) {
-        char what[120], text[300];
-        step_name(what, sizeof what);
-        snprintf(text, sizeof text, "Sorry, %.80s could not be made (%s); the project was left as it was.", what,
-                 write_cause(scope.refused));
+        SCOPE was = scope;
         scope = SCOPE();
+        // Refused after it wrote: its commit puts it back and says so.
+        if (run.active) {
+            run.levels = 0;
+            finish();
+            return 0;
+        }
+        char what[120], text[300];
+        scope.namer = was.namer, scope.arg = was.arg;
+        step_name(what, sizeof what);
+        scope.namer = nullptr;
+        snprintf(text, sizeof text, "Sorry, %.80s could not be made (%s); the project was left as it was.", what,
+                 write_cause(was.refused));
+        // Nothing of it reached the files; what it changed in memory
+        // goes as well, and so does an undo step it recorded.
+        if (proj_open) {
+            run.stack_top = was.stack_top;
+            snprintf(run.section, sizeof run.section, "%s", was.section);
+            reload_state();
+            run = RUNNING();
+        }
+        if (undo_additions > was.undo_mark) drop_newest_undo((int)(undo_additions - was.undo_mark));
         say_refused(text);
         hold_end();
         return 0;

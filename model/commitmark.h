@@ -51,6 +51,12 @@ int commit_end();
 // The command gave up after its own message: the files are put back as by
 // a failed commit_end, without a further message.
 void commit_cancel();
+// The running change or dispatched step cannot be recorded as it must be
+// (an undo snapshot failed, after its message): it is refused whole, for
+// the cause err. What it wrote is put back as it ends, every later write
+// of it is refused, and the user is told it was refused. Does nothing
+// while no change runs and no step is dispatched.
+void commit_refuse(int err);
 // At open, under the project's lock: undoes a change a program that died
 // left half done. 1 when one was undone (the user was told), 0 when there
 // was none, -1 when it could not be undone (after a message: the project

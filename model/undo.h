@@ -5,8 +5,11 @@
 // Recording an edit: take each before-snapshot just before the first write
 // to that file, make the change, take each after-snapshot, fill the kind's
 // record, encode it and hand the bytes to addto_undo once. A snapshot
-// routine that returns 0 with undo enabled has failed (and said so): record
-// nothing then, and drop the snapshots already taken with delete_undofiles.
+// routine that returns 0 with undo enabled has failed (and said so), and
+// the change it was taken for is refused whole (commit_refuse: what the
+// step wrote is put back, its later writes refused): change nothing more,
+// record nothing, and drop the snapshots already taken with
+// delete_undofiles.
 #pragma once
 #include <cstdint>
 

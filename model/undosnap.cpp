@@ -59,6 +59,14 @@ int shape_path(const char *file, char *out, size_t outlen)
 
 std::string undo_path(const char *name) { return std::string(undo_dir) + "/" + name; }
 
+// A snapshot that failed (after its message) refuses the change it was
+// taken for, whole: a change whose undo cannot be recorded is not made.
+int refuse_change(int err)
+{
+    commit_refuse(err ? err : EIO);
+    return 0;
+}
+
 int plain_name(const char *name) { return name && name[0] && !strpbrk(name, "/\\") && strcmp(name, "..") && strcmp(name, "."); }
 
 // Copies src into a new snapshot file with the prefix and writes its name.
@@ -67,10 +75,11 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
 {
     std::string tmp;
     if (!undo_dir[0] || !pl_temp_file(undo_dir, prefix, &tmp) || tmp.size() >= UNDO_NAMELEN) {
+        int err = undo_dir[0] && tmp.empty() ? errno : ENAMETOOLONG;
         if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         report(who, "Could not make a snapshot file in the undo folder.");
-        return 0;
+        return refuse_change(err);
     }
     int ok = 0;
     unsigned long failures = pl_write_failures();
@@ -102,7 +111,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
         snprintf(text, sizeof text, "Could not copy %s to the undo folder (%s).", base ? base + 1 : src,
                  write_cause(err));
         report(who, text);
-        return 0;
+        return refuse_change(err);
     }
     snprintf(name, UNDO_NAMELEN, "%s", tmp.c_str());
     return 1;
@@ -154,8 +163,17 @@ int snap_sectshape(const char *file, char *name)
     else {
         name[0] = 0;
         report("snap_shpfile", "Could not name the section's shape file.");
+        refuse_change(EINVAL);
     }
-    if (current) open_storefile(cur_section, 0, 1);
+    // The section left closed (its file gone or swapped for a link since
+    // it was opened, which the open said) cannot take the change.
+    if (current && open_storefile(cur_section, 0, 1) < 0 && ok) {
+        struct stat st;
+        int err = lstat(path, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? ELOOP : EIO;
+        unlink(undo_path(name).c_str());
+        name[0] = 0;
+        ok = refuse_change(err);
+    }
     return ok;
 }
 
@@ -166,7 +184,7 @@ int snap_dimenfile(char *name)
     if (!proj_filepath("DIMEN.D80", path, sizeof path)) {
         name[0] = 0;
         report("snap_dimenfile", "Could not name DIMEN.D80.");
-        return 0;
+        return refuse_change(EINVAL);
     }
     // A project without annotations has no file yet: its snapshot is empty.
     return snap_copy("snap_dimenfile", "DIM", path, 1, name);
@@ -179,7 +197,7 @@ int snap_secfile(char *name)
     if (!proj_filepath("FILE00.S80", path, sizeof path)) {
         name[0] = 0;
         report("snap_secfile", "Could not name FILE00.S80.");
-        return 0;
+        return refuse_change(EINVAL);
     }
     s_write_held();
     return snap_copy("snap_secfile", "SEC", path, 0, name);
@@ -196,6 +214,7 @@ int snap_helplines(char *name)
     out += 4;
     for (HLPNODE *h = helpline_list; h; h = h->next, out += HLPSNAP_SIZE) hlpsnap_encode(h, out);
     std::string tmp;
+    unsigned long failures = pl_write_failures();
     int ok = undo_dir[0] && pl_temp_file(undo_dir, "HLP", &tmp) && tmp.size() < UNDO_NAMELEN;
     if (ok) {
         int fd = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
@@ -203,10 +222,11 @@ int snap_helplines(char *name)
         if (fd >= 0 && close(fd) != 0) ok = 0;
     }
     if (!ok) {
+        int err = pl_write_failures() != failures ? pl_write_last_error() : errno;
         if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         report("snap_helplines", "Could not write the help lines to the undo folder.");
-        return 0;
+        return refuse_change(err);
     }
     snprintf(name, UNDO_NAMELEN, "%s", tmp.c_str());
     return 1;

@@ -38,14 +38,16 @@ std::string file_path()
     return path;
 }
 
-// Records the change; addto_undo drops it with its snapshots when one of
-// them failed (and said so).
-void record(UNDO_HELPLINE *rec)
+// Records the change; 0 when its after-snapshot failed (said so, the step
+// refused, the snapshots dropped): the caller takes the change back.
+int record(UNDO_HELPLINE *rec)
 {
-    snap_helplines(rec->after);
+    int ok = snap_helplines(rec->after);
     unsigned char bytes[UNDO_HELPLINE_SIZE];
     undo_helpline_encode(rec, bytes);
-    addto_undo(32, bytes, UNDO_HELPLINE_SIZE);
+    if (ok) addto_undo(32, bytes, UNDO_HELPLINE_SIZE);
+    else delete_undofiles(32, bytes, UNDO_HELPLINE_SIZE);
+    return ok;
 }
 
 }  // namespace
@@ -147,7 +149,12 @@ int add_helpline(pnt p, double angle)
         return 0;
     }
     UNDO_HELPLINE rec = {};
-    snap_helplines(rec.before);
+    // The list lives in memory: a change that cannot be recorded is not
+    // made at all, since its step's put-back does not reach it.
+    if (undo_enabled && !snap_helplines(rec.before)) {
+        delete h;
+        return 0;
+    }
     h->id = helpline_list ? helpline_list->id + 1 : 0;
     h->p1 = p;
     ma_rayend(&p, angle, &h->p2);
@@ -158,10 +165,15 @@ int add_helpline(pnt p, double angle)
     rec.p2 = h->p2;
     show_helplines = 1;
     calc_helplinepnts(1);
-    if (undo_enabled) record(&rec);
+    int kept = !undo_enabled || record(&rec);
+    if (!kept) {
+        helpline_list = h->next;
+        delete h;
+        calc_helplinepnts(0);
+    }
     set_fullredraw(1);
     request_redraw(0, 0);
-    return 1;
+    return kept;
 }
 
 int delete_helpline(HWND, int id)
@@ -170,18 +182,23 @@ int delete_helpline(HWND, int id)
     while (*link && (*link)->id != id) link = &(*link)->next;
     if (!*link) return 0;
     UNDO_HELPLINE rec = {};
-    snap_helplines(rec.before);
+    if (undo_enabled && !snap_helplines(rec.before)) return 0;
     HLPNODE *h = *link;
     *link = h->next;
     rec.what = 1;
     rec.p1 = h->p1;
     rec.p2 = h->p2;
-    delete h;
     calc_helplinepnts(0);
     set_fullredraw(1);
-    if (undo_enabled) record(&rec);
+    int kept = !undo_enabled || record(&rec);
+    if (kept) {
+        delete h;
+    } else {
+        *link = h;
+        calc_helplinepnts(0);
+    }
     request_redraw(0, 0);
-    return 1;
+    return kept;
 }
 
 int erase_helplines(HWND hwnd)

@@ -19,9 +19,11 @@ int read_helplines();
 // The list into the project's file, replaced whole; free 1 then frees it.
 // 0 without a project, or after the message when the file was not written.
 int write_helplines(int free);
-// Adds the line from p to the drawing limit at angle, with its undo step.
+// Adds the line from p to the drawing limit at angle, with its undo step;
+// 0, the list as it was, when a snapshot of the step failed (said so).
 int add_helpline(pnt p, double angle);
-// Deletes the line of that id, with its undo step; 0 when there is none.
+// Deletes the line of that id, with its undo step; 0 when there is none,
+// or, the line kept, when a snapshot of the step failed (said so).
 int delete_helpline(HWND hwnd, int id);
 // Erase All's help-line part: every line blanked and freed.
 int erase_helplines(HWND hwnd);

@@ -53,6 +53,7 @@
 #include "output/hdrlayout.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/writegate.h"
@@ -132,6 +133,18 @@ struct Table {
     Table() { n = sectmove_outline(t); }
 };
 
+// Armed by a test: run once, right after a case has entered its section.
+std::function<void()> on_enter;
+
+void case_enter(const char *file)
+{
+    sectfix_enter(file);
+    if (!on_enter) return;
+    std::function<void()> f = on_enter;
+    on_enter = nullptr;
+    f();
+}
+
 struct Case {
     const char *what;
     std::function<void()> body;  // run with the project open, the root current
@@ -142,53 +155,53 @@ std::vector<Case> cases()
     return {
         {"Move Roof Section",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              Table tb;
              sectmove_apply(tb.t, tb.n, 0, 1000.0, 250.0, pnt{0, 0}, 0.0, 0);
          }},
         {"Rotate Roof Section",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              Table tb;
              sectmove_apply(tb.t, tb.n, 1, 0, 0, pnt{1250, 1250}, 90.0, 0);
          }},
         {"Copy Roof Section",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              ar_queue_roofname("C");
              copy_roof(nullptr, 0, nullptr, nullptr);
          }},
         {"Mirror Roof Section",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              ar_queue_roofname("M");
              pnt p1{2600, 0}, p2{2600, 100};
              copy_roof(nullptr, 1, &p1, &p2);
          }},
         {"Erase Current Roof Section",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              erase_currentroof(nullptr);
          }},
         {"Erase All",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              eraseall_doit(nullptr, 1, 1, 1, 1, 1, 1, 1);
          }},
         {"Rename Roof Section",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              ar_queue_roofname("NORTH");
              rename_roof(nullptr);
          }},
         {"Auto Dimension",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              auto_dimension_currentsection(nullptr);
          }},
         {"Split Roof Section",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              ar_queue_roofname("S");
              UNDO_SPLITROOF u{};
              split_section(nullptr, pnt{2250, 1000}, pnt{2250, 1500}, &u);
@@ -196,7 +209,7 @@ std::vector<Case> cases()
         {"Change Section Type",
          [] {
              // The void under A made a Regular section under the root.
-             sectfix_enter("FILE03");
+             case_enter("FILE03");
              sect_change(0, [] {
                  mark_parent_changed();
                  return sect_relink(3, 0, SECT_REGULAR);
@@ -204,7 +217,7 @@ std::vector<Case> cases()
          }},
         {"Remove Point",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              SHPREC first, last;
              ret_endpnts(SHP_OUTLINE, &first, &last);
              SHPREC picked = first;
@@ -213,7 +226,7 @@ std::vector<Case> cases()
          }},
         {"Add Point",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              ADDPSTATE st{};
              st.phase = 1;
              st.list = SHP_OUTLINE;
@@ -228,7 +241,7 @@ std::vector<Case> cases()
          }},
         {"Point Adjust",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              ADJSTATE st{};
              st.list = SHP_OUTLINE;
              SHPREC first, last;
@@ -241,14 +254,14 @@ std::vector<Case> cases()
          }},
         {"Stretch",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              std::vector<STRETCHPNT> table;
              stretch_collect_tree(table, STRETCHBOX{1400, 900, 1600, 1600});
              stretch_apply(table, 150.0, 0.0);
          }},
         {"Add Drain",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              ADDDRAINREC st{};
              st.pos = pnt{1400, 1400};
              st.drawtype = 2;
@@ -256,14 +269,14 @@ std::vector<Case> cases()
          }},
         {"Add Low Area",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              ADDAREAREC st{};
              st.list = 2;
              addarea_store(nullptr, &st, pnt{1100, 1100}, pnt{-1, -1});
          }},
         {"Mirror Cricket",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              cur_cricket = 0;
              SHPREC first, last;
              ret_endpnts(SHP_CRICKETS, &first, &last);
@@ -272,19 +285,19 @@ std::vector<Case> cases()
         // Help lines live in memory until Save writes their file.
         {"Add Help Line and Save",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              add_helpline(pnt{900, 1200}, 30.0);
              write_helplines(0);
          }},
         {"Delete Help Line and Save",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              delete_helpline(nullptr, 0);
              write_helplines(0);
          }},
         {"Edge Properties",
          [] {
-             sectfix_enter("FILE02");
+             case_enter("FILE02");
              td_dialog_queue_answer("Edge Properties (for 4 Multiple Edges)", answer_edgesheet);
              std::unique_ptr<EDGESELSTATE> st(new EDGESELSTATE{});
              edgeprops_selectall(nullptr, st.get());
@@ -292,7 +305,7 @@ std::vector<Case> cases()
          }},
         {"Add Note",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              DIMREC note{};
              note.kind = ANNOT_NOTE;
              note.state = DIM_LIVE;
@@ -302,13 +315,13 @@ std::vector<Case> cases()
          }},
         {"Set Working Angle",
          [] {
-             sectfix_enter("FILE00");
+             case_enter("FILE00");
              rotate_project(30.0);
          }},
         // Section K (FILE04) holds the areas and crickets of the rest.
         {"Extend Area",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              cur_area = 0;
              EXTENDAREAREC st{};
              st.list = SHP_AREAS;
@@ -318,26 +331,26 @@ std::vector<Case> cases()
          }},
         {"Orient Area",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              cur_area = 0;
              td_dialog_queue_answer("CMDLINEDLG", answer_firstchoice);
              orientarea_end(nullptr, 45.0, SHP_AREAS);
          }},
         {"Close Polygon",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              cur_area = 1;
              openclosearea_doit(nullptr, SHP_AREAS);
          }},
         {"Ridge",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              std::vector<SHPREC> r1 = cricket_records(0), r2 = cricket_records(1);
              ridge_adjust(nullptr, r1[2], r1[0], r2[0], r2[1], 0, 1);
          }},
         {"Snub",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              SNUB2REC st{};
              st.p1 = {1140, 2300}, st.p2 = {1080, 2290}, st.p3 = {1020, 2300};
              st.p4 = {1020, 2360}, st.p5 = {1080, 2370}, st.p6 = {1140, 2360};
@@ -345,7 +358,7 @@ std::vector<Case> cases()
          }},
         {"Working Angle Cricket",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              crik_widthtype = 0;
              cur_cricket = 2;
              WACRIKREC st{};
@@ -356,7 +369,7 @@ std::vector<Case> cases()
          }},
         {"Move Cricket",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              cur_cricket = 2;
              CRIKPOSREC st{};
              st.npts = shp_getpoly(SHP_CRICKETS, st.pts, cur_cricket);
@@ -366,13 +379,13 @@ std::vector<Case> cases()
          }},
         {"Change Cricket Type",
          [] {
-             sectfix_enter("FILE04");
+             case_enter("FILE04");
              cur_cricket = 0;
              chngcriktype_doit(nullptr);
          }},
         {"Delete Note",
          [] {
-             sectfix_enter("FILE01");
+             case_enter("FILE01");
              DIMREC note{};
              d_open();
              int got = d_get_rec(0, &note);
@@ -559,8 +572,9 @@ TEST(CommitFault, CopyAndMoveOnAFullDiskAreRefusedWithTheCause)
     }
 }
 
-// A failure outside the project (an undo snapshot) does not stop the
-// change: what the store said about it is shown when the step ends.
+// A write failure outside the project that refuses nothing (a snapshot
+// refuses its change itself) does not stop the change: what the store said
+// about it is shown when the step ends.
 TEST(CommitFault, AStepThatIsNotRefusedShowsTheStoreMessagesItHeld)
 {
     td_msgbox_autoanswer(IDOK);
@@ -571,6 +585,94 @@ TEST(CommitFault, AStepThatIsNotRefusedShowsTheStoreMessagesItHeld)
         EXPECT_EQ(fp_messages(), "");
     });
     EXPECT_EQ(fp_messages(), "ERROR(probe): Could not copy X to the undo folder (disk full).\n");
+}
+
+namespace {
+
+// The commands of the table that snapshot the shape file of the section
+// they work in, and the file removed under each: that section's, or, for
+// Move and Rotate, that of the void inside A, snapshotted after A was
+// moved and written; for Move, also swapped for a link to a file outside.
+struct GoneCase {
+    const char *what;
+    const char *victim;  // null: the current section's shape file
+    bool link = false;
+};
+
+const GoneCase gone_cases[] = {
+    {"Move Roof Section", nullptr}, {"Move Roof Section", "FILE03.R80"},
+    {"Move Roof Section", nullptr, true}, {"Move Roof Section", "FILE03.R80", true},
+    {"Rotate Roof Section", nullptr}, {"Rotate Roof Section", "FILE03.R80"},
+    {"Erase All", nullptr}, {"Split Roof Section", nullptr}, {"Remove Point", nullptr},
+    {"Add Point", nullptr}, {"Point Adjust", nullptr}, {"Stretch", nullptr}, {"Add Drain", nullptr},
+    {"Add Low Area", nullptr}, {"Mirror Cricket", nullptr}, {"Edge Properties", nullptr},
+    {"Extend Area", nullptr}, {"Orient Area", nullptr}, {"Close Polygon", nullptr}, {"Ridge", nullptr},
+    {"Snub", nullptr}, {"Working Angle Cricket", nullptr}, {"Move Cricket", nullptr},
+    {"Change Cricket Type", nullptr},
+};
+
+}  // namespace
+
+// Another program removes a shape file while a command runs: after the
+// section was entered (the store holds it), before the command snapshots
+// it. The command is refused whole: every other project file byte for byte
+// as it was, no undo step, the cause and the refusal said.
+TEST(CommitFault, AShapeFileRemovedMidCommandRefusesTheCommandWhole)
+{
+    FaultProject f;
+    std::map<std::string, std::string> pristine;
+    make_project(&f, "cmtgone", &pristine);
+    std::string outside = f.dir + "OUTSIDE.R80";
+    int tried = 0;
+    for (const GoneCase &g : gone_cases)
+        for (const Case &c : cases()) {
+            if (strcmp(c.what, g.what) != 0) continue;
+            tried++;
+            std::string victim = g.victim ? g.victim : "";
+            SCOPED_TRACE(std::string(c.what) + " " + victim + (g.link ? " link" : ""));
+            const std::string theirs = "another program's bytes";
+            FILE *out = fopen(outside.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            fputs(theirs.c_str(), out);
+            fclose(out);
+            wf_put_folder(f.proj, pristine);
+            f.open();
+            set_view();
+            undo_enabled = 1;
+            free_undolist();
+            td_msgbox_clear();
+            on_enter = [&] {
+                if (victim.empty()) victim = std::string(cur_section) + ".R80";
+                unlink((f.proj + "/" + victim).c_str());
+                if (g.link) symlink(outside.c_str(), (f.proj + "/" + victim).c_str());
+            };
+            dispatched(c.what, c.body);
+            on_enter = nullptr;
+            std::string msgs = fp_messages();
+            EXPECT_EQ(undo_count, 0);
+            f.close();
+            ASSERT_EQ(pristine.count(victim), 1u);
+            auto expected = pristine;
+            expected.erase(victim);
+            // The link (or nothing) under the name, the rest as it was.
+            struct stat st;
+            EXPECT_EQ(lstat((f.proj + "/" + victim).c_str(), &st) == 0 && S_ISLNK(st.st_mode), g.link);
+            unlink((f.proj + "/" + victim).c_str());
+            EXPECT_TRUE(wf_folder(f.proj) == expected) << msgs;
+            std::string now;
+            EXPECT_TRUE(pl_read_file(outside, &now));
+            EXPECT_EQ(now, theirs);
+            if (!g.link) {
+                EXPECT_NE(msgs.find("Could not copy " + victim + " to the undo folder (No such file or directory)."),
+                          std::string::npos)
+                    << msgs;
+            }
+            EXPECT_NE(msgs.find("Sorry, " + std::string(c.what) + " could not be "), std::string::npos) << msgs;
+            EXPECT_NE(msgs.find("the project was left as it was."), std::string::npos) << msgs;
+            // Stopped there: nothing it went on to do has a word to say.
+            EXPECT_EQ(msgs.find("WARNING"), std::string::npos) << msgs;
+        }
+    EXPECT_EQ(tried, (int)(sizeof gone_cases / sizeof gone_cases[0]));
 }
 
 namespace {

@@ -694,3 +694,37 @@ TEST_F(ProjectFault, AClosePuttingThePlanKeysKilledAtEachWriteLeavesThemAllOldOr
     EXPECT_GT(kills, 1);
     auto_importplan = was_auto;
 }
+
+// Move Plan Image, then the close that keeps the place on a full disk: the
+// file keeps the place saved before, and the user is told why the move
+// will not be there at the next open.
+TEST_F(ProjectFault, AMovedPlanImageClosedOnAFullDiskIsSaidToBeLost)
+{
+    std::string dir = proj_scratch("planfull");
+    make_roof1(dir);
+    int was_auto = auto_importplan;
+    auto_importplan = 0;
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    set_plan("/plans/OLD.TIF", 0, 1.0, 10.0, 20.0);
+    proj_shutdown();
+    auto before = wf_folder(dir + "ROOF1.DIR");
+    ASSERT_EQ(before.count("SETTINGS.G80"), 1u);
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    set_plan("/plans/OLD.TIF", 0, 1.0, 35.0, 20.0);
+    td_msgbox_clear();
+    wf_disk_full_after(0);
+    proj_shutdown();
+    wf_clear();
+    std::string said = messages();
+    EXPECT_NE(said.find("Planora: Sorry, the plan image's place and scale could not be saved in SETTINGS.G80 "
+                        "(disk full); the project keeps those saved before."),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(wf_folder(dir + "ROOF1.DIR") == before);
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    double x = 0;
+    projset_getreal("plan_offsetx", &x, 0);
+    proj_shutdown();
+    EXPECT_EQ(x, 10.0);
+    auto_importplan = was_auto;
+}

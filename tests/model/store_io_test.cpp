@@ -403,6 +403,32 @@ TEST(StoreIo, AChangedFileSwappedForALinkIsNotSyncedThroughIt)
     EXPECT_EQ(store_messages(), "");
 }
 
+// A change that names FILE00.I80 finds a link in its place as it begins
+// (to a file outside, or to nothing): refused for that cause, the file
+// the link names untouched.
+TEST(StoreIo, ALinkForANamedFileAtTheStartOfAChangeIsSaidToBeNoPlainFile)
+{
+    std::string outside = test_tempdir("io-begin-outside") + "/OTHER.I80";
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file");
+        std::string pdir = two_sections(dangling ? "io-begin-dangling" : "io-begin-link");
+        FILE *f = fopen(outside.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("not ours", f);
+        fclose(f);
+        std::string linked = pdir + "/FILE00.I80";
+        ASSERT_EQ(unlink(linked.c_str()), 0);
+        ASSERT_EQ(symlink(dangling ? (pdir + "/GONE.I80").c_str() : outside.c_str(), linked.c_str()), 0);
+        store_messages();
+        COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}};
+        EXPECT_EQ(commit_begin("Add Section", files, 2), 0);
+        EXPECT_EQ(store_messages(), "Sorry, Add Section was not made: FILE00.I80 is not a plain file.\n");
+        EXPECT_EQ(read_file_bytes(outside), "not ours");
+        struct stat st;
+        EXPECT_NE(lstat((pdir + "/" + commit_marker_name).c_str(), &st), 0);
+    }
+}
+
 // A record written again past the length a change began with (a new
 // section's information record, put as the section is placed): the
 // marker keeps that length only, never a copy of the whole file, which

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/writefault.h"
 #include "view/helplines.h"
 #include "view/pick.h"
 #include "view/transform.h"
@@ -124,6 +126,41 @@ TEST_F(Helplines, ANewLineTakesTheFirstLinesIdPlusOne)
     ASSERT_EQ(delete_helpline(hwnd_main, 1), 1);
     add_helpline({600, 600}, 45.0);
     EXPECT_EQ(ids(), (std::vector<int32_t>{3, 2, 0}));
+}
+
+// The list lives in memory, beyond a step's put-back: an add or a delete
+// whose snapshot fails, before the change or after it, leaves the list as
+// it was and records nothing.
+TEST_F(Helplines, AChangeWhoseSnapshotFailsLeavesTheListAsItWas)
+{
+    td_msgbox_autoanswer(1);
+    ASSERT_EQ(add_helpline({100, 100}, 0.0), 1);
+    ASSERT_EQ(add_helpline({300, 50}, 90.0), 1);
+    int undos = undo_count;
+    const std::vector<int32_t> both{1, 0};
+    // No undo folder: the snapshot before fails.
+    std::string kept = undo_dir, gone = kept + "/GONE";
+    ASSERT_LT(gone.size(), sizeof undo_dir);
+    memcpy(undo_dir, gone.c_str(), gone.size() + 1);
+    td_msgbox_clear();
+    EXPECT_EQ(add_helpline({500, 500}, 45.0), 0);
+    EXPECT_EQ(ids(), both);
+    EXPECT_EQ(delete_helpline(hwnd_main, 1), 0);
+    EXPECT_EQ(ids(), both);
+    memcpy(undo_dir, kept.c_str(), kept.size() + 1);
+    ASSERT_FALSE(td_msgbox_log().empty());
+    EXPECT_NE(td_msgbox_log()[0].text.find("Could not write the help lines to the undo folder."), std::string::npos);
+    // Room for the snapshot before (a count and two lines), none after.
+    for (int del : {0, 1}) {
+        SCOPED_TRACE(del ? "delete" : "add");
+        wf_disk_full_after(4 + 2 * 36);
+        EXPECT_EQ(del ? delete_helpline(hwnd_main, 1) : add_helpline({500, 500}, 45.0), 0);
+        wf_clear();
+        EXPECT_EQ(ids(), both);
+    }
+    EXPECT_EQ(undo_count, undos);
+    ASSERT_EQ(delete_helpline(hwnd_main, 1), 1);
+    EXPECT_EQ(ids(), (std::vector<int32_t>{0}));
 }
 
 TEST_F(Helplines, LinesRunFromTheirPointToTheDrawingLimit)

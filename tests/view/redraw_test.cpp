@@ -321,7 +321,9 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
         reads.clear();
         store_io_hook = count_io;
         request_redraw(0, 0);
-        if (!outlines) EXPECT_TRUE(reads.empty());
+        if (!outlines) {
+            EXPECT_TRUE(reads.empty());
+        }
         EXPECT_EQ(reads.count(name), 0u);
         EXPECT_EQ(entries(), drawn);
 
@@ -349,7 +351,9 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
         close(fd);
         reads.clear();
         request_redraw(0, 0);
-        if (!outlines) EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        if (!outlines) {
+            EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        }
         EXPECT_EQ(reads[name], 1);
         store_io_hook = nullptr;
         proj_open = was_open;
