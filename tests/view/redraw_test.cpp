@@ -321,17 +321,22 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
         reads.clear();
         store_io_hook = count_io;
         request_redraw(0, 0);
-        if (!outlines) EXPECT_TRUE(reads.empty());
+        if (!outlines) {
+            EXPECT_TRUE(reads.empty());
+        }
         EXPECT_EQ(reads.count(name), 0u);
         EXPECT_EQ(entries(), drawn);
 
-        // A commit, whatever it wrote, forgets every copy.
-        COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
+        // A commit forgets the copies of the files it names, no others.
+        COMMITFILE root[] = {{name.c_str(), COMMIT_WHOLE}};
         ASSERT_TRUE(commit_begin("View", root, 1));
         ASSERT_TRUE(commit_end());
         reads.clear();
         request_redraw(0, 0);
-        EXPECT_GE(reads.size(), 4u);
+        if (!outlines) {
+            EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        }
+        EXPECT_EQ(reads[name], 1);
 
         // A section's file rewritten in place, the same size: its first
         // outline point moved. Its times are set apart, as a write a moment
@@ -349,7 +354,9 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
         close(fd);
         reads.clear();
         request_redraw(0, 0);
-        if (!outlines) EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        if (!outlines) {
+            EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        }
         EXPECT_EQ(reads[name], 1);
         store_io_hook = nullptr;
         proj_open = was_open;
