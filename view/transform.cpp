@@ -71,9 +71,11 @@ struct AFFINE {
 // the rounding only next to a half, where the quotient form decides.
 inline double axis_pixel(double fast, double slow_base, double d, double span, double pixels, bool from_right)
 {
-    double r = std::round(fast);
-    double off = std::fabs(fast - std::floor(fast) - 0.5);
-    if (off > 1e-9 * (1.0 + std::fabs(fast) + std::fabs(slow_base)) && std::isfinite(fast)) return r;
+    // (False for NaN and the infinities.)
+    if (std::fabs(fast) < 1e15) {
+        double r = (double)(long long)(fast + (fast < 0.0 ? -0.5 : 0.5));
+        if (0.5 - std::fabs(fast - r) > 1e-9 * (1.0 + std::fabs(fast) + std::fabs(slow_base))) return r;
+    }
     double q = d / span * pixels;
     return std::round(from_right ? slow_base - q : slow_base + q);
 }
