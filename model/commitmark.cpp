@@ -553,7 +553,8 @@ void begin_running(const char *what, const std::string &folder, const std::vecto
 // failed or the sync did (the files then put back, the user told why).
 int finish()
 {
-    f_forget_kept();
+    // The files the change wrote, made or removed, every one journaled.
+    for (const auto &f : run.files) f_forget_kept_of(f.first.c_str());
     int failed = !commit_ok();
     int err = pl_write_last_error();
     if (!failed && !store_sync_changed()) {
@@ -623,8 +624,9 @@ int journal_change(const char *path) { return commit_journal(path, COMMIT_WHOLE)
 
 int commit_begin(const char *what, const COMMITFILE *files, int n)
 {
-    // Copies of files kept for drawing hold only while nothing is written.
-    f_forget_kept();
+    // Copies of files kept for drawing hold only while nothing is written
+    // to them.
+    for (int i = 0; i < n; i++) f_forget_kept_of(files[i].name);
     std::string folder = folder_path();
     // Inside a step that has written already: the step owns the commit,
     // the named files are journaled into it.

@@ -21,6 +21,7 @@
 #include "shell/services/msgbox.h"
 
 void (*store_io_hook)(int op, int fd) = nullptr;
+void (*rec_changed_hook)(const char *path) = nullptr;
 
 namespace {
 
@@ -147,6 +148,7 @@ namespace {
 int create_with(const char *path, int how)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
+    if (rec_changed_hook) rec_changed_hook(path);
     int fd = track(open_plain(path, O_RDWR | O_CREAT | how), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
@@ -161,6 +163,7 @@ int rec_create_new(const char *path) { return create_with(path, O_EXCL); }
 int rec_remove(const char *path)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return 0;
+    if (rec_changed_hook) rec_changed_hook(path);
     std::set<HELDFILE *> all = kept_files;
     for (HELDFILE *h : all)
         if (strcmp(h->path, path) == 0) held_drop(h);
@@ -316,7 +319,10 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
     if (it != open_paths.end() && commit_watching() && !commit_journal_write(it->second.c_str(), fd, off, len))
         return 0;
     if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
-    if (it != open_paths.end()) changed_paths.insert(it->second);
+    if (it != open_paths.end()) {
+        changed_paths.insert(it->second);
+        if (rec_changed_hook) rec_changed_hook(it->second.c_str());
+    }
     int put = 0;
     while (put < len) {
         ssize_t n = pl_gated_pwrite(fd, buf + put, (size_t)(len - put), (off_t)(off + put));

@@ -84,6 +84,10 @@ int store_sync_changed();
 // Notes a file written past the descriptors above, to be synced with them.
 void store_mark_changed(const char *path);
 
+// Told the path of every file about to be written, made or removed
+// through the store (the shape files' kept copies of it are dropped).
+extern void (*rec_changed_hook)(const char *path);
+
 // Test hook: told every low-level read, write and sync; null normally.
 enum { STORE_IO_READ = 0, STORE_IO_WRITE = 1, STORE_IO_SYNC = 2 };
 extern void (*store_io_hook)(int op, int fd);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -122,6 +124,14 @@ void forget_kept(const std::string &path)
     kept_bytes -= it->second.size;
     kept.erase(it);
 }
+
+// A file the store writes, makes or removes is not its copy any longer:
+// the store names it by the path it was opened by, as the copies are.
+void forget_written(const char *path)
+{
+    if (!kept.empty()) forget_kept(path);
+}
+const bool written_hooked = (rec_changed_hook = forget_written, true);
 
 // An entry lent and not refilled holds nothing to keep. (forget_kept reads
 // the name it is given only before erasing it.)
@@ -615,6 +625,18 @@ void f_keep_closed(int on)
     let_go_of_folder();
     char dir[STORE_PATHLEN];
     if (on && proj_open && proj_filepath("", dir, sizeof dir)) drawing_dir = open_folder(dir);
+}
+
+void f_forget_kept_of(const char *name)
+{
+    const char *base = strrchr(name, '/');
+    base = base ? base + 1 : name;
+    for (auto it = kept.begin(); it != kept.end();) {
+        auto next = std::next(it);
+        const char *k = strrchr(it->first.c_str(), '/');
+        if (strcasecmp(k ? k + 1 : it->first.c_str(), base) == 0) forget_kept(it->first);
+        it = next;
+    }
 }
 
 void f_forget_kept()

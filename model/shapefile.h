@@ -45,11 +45,16 @@ enum { SHP_PARKSLOTS = 50 };
 
 // While on, a file closed keeps its copy for the next open of the same,
 // unchanged file (by its identity and times). The copies outlive the
-// drawing that made them until f_forget_kept: every change to the
-// project's files, and opening or closing one, forgets them, so a file
-// rewritten within one tick of the clock is never taken for the copy.
+// drawing that made them: a file written through the store, or named by
+// a change that begins or ends (f_forget_kept_of), loses its copy, so a
+// file rewritten within one tick of the clock is never taken for it; a
+// project opened or closed, or a change put back, forgets them all
+// (f_forget_kept).
 void f_keep_closed(int on);
 void f_forget_kept();
+// The copies of the file of that name in the project folder (a path or a
+// bare name, any case).
+void f_forget_kept_of(const char *name);
 int f_park(int slot);
 int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).

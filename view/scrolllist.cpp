@@ -22,6 +22,7 @@
 #include "view/underlay.h"
 
 SCROLLENT *scroll_head = nullptr, *scroll_tail = nullptr;
+unsigned long scrolllist_changes = 0;
 int scroll_allocs_left = -1;
 long scroll_entries_looked = 0;
 
@@ -143,6 +144,7 @@ int append(const char *who, int kind, void *data, std::initializer_list<pnt> pts
     else scroll_head = e;
     scroll_tail = e;
     note_span(e);
+    scrolllist_changes++;
     return 1;
 }
 
@@ -328,6 +330,7 @@ void free_scrolllist()
     spare = blocks;
     blocks = nullptr;
     scroll_head = scroll_tail = nullptr;
+    scrolllist_changes++;
     spans.clear();
     spans_whole = true;
 }

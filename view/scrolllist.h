@@ -61,6 +61,9 @@ struct SCROLL_STRPROPREC {
 };
 
 extern SCROLLENT *scroll_head, *scroll_tail;
+// Counts the changes to the list (an entry added, the list freed): a
+// picture replayed from it holds while the count stays.
+extern unsigned long scrolllist_changes;
 
 // Switches recording on or off and re-arms the memory message.
 void set_scrollrecording(int flag);

@@ -55,18 +55,50 @@ void get_worldwindow(VIEWWIN *out) { *out = world; }
 // whole and fraction, which cost more than the rest of a transform).
 void round_double(double *value) { *value = std::round(*value); }
 
+namespace {
+
+// The transform as one multiply and add per axis, for the world window and
+// device rectangle it was made from.
+struct AFFINE {
+    VIEWWIN w;
+    int l, t, r, b;
+    double kx, ky;  // pixels per world unit, x and y
+    bool made;
+} affine = {{0.0, 0.0, 0.0, 0.0}, 0, 0, 0, 0, 0.0, 0.0, false};
+
+// The pixel of one axis as the quotient form rounds it: the product form
+// differs from it by a few units in the last place at most, which changes
+// the rounding only next to a half, where the quotient form decides.
+inline double axis_pixel(double fast, double slow_base, double d, double span, double pixels, bool from_right)
+{
+    // (False for NaN and the infinities.)
+    if (std::fabs(fast) < 1e15) {
+        double r = (double)(long long)(fast + (fast < 0.0 ? -0.5 : 0.5));
+        if (0.5 - std::fabs(fast - r) > 1e-9 * (1.0 + std::fabs(fast) + std::fabs(slow_base))) return r;
+    }
+    double q = d / span * pixels;
+    return std::round(from_right ? slow_base - q : slow_base + q);
+}
+
+}  // namespace
+
 void worldtoscreen(double x, double y, int *px, int *py)
 {
-    double sx = world.xmax - world.xmin, sy = world.ymax - world.ymin;
-    if (sx == 0.0 || sy == 0.0) {
-        error_box("ERROR(worldtoscreen): Divide By Zero.");
-        return;
+    if (!affine.made || affine.w.xmax != world.xmax || affine.w.ymax != world.ymax || affine.w.xmin != world.xmin ||
+        affine.w.ymin != world.ymin || affine.l != draw_left || affine.t != draw_top || affine.r != draw_right ||
+        affine.b != draw_bottom) {
+        double sx = world.xmax - world.xmin, sy = world.ymax - world.ymin;
+        if (sx == 0.0 || sy == 0.0) {
+            error_box("ERROR(worldtoscreen): Divide By Zero.");
+            return;
+        }
+        affine = {world, draw_left, draw_top, draw_right, draw_bottom, ((double)draw_right - draw_left) / sx,
+                  ((double)draw_bottom - draw_top) / sy, true};
     }
-    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
-    double fx = R - (x - world.xmin) / sx * (R - L);
-    double fy = T + (y - world.ymin) / sy * (B - T);
-    round_double(&fx);
-    round_double(&fy);
+    double L = affine.l, T = affine.t, R = affine.r, B = affine.b;
+    double dx = x - affine.w.xmin, dy = y - affine.w.ymin;
+    double fx = axis_pixel(R - dx * affine.kx, R, dx, affine.w.xmax - affine.w.xmin, R - L, true);
+    double fy = axis_pixel(T + dy * affine.ky, T, dy, affine.w.ymax - affine.w.ymin, B - T, false);
     *px = to_pixel(fx);
     *py = to_pixel(fy);
 }

@@ -28,7 +28,15 @@ int worldmap_area(HWND map, int *w, int *h);
 // The world window that shows a scroll size sx, sy on a map area w x h,
 // world (0, 0) at its top right; 0 when the area or the size is empty.
 int worldmap_scale(int w, int h, double sx, double sy, VIEWWIN *out);
+// Draws the map into its bitmap and shows it. The picture under the
+// view's rectangle is kept and drawn again only when what it shows
+// changed (the display list, the map's size or scale, the colours, the
+// underlay shown).
 void paint_worldmap(HWND map);
+// Drops the kept picture: the next paint draws it whole.
+void forget_worldmap_picture();
+// Times the picture was drawn whole, for tests.
+extern long worldmap_pictures;
 // Centres the view on a map pixel; 1 when the view moved.
 int pan_worldmap(HWND map, int px, int py);
 // Makes the box between two map pixels the view.

@@ -106,6 +106,47 @@ void draw_viewrect(HDC dc, const VIEWWIN &v)
 
 }  // namespace
 
+long worldmap_pictures = 0;
+
+namespace {
+
+// The map's picture below the view's rectangle, and what it shows: while
+// these stay, a key that moves the view only moves the rectangle over it.
+// A plan image's background is not kept (it is the underlay's own cached
+// picture, which changes without the list).
+struct PICTUREKEY {
+    int w, h, screen, border;
+    VIEWWIN m;
+    unsigned long list;
+};
+HBITMAP picture = nullptr;
+PICTUREKEY picture_key;
+
+bool same_key(const PICTUREKEY &a, const PICTUREKEY &b)
+{
+    return a.w == b.w && a.h == b.h && a.screen == b.screen && a.border == b.border && a.m.xmax == b.m.xmax &&
+           a.m.ymax == b.m.ymax && a.m.xmin == b.m.xmin && a.m.ymin == b.m.ymin && a.list == b.list;
+}
+
+// Copies w x h between the map's bitmap (in dc) and the kept picture.
+void copy_picture(HDC dc, int w, int h, bool keep)
+{
+    HDC mem = pl_create_compatible_dc(dc);
+    HGDIOBJ old = pl_select_object(mem, picture);
+    if (keep) pl_bit_blt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    else pl_bit_blt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+    pl_select_object(mem, old);
+    pl_delete_dc(mem);
+}
+
+}  // namespace
+
+void forget_worldmap_picture()
+{
+    if (picture) pl_delete_object(picture);
+    picture = nullptr;
+}
+
 void paint_worldmap(HWND map)
 {
     if (!map || !worldmap_bitmap) return;
@@ -126,8 +167,11 @@ void paint_worldmap(HWND map)
     if (worldmap_area(map, &w, &h)) {
         RECT area{0, 0, w, h};
         int c = screen >= 0 && screen < PALETTE_COLORS ? screen : 0;
-        pl_fill_rect(back_hdc, &area, palette_brush[c]);
-        if (proj_open && map_scale(map, &w, &h, &m)) {
+        bool mapped = proj_open && map_scale(map, &w, &h, &m);
+        PICTUREKEY key{w, h, screen, border_mode, mapped ? m : VIEWWIN{}, scrolllist_changes};
+        bool reuse = mapped && !plan_shown && picture && same_key(key, picture_key);
+        if (!reuse) pl_fill_rect(back_hdc, &area, palette_brush[c]);
+        if (mapped) {
             draw_left = 0;
             draw_top = 0;
             draw_right = w;
@@ -138,13 +182,23 @@ void paint_worldmap(HWND map)
             view_ymin = m.ymin;
             set_worldwindow(&m.xmax, &m.ymax, &m.xmin, &m.ymin);
             output_device = OUT_SCREEN;
-            if (plan_shown) {
-                if (draw_viewbackground_hook) draw_viewbackground_hook(back_hdc);
+            if (reuse) {
+                copy_picture(back_hdc, w, h, false);
             } else {
-                shade_drawinglimits(back_hdc);
-                draw_drawinglimits(back_hdc);
+                if (plan_shown) {
+                    if (draw_viewbackground_hook) draw_viewbackground_hook(back_hdc);
+                } else {
+                    shade_drawinglimits(back_hdc);
+                    draw_drawinglimits(back_hdc);
+                }
+                replay_scrollshapes();
+                worldmap_pictures++;
+                forget_worldmap_picture();
+                if (!plan_shown && (picture = pl_create_compatible_bitmap(back_hdc, w, h))) {
+                    copy_picture(back_hdc, w, h, true);
+                    picture_key = key;
+                }
             }
-            replay_scrollshapes();
             draw_viewrect(back_hdc, kept.view);
         }
     }

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/testdrv.h"
+#include "tests/bench/benchcheck.h"
 #include "shell/services/drawing.h"
 #include "shell/services/gdiobjs.h"
 #include "shell/services/scale.h"
@@ -58,6 +60,24 @@ void setup()
     set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
 }
 
+// Every annotation written is read back, and the passes recorded at least
+// an entry for each, with no message raised.
+bool whole(benchmark::State &state, int entries)
+{
+    int live = 0;
+    d_open();
+    for (int kind = 0; kind < 3; kind++) {
+        DIMREC r;
+        for (int ok = d_first_rec(&r, kind); ok == 0 && live <= N; ok = d_next_rec(&r, kind)) live++;
+    }
+    d_cls();
+    if (!bench_check(state, live == N, std::to_string(live) + " annotations read back, not " + std::to_string(N)))
+        return false;
+    if (!bench_check(state, entries >= N, std::to_string(entries) + " entries recorded for " + std::to_string(N)))
+        return false;
+    return bench_quiet(state);
+}
+
 void passes()
 {
     draw_notes();
@@ -76,9 +96,11 @@ void BM_AnnotPasses(benchmark::State &state)
         passes();
         set_scrollrecording(0);
     }
-    state.counters["entries"] = scrolllist_count();
+    int entries = scrolllist_count();
     end_drawing(nullptr);
     free_scrolllist();
+    if (!whole(state, entries)) return;
+    state.counters["entries"] = entries;
 }
 
 void BM_AnnotReplay(benchmark::State &state)
@@ -90,9 +112,11 @@ void BM_AnnotReplay(benchmark::State &state)
     passes();
     set_scrollrecording(0);
     for (auto _ : state) replay_scrolllist();
-    state.counters["entries"] = scrolllist_count();
+    int entries = scrolllist_count();
     end_drawing(nullptr);
     free_scrolllist();
+    if (!whole(state, entries)) return;
+    state.counters["entries"] = entries;
 }
 
 BENCHMARK(BM_AnnotPasses)->Unit(benchmark::kMillisecond);

@@ -30,6 +30,15 @@ inline bool bench_quiet(benchmark::State &state)
     return false;
 }
 
+// A figure stands only on work found whole: else the run is failed with
+// what was wrong.
+inline bool bench_check(benchmark::State &state, bool whole, const std::string &wrong)
+{
+    if (whole) return true;
+    state.SkipWithError(wrong.c_str());
+    return false;
+}
+
 // The middle of figures measured by turns.
 inline double bench_median(std::vector<double> v)
 {

@@ -12,6 +12,7 @@
 #include "platform/testdrv.h"
 #include "shell/services/scale.h"
 #include "shell/services/settings.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/bench/dxfbenchfile.h"
 
 namespace {
@@ -46,13 +47,35 @@ double seconds_of(void (*fn)(const std::string &), const std::string &path, int 
 
 void run_bare(const std::string &path) { benchmark::DoNotOptimize(bare_pass(path)); }
 
+// What the last read said: opened, polylines cut short, left out.
+int read_ok, read_truncated;
+DXFREPORT read_report;
+
 void run_reader(const std::string &path)
 {
     free_dxflist();
     free_dxfsections();
-    int truncated = 0;
-    readin_dxffile(path.c_str(), 0, &truncated);
+    read_truncated = 0;
+    read_report = DXFREPORT{};
+    read_ok = readin_dxffile(path.c_str(), 0, &read_truncated, &read_report);
     benchmark::DoNotOptimize(dxf_list.tail);
+}
+
+// The last read took the whole file: every entity of the benchmark's own
+// file is a node at least, nothing was skipped, cut or left out, and no
+// message was raised.
+bool read_whole(benchmark::State &state, int nodes)
+{
+    const DXFREPORT &r = read_report;
+    if (!bench_check(state, read_ok && !r.binary && r.entities, "the file was not read")) return false;
+    if (!bench_check(state, !read_truncated && !r.skipped && !r.tilted && !r.cut && !r.paper && !r.textsoff && !r.other,
+                     "the read left entities out"))
+        return false;
+    bool own = !getenv("PLNR_DXF_BENCH_FILE");
+    if (!bench_check(state, nodes >= (own ? kEntities : 1),
+                     std::to_string(nodes) + " nodes read from " + std::to_string(kEntities) + " entities"))
+        return false;
+    return bench_quiet(state);
 }
 
 void setup_import()
@@ -68,6 +91,12 @@ void setup_import()
 void BM_bare_fgets_strtod(benchmark::State &state)
 {
     std::string path = bench_file();
+    // Every line is read: the pass ends at the file's end, not at a fault.
+    FILE *f = fopen(path.c_str(), "r");
+    long lines = 0;
+    for (int c; f && (c = fgetc(f)) != EOF;) lines += c == '\n';
+    if (f) fclose(f);
+    if (!bench_check(state, lines > 2L * kEntities, "the file holds " + std::to_string(lines) + " lines")) return;
     for (auto _ : state) run_bare(path);
     state.SetItemsProcessed(state.iterations() * kEntities);
     state.SetLabel("entities/s of the same file");
@@ -86,13 +115,13 @@ void BM_readin_dxffile(benchmark::State &state)
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (s < ours) ours = s;
     }
+    int nodes = 0;
+    for (const DXFENT *e = dxf_list.head; e; e = e->next) nodes++;
+    if (!read_whole(state, nodes)) return;
     state.SetItemsProcessed(state.iterations() * kEntities);
     // Anchors as fractions of the bare pass: dime 0.26, dxflib 0.16.
     state.counters["fraction_of_bare"] = bare / ours;
     state.counters["bare_entities_per_s"] = kEntities / bare;
-    state.counters["nodes"] = 0;
-    int nodes = 0;
-    for (const DXFENT *e = dxf_list.head; e; e = e->next) nodes++;
     state.counters["nodes"] = nodes;
     free_dxflist();
     free_dxfsections();

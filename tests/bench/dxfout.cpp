@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "output/device.h"
 #include "output/dxfwrite.h"
 #include "shell/services/settings.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/testenv.h"
 #include "view/drawclass.h"
 
@@ -29,6 +31,34 @@ void line_values(int i, char v[4][64])
     dxf_num(4 + (i % 800) * 0.01, v[3]);
 }
 
+// The file written last, read back: "" when it holds the N lines, each with
+// the values given, and ends with EOF; else what is wrong.
+std::string written_fault()
+{
+    FILE *f = fopen(out_path().c_str(), "rb");
+    if (!f) return "no file written";
+    std::string text;
+    char buf[65536];
+    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, got);
+    fclose(f);
+    int lines = 0, found = 0;
+    size_t at = 0;
+    while ((at = text.find("\r\nLINE\r\n", at)) != std::string::npos) {
+        at += 8;
+        char v[4][64];
+        line_values(lines, v);
+        size_t x = text.find("\r\n 10\r\n", at);
+        if (x != std::string::npos && text.compare(x + 7, strlen(v[0]) + 2, std::string(v[0]) + "\r\n") == 0) found++;
+        lines++;
+    }
+    if (lines != N || found != N)
+        return std::to_string(lines) + " LINE entities (" + std::to_string(found) + " with their values), not " +
+               std::to_string(N);
+    size_t end = text.rfind("EOF");
+    if (end == std::string::npos || text.find_first_not_of("\r\n", end + 3) != std::string::npos) return "no EOF at the end";
+    return "";
+}
+
 void BM_DxfWriter(benchmark::State &state)
 {
     dxf_advanced = 1;
@@ -46,6 +76,7 @@ void BM_DxfWriter(benchmark::State &state)
         dxf_close();
     }
     output_device = OUT_SCREEN;
+    if (!bench_check(state, written_fault().empty(), written_fault()) || !bench_quiet(state)) return;
     state.SetItemsProcessed(state.iterations() * N);
 }
 
@@ -53,6 +84,7 @@ void BM_BareFprintf(benchmark::State &state)
 {
     for (auto _ : state) {
         FILE *f = fopen(out_path().c_str(), "wb");
+        if (!f) return state.SkipWithError("cannot write the file");
         int handle = 7;
         char v[4][64];
         for (int i = 0; i < N; i++) {
@@ -61,8 +93,10 @@ void BM_BareFprintf(benchmark::State &state)
                     8, "ROOF", 62, 94);
             fprintf(f, "%3d\r\n%s\r\n%3d\r\n%s\r\n%3d\r\n%s\r\n%3d\r\n%s\r\n", 10, v[0], 20, v[1], 11, v[2], 21, v[3]);
         }
+        fprintf(f, "%3d\r\nEOF\r\n", 0);
         fclose(f);
     }
+    if (!bench_check(state, written_fault().empty(), written_fault())) return;
     state.SetItemsProcessed(state.iterations() * N);
 }
 

@@ -5,9 +5,12 @@
 #include <QPainterPath>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/gdi_qt.h"
+#include "tests/bench/benchcheck.h"
 
 namespace {
 const int W = 1920, H = 1080;
@@ -74,49 +77,101 @@ QPen painter_pen()
     return pen;
 }
 
-void layer_lines(benchmark::State &state, int rop)
+void draw_layer_lines(HDC dc)
 {
+    for (const LINE &l : lines()) {
+        pl_move_to(dc, l.x0, l.y0, nullptr);
+        pl_line_to(dc, l.x1, l.y1);
+    }
+}
+
+void draw_painter_lines(QImage &img, QPainter::CompositionMode mode)
+{
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(mode);
+    p.setPen(painter_pen());
+    for (const LINE &l : lines()) p.drawLine(QLine(l.x0, l.y0, l.x1, l.y1));
+}
+
+void draw_layer_arcs(HDC dc)
+{
+    for (const ARC &a : arcs()) pl_arc(dc, a.l, a.t, a.r, a.b, a.xs, a.ys, a.xe, a.ye);
+}
+
+// Pixels one pass changes on a white image.
+long ink(const QImage &img)
+{
+    long n = 0;
+    for (int y = 0; y < img.height(); y++) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); x++) n += (row[x] & 0xffffff) != 0xffffff;
+    }
+    return n;
+}
+
+long layer_ink(int rop, void (*draw)(HDC))
+{
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    HDC dc = pl_dc_for_image(&img);
+    pl_set_rop2(dc, rop);
+    draw(dc);
+    pl_delete_dc(dc);
+    pl_release_image(&img);
+    return ink(img);
+}
+
+long painter_ink(QPainter::CompositionMode mode)
+{
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    draw_painter_lines(img, mode);
+    return ink(img);
+}
+
+// The layer's pass is whole when it changes as many pixels as the
+// painter's own lines do, give or take the end pixels and the crossings
+// (a line drawn by the layer leaves out its last pixel).
+bool same_ink(benchmark::State &state, long layer, long painter)
+{
+    bool near = painter > W * H / 20 && std::labs(layer - painter) <= painter / 50;
+    return bench_check(state, near, "the layer changed " + std::to_string(layer) + " pixels, the painter " +
+                                        std::to_string(painter));
+}
+
+void layer_lines(benchmark::State &state, int rop, QPainter::CompositionMode same)
+{
+    if (!same_ink(state, layer_ink(rop, draw_layer_lines), painter_ink(same))) return;
     QImage &img = backstore();
     HDC dc = pl_dc_for_image(&img);
     pl_set_rop2(dc, rop);
-    const std::vector<LINE> &v = lines();
-    for (auto _ : state) {
-        for (const LINE &l : v) {
-            pl_move_to(dc, l.x0, l.y0, nullptr);
-            pl_line_to(dc, l.x1, l.y1);
-        }
-    }
+    for (auto _ : state) draw_layer_lines(dc);
     pl_delete_dc(dc);
     state.SetItemsProcessed(state.iterations() * n_lines);
 }
 
 void painter_lines(benchmark::State &state, QPainter::CompositionMode mode)
 {
+    if (!bench_check(state, painter_ink(mode) > W * H / 20, "the painter drew next to nothing")) return;
     QImage &img = backstore();
-    const std::vector<LINE> &v = lines();
-    for (auto _ : state) {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setCompositionMode(mode);
-        p.setPen(painter_pen());
-        for (const LINE &l : v) p.drawLine(QLine(l.x0, l.y0, l.x1, l.y1));
-    }
+    for (auto _ : state) draw_painter_lines(img, mode);
     state.SetItemsProcessed(state.iterations() * n_lines);
 }
 
-void BM_LayerLines(benchmark::State &state) { layer_lines(state, R2_COPYPEN); }
+void BM_LayerLines(benchmark::State &state) { layer_lines(state, R2_COPYPEN, QPainter::CompositionMode_SourceOver); }
 void BM_PainterLines(benchmark::State &state) { painter_lines(state, QPainter::CompositionMode_SourceOver); }
-void BM_LayerLinesXor(benchmark::State &state) { layer_lines(state, R2_NOT); }
+void BM_LayerLinesXor(benchmark::State &state) { layer_lines(state, R2_NOT, QPainter::RasterOp_NotDestination); }
 void BM_PainterLinesXor(benchmark::State &state) { painter_lines(state, QPainter::RasterOp_NotDestination); }
 
 void BM_LayerArcs(benchmark::State &state)
 {
+    // Every arc reaches the image: at least as many pixels as arcs change.
+    long arcs_ink = layer_ink(R2_COPYPEN, draw_layer_arcs);
+    if (!bench_check(state, arcs_ink > 4L * n_arcs, "the arcs changed " + std::to_string(arcs_ink) + " pixels")) return;
     QImage &img = backstore();
     HDC dc = pl_dc_for_image(&img);
-    const std::vector<ARC> &v = arcs();
-    for (auto _ : state) {
-        for (const ARC &a : v) pl_arc(dc, a.l, a.t, a.r, a.b, a.xs, a.ys, a.xe, a.ye);
-    }
+    for (auto _ : state) draw_layer_arcs(dc);
     pl_delete_dc(dc);
     state.SetItemsProcessed(state.iterations() * n_arcs);
 }
@@ -139,12 +194,18 @@ void BM_PainterArcs(benchmark::State &state)
         if (span <= 0) span += 360;
         q.push_back({QRect(a.l, a.t, a.r - a.l - 1, a.b - a.t - 1), int(a1 * 16), int(span * 16)});
     }
-    for (auto _ : state) {
-        QPainter p(&img);
+    auto draw = [&q](QImage &on) {
+        QPainter p(&on);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(painter_pen());
         for (const QARC &a : q) p.drawArc(a.box, a.a, a.span);
-    }
+    };
+    QImage once(W, H, QImage::Format_RGB32);
+    once.fill(Qt::white);
+    draw(once);
+    long arcs_ink = ink(once);
+    if (!bench_check(state, arcs_ink > 4L * n_arcs, "the arcs changed " + std::to_string(arcs_ink) + " pixels")) return;
+    for (auto _ : state) draw(img);
     state.SetItemsProcessed(state.iterations() * n_arcs);
 }
 }  // namespace

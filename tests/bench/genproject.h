@@ -144,6 +144,22 @@ inline std::string project_fault(int n)
     return fault;
 }
 
+// The root's saved view, from the origin to (xmax, ymax), made the view
+// window and stored in "FILE00.R80" as the program stores it, in one
+// commit: a project opened again shows it without a word. The root is
+// current. 1, or 0 when the commit failed.
+inline int gen_saveview(double xmax, double ymax)
+{
+    COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
+    if (!commit_begin("View", root, 1)) return 0;
+    view_xmin = view_ymin = 0;
+    view_xmax = xmax;
+    view_ymax = ymax;
+    f_put_view(0, view_xmax, view_ymax);
+    f_put_view(1, view_xmin, view_ymin);
+    return commit_end();
+}
+
 inline void build_project(int n, int W, int H)
 {
     // In memory-backed storage where there is one: every section made syncs
@@ -165,9 +181,8 @@ inline void build_project(int n, int W, int H)
     draw_left = draw_top = 0;
     draw_right = W;
     draw_bottom = H;
-    view_xmax = 100.0 * COLS + 200;
-    view_ymax = view_xmax * H / W;
-    view_xmin = view_ymin = 0;
+    double xmax = 100.0 * COLS + 200;
+    gen_saveview(xmax, xmax * H / W);
 }
 
 // The drawing objects, the back buffer and the scale, once.

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "model/geometry.h"
 #include "model/workangle.h"
 #include "shell/services/scale.h"
+#include "tests/bench/benchcheck.h"
 
 static std::atomic<long> g_allocs{0};
 
@@ -77,6 +79,30 @@ int crossing_walk(const pnt *p, const pnt *poly, int n)
     return count & 1;
 }
 
+// A plain even-odd ray cast, the answer crossing_walk must give.
+int inside_plain(const pnt *p, const std::vector<pnt> &o)
+{
+    int in = 0;
+    for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+        if ((o[i].y > p->y) != (o[j].y > p->y) &&
+            p->x < (o[j].x - o[i].x) * (p->y - o[i].y) / (o[j].y - o[i].y) + o[i].x)
+            in ^= 1;
+    return in;
+}
+
+// A figure counts when the timed calls allocated nothing and, before
+// timing, the helper answered right (or at least finitely) for every
+// pair of the points.
+template <class F>
+bool answers(benchmark::State &state, F ok)
+{
+    const std::vector<pnt> &pts = points();
+    for (size_t i = 0; i < pts.size(); i++)
+        if (!ok(pts[i], pts[(i + 7) & 255]))
+            return bench_check(state, false, "a wrong answer at point " + std::to_string(i));
+    return true;
+}
+
 template <class F>
 void run(benchmark::State &state, F f)
 {
@@ -89,16 +115,23 @@ void run(benchmark::State &state, F f)
         f(a, b);
         i++;
     }
-    state.counters["allocs"] = (double)(g_allocs.load() - before);
+    long allocs = g_allocs.load() - before;
+    if (!bench_check(state, allocs == 0, std::to_string(allocs) + " allocations while timed")) return;
+    state.counters["allocs"] = (double)allocs;
 }
 
 void BM_dist(benchmark::State &state)
 {
+    if (!answers(state, [](const pnt &a, const pnt &b) {
+            return std::fabs(ma_dist(&a, &b) - std::hypot(b.x - a.x, b.y - a.y)) < 1e-6;
+        }))
+        return;
     run(state, [](const pnt &a, const pnt &b) { benchmark::DoNotOptimize(ma_dist(&a, &b)); });
 }
 
 void BM_angle(benchmark::State &state)
 {
+    if (!answers(state, [](const pnt &a, const pnt &b) { return std::isfinite(ma_angle(&a, &b)); })) return;
     run(state, [](const pnt &a, const pnt &b) { benchmark::DoNotOptimize(ma_angle(&a, &b)); });
 }
 
@@ -124,6 +157,15 @@ void BM_ptonseg(benchmark::State &state)
 void BM_wa_components(benchmark::State &state)
 {
     working_angle = 30;
+    // Along and across the working angle keep the length.
+    if (!answers(state, [](const pnt &a, const pnt &b) {
+            double along, across;
+            wa_components(a.x, a.y, b.x, b.y, &along, &across);
+            return std::fabs(std::hypot(along, across) - std::hypot(b.x - a.x, b.y - a.y)) < 1e-6;
+        })) {
+        working_angle = 0;
+        return;
+    }
     run(state, [](const pnt &a, const pnt &b) {
         double along, across;
         wa_components(a.x, a.y, b.x, b.y, &along, &across);
@@ -136,6 +178,11 @@ void BM_wa_components(benchmark::State &state)
 void BM_point_in_outline(benchmark::State &state)
 {
     const std::vector<pnt> &o = outline();
+    pick_tol = 1.0;
+    if (!answers(state, [&o](const pnt &a, const pnt &) {
+            return crossing_walk(&a, o.data(), (int)o.size()) == inside_plain(&a, o);
+        }))
+        return;
     run(state, [&o](const pnt &a, const pnt &) {
         benchmark::DoNotOptimize(crossing_walk(&a, o.data(), (int)o.size()));
     });

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/helplines.h"
@@ -20,14 +21,15 @@
 #include "model/section.h"
 #include "platform/testdrv.h"
 #include "shell/services/scale.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/sectfixture.h"
 
 namespace {
 
 const int SECTIONS = 500, COLS = 25, LINES = 20;
 
-// Sections in rows of 25 under the root, each a square with two items;
-// the 500th record is refused by the section limit.
+// Sections in rows of 25 under the root, each a square with two items:
+// with the root, the 500 records a project holds.
 void build_project()
 {
     static bool built = false;
@@ -36,7 +38,7 @@ void build_project()
     td_msgbox_autoanswer(1);
     sectfix_newproject("bench-helplines");
     dpsqr = 5.0;
-    for (int i = 0; i < SECTIONS; i++) {
+    for (int i = 0; i < SECTIONS - 1; i++) {
         char name[16];
         snprintf(name, sizeof name, "S%04d", i);
         double x0 = 100.0 * (i % COLS) + 100, y0 = 100.0 * (i / COLS) + 100;
@@ -67,33 +69,59 @@ void build_project()
     }
 }
 
+// The project is whole: every record but the root a section with its
+// outline, and no message raised while it was made or measured.
+bool project_whole(benchmark::State &state)
+{
+    if (!bench_check(state, sec_livecount() == SECTIONS, std::to_string(sec_livecount()) + " section records")) return false;
+    int outlines = 0;
+    SECREC rec;
+    for (int w = s_first_rec(&rec); w != -1; w = s_next_rec(&rec)) {
+        if (rec.index == 0 || !enter_sect(0, rec.file)) continue;
+        outlines += f_ret_head(SHP_OUTLINE) != -1;
+        leave_sect(0);
+    }
+    if (!bench_check(state, outlines == SECTIONS - 1, std::to_string(outlines) + " sections with an outline")) return false;
+    return bench_quiet(state);
+}
+
 void BM_CalcHelplinePnts(benchmark::State &state)
 {
     build_project();
+    if (!project_whole(state)) return;
     long points = 0;
     for (auto _ : state) {
         calc_helplinepnts(0);
     }
     std::vector<HLPPNT> all = helpline_snaplist();
     points = (long)all.size();
-    state.counters["snap_points"] = (double)points;
     long own = 0;
     for (const HLPPNT &p : all) own += p.section >= 0;
+    // The lines cross one another and the sections' edges.
+    if (!bench_check(state, own > 0 && points - own >= (LINES / 2) * (LINES / 2), "the snap points are not all there"))
+        return;
+    if (!project_whole(state)) return;
+    state.counters["snap_points"] = (double)points;
     state.counters["section_points"] = (double)own;
 }
 
 void BM_LoadOutlinesThroughCache(benchmark::State &state)
 {
     build_project();
+    if (!project_whole(state)) return;
+    int loaded = 0;
     for (auto _ : state) {
         SECREC rec;
         int slot = 0;
+        loaded = 0;
         for (int w = s_first_rec(&rec); w != -1; w = s_next_rec(&rec)) {
             if (!enter_sect(0, rec.file)) continue;
-            benchmark::DoNotOptimize(cache_section(slot++ % SH_SLOTS));
+            loaded += cache_section(slot++ % SH_SLOTS) != 0;
             leave_sect(0);
         }
     }
+    if (!bench_check(state, loaded >= SECTIONS - 1, std::to_string(loaded) + " outlines loaded")) return;
+    bench_quiet(state);
 }
 
 }  // namespace

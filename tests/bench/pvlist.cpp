@@ -6,7 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "output/pvlist.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/view/view_support.h"
 #include "view/scrolllist.h"
 
@@ -38,43 +41,74 @@ void stroke(long i, pnt *a, pnt *b)
     b->y = a->y + (i % 11);
 }
 
+void preview_pass(long n)
+{
+    begin_drawing(nullptr);
+    plotpreview_setelement(PVE_SHAPE);
+    for (long i = 0; i < n; i++) {
+        pnt a, b;
+        stroke(i, &a, &b);
+        plotpreview_moveto(a.x, a.y);
+        plotpreview_lineto(b.x, b.y);
+    }
+    plotpreview_drawelement(PVE_SHAPE, 0, 0);
+    plotpreview_freelists();
+    end_drawing(nullptr);
+}
+
+void view_pass(long n)
+{
+    begin_drawing(nullptr);
+    set_scrollrecording(1);
+    for (long i = 0; i < n; i++) {
+        pnt a, b;
+        stroke(i, &a, &b);
+        add_scroll_line(&a, &b);
+    }
+    replay_scrolllist();
+    set_scrollrecording(0);
+    free_scrolllist();
+    end_drawing(nullptr);
+}
+
+// A pass of 10,000 strokes on a white back store: "" when it drew them
+// all (at least a pixel a stroke) and raised no message, else what is
+// wrong. The strokes are 5 to 30 pixels long, crossing a little.
+std::string pass_fault(void (*pass)(long))
+{
+    const long n = 10000;
+    begin_drawing(nullptr);
+    surface_fill(back_hdc, W, H, RGB(255, 255, 255));
+    end_drawing(nullptr);
+    pass(n);
+    begin_drawing(nullptr);
+    long ink = 0;
+    for (COLORREF c : pixels_of(back_hdc, W, H)) ink += c != RGB(255, 255, 255);
+    end_drawing(nullptr);
+    if (ink < 5 * n) return std::to_string(ink) + " pixels drawn for " + std::to_string(n) + " strokes";
+    if (!td_msgbox_log().empty()) return "message box: " + td_msgbox_log().front().text;
+    return "";
+}
+
 void BM_PreviewList(benchmark::State &state)
 {
     setup();
+    std::string fault = pass_fault(preview_pass);
+    if (!bench_check(state, fault.empty(), fault)) return;
     long n = state.range(0);
-    for (auto _ : state) {
-        begin_drawing(nullptr);
-        plotpreview_setelement(PVE_SHAPE);
-        for (long i = 0; i < n; i++) {
-            pnt a, b;
-            stroke(i, &a, &b);
-            plotpreview_moveto(a.x, a.y);
-            plotpreview_lineto(b.x, b.y);
-        }
-        plotpreview_drawelement(PVE_SHAPE, 0, 0);
-        plotpreview_freelists();
-        end_drawing(nullptr);
-    }
+    for (auto _ : state) preview_pass(n);
+    if (!bench_quiet(state)) return;
     state.SetItemsProcessed(state.iterations() * n);
 }
 
 void BM_ViewList(benchmark::State &state)
 {
     setup();
+    std::string fault = pass_fault(view_pass);
+    if (!bench_check(state, fault.empty(), fault)) return;
     long n = state.range(0);
-    for (auto _ : state) {
-        begin_drawing(nullptr);
-        set_scrollrecording(1);
-        for (long i = 0; i < n; i++) {
-            pnt a, b;
-            stroke(i, &a, &b);
-            add_scroll_line(&a, &b);
-        }
-        replay_scrolllist();
-        set_scrollrecording(0);
-        free_scrolllist();
-        end_drawing(nullptr);
-    }
+    for (auto _ : state) view_pass(n);
+    if (!bench_quiet(state)) return;
     state.SetItemsProcessed(state.iterations() * n);
 }
 

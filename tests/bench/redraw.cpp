@@ -194,7 +194,9 @@ void BM_ReplayBesidePainter(benchmark::State &state)
 
 // The world map of the same project painted from the display list the full
 // redraw left (thin pens, no texts), beside replaying that list into the
-// main view: map 0 replays the view, map 1 paints the map.
+// main view: map 0 replays the view, map 1 paints the map as a key that
+// moves the view does (the kept picture and the view's rectangle), map 2
+// paints it whole every time.
 void BM_WorldMapBesideReplay(benchmark::State &state)
 {
     if (!prepare(state)) return;
@@ -215,12 +217,23 @@ void BM_WorldMapBesideReplay(benchmark::State &state)
     worldmap_width = 130;
     worldmap_height = 130;
     create_worldmap();
+    paint_worldmap(hwnd_worldmap);
+    long pictures = worldmap_pictures;
     if (state.range(1) == 0) {
         for (auto _ : state) redraw_view(0);
-    } else {
+    } else if (state.range(1) == 1) {
         for (auto _ : state) paint_worldmap(hwnd_worldmap);
+    } else {
+        for (auto _ : state) {
+            forget_worldmap_picture();
+            paint_worldmap(hwnd_worldmap);
+        }
     }
-    bench_quiet(state);
+    // The kept picture served every paint, or each was drawn whole.
+    long drawn = worldmap_pictures - pictures, want = state.range(1) == 2 ? (long)state.iterations() : 0;
+    if (!bench_check(state, drawn == want, std::to_string(drawn) + " pictures drawn whole, not " + std::to_string(want)))
+        return;
+    if (!bench_quiet(state)) return;
     state.counters["entries"] = scrolllist_count();
     destroy_worldmap();
 }
@@ -326,6 +339,7 @@ BENCHMARK(BM_WorldMapBesideReplay)
     ->ArgNames({"sections", "map"})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Args({1000, 2})
     ->Unit(benchmark::kMillisecond);
 // Thickness 1 is the setting's default; 2 sends the wider strokes through
 // the painter's stroker.

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "estimate/setuptables.h"
@@ -12,6 +13,7 @@
 #include "model/roofarea.h"
 #include "platform/testdrv.h"
 #include "shell/services/scale.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 
@@ -71,11 +73,21 @@ void BM_RoofAreaStrips(benchmark::State &state)
     int ok = 0;
     double rect = 0, sqft = 0;
     ROOFPOLY *list = area_getroofpnts(&ok, &rect);
+    if (!bench_check(state, ok && list, "no roof points")) return;
     for (auto _ : state) {
         area_roof(list, &sqft);
         benchmark::DoNotOptimize(sqft);
     }
     free_roofpnts(list);
+    // The strips measure the outline less its openings: within a strip's
+    // rounding of the exact area, with no message raised.
+    double exact = shoelace(s.outline);
+    for (const auto &h : s.holes) exact -= shoelace(h);
+    exact /= 1e4;
+    if (!bench_check(state, std::fabs(sqft - exact) <= exact * 0.02,
+                     std::to_string(sqft) + " sq ft by strips, " + std::to_string(exact) + " exact"))
+        return;
+    if (!bench_quiet(state)) return;
     double strips = state.range(0) * 4.0;
     state.counters["sqft"] = sqft;
     state.counters["strips"] = benchmark::Counter(strips, benchmark::Counter::kIsIterationInvariantRate);
@@ -93,6 +105,10 @@ void BM_RoofAreaShoelace(benchmark::State &state)
         sqft = a / 1e4;
         benchmark::DoNotOptimize(sqft);
     }
+    // Near the box of 6,000 units by the height: the teeth add a little,
+    // the openings take a little.
+    double box = 60.0 * (double)state.range(0);
+    if (!bench_check(state, sqft < box * 1.2 && sqft > box * 0.8, std::to_string(sqft) + " sq ft")) return;
     state.counters["sqft"] = sqft;
 }
 BENCHMARK(BM_RoofAreaShoelace)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);

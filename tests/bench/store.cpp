@@ -13,6 +13,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/sectfixture.h"
 
 namespace {
@@ -48,6 +49,16 @@ void BM_StoreAppend(benchmark::State &state)
         store_sync_changed();
         state.PauseTiming();
         store_io_hook = nullptr;
+        // Every record reached its list, one sync a file, and nothing was
+        // said: a message box answered here would hide a failed write.
+        int outline = gen_listcount(SHP_OUTLINE), areas = gen_listcount(SHP_AREAS);
+        if (outline != n - n / 2 || areas != n / 2)
+            return state.SkipWithError(("the lists hold " + std::to_string(outline) + " and " + std::to_string(areas) +
+                                        " records of " + std::to_string(n))
+                                           .c_str());
+        for (auto &s : syncs)
+            if (s.second != 1) return state.SkipWithError((s.first + " synced more than once").c_str());
+        if (!bench_quiet(state)) return;
         for (auto &s : syncs) sync_total += s.second;
         files_total += (double)syncs.size();
         close_storefile(0);

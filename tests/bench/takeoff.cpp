@@ -4,9 +4,13 @@
 // the counter "ratio" is the report's time over the walk's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 #include "estimate/setuptables.h"
 #include "estimate/takeoff.h"
@@ -16,12 +20,14 @@
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
 #include "shell/services/scale.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 
 namespace {
 
-// n square sections in a row under the root, 20 items each.
+// n square sections in a row under the root, 20 items each (with the root
+// at most the 500 records a project holds).
 void build_project(int n)
 {
     ensure_gui_app();
@@ -73,9 +79,41 @@ double bare_walk(int count)
     return sum;
 }
 
+// The x of every record the bare walk reads: four outline corners and,
+// for each of 20 items, four corners and a separator.
+double walk_sum(int n)
+{
+    double sum = 0;
+    for (int i = 0; i < n; i++) {
+        double x0 = 100.0 * (i % 40) + 100;
+        sum += 2 * (x0 + 95) + 2 * (x0 + 5);
+        for (int k = 0; k < 20; k++) sum += 4 * (x0 + 10 + 20 * (k % 4)) + 16 + SEP_X;
+    }
+    return sum;
+}
+
+// The report the last run wrote: its size, 0 when there is none.
+long report_size()
+{
+    char path[STORE_PATHLEN];
+    struct stat st;
+    if (!proj_filepath("RPT.TXT", path, sizeof path) || stat(path, &st) != 0) return 0;
+    return (long)st.st_size;
+}
+
 void BM_SummaryReport(benchmark::State &state)
 {
-    build_project((int)state.range(0));
+    const int n = (int)state.range(0);
+    build_project(n);
+    // Whole before timing: every section made, the selection holding them
+    // (at most the report's limit), and nothing said.
+    if (!bench_check(state, sec_livecount() == n + 1, std::to_string(sec_livecount() - 1) + " sections made")) return;
+    if (!bench_check(state, rpt_nsections == std::min(n, (int)RPT_MAXSECTIONS),
+                     std::to_string(rpt_nsections) + " sections selected"))
+        return;
+    if (!bench_quiet(state)) return;
+    int written = 1;
+    double walked = 0;
     double report = 0, walk = 0;
     char saved[RPT_MAXSECTIONS][SEC_NAMELEN + 1];
     int nsaved = rpt_nsections;
@@ -84,13 +122,18 @@ void BM_SummaryReport(benchmark::State &state)
         memcpy(rpt_sections, saved, sizeof saved);
         rpt_nsections = nsaved;
         auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(generate_report());
+        written &= generate_report();
         auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(bare_walk(nsaved));
+        walked = bare_walk(nsaved);
         auto t2 = std::chrono::steady_clock::now();
         report += std::chrono::duration<double>(t1 - t0).count();
         walk += std::chrono::duration<double>(t2 - t1).count();
     }
+    // The report was written every time, the walk read every record, and
+    // no message was raised (each would have been answered unseen).
+    if (!bench_check(state, written && report_size() > 0, "the report was not written")) return;
+    if (!bench_check(state, walked == walk_sum(nsaved), "the walk missed records")) return;
+    if (!bench_quiet(state)) return;
     state.counters["report_s"] = report / (double)state.iterations();
     state.counters["ratio"] = walk > 0 ? report / walk : 0;
     state.SetComplexityN(state.range(0));
@@ -99,4 +142,4 @@ void BM_SummaryReport(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_SummaryReport)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SummaryReport)->Arg(125)->Arg(250)->Arg(499)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

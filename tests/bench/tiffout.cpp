@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <tiffio.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "output/tiffout.h"
+#include "tests/bench/benchcheck.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -63,6 +65,62 @@ std::string out_path(const char *name)
     return dir + "/" + name;
 }
 
+void libtiff_fields(TIFF *t, int n)
+{
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, W);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, H);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTRLE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, n);
+}
+
+// "" when libtiff decodes the file to the sheet's bits, row by row; else
+// what differs.
+std::string decoded_fault(const std::string &path)
+{
+    TIFFSetWarningHandler(nullptr);
+    TIFF *t = TIFFOpen(path.c_str(), "r");
+    if (!t) return "libtiff cannot open " + path;
+    uint32_t w = 0, h = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    std::string fault;
+    if ((int)w != W || (int)h != H) fault = "the size differs";
+    std::vector<uint8_t> row((size_t)TIFFScanlineSize(t) + 8);
+    for (int y = 0; y < H && fault.empty(); y++)
+        if (TIFFReadScanline(t, row.data(), (uint32_t)y) != 1 || memcmp(row.data(), &sheet()[(size_t)y * STRIDE], W / 8) != 0)
+            fault = "row " + std::to_string(y) + " of " + path + " differs from the sheet";
+    TIFFClose(t);
+    return fault;
+}
+
+// Our strips put in a file by libtiff as they are (raw), then decoded by
+// it: "" when they give the sheet.
+std::string strips_fault(const std::vector<TIFFSTRIP> &table, int n)
+{
+    FILE *f = fopen(out_path("OURS.TIF").c_str(), "rb");
+    if (!f) return "no coded file";
+    std::vector<uint8_t> coded;
+    uint8_t buf[65536];
+    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;) coded.insert(coded.end(), buf, buf + got);
+    fclose(f);
+    std::string check = out_path("CHECK.TIF");
+    TIFF *t = TIFFOpen(check.c_str(), "w");
+    if (!t) return "cannot write " + check;
+    libtiff_fields(t, n);
+    for (size_t i = 0; i < table.size(); i++) {
+        if ((size_t)table[i].offset + table[i].count > coded.size()) {
+            TIFFClose(t);
+            return "strip " + std::to_string(i) + " lies past the end of the file";
+        }
+        TIFFWriteRawStrip(t, (uint32_t)i, coded.data() + table[i].offset, table[i].count);
+    }
+    TIFFClose(t);
+    return decoded_fault(check);
+}
+
 void BM_TiffEncode(benchmark::State &state)
 {
     raster_width = W;
@@ -71,12 +129,17 @@ void BM_TiffEncode(benchmark::State &state)
     raster_bits = sheet().data();
     int n = rows_per_strip(), strips = (H + n - 1) / n;
     std::vector<TIFFSTRIP> table(strips);
+    int coded = 1;
     for (auto _ : state) {
         int fd = open(out_path("OURS.TIF").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(tiff_encode(fd, strips, n, STRIDE, table.data()));
+        coded &= fd >= 0 && tiff_encode(fd, strips, n, STRIDE, table.data());
         close(fd);
     }
     raster_bits = nullptr;
+    if (!bench_check(state, coded, "a write failed")) return;
+    std::string fault = strips_fault(table, n);
+    if (!bench_check(state, fault.empty(), fault)) return;
+    bench_quiet(state);
 }
 
 void BM_Libtiff(benchmark::State &state)
@@ -85,16 +148,13 @@ void BM_Libtiff(benchmark::State &state)
     int n = rows_per_strip();
     for (auto _ : state) {
         TIFF *t = TIFFOpen(out_path("LIBTIFF.TIF").c_str(), "w");
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, W);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, H);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTRLE);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, n);
+        if (!t) return state.SkipWithError("libtiff cannot write");
+        libtiff_fields(t, n);
         for (int y = 0; y < H; y++) TIFFWriteScanline(t, &bits[(size_t)y * STRIDE], y);
         TIFFClose(t);
     }
+    std::string fault = decoded_fault(out_path("LIBTIFF.TIF"));
+    bench_check(state, fault.empty(), fault);
 }
 
 }  // namespace

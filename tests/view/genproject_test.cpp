@@ -87,6 +87,25 @@ TEST(GenProject, ReadAgainItIsWholeWithEverySectionFile)
     EXPECT_EQ(kids, n);
 }
 
+// The program opens a generated project without a word: the saved view,
+// the lists and every file are as an open reads them.
+TEST(GenProject, TheProgramOpensItWithoutAMessage)
+{
+    ViewKeep keep;
+    const int n = 12;
+    build_project(n, 800, 600);
+    std::string dir = proj_dir;
+    sectfix_closeproject();
+    td_msgbox_clear();
+    REALPROJECT p{dir, dir + "ROOF1.DIR"};
+    ASSERT_EQ(real_open(p), 1) << sectfix_messages();
+    EXPECT_TRUE(td_msgbox_log().empty()) << sectfix_messages();
+    EXPECT_LE(view_xmin, 100);
+    EXPECT_GE(view_xmax, 100.0 * COLS);
+    EXPECT_EQ(real_check(n), "");
+    real_close();
+}
+
 // Past the numbers the program hands out, sections still get their files.
 TEST(GenProject, PastTheNumberedFilesEverySectionHasItsFile)
 {
@@ -133,14 +152,7 @@ TEST(GenProject, DISABLED_MadeForTheDisplay)
     for (int i = 0; i < n; i++) ASSERT_TRUE(gen_section(i)) << "section " << i << " " << sectfix_messages();
     enter_sect(1, "FILE00");
     sect_stack_top = -1;
-    COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
-    ASSERT_TRUE(commit_begin("View", root, 1));
-    view_xmin = view_ymin = 0;
-    view_xmax = 100.0 * COLS + 200;
-    view_ymax = 100.0 * ((n + COLS - 1) / COLS) + 200;
-    f_put_view(0, view_xmax, view_ymax);
-    f_put_view(1, view_xmin, view_ymin);
-    ASSERT_TRUE(commit_end());
+    ASSERT_TRUE(gen_saveview(100.0 * COLS + 200, 100.0 * ((n + COLS - 1) / COLS) + 200));
     EXPECT_EQ(project_fault(n), "");
     EXPECT_EQ(real_check(n), "");
     real_close();

@@ -327,13 +327,16 @@ TEST_F(Redraw, ARedrawWithNothingWrittenSinceReadsNoFileAgain)
         EXPECT_EQ(reads.count(name), 0u);
         EXPECT_EQ(entries(), drawn);
 
-        // A commit, whatever it wrote, forgets every copy.
-        COMMITFILE root[] = {{"FILE00.R80", COMMIT_WHOLE}};
+        // A commit forgets the copies of the files it names, no others.
+        COMMITFILE root[] = {{name.c_str(), COMMIT_WHOLE}};
         ASSERT_TRUE(commit_begin("View", root, 1));
         ASSERT_TRUE(commit_end());
         reads.clear();
         request_redraw(0, 0);
-        EXPECT_GE(reads.size(), 4u);
+        if (!outlines) {
+            EXPECT_EQ(reads, (std::map<std::string, int>{{name, 1}}));
+        }
+        EXPECT_EQ(reads[name], 1);
 
         // A section's file rewritten in place, the same size: its first
         // outline point moved. Its times are set apart, as a write a moment

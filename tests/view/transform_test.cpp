@@ -82,6 +82,77 @@ TEST_F(Transform, PixelsRoundHalvesAwayFromZero)
     }
 }
 
+// The quotient form every pixel used to come from: the product form the
+// transform takes must give the same pixel for every point.
+void quotient_pixel(double x, double y, const double w[4], int *px, int *py)
+{
+    double L = draw_left, T = draw_top, R = draw_right, B = draw_bottom;
+    double fx = std::round(R - (x - w[2]) / (w[0] - w[2]) * (R - L));
+    double fy = std::round(T + (y - w[3]) / (w[1] - w[3]) * (B - T));
+    auto clamp = [](double v) {
+        if (std::isnan(v)) return -(int)PIXEL_LIMIT;
+        if (v > PIXEL_LIMIT) return (int)PIXEL_LIMIT;
+        if (v < -PIXEL_LIMIT) return -(int)PIXEL_LIMIT;
+        return (int)v;
+    };
+    *px = clamp(fx);
+    *py = clamp(fy);
+}
+
+TEST_F(Transform, ProductFormRoundsAsTheQuotientForm)
+{
+    unsigned seed = 7;
+    auto rnd = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (double)((seed >> 8) & 0xFFFF) / 65536.0;
+    };
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct { int l, t, r, b; double w[4]; } cases[] = {
+        {52, 10, 852, 610, {1100, 850, 100, 100}},
+        {0, 0, 1920, 1003, {4200, 2194.0625, 0, 0}},
+        {3, 7, 1021, 744, {4200.3, 3100.7, 100.1, 96.9}},
+        {0, 0, 160, 126, {4200, 3307.5, 0, 0}},
+        {0, 0, 1919, 1001, {1e-3, 7e-4, 0, 0}},
+        {0, 0, 777, 555, {1e7 + 333.3, 5e6 + 0.1, -1e7, -5e6}},
+        {10, 10, 11, 11, {2, 2, 1, 1}},
+    };
+    long compared = 0, halves = 0;
+    for (auto &c : cases) {
+        set_rect(c.l, c.t, c.r, c.b);
+        set_world(c.w[0], c.w[1], c.w[2], c.w[3]);
+        double sx = c.w[0] - c.w[2], sy = c.w[1] - c.w[3];
+        std::vector<std::pair<double, double>> pts = {
+            {c.w[2], c.w[3]}, {c.w[0], c.w[1]}, {c.w[2], c.w[1]}, {nan, 0}, {0, nan}, {inf, -inf},
+            {-inf, inf}, {1e300, -1e300}, {c.w[2] - 1e12 * sx, c.w[3] + 1e12 * sy}, {0, 0},
+        };
+        // The world points of every pixel's edges and half-way points, and
+        // the doubles either side of them, where the rounding turns.
+        for (int k = -5; k <= c.r - c.l + 5; k++)
+            for (double f : {0.0, 0.5}) {
+                double x = c.w[2] + ((double)c.r - (k + f)) / (c.r - c.l) * sx;
+                double y = c.w[3] + ((double)(k + f) - c.t) / (c.b - c.t) * sy;
+                for (double d : {-1.0, 0.0, 1.0}) {
+                    double xx = d == 0 ? x : std::nextafter(x, d * inf), yy = d == 0 ? y : std::nextafter(y, d * inf);
+                    pts.push_back({xx, yy});
+                }
+                halves += f != 0.0;
+            }
+        for (int i = 0; i < 20000; i++)
+            pts.push_back({c.w[2] + (rnd() * 3 - 1) * sx, c.w[3] + (rnd() * 3 - 1) * sy});
+        for (auto &p : pts) {
+            int px = 0, py = 0, qx = 1, qy = 1;
+            worldtoscreen(p.first, p.second, &px, &py);
+            quotient_pixel(p.first, p.second, c.w, &qx, &qy);
+            ASSERT_EQ(px, qx) << p.first << " in case " << (&c - cases);
+            ASSERT_EQ(py, qy) << p.second << " in case " << (&c - cases);
+            compared++;
+        }
+    }
+    EXPECT_GT(compared, 150000);
+    EXPECT_GT(halves, 1000);
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
 TEST_F(Transform, LengthsUseTheHorizontalScale)
 {
     // 2.5 world units per pixel across, a different scale down

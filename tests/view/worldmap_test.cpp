@@ -379,6 +379,62 @@ void check_picture(int background, COLORREF bg, COLORREF ink)
 
 }  // namespace
 
+// Keys that move the view move only its rectangle over the kept picture:
+// the map then equals the one painted whole, pixel for pixel. A change to
+// the drawing, the background or the map's size paints it whole again.
+TEST(WorldMapRun, TheKeptPictureEqualsTheWholeOne)
+{
+    STEPS s = setup("map-kept");
+    s.push_back([] {
+        ASSERT_NE(hwnd_worldmap, nullptr);
+        int was = screen;
+        screen = 1;
+        set_fullredraw(1);
+        set_view(middle_view());
+        ASSERT_GT(scrolllist_count(), 0);
+        MAPSCALE m = map_scale();
+        VIEW mid = middle_view();
+        double wx = mid[0] - mid[2], wy = mid[1] - mid[3];
+        // Scrolls by a line and a page, then zooms in and out.
+        std::vector<VIEW> views = {
+            {mid[0] + wx / 8, mid[1], mid[2] + wx / 8, mid[3]},
+            {mid[0] + wx / 8, mid[1] + wy, mid[2] + wx / 8, mid[3] + wy},
+            {mid[0] - wx / 4, mid[1] - wy / 4, mid[2] + wx / 4, mid[3] + wy / 4},
+            {mid[0] + wx / 2, mid[1] + wy / 2, mid[2] - wx / 2, mid[3] - wy / 2},
+            mid,
+        };
+        for (size_t i = 0; i < views.size(); i++) {
+            SCOPED_TRACE("view " + std::to_string(i));
+            long before = worldmap_pictures;
+            set_view(views[i]);
+            paint_worldmap(hwnd_worldmap);
+            EXPECT_EQ(worldmap_pictures, before) << "only the rectangle moved";
+            std::vector<COLORREF> kept = map_pixels(m.w, m.h);
+            forget_worldmap_picture();
+            paint_worldmap(hwnd_worldmap);
+            EXPECT_EQ(worldmap_pictures, before + 1);
+            EXPECT_EQ(kept, map_pixels(m.w, m.h));
+        }
+        // The drawing changed: painted whole, and so are other colours.
+        long before = worldmap_pictures;
+        set_scrollrecording(1);
+        pnt a{0.2 * scroll_state.sizex, 0.2 * scroll_state.sizey}, b{0.7 * scroll_state.sizex, 0.6 * scroll_state.sizey};
+        add_scroll_line(&a, &b);
+        set_scrollrecording(0);
+        paint_worldmap(hwnd_worldmap);
+        EXPECT_EQ(worldmap_pictures, before + 1);
+        std::vector<COLORREF> drawn = map_pixels(m.w, m.h);
+        forget_worldmap_picture();
+        paint_worldmap(hwnd_worldmap);
+        EXPECT_EQ(drawn, map_pixels(m.w, m.h));
+        screen = 0;
+        paint_worldmap(hwnd_worldmap);
+        EXPECT_EQ(worldmap_pictures, before + 3);
+        screen = was;
+    });
+    EXPECT_EQ(run(s), 0);
+}
+
 TEST(WorldMapRun, PaintsNoTextsAndTheViewDottedAgainstTheBackground)
 {
     STEPS s = setup("map-picture");
