@@ -50,6 +50,16 @@ bool overtaken_activation(HWND w)
            qt_pending_since.elapsed() < QT_PENDING_MS;
 }
 
+// The character a key types as the program holds it: its Windows-1252 byte,
+// '?' for a character the code page lacks (as a paste has it); 0 for a key
+// that types none.
+uint32_t typed_char(const QString &text)
+{
+    if (text.toUcs4().size() != 1) return 0;
+    std::string s = pl_cp1252(text);
+    return s.size() == 1 ? (unsigned char)s[0] : 0;
+}
+
 int vk_from_qt(int key, const QString &text)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -97,6 +107,11 @@ int vk_from_qt(int key, const QString &text)
         const char *p = std::strchr(shifted, text[0].toLatin1());
         if (p && *p) return '0' + (int)(p - shifted);
     }
+    // Any other key that types a character (a letter of another layout, a
+    // sign, one a tool types without a key of its own) comes as a packet
+    // key carrying that character.
+    if (typed_char(text) >= 0x20 && !text[0].isNonCharacter() && text[0].category() != QChar::Other_Control)
+        return VK_PACKET;
     return 0;
 }
 
@@ -184,11 +199,7 @@ protected:
             auto *k = static_cast<QKeyEvent *>(e);
             if (!pl_alive(w)) return true;
             int vk = vk_from_qt(k->key(), k->text());
-            uint32_t chr = 0;
-            if (k->text().size() == 1) {
-                std::string s = pl_cp1252(k->text());
-                if (!s.empty()) chr = (unsigned char)s[0];
-            }
+            uint32_t chr = typed_char(k->text());
             if (vk == VK_RETURN) chr = 13;
             if (vk == VK_ESCAPE) chr = 27;
             if (vk == VK_TAB) chr = 9;

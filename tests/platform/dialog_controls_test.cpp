@@ -619,3 +619,42 @@ TEST_F(DlgTest, WindowScrollBars)
     EXPECT_EQ(c.right, 120);
     pl_destroy_window(top);
 }
+
+// Keys the program's key table does not name (letters of another layout,
+// signs, a character a tool types without a key of its own) type their
+// character in the code page, '?' for one it lacks; an upper-case edit
+// makes them upper case within the code page.
+TEST_F(DlgTest, KeysOutsideTheKeyTableTypeTheirCharacters)
+{
+    struct Case {
+        int id;
+        const char *typed;  // UTF-8, as the display gives it
+        const char *held;   // Windows-1252
+    } cases[] = {
+        {108, "K\xc3\xb6ln Wei\xc3\x9f 10\xc2\xb0", "K\xf6ln Wei\xdf 10\xb0"},
+        {108, "\xe2\x82\xac \xc2\xa7 \xc2\xb2 \xc3\xa9", "\x80 \xa7 \xb2 \xe9"},
+        {108, "\xc4\x81\xe2\x86\x92\xf0\x9f\x98\x80!", "???!"},
+        {100, "\xc3\xb6\xc3\xbf\xc3\x9f", "\xd6\x9f\xdf"},
+    };
+    static const Case *now;
+    static std::string got;
+    for (const Case &k : cases) {
+        now = &k;
+        got.clear();
+        td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+            HWND e = pl_get_dlg_item(dlg, now->id);
+            if (step == 0) {
+                pl_set_focus(e);
+                td_display_text(dlg, now->typed);
+                return 1;
+            }
+            char b[64] = "";
+            pl_get_window_text(e, b, sizeof b);
+            got = b;
+            pl_end_dialog(dlg, IDOK);
+            return 0;
+        });
+        pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+        EXPECT_EQ(got, k.held) << k.typed;
+    }
+}
