@@ -9,7 +9,8 @@
 #   "Köln Weiß 10°" pasted after it (copied from the Address), OK; "PLNR.INI"
 #   holds the folder as the file system names it (UTF-8);
 # - the next start's File > Open Project makes a new project "NEWJOB" in
-#   that folder, and the title bar names it as written.
+#   that folder, and the title bar names it as written, and so does the
+#   Plot Preview (Ctrl+P).
 set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,6 +59,14 @@ title=$(xdotool getwindowname "$w")
 # upper case in its ASCII letters only
 want="Project [$(printf '%s' "$home/Köln Weiß 10°/NEWJOB" | LC_ALL=C tr a-z A-Z)]"
 case $title in *"    $want"*) ;; *) fail "the title bar shows '$title', not '$want'";; esac
+# The Plot Preview names the project as the title bar does.
+keyed_section
+step ctrl+p
+caption_shown "Plot Preview .*" 1 || fail "Ctrl+P opened no Plot Preview"
+preview=$(xdotool getwindowname "$(shown 'Plot Preview .*')")
+[ "$preview" = "Plot Preview    $want" ] || fail "the Plot Preview is captioned '$preview', not 'Plot Preview    $want'"
+step Escape
+caption_shown "Plot Preview .*" 0 || fail "Esc did not close the Plot Preview"
 step alt+f; step x
 plnr_ended "File > Exit"
 INNER
