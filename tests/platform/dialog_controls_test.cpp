@@ -633,7 +633,7 @@ TEST_F(DlgTest, KeysOutsideTheKeyTableTypeTheirCharacters)
     } cases[] = {
         {108, "K\xc3\xb6ln Wei\xc3\x9f 10\xc2\xb0", "K\xf6ln Wei\xdf 10\xb0"},
         {108, "\xe2\x82\xac \xc2\xa7 \xc2\xb2 \xc3\xa9", "\x80 \xa7 \xb2 \xe9"},
-        {108, "\xc4\x81\xe2\x86\x92\xf0\x9f\x98\x80!", "???!"},
+        {108, "\xc4\x81\xe2\x86\x92\xf0\x9f\x98\x80!", "?" "?" "?!"},
         {100, "\xc3\xb6\xc3\xbf\xc3\x9f", "\xd6\x9f\xdf"},
     };
     static const Case *now;
