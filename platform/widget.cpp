@@ -453,6 +453,10 @@ void sync_from_qt(HWND w)
     // A window a modal dialog holds hands the activation (a click on it, a
     // restore) to that dialog, so the keys stay there.
     HWND popup = w->enabled ? nullptr : last_active_popup(w);
+    // A window that takes no activation (a tool window) that the display
+    // activated on its own hands it to its owner, which keeps the keys.
+    if (!popup && (w->exstyle & WS_EX_NOACTIVATE) && pl_alive(w->owner) && w->owner->visible)
+        popup = w->owner->enabled ? w->owner : last_active_popup(w->owner);
     if (popup && pl_get_active_window() == popup) pl_qt_activate(popup);
     else if (popup) pl_set_active_window(popup);
     else if (pl_get_active_window() != w && !overtaken_activation(w)) pl_set_active_window(w);
@@ -536,6 +540,9 @@ void pl_qt_create(HWND w)
         // program, those it owns too.
         if ((w->exstyle & WS_EX_TOPMOST) || (!dialog && w->owner && is_dialog(w->owner)))
             f |= Qt::WindowStaysOnTopHint;
+        // Nor does a window manager give the keyboard to a window that
+        // takes no activation (at its first show, after another closes).
+        if (w->exstyle & WS_EX_NOACTIVATE) f |= Qt::WindowDoesNotAcceptFocus;
     }
     auto *outer = new PlOuter(w, parent, f);
     w->outer = outer;

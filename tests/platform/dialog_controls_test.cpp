@@ -658,3 +658,38 @@ TEST_F(DlgTest, KeysOutsideTheKeyTableTypeTheirCharacters)
         EXPECT_EQ(got, k.held) << k.typed;
     }
 }
+
+// A click into a drop-down's edit field gives it the keyboard, whichever
+// control had it (a drop-down list just chosen from): what is typed then
+// goes there.
+TEST_F(DlgTest, AClickIntoAComboBoxsEditFieldGivesItTheKeyboard)
+{
+    static std::string focus_parent, typed;
+    static int list_sel;
+    td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+        HWND list = pl_get_dlg_item(dlg, 106), combo = pl_get_dlg_item(dlg, 107);
+        if (step == 0) {
+            for (const char *t : {"alpha", "beta", "plan"}) pl_send_message(list, CB_ADDSTRING, 0, (LPARAM)t);
+            pl_send_message(list, CB_SETCURSEL, 0, 0);
+            pl_set_focus(list);
+            td_display_click(combo);
+            return 1;
+        }
+        if (step == 1) {
+            HWND f = pl_get_focus();
+            focus_parent = f == combo ? "combo" : pl_get_parent(f) == combo ? "combo's edit" : f == list ? "list" : "other";
+            td_display_text(dlg, "PLAN");
+            return 1;
+        }
+        char b[64] = "";
+        pl_get_window_text(combo, b, sizeof b);
+        typed = b;
+        list_sel = (int)pl_send_message(list, CB_GETCURSEL, 0, 0);
+        pl_end_dialog(dlg, IDOK);
+        return 0;
+    });
+    pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+    EXPECT_EQ(focus_parent, "combo's edit");
+    EXPECT_EQ(typed, "PLAN");
+    EXPECT_EQ(list_sel, 0);
+}
