@@ -561,6 +561,7 @@ int pl_is_dialog_message(HWND dlg, MSG *msg)
     if (msg->hwnd != dlg && !pl_is_child(dlg, msg->hwnd)) return 0;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR) return 0;
     int vk = (int)msg->wParam;
+    if (pl_sheet_page_key(dlg, msg)) return 1;
     LRESULT code = pl_send_message(msg->hwnd, WM_GETDLGCODE, msg->wParam, (LPARAM)msg);
     if (!pl_alive(dlg)) return 1;
     if (code & DLGC_WANTALLKEYS) return 0;
