@@ -335,6 +335,18 @@ bool input_blocked(const QWidget *x, QEvent::Type t)
     return false;
 }
 
+// A modifier released while another program had the keyboard never came
+// as a release: the next key or click says it is up.
+void release_lifted_modifiers(Qt::KeyboardModifiers m, int vk)
+{
+    const struct {
+        int vk;
+        Qt::KeyboardModifier mod;
+    } mods[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+    for (auto &x : mods)
+        if (x.vk != vk && !(m & x.mod) && (pl_async_keys()[(size_t)x.vk] & 0x80)) pl_note_key_state(x.vk, false);
+}
+
 // Keeps the key state of every key the display reports, whichever window
 // gets it: the window a key comes to first is the display's (a window of
 // ours, an open menu, a message box), before any modal state or pop-up
@@ -348,7 +360,10 @@ protected:
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWindowType()) {
             auto *k = static_cast<QKeyEvent *>(e);
             int vk = vk_from_qt(k->key(), k->text());
+            if (e->type() == QEvent::KeyPress) release_lifted_modifiers(k->modifiers(), vk);
             if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
+        } else if (e->type() == QEvent::MouseButtonPress && o->isWindowType()) {
+            release_lifted_modifiers(static_cast<QMouseEvent *>(e)->modifiers(), 0);
         }
         return o->isWidgetType() && input_blocked(static_cast<QWidget *>(o), e->type());
     }
