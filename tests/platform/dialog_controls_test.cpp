@@ -693,3 +693,34 @@ TEST_F(DlgTest, AClickIntoAComboBoxsEditFieldGivesItTheKeyboard)
     EXPECT_EQ(typed, "PLAN");
     EXPECT_EQ(list_sel, 0);
 }
+
+// Ctrl pressed, its release lost (another program had the keyboard): the
+// next key the display gives without it finds Ctrl up, and types.
+TEST_F(DlgTest, AModifierWhoseReleaseWasLostIsUpAtTheNextKey)
+{
+    static short ctrl_before, ctrl_after;
+    static std::string typed;
+    td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+        HWND e = pl_get_dlg_item(dlg, 108);
+        if (step == 0) {
+            pl_set_focus(e);
+            td_key_down(VK_CONTROL);
+            return 1;
+        }
+        if (step == 1) {
+            ctrl_before = pl_get_async_key_state(VK_CONTROL);
+            td_display_key(dlg, 'P');
+            return 1;
+        }
+        ctrl_after = pl_get_async_key_state(VK_CONTROL);
+        char b[64] = "";
+        pl_get_window_text(e, b, sizeof b);
+        typed = b;
+        pl_end_dialog(dlg, IDOK);
+        return 0;
+    });
+    pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+    EXPECT_LT(ctrl_before, 0);
+    EXPECT_GE(ctrl_after, 0);
+    EXPECT_EQ(typed, "p");
+}
