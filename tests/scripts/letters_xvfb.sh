@@ -30,6 +30,7 @@ shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 plnr_start "$prog" "$project"
 step alt+p t
 caption_shown "Project Title" 1 || fail "no Project Title"
+sleep 1                                 # the dialog has the keyboard
 step alt+d; step ctrl+a
 typed "Köln Weiß 10°"
 step ctrl+a; step ctrl+c
@@ -39,6 +40,7 @@ step alt+s
 caption_shown Settings 1 || fail "Alt+S opened no Settings"
 step alt+d
 caption_shown Directories 1 || fail "no Directories dialog"
+sleep 1
 step Tab; step ctrl+a
 typed "$home/"
 step ctrl+v
@@ -48,6 +50,8 @@ step Escape
 caption_shown Settings 0 || fail "Esc did not close Settings"
 step alt+f; step x
 plnr_ended "File > Exit"
+set_path=$(crudini --get "$prog/PLNR.INI" SETTINGS projects_path 2>/dev/null | tr -d '\r')
+[ "$set_path" = "$home/Köln Weiß 10°" ] || fail "Directories stored '$set_path' as the projects folder"
 # The folder set is where the next project is made.
 plnr_start "$prog"
 step alt+f; step o
