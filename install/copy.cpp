@@ -210,7 +210,7 @@ intptr_t ConfirmDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         snprintf(text, sizeof text,
                  q->is_project ? "WARNING: Project %s already exists.  Overwrite?"
                                : "WARNING: File %s already exists.  Overwrite?",
-                 q->name);
+                 pl_shown_name(q->name).c_str());
         pl_set_dlg_item_text(dlg, 100, text);
         overwrite_description(q->name, q->is_project, desc, sizeof desc);
         pl_set_dlg_item_text(dlg, 105, desc);

@@ -196,7 +196,7 @@ namespace {
 void get_installfolder(HWND dlg)
 {
     char text[INST_PATHLEN];
-    pl_get_dlg_item_text(dlg, 106, text, INST_PATHLEN);
+    strcpy_max(pl_get_dlg_item_name(dlg, 106).c_str(), text, INST_PATHLEN - 1);
     trim_blanks(text);
     set_trailslash(text, INST_PATHLEN, 0);
     strcpy_max(text, install_dir, INST_PATHLEN - 1);
@@ -215,10 +215,10 @@ intptr_t InstallFolderDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     if (msg == WM_INITDIALOG) {
         page_init(dlg);
-        pl_set_dlg_item_text(dlg, 106, install_dir);
+        pl_set_dlg_item_name(dlg, 106, install_dir);
         set_text(dlg, 200, "F&olders %s Is Currently Installed In:", product.col[PC_NAME]);
         for (FOUNDDIR *n = found_list; n; n = n->next)
-            pl_send_dlg_item_message(dlg, 108, LB_ADDSTRING, 0, (LPARAM)n->folder);
+            pl_send_dlg_item_message(dlg, 108, LB_ADDSTRING, 0, (LPARAM)pl_shown_name(n->folder).c_str());
         enable_foldernext(dlg);
         pl_set_focus(pl_get_dlg_item(dlg, 110));
         return FALSE;
@@ -230,17 +230,17 @@ intptr_t InstallFolderDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             return TRUE;
         }
         if (id == 108 && HIWORD(wp) == LBN_SELCHANGE) {
+            // The list is in the found folders' order and shows them; the
+            // folder itself is taken.
             int sel = (int)pl_send_dlg_item_message(dlg, 108, LB_GETCURSEL, 0, 0);
-            char folder[INST_PATHLEN + 4];
-            if (sel >= 0 && pl_send_dlg_item_message(dlg, 108, LB_GETTEXTLEN, sel, 0) < INST_PATHLEN) {
-                pl_send_dlg_item_message(dlg, 108, LB_GETTEXT, sel, (LPARAM)folder);
-                pl_set_dlg_item_text(dlg, 106, folder);
-            }
+            FOUNDDIR *n = found_list;
+            for (int i = 0; n && i < sel; i++) n = n->next;
+            if (sel >= 0 && n) pl_set_dlg_item_name(dlg, 106, n->folder);
             return TRUE;
         }
         if (id == 107) {
             char folder[INST_PATHLEN];
-            if (browse_folder(dlg, folder)) pl_set_dlg_item_text(dlg, 106, folder);
+            if (browse_folder(dlg, folder)) pl_set_dlg_item_name(dlg, 106, folder);
             return TRUE;
         }
         if (id == 110) get_installfolder(dlg);
@@ -332,7 +332,7 @@ intptr_t InstallOverviewDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         add("");
         add("Install Folder:");
         add("");
-        add(std::string("     ") + install_dir);
+        add(std::string("     ") + pl_shown_name(install_dir));
         if (inst_program || inst_samples || inst_tutorials) {
             add("");
             add("Components To Install:");

@@ -140,7 +140,7 @@ std::vector<std::string> folder_drivelist(const std::string &path, std::vector<s
     for (size_t i = 0; i < vols.size(); i++) {
         const PL_VOLUME &v = vols[i];
         int named = (v.kind == PL_VOL_FIXED || v.kind == PL_VOL_NETWORK) && !v.label.empty();
-        out.push_back(named ? v.root + " (" + v.label + ")" : v.root);
+        out.push_back(pl_shown_name(named ? v.root + " (" + v.label + ")" : v.root));
         roots->push_back(v.root);
         // The deepest root holding the path is its "drive".
         if (path.compare(0, v.root.size(), v.root) == 0 && v.root.size() > best) {

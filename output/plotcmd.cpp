@@ -7,6 +7,7 @@
 
 #include "estimate/dlgnum.h"
 #include "estimate/listroof.h"
+#include "model/folderlist.h"
 #include "model/lengthtext.h"
 #include "model/multisect.h"
 #include "model/project.h"
@@ -351,11 +352,9 @@ intptr_t PlotPreviewDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         mono_printer = printerplot_monochrome;
         mono_dxf = exportdxf_monochrome;
         plot_drawn = 0;
-        char caption[PROJ_PATHLEN * 2 + 40], path[PROJ_PATHLEN * 2];
-        snprintf(path, sizeof path, "%s%s", proj_dir, proj_name);
-        for (char *c = path; *c; c++) *c = (char)toupper((unsigned char)*c);
-        snprintf(caption, sizeof caption, "Plot Preview    Project [%s]", path);
-        pl_set_window_text(dlg, caption);
+        // Named as the main window's title names the project.
+        std::string caption = "Plot Preview    Project [" + shown_upper_name(std::string(proj_dir) + proj_name) + "]";
+        pl_set_window_text(dlg, caption.c_str());
         plotpreview_layout(dlg);
         plotpreview_initcontrols(dlg);
         plotpreview_create(dlg);

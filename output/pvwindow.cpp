@@ -210,8 +210,9 @@ void plotpreview_redraw()
     if (!plotpreview_hwnd) return;
     HCURSOR cursor = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
     plotpreview_getdc();
-    RECT r = {draw_left, draw_top, draw_right + 1, draw_bottom + 1};
-    pl_fill_rect(back_hdc, &r, (HBRUSH)pl_get_stock_object(WHITE_BRUSH));
+    // The margin too: what stood over the sheet's edge before it moved
+    // (an arc of a section centred anew) goes with the rest.
+    blank_sheet(back_hdc);
     scr_selectpen(0, 0);
     scr_settextcolor(RGB(0, 0, 0));
     scr_settextalign(TA_BOTTOM);

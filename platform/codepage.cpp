@@ -61,6 +61,17 @@ std::string pl_shown_name(const std::string &stored)
     return shown;
 }
 
+std::string pl_stored_name(const std::string &shown, const std::string &was)
+{
+    std::string kept, rest = shown;
+    std::string was_shown = pl_shown_name(was);
+    if (!was.empty() && shown.compare(0, was_shown.size(), was_shown) == 0) {
+        kept = was;
+        rest = shown.substr(was_shown.size());
+    }
+    return kept + pl_qstring(rest).toUtf8().toStdString();
+}
+
 size_t pl_copy_text(const std::string &text, char *buf, size_t size)
 {
     size_t n = std::min(text.size(), size - 1);

@@ -75,12 +75,18 @@ public:
         case QEvent::FocusIn: {
             auto *fe = static_cast<QFocusEvent *>(e);
             if (fe->reason() != Qt::MouseFocusReason) return false;
-            for (auto &r : records())
-                if (r.second->w && (r.second->w == o || r.second->w->isAncestorOf(qobject_cast<QWidget *>(o)))) {
-                    HWND h = r.first;
-                    if (pl_alive(h) && pl_get_focus() != h && !pl_ctl_of(h)->edit_child) pl_set_focus(h);
-                    break;
-                }
+            // The control nearest the widget clicked: a combo box's edit
+            // field lies inside the combo box's own widget, and takes the
+            // keyboard itself.
+            for (QWidget *x = qobject_cast<QWidget *>(o); x; x = x->isWindow() ? nullptr : x->parentWidget()) {
+                HWND h = nullptr;
+                for (auto &r : records())
+                    if (r.second->w == x) h = r.first;
+                if (!h) continue;
+                if (pl_alive(h) && pl_ctl_of(h)->edit_child) h = pl_ctl_of(h)->edit_child;
+                if (pl_alive(h) && pl_get_focus() != h) pl_set_focus(h);
+                break;
+            }
             return false;
         }
         default: return false;

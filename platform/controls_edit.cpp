@@ -118,8 +118,13 @@ bool accept_char(pl_ctl *c, unsigned *ch)
     DWORD s = style_of(c->hwnd);
     if (s & ES_READONLY) return false;
     if ((s & ES_NUMBER) && (*ch < '0' || *ch > '9')) return false;
-    if (s & ES_UPPERCASE) *ch = (unsigned)QChar((char16_t)*ch).toUpper().unicode() & 0xFF;
-    if (s & ES_LOWERCASE) *ch = (unsigned)QChar((char16_t)*ch).toLower().unicode() & 0xFF;
+    if (s & (ES_UPPERCASE | ES_LOWERCASE)) {
+        // The case twin within the code page ('\xFF' and '\x9F', say); a letter without one stays.
+        char b = (char)*ch;
+        QChar q = pl_qstring_n(&b, 1)[0];
+        std::string t = pl_cp1252(QString((s & ES_UPPERCASE) ? q.toUpper() : q.toLower()));
+        if (t.size() == 1 && t[0] != '?') *ch = (unsigned char)t[0];
+    }
     int a, b;
     get_sel(c, &a, &b);
     if ((int)text_of(c).size() - (b - a) >= limit_of(c)) {

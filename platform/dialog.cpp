@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/dialog_qt.h"
+#include "platform/files.h"
 #include "platform/gdi_qt.h"
 
 namespace {
@@ -560,6 +561,7 @@ int pl_is_dialog_message(HWND dlg, MSG *msg)
     if (msg->hwnd != dlg && !pl_is_child(dlg, msg->hwnd)) return 0;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR) return 0;
     int vk = (int)msg->wParam;
+    if (pl_sheet_page_key(dlg, msg)) return 1;
     LRESULT code = pl_send_message(msg->hwnd, WM_GETDLGCODE, msg->wParam, (LPARAM)msg);
     if (!pl_alive(dlg)) return 1;
     if (code & DLGC_WANTALLKEYS) return 0;
@@ -629,6 +631,23 @@ int pl_get_dlg_item_text(HWND dlg, int id, char *buf, int max)
     if (buf && max > 0) buf[0] = 0;
     HWND c = pl_get_dlg_item(dlg, id);
     return c ? pl_get_window_text(c, buf, max) : 0;
+}
+
+int pl_set_dlg_item_name(HWND dlg, int id, const std::string &stored)
+{
+    HWND c = pl_get_dlg_item(dlg, id);
+    if (!c || !pl_set_window_text(c, pl_shown_name(stored).c_str())) return 0;
+    c->name = stored;
+    return 1;
+}
+
+std::string pl_get_dlg_item_name(HWND dlg, int id)
+{
+    HWND c = pl_get_dlg_item(dlg, id);
+    if (!c) return std::string();
+    std::string text((size_t)pl_get_window_text_length(c) + 1, '\0');
+    text.resize((size_t)pl_get_window_text(c, &text[0], (int)text.size()));
+    return pl_stored_name(text, c->name);
 }
 
 int pl_set_dlg_item_int(HWND dlg, int id, UINT value, BOOL is_signed)

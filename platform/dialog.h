@@ -85,6 +85,12 @@ int pl_is_dialog_message(HWND dlg, MSG *msg);
 
 int pl_set_dlg_item_text(HWND dlg, int id, const char *text);
 int pl_get_dlg_item_text(HWND dlg, int id, char *buf, int max);
+// A file or folder name (as the file system names it: UTF-8) shown in a
+// control in the program's code page (pl_shown_name), and read back as the
+// name it stands for (pl_stored_name): the one way names enter and leave
+// an edit field or a label.
+int pl_set_dlg_item_name(HWND dlg, int id, const std::string &stored);
+std::string pl_get_dlg_item_name(HWND dlg, int id);
 int pl_set_dlg_item_int(HWND dlg, int id, UINT value, BOOL is_signed);
 // *ok (may be null) is 0 when the text is no number.
 UINT pl_get_dlg_item_int(HWND dlg, int id, BOOL *ok, BOOL is_signed);

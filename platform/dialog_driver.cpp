@@ -330,6 +330,23 @@ void td_display_key(HWND hwnd, int vk)
     QCoreApplication::sendEvent(to, &release);
 }
 
+void td_display_text(HWND hwnd, const char *utf8)
+{
+    HWND top = pl_alive(hwnd) ? pl_top_level(hwnd) : nullptr;
+    if (!pl_alive(top) || !top->outer || !utf8) return;
+    QObject *to = top->outer->windowHandle();
+    if (!to) to = QApplication::focusWidget() ? QApplication::focusWidget() : top->outer;
+    for (char32_t u : QString::fromUtf8(utf8).toUcs4()) {
+        QString text = QString::fromUcs4(&u, 1);
+        // The toolkit's code of a character key is its upper-case form.
+        int key = u == ' ' ? Qt::Key_Space : (int)QChar::toUpper(u);
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(t, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(to, &e);
+        }
+    }
+}
+
 void td_display_click(HWND hwnd)
 {
     pl_ctl *c = pl_alive(hwnd) ? pl_ctl_of(hwnd) : nullptr;

@@ -64,6 +64,9 @@ int td_control_text_fits(HWND ctl);
 // the toolkit that shows hwnd's top-level window, which hands it to the
 // widget with the toolkit's focus (a control's own widget).
 void td_display_key(HWND hwnd, int vk);
+// Text (UTF-8) typed as the display delivers it: each character a key with
+// the toolkit's code and text of that character, whatever the layout.
+void td_display_text(HWND hwnd, const char *utf8);
 // A left click at the middle of a control (or a window's client area) as
 // the display delivers it: to the toolkit's window that shows it, which
 // hands it to the widget under the point.

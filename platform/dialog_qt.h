@@ -87,6 +87,9 @@ struct pl_dialog {
 };
 pl_dialog *pl_dialog_of(HWND hwnd);
 void pl_register_dialog_class();
+// Ctrl+PageDown / Ctrl+PageUp anywhere in a property sheet turns its page,
+// whichever control has the keyboard. 1 when the key was so used.
+int pl_sheet_page_key(HWND dlg, const MSG *msg);
 // Builds a dialog window from a template (hidden) and sends WM_INITDIALOG.
 HWND pl_dialog_build(const DLGTEMPLATE *t, HWND owner, DLGPROC proc, LPARAM param, bool child);
 // Runs the modal loop of a created dialog; returns its result.

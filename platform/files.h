@@ -21,6 +21,11 @@ int pl_find_path(const std::string &path, std::string *found);
 // bytes that are not UTF-8). Only for showing: files are opened by the
 // name as it is stored.
 std::string pl_shown_name(const std::string &stored);
+// A name typed or shown in the program's code page as the file system names
+// it: was (a stored name the text was shown from) where the text still
+// begins with its shown form, so that characters shown as '?' and bytes
+// that are no UTF-8 keep their place; the rest in UTF-8.
+std::string pl_stored_name(const std::string &shown, const std::string &was = std::string());
 // 1 when pl_find_path finds it and it is a folder.
 int pl_folder_exists(const std::string &path);
 // 1 when pl_find_path finds it and it is not a folder.

@@ -270,6 +270,20 @@ intptr_t sheet_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 }
 }  // namespace
 
+int pl_sheet_page_key(HWND dlg, const MSG *msg)
+{
+    if (msg->message != WM_KEYDOWN || (msg->wParam != VK_NEXT && msg->wParam != VK_PRIOR) ||
+        pl_get_key_state(VK_CONTROL) >= 0)
+        return 0;
+    Sheet *s = sheet_of(dlg);
+    if (!s && pl_alive(dlg)) s = sheet_of(pl_get_parent(dlg));
+    int n = s ? (int)s->pages.size() : 0;
+    if (n <= 0) return 0;
+    int to = ((s->cur < 0 ? 0 : s->cur) + (msg->wParam == VK_NEXT ? 1 : n - 1)) % n;
+    pl_send_message(s->hwnd, PSM_SETCURSEL, (WPARAM)to, 0);
+    return 1;
+}
+
 intptr_t pl_property_sheet(const PROPSHEETHEADER *hd)
 {
     if (!hd || !hd->ppsp || hd->nPages == 0) return -1;

@@ -50,6 +50,16 @@ bool overtaken_activation(HWND w)
            qt_pending_since.elapsed() < QT_PENDING_MS;
 }
 
+// The character a key types as the program holds it: its Windows-1252 byte,
+// '?' for a character the code page lacks (as a paste has it); 0 for a key
+// that types none.
+uint32_t typed_char(const QString &text)
+{
+    if (text.toUcs4().size() != 1) return 0;
+    std::string s = pl_cp1252(text);
+    return s.size() == 1 ? (unsigned char)s[0] : 0;
+}
+
 int vk_from_qt(int key, const QString &text)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -97,6 +107,11 @@ int vk_from_qt(int key, const QString &text)
         const char *p = std::strchr(shifted, text[0].toLatin1());
         if (p && *p) return '0' + (int)(p - shifted);
     }
+    // Any other key that types a character (a letter of another layout, a
+    // sign, one a tool types without a key of its own) comes as a packet
+    // key carrying that character.
+    if (typed_char(text) >= 0x20 && !text[0].isNonCharacter() && text[0].category() != QChar::Other_Control)
+        return VK_PACKET;
     return 0;
 }
 
@@ -184,11 +199,7 @@ protected:
             auto *k = static_cast<QKeyEvent *>(e);
             if (!pl_alive(w)) return true;
             int vk = vk_from_qt(k->key(), k->text());
-            uint32_t chr = 0;
-            if (k->text().size() == 1) {
-                std::string s = pl_cp1252(k->text());
-                if (!s.empty()) chr = (unsigned char)s[0];
-            }
+            uint32_t chr = typed_char(k->text());
             if (vk == VK_RETURN) chr = 13;
             if (vk == VK_ESCAPE) chr = 27;
             if (vk == VK_TAB) chr = 9;
@@ -324,6 +335,18 @@ bool input_blocked(const QWidget *x, QEvent::Type t)
     return false;
 }
 
+// A modifier released while another program had the keyboard never came
+// as a release: the next key or click says it is up.
+void release_lifted_modifiers(Qt::KeyboardModifiers m, int vk)
+{
+    const struct {
+        int vk;
+        Qt::KeyboardModifier mod;
+    } mods[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+    for (auto &x : mods)
+        if (x.vk != vk && !(m & x.mod) && (pl_async_keys()[(size_t)x.vk] & 0x80)) pl_note_key_state(x.vk, false);
+}
+
 // Keeps the key state of every key the display reports, whichever window
 // gets it: the window a key comes to first is the display's (a window of
 // ours, an open menu, a message box), before any modal state or pop-up
@@ -337,7 +360,10 @@ protected:
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWindowType()) {
             auto *k = static_cast<QKeyEvent *>(e);
             int vk = vk_from_qt(k->key(), k->text());
+            if (e->type() == QEvent::KeyPress) release_lifted_modifiers(k->modifiers(), vk);
             if (vk) pl_note_key_state(vk, e->type() == QEvent::KeyPress);
+        } else if (e->type() == QEvent::MouseButtonPress && o->isWindowType()) {
+            release_lifted_modifiers(static_cast<QMouseEvent *>(e)->modifiers(), 0);
         }
         return o->isWidgetType() && input_blocked(static_cast<QWidget *>(o), e->type());
     }
@@ -442,6 +468,10 @@ void sync_from_qt(HWND w)
     // A window a modal dialog holds hands the activation (a click on it, a
     // restore) to that dialog, so the keys stay there.
     HWND popup = w->enabled ? nullptr : last_active_popup(w);
+    // A window that takes no activation (a tool window) that the display
+    // activated on its own hands it to its owner, which keeps the keys.
+    if (!popup && (w->exstyle & WS_EX_NOACTIVATE) && pl_alive(w->owner) && w->owner->visible)
+        popup = w->owner->enabled ? w->owner : last_active_popup(w->owner);
     if (popup && pl_get_active_window() == popup) pl_qt_activate(popup);
     else if (popup) pl_set_active_window(popup);
     else if (pl_get_active_window() != w && !overtaken_activation(w)) pl_set_active_window(w);
@@ -525,6 +555,9 @@ void pl_qt_create(HWND w)
         // program, those it owns too.
         if ((w->exstyle & WS_EX_TOPMOST) || (!dialog && w->owner && is_dialog(w->owner)))
             f |= Qt::WindowStaysOnTopHint;
+        // Nor does a window manager give the keyboard to a window that
+        // takes no activation (at its first show, after another closes).
+        if (w->exstyle & WS_EX_NOACTIVATE) f |= Qt::WindowDoesNotAcceptFocus;
     }
     auto *outer = new PlOuter(w, parent, f);
     w->outer = outer;

@@ -35,6 +35,7 @@ struct pl_window {
     intptr_t id = 0;
     HMENU menu = nullptr;
     std::string text;  // Windows-1252
+    std::string name;  // the file system's name the text was set from (pl_set_dlg_item_name)
     RECT rect{};       // child: parent client coordinates; else screen
     bool visible = false, enabled = true, maximized = false, minimized = false;
     std::vector<unsigned char> extra;

@@ -45,23 +45,23 @@ void enable_row(HWND dlg, const DIRROW &r, int on)
 void show_row(HWND dlg, const DIRROW &r, int use, const char *path)
 {
     pl_check_dlg_button(dlg, r.check, use == 1 ? BST_CHECKED : BST_UNCHECKED);
-    pl_set_dlg_item_text(dlg, r.edit, path);
+    pl_set_dlg_item_name(dlg, r.edit, path);
     enable_row(dlg, r, use == 1);
 }
 
 // Stored as typed, without trailing separators (a case-sensitive system:
-// never upper-cased).
+// never upper-cased), named as the file system names it.
 void store_path(HWND dlg, int id, char *path)
 {
     char text[PATH_SIZE + 1] = "";
-    pl_get_dlg_item_text(dlg, id, text, sizeof text);
+    snprintf(text, sizeof text, "%s", pl_get_dlg_item_name(dlg, id).c_str());
     set_trailslash(text, sizeof text, 0);
     snprintf(path, PATH_SIZE, "%s", text);
 }
 
 void browse(HWND dlg, int edit, const char *word)
 {
-    if (dirbrowser_run(dlg, word)) pl_set_dlg_item_text(dlg, edit, sel_dir);
+    if (dirbrowser_run(dlg, word)) pl_set_dlg_item_name(dlg, edit, sel_dir);
 }
 
 void default_rows(HWND dlg)
@@ -71,7 +71,7 @@ void default_rows(HWND dlg)
     set_trailslash(folder, sizeof folder, 0);
     for (const DIRROW &r : dir_rows) show_row(dlg, r, 0, folder);
     pl_set_dlg_item_text(dlg, 117, "PLN");
-    pl_set_dlg_item_text(dlg, 109, default_backup_folder().c_str());
+    pl_set_dlg_item_name(dlg, 109, default_backup_folder());
 }
 
 void store_extension(HWND dlg)
@@ -99,7 +99,7 @@ intptr_t DirectoriesDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_send_message(pl_get_dlg_item(dlg, 117), EM_LIMITTEXT, 255, 0);
         pl_set_dlg_item_text(dlg, 117, plan_userextension);
         pl_send_message(pl_get_dlg_item(dlg, 109), EM_LIMITTEXT, PATH_SIZE, 0);
-        pl_set_dlg_item_text(dlg, 109, kvbkup);
+        pl_set_dlg_item_name(dlg, 109, kvbkup);
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wp);

@@ -650,10 +650,11 @@ int saveas_project(HWND owner, int ask)
         return 0;
     }
     char text[700];
-    snprintf(text, sizeof text, "About to Save Project As: %s%s", dir, upper_name(sel_name).c_str());
+    std::string shown_dir = pl_shown_name(dir);
+    snprintf(text, sizeof text, "About to Save Project As: %s%s", shown_dir.c_str(), upper_name(sel_name).c_str());
     if (pl_message_box(owner, text, "Save Project As...", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
     if (pl_folder_exists(dst)) {
-        snprintf(text, sizeof text, "WARNING: Project %s%s already exists.  Overwrite?", dir, sel_name);
+        snprintf(text, sizeof text, "WARNING: Project %s%s already exists.  Overwrite?", shown_dir.c_str(), sel_name);
         if (pl_message_box(owner, text, "Save Project As...", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
     }
     int handle = -1;
@@ -668,8 +669,8 @@ int saveas_project(HWND owner, int ask)
     if (!saveas(src.c_str(), dst.c_str(), newname.c_str())) {
         // The original is untouched: it opens again under its own lock.
         unlock_project(&handle, name);
-        snprintf(text, sizeof text, "ERROR(saveas_project): The project could not be saved as %s; %s%s was reopened.",
-                 dst.c_str(), proj_dir, proj_name);
+        snprintf(text, sizeof text, "ERROR(saveas_project): The project could not be saved as %s; %s was reopened.",
+                 pl_shown_name(dst).c_str(), pl_shown_name(std::string(proj_dir) + proj_name).c_str());
         error_box(text);
         if (!openproj(owner)) unlock_project(&lock_handle, lock_name);
         else show_opened(owner);

@@ -161,6 +161,26 @@ TEST(InstallWizard, BackAndNextFollowThePageOrder)
     EXPECT_TRUE(td_msgbox_log().empty());
 }
 
+// A folder typed in the code page is installed to under its file system
+// name (UTF-8) and shown in the overview as typed.
+TEST(InstallWizard, AFolderNamedOutsideAsciiIsTakenAsTheFileSystemNamesIt)
+{
+    Env env("wiznames");
+    static std::vector<std::string> overview;
+    overview.clear();
+    std::vector<Answer> answers = {
+        {"WelcomeDlg", 110, nullptr},
+        {"SearchDlg", 110, nullptr},
+        {"InstallTypeDlg", 110, nullptr},
+        {"InstallFolderDlg", 110, [](HWND d) { pl_set_dlg_item_text(d, 106, "/opt/Pl\xE4nora"); }},
+        {"InstallOverviewDlg", 104, [](HWND d) { overview = list_lines(d, 100); }},
+    };
+    queue(answers);
+    EXPECT_EQ(run_wizard(nullptr), 0);
+    EXPECT_STREQ(install_dir, "/opt/Pl\xC3\xA4nora");
+    EXPECT_NE(std::find(overview.begin(), overview.end(), "     /opt/Pl\xE4nora"), overview.end());
+}
+
 TEST(InstallWizard, CustomGoesThroughComponentsAndNewAndUpdateSkipIt)
 {
     const struct {

@@ -155,6 +155,37 @@ TEST_F(OpenDlgTest, SaveAsStartsWithTheOpenProjectsName)
     EXPECT_EQ(s.name, "ROOF1");
 }
 
+// A folder line too long for its label even shortened shows fewer
+// folders, then the end of the last name: never a cut text, always the
+// end of the path.
+TEST_F(OpenDlgTest, TheFolderLineShortensFurtherToFitItsLabel)
+{
+    for (std::string sub : {std::string("J\xC3\xBCrgen M\xC3\xBCller Architekten/D\xC3\xA4" "cher und Fassaden 2027"),
+                            "J\xC3\xBCrgen/" + std::string(60, 'x'), std::string("a/b")}) {
+        std::string folder = dir + "/" + sub;
+        for (size_t at = dir.size() + 1; at != std::string::npos; at = folder.find('/', at + 1))
+            mkdir(folder.substr(0, at).c_str(), 0755);
+        mkdir(folder.c_str(), 0755);
+        snprintf(projects_path, sizeof projects_path, "%s", folder.c_str());
+        Seen s;
+        s.press = 106;
+        struct Fit {
+            Seen *s;
+            int fits;
+        } fit{&s, -1};
+        td_dialog_queue_answer("OpenDlg", [](HWND dlg, int step, void *ctx) -> int {
+            ((Fit *)ctx)->fits = td_control_text_fits(td_dlg_item(dlg, 107));
+            return answer(dlg, step, ((Fit *)ctx)->s);
+        }, &fit);
+        opendlg_run(nullptr, OPENDLG_OPEN);
+        std::string whole = shown_upper_name(folder + "/");
+        EXPECT_EQ(fit.fits, 1) << s.path;
+        ASSERT_GE(s.path.size(), 5u);
+        EXPECT_EQ(s.path.compare(0, 4, "/..."), 0) << s.path;
+        EXPECT_EQ(whole.compare(whole.size() - (s.path.size() - 4), std::string::npos, s.path, 4), 0) << s.path;
+    }
+}
+
 TEST_F(OpenDlgTest, OkOnTheFolderListStepsIntoTheFolder)
 {
     Seen s;
@@ -164,7 +195,8 @@ TEST_F(OpenDlgTest, OkOnTheFolderListStepsIntoTheFolder)
     EXPECT_EQ(s.names, std::vector<std::string>{"DEEP"});
     EXPECT_EQ(s.folders, std::vector<std::string>{"[..]"});
     EXPECT_EQ(std::string(sel_dir), dir + "/SUB/");
-    EXPECT_EQ(s.path, shorten_path_text(dir + "/SUB/"));
+    // as the rule shortens it, or further where the label is too narrow for that
+    EXPECT_TRUE(s.path == shorten_path_text(dir + "/SUB/") || s.path == "/.../SUB/") << s.path;
     EXPECT_STREQ(sel_name, "DEEP");
 }
 

@@ -15,6 +15,7 @@
 #include "model/section.h"
 #include "output/device.h"
 #include "output/hdrdefault.h"
+#include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -291,6 +292,25 @@ TEST_F(FolderList, NamesOutsideAsciiShowInTheProgramsCodePage)
     EXPECT_EQ(folder_filelist(f, 0, nullptr), std::vector<std::string>{"ROOF1"});
     EXPECT_EQ(shorten_path_text("/a/" + stored + "/"), "/.../A/" + shown + "/");
     EXPECT_EQ(upper_name("\xE9t\xE9"), "\xE9T\xE9");
+}
+
+// A home folder named outside ASCII is a drive of its own, shown in the
+// code page; its root stays the folder as it is named.
+TEST_F(FolderList, DriveOfAHomeNamedOutsideAsciiShowsInTheCodePage)
+{
+    std::string home = proj_scratch("drivehome") + "J\xC3\xBCrgen M\xC3\xBCller";
+    mkdir(home.c_str(), 0700);
+    const char *was = getenv("HOME");
+    std::string old = was ? was : "";
+    setenv("HOME", home.c_str(), 1);
+    std::vector<std::string> roots;
+    int sel = -1;
+    auto drives = folder_drivelist(home + "/x", &roots, &sel);
+    if (was) setenv("HOME", old.c_str(), 1);
+    else unsetenv("HOME");
+    ASSERT_GE(sel, 0);
+    EXPECT_EQ(roots[(size_t)sel], home + "/");
+    EXPECT_EQ(drives[(size_t)sel], pl_shown_name(home + "/") + " (J\xFCrgen M\xFCller)");
 }
 
 TEST_F(FolderList, ListsAndSteps)

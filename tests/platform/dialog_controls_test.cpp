@@ -619,3 +619,108 @@ TEST_F(DlgTest, WindowScrollBars)
     EXPECT_EQ(c.right, 120);
     pl_destroy_window(top);
 }
+
+// Keys the program's key table does not name (letters of another layout,
+// signs, a character a tool types without a key of its own) type their
+// character in the code page, '?' for one it lacks; an upper-case edit
+// makes them upper case within the code page.
+TEST_F(DlgTest, KeysOutsideTheKeyTableTypeTheirCharacters)
+{
+    struct Case {
+        int id;
+        const char *typed;  // UTF-8, as the display gives it
+        const char *held;   // Windows-1252
+    } cases[] = {
+        {108, "K\xc3\xb6ln Wei\xc3\x9f 10\xc2\xb0", "K\xf6ln Wei\xdf 10\xb0"},
+        {108, "\xe2\x82\xac \xc2\xa7 \xc2\xb2 \xc3\xa9", "\x80 \xa7 \xb2 \xe9"},
+        {108, "\xc4\x81\xe2\x86\x92\xf0\x9f\x98\x80!", "?" "?" "?!"},
+        {100, "\xc3\xb6\xc3\xbf\xc3\x9f", "\xd6\x9f\xdf"},
+    };
+    static const Case *now;
+    static std::string got;
+    for (const Case &k : cases) {
+        now = &k;
+        got.clear();
+        td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+            HWND e = pl_get_dlg_item(dlg, now->id);
+            if (step == 0) {
+                pl_set_focus(e);
+                td_display_text(dlg, now->typed);
+                return 1;
+            }
+            char b[64] = "";
+            pl_get_window_text(e, b, sizeof b);
+            got = b;
+            pl_end_dialog(dlg, IDOK);
+            return 0;
+        });
+        pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+        EXPECT_EQ(got, k.held) << k.typed;
+    }
+}
+
+// A click into a drop-down's edit field gives it the keyboard, whichever
+// control had it (a drop-down list just chosen from): what is typed then
+// goes there.
+TEST_F(DlgTest, AClickIntoAComboBoxsEditFieldGivesItTheKeyboard)
+{
+    static std::string focus_parent, typed;
+    static int list_sel;
+    td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+        HWND list = pl_get_dlg_item(dlg, 106), combo = pl_get_dlg_item(dlg, 107);
+        if (step == 0) {
+            for (const char *t : {"alpha", "beta", "plan"}) pl_send_message(list, CB_ADDSTRING, 0, (LPARAM)t);
+            pl_send_message(list, CB_SETCURSEL, 0, 0);
+            pl_set_focus(list);
+            td_display_click(combo);
+            return 1;
+        }
+        if (step == 1) {
+            HWND f = pl_get_focus();
+            focus_parent = f == combo ? "combo" : pl_get_parent(f) == combo ? "combo's edit" : f == list ? "list" : "other";
+            td_display_text(dlg, "PLAN");
+            return 1;
+        }
+        char b[64] = "";
+        pl_get_window_text(combo, b, sizeof b);
+        typed = b;
+        list_sel = (int)pl_send_message(list, CB_GETCURSEL, 0, 0);
+        pl_end_dialog(dlg, IDOK);
+        return 0;
+    });
+    pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+    EXPECT_EQ(focus_parent, "combo's edit");
+    EXPECT_EQ(typed, "PLAN");
+    EXPECT_EQ(list_sel, 0);
+}
+
+// Ctrl pressed, its release lost (another program had the keyboard): the
+// next key the display gives without it finds Ctrl up, and types.
+TEST_F(DlgTest, AModifierWhoseReleaseWasLostIsUpAtTheNextKey)
+{
+    static short ctrl_before, ctrl_after;
+    static std::string typed;
+    td_dialog_queue_answer("T_ALL", [](HWND dlg, int step, void *) -> int {
+        HWND e = pl_get_dlg_item(dlg, 108);
+        if (step == 0) {
+            pl_set_focus(e);
+            td_key_down(VK_CONTROL);
+            return 1;
+        }
+        if (step == 1) {
+            ctrl_before = pl_get_async_key_state(VK_CONTROL);
+            td_display_key(dlg, 'P');
+            return 1;
+        }
+        ctrl_after = pl_get_async_key_state(VK_CONTROL);
+        char b[64] = "";
+        pl_get_window_text(e, b, sizeof b);
+        typed = b;
+        pl_end_dialog(dlg, IDOK);
+        return 0;
+    });
+    pl_dialog_box("T_ALL", nullptr, recording_dlg_proc, 0);
+    EXPECT_LT(ctrl_before, 0);
+    EXPECT_GE(ctrl_after, 0);
+    EXPECT_EQ(typed, "p");
+}

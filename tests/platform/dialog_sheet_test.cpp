@@ -73,6 +73,8 @@ intptr_t page2_proc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     return FALSE;
 }
 
+intptr_t plain_page_proc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
 int sheet_cb(HWND, UINT msg, LPARAM lp)
 {
     ++callback_calls;
@@ -212,4 +214,42 @@ TEST_F(SheetTest, TabTitlesAndGeometry)
         return 0;
     });
     EXPECT_EQ(run_sheet(true), 0);
+}
+
+// Ctrl+PageDown and Ctrl+PageUp turn the page whichever control has the
+// keyboard: a drop-down keeps its value.
+TEST_F(SheetTest, CtrlPageDownTurnsThePageFromADropDown)
+{
+    static std::vector<std::string> seen;
+    static HWND box;
+    seen.clear();
+    auto shown = [](HWND sheet) {
+        HWND page = td_sheet_page(sheet);
+        return std::string(pl_get_dlg_item(page, 102) ? "drop-down" : pl_get_dlg_item(page, 100) ? "width" : "?");
+    };
+    static std::string (*shown_page)(HWND) = shown;
+    td_dialog_queue_answer("Test Sheet", [](HWND sheet, int step, void *) -> int {
+        if (step == 0) {
+            box = pl_get_dlg_item(td_sheet_page(sheet), 102);
+            for (const char *t : {"one", "two", "three"}) pl_send_message(box, CB_ADDSTRING, 0, (LPARAM)t);
+            pl_send_message(box, CB_SETCURSEL, 0, 0);
+            pl_set_focus(box);
+            td_key(VK_NEXT, TD_CTRL);
+            return 1;
+        }
+        seen.push_back(shown_page(sheet) + " " + std::to_string((int)pl_send_message(box, CB_GETCURSEL, 0, 0)));
+        if (step == 1) {
+            td_key(VK_PRIOR, TD_CTRL);
+            return 1;
+        }
+        td_key(VK_ESCAPE);
+        return 0;
+    });
+    PROPSHEETPAGE pages[2] = {
+        {sizeof(PROPSHEETPAGE), PSP_DEFAULT, "T_PAGE3", plain_page_proc, nullptr, 0},
+        {sizeof(PROPSHEETPAGE), PSP_DEFAULT, "T_PAGE1", page1_proc, nullptr, 11},
+    };
+    PROPSHEETHEADER h{sizeof h, PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW, nullptr, "Test Sheet", 2, 0, pages, nullptr};
+    pl_property_sheet(&h);
+    EXPECT_EQ(seen, (std::vector<std::string>{"width 0", "drop-down 0"}));
 }

@@ -86,6 +86,13 @@ dialog T_PAGE2
   checkbox 101 "&Flag" 7 7 60 10
 end
 
+dialog T_PAGE3
+  caption "Third"
+  size 150 80
+  style child control
+  combobox 102 "" 7 7 80 60 dropdownlist
+end
+
 dialog T_MISC
   caption "Misc"
   size 200 120

@@ -83,6 +83,25 @@ TEST(files_ShownName, UtfEightBecomesTheProgramsCodePage)
     for (auto &c : cases) EXPECT_EQ(pl_shown_name(c.stored), c.shown) << c.stored;
 }
 
+// A name typed or shown goes back to the file system's spelling: typed
+// letters in UTF-8, and the part still shown from a stored name as it was
+// stored, whatever it showed as '?'.
+TEST(files_StoredName, TypedTextAndShownNames)
+{
+    struct {
+        const char *shown, *was, *stored;
+    } cases[] = {
+        {"/home/J\xFCrgen M\xFCller/Projekte", "", "/home/J\xC3\xBCrgen M\xC3\xBCller/Projekte"},
+        {"\x80 5 \x8Cuvre", "", "\xE2\x82\xAC 5 \xC5\x92uvre"},
+        {"/jobs/a", "", "/jobs/a"},
+        {"/a?z/b", "/a\xE6\x9D\xB1z/b", "/a\xE6\x9D\xB1z/b"},                 // shown as it was
+        {"/a?z/b/D\xE4" "cher", "/a\xE6\x9D\xB1z/b", "/a\xE6\x9D\xB1z/b/D\xC3\xA4" "cher"},  // added to
+        {"x?y", "x\xFCy", "x\xFCy"},                                          // no UTF-8: kept
+        {"/other", "/a\xE6\x9D\xB1z", "/other"},                               // typed anew
+    };
+    for (auto &c : cases) EXPECT_EQ(pl_stored_name(c.shown, c.was), c.stored) << c.shown;
+}
+
 TEST(files_ListDir, PatternsIgnoreCase)
 {
     std::string d = test_tempdir("list");

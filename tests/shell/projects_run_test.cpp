@@ -99,6 +99,24 @@ std::vector<pnt> square(double x, double y) { return {{x, y}, {x + 400, y}, {x +
 
 }  // namespace
 
+// The confirmation names a folder from the file system in the code page;
+// the copy is made in the folder as it is named.
+TEST(ProjectsRun, SaveAsConfirmationShowsAFolderNamedOutsideAsciiInTheCodePage)
+{
+    std::string dir = test_tempdir("saveasnames") + "/J\xC3\xBCrgen M\xC3\xBCller";
+    mkdir(dir.c_str(), 0700);
+    std::string prog = prog_in(dir);
+    typed_name = "copy";
+    run_plnr(prog, {open_project_step(dir, "ROOF1"), [&] {
+                        td_msgbox_clear();
+                        td_dialog_queue_answer("OpenDlg", type_name_ok);
+                        td_menu_choose(hwnd_main, 1200);
+                    }});
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{"About to Save Project As: " + pl_shown_name(dir) + "/COPY"});
+    EXPECT_NE(pl_shown_name(dir).find("J\xFCrgen M\xFCller"), std::string::npos);
+    EXPECT_TRUE(exists(dir + "/COPY.DIR"));
+}
+
 TEST(ProjectsRun, SaveAsUnderALowerCaseNameOpensTheCopyUnderTheUpperCaseFolder)
 {
     std::string dir = test_tempdir("saveaslower");
