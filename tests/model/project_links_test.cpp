@@ -218,10 +218,12 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
     proj_shutdown();
     EXPECT_EQ(read_file(dir + "OUTSIDE.TXT"), outside);
     EXPECT_FALSE(lexists(dir + "MADE.TXT"));
-    // A change that would replace a file standing as a link is refused as a
-    // whole, saying why.
-    ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "HELPLINE.E80").c_str()), 0);
+    // A change that would replace a file another program swapped for a
+    // link is refused as a whole, saying why (a link there at the open is
+    // never read: the help lines are then left as they are).
     ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    unlink((p + "HELPLINE.E80").c_str());
+    ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "HELPLINE.E80").c_str()), 0);
     undo_enabled = 0;
     td_msgbox_clear();
     commit_scope_enter([](char *out, int size, int) { snprintf(out, (size_t)size, "Add Help Line"); }, 0);
