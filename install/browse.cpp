@@ -195,7 +195,7 @@ intptr_t ViewTxtDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         pl_send_message(list, LB_RESETCONTENT, 0, 0);
         char path[INST_PATHLEN + 16];
         snprintf(path, sizeof path, "%sREADME.TXT", media_dir);
-        FILE *f = fopen(path, "r");
+        FILE *f = pl_fopen_read(path, PL_MAX_TEXT);
         if (f) {
             // A 100-character buffer: a longer line goes on in the next entry.
             char line[100];

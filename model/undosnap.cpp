@@ -67,15 +67,15 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
 {
     std::string tmp;
     if (!undo_dir[0] || !pl_temp_file(undo_dir, prefix, &tmp) || tmp.size() >= UNDO_NAMELEN) {
-        if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
+        if (!tmp.empty()) pl_unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         report(who, "Could not make a snapshot file in the undo folder.");
         return 0;
     }
     int ok = 0;
     unsigned long failures = pl_write_failures();
-    int in = open(src, O_RDONLY | O_CLOEXEC);
-    int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_CLOEXEC);
+    int in = open_plain(src, O_RDONLY);
+    int out = open_plain(undo_path(tmp.c_str()).c_str(), O_RDWR);
     // Made empty just now: truncating it again would only have its close
     // write it out at once, which a snapshot does not need.
     if (out >= 0 && rec_filesize(out) != 0 && ftruncate(out, 0) != 0) {
@@ -95,7 +95,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     if (in >= 0) close(in);
     if (out >= 0 && close(out) != 0) ok = 0;
     if (!ok) {
-        unlink(undo_path(tmp.c_str()).c_str());
+        pl_unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         char text[STORE_PATHLEN + 80];
         const char *base = strrchr(src, '/');
@@ -198,12 +198,12 @@ int snap_helplines(char *name)
     std::string tmp;
     int ok = undo_dir[0] && pl_temp_file(undo_dir, "HLP", &tmp) && tmp.size() < UNDO_NAMELEN;
     if (ok) {
-        int fd = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        int fd = open_plain(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC);
         ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && pl_flush_fd(fd);
         if (fd >= 0 && close(fd) != 0) ok = 0;
     }
     if (!ok) {
-        if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
+        if (!tmp.empty()) pl_unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         report("snap_helplines", "Could not write the help lines to the undo folder.");
         return 0;

@@ -237,9 +237,9 @@ void pl_unlock_file(int fd, const std::string &path, int remove)
 namespace {
 // Opens without blocking, so that a FIFO cannot hold the open, then takes
 // the descriptor only when it is a plain file within the bound.
-int open_checked(const char *path, int flags, int follow, struct stat *out, int64_t max)
+int open_checked(const char *path, int flags, int follow, struct stat *out, int64_t max, int mode = S_IRUSR | S_IWUSR)
 {
-    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), S_IRUSR | S_IWUSR);
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), (mode_t)mode);
     if (fd < 0) {
         // A link under the name, or (O_NOFOLLOW with a FIFO) never opened.
         if (errno == EMLINK) errno = ELOOP;
@@ -266,9 +266,14 @@ int open_plain(const char *path, int flags, struct stat *st, int64_t max)
     return open_checked(path, flags, 0, st, max);
 }
 
-int pl_open_chosen(const std::string &path, int64_t max, struct stat *st)
+int pl_open_write(const std::string &path, int flags, int mode, int chosen)
 {
-    return open_checked(path.c_str(), O_RDONLY, 1, st, max);
+    return open_checked(path.c_str(), flags, chosen, nullptr, INT64_MAX, mode);
+}
+
+int pl_open_chosen(const std::string &path, int64_t max, struct stat *st, int flags)
+{
+    return open_checked(path.c_str(), flags, 1, st, max);
 }
 
 int pl_read_fd(int fd, std::string *out, int64_t max)
@@ -337,7 +342,11 @@ int copy_fd(int src, int dst, int durable)
     return !durable || pl_flush_fd(dst);
 }
 
-int pl_entry_status(const std::string &path, struct stat *st) { return lstat(path.c_str(), st) == 0; }
+int pl_lstat(const std::string &path, struct stat *st) { return lstat(path.c_str(), st); }
+
+int pl_stat(const std::string &path, struct stat *st) { return stat(path.c_str(), st); }
+
+int pl_unlink(const std::string &path) { return unlink(path.c_str()); }
 
 int pl_remove_entry(const std::string &path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 

@@ -74,15 +74,22 @@ void pl_unlock_file(int fd, const std::string &path, int remove);
 // The largest file of each kind the program itself writes.
 const int64_t PL_MAX_RECORDS = (int64_t)256 << 20;  // record files and lists
 const int64_t PL_MAX_TEXT = (int64_t)16 << 20;      // text files, settings
+const int64_t PL_MAX_CHOSEN = (int64_t)1 << 30;     // a file the user chose, a file of the installation medium
 
 // Opens path as open(2) does with flags (the mode of a new file owner read
 // and write), but never through a link in its last name and only when it is
 // a plain file of at most max bytes; *st (when given) its status. The
 // descriptor blocks as usual. -1 with errno set.
 int open_plain(const char *path, int flags, struct stat *st = nullptr, int64_t max = PL_MAX_RECORDS);
-// The same, read only, for a file the user chose in a dialog: a link is
-// followed (the user named it), but only a plain file is taken.
-int pl_open_chosen(const std::string &path, int64_t max, struct stat *st = nullptr);
+// Opens path for writing as open(2) with flags and mode, never through a
+// link in its last name (chosen 1, a file the user named: a link is
+// followed) and only when it is a plain file. -1 with errno set.
+int pl_open_write(const std::string &path, int flags, int mode, int chosen = 0);
+// The same for a file the user chose in a dialog, or a file of the program
+// folder the user may share through a link (the settings, the setup
+// tables): a link is followed, but only a plain file is taken. Read only
+// unless flags say otherwise.
+int pl_open_chosen(const std::string &path, int64_t max, struct stat *st = nullptr, int flags = 0);
 // Reads a whole file into *out (through open_plain, bounded by max). 1, or 0
 // with errno set (ENOENT when it does not exist).
 int pl_read_file(const std::string &path, std::string *out, int64_t max = PL_MAX_RECORDS);
@@ -96,8 +103,13 @@ FILE *pl_fopen_read(const std::string &path, int64_t max, int chosen = 0);
 // Copies src from its start into dst from its start; synced unless durable
 // is 0. 1 or 0.
 int copy_fd(int src, int dst, int durable = 1);
-// Status of the entry itself (a link is not followed). 1, or 0 with errno.
-int pl_entry_status(const std::string &path, struct stat *st);
+// lstat, stat and unlink by path, as the system calls answer (0, or -1 with
+// errno): the entry itself; stat follows a link, only where a name the user
+// gave may be one (a folder chosen, a program on the search path, two names
+// of one folder compared).
+int pl_lstat(const std::string &path, struct stat *st);
+int pl_stat(const std::string &path, struct stat *st);
+int pl_unlink(const std::string &path);
 // Removes the entry itself (a link, never what it names; the caller passes
 // the write gate's point first). 1 when it is gone (or was never there).
 int pl_remove_entry(const std::string &path);

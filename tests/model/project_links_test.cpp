@@ -264,3 +264,21 @@ TEST_F(ProjectLinks, EveryProjectFileHasTheOneMode)
         EXPECT_EQ(st.st_mode & 0777, 0600u) << e.name;
     }
 }
+
+// The root's file removed by another program while the project is open is
+// said missing at the next use, not made anew empty.
+TEST_F(ProjectLinks, ARootFileRemovedMeanwhileIsSaidMissingNotRemade)
+{
+    std::string dir = proj_scratch("rootgone");
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    sectfix_addsection("A", '0', square(1000, 1000));
+    close_storefile(0);
+    std::string root = dir + "ROOF1.DIR/FILE00.R80";
+    ASSERT_EQ(unlink(root.c_str()), 0);
+    td_msgbox_clear();
+    EXPECT_LT(open_storefile("FILE00", 0, 0), 0);
+    EXPECT_NE(messages().find("Shape file FILE00.R80 is missing"), std::string::npos) << messages();
+    EXPECT_FALSE(lexists(root));
+    proj_shutdown();
+    EXPECT_FALSE(lexists(root));
+}
