@@ -180,6 +180,9 @@ TEST_F(HostileFolder, NoEntryUnderAnyNameHangsCrashesOrReachesOutside)
 
             // Open, an edit, the title's comments.
             int opened = open_project(main, 0) == 1 && proj_open;
+            if (!opened) {
+                EXPECT_NE(all_messages(), "") << "the open refused without a word";
+            }
             if (opened) {
                 commit_scope_enter([](char *out, int size, int) { snprintf(out, (size_t)size, "Add Help Line"); },
                                    0);
@@ -197,6 +200,7 @@ TEST_F(HostileFolder, NoEntryUnderAnyNameHangsCrashesOrReachesOutside)
                 EXPECT_NE(all_messages(), "") << "Save As refused without a word";
             }
             EXPECT_FALSE(leaks(copy));
+            for (const auto &f : tree(copy)) EXPECT_NE(f.second.rfind("-> ", 0), 0u) << "a link copied: " << f.first;
             // Backup of the open project.
             if (opened) {
                 snprintf(kvbkup, sizeof kvbkup, "%s", backup.c_str());
