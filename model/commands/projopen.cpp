@@ -514,18 +514,28 @@ int openproj(HWND owner)
     // A new project is made as one change: killed part way, the next open
     // takes back what was made and makes it anew.
     int creating = !pl_file_exists(folder + "/FILE00.R80");
+    // A folder made for a project that was not made goes too: its files
+    // were taken back, and with the locks let go it is empty. Removing an
+    // empty folder takes no room, so a full disk never refuses it.
+    auto drop_made_folder = [exists, folder] {
+        if (exists) return;
+        unlock_project(&lock_handle, lock_name);
+        rmdir(folder.c_str());
+    };
     if (creating && !begin_newproject()) {
         fail_open(nullptr);
+        drop_made_folder();
         return 0;
     }
     // Put back with no project open: the root's file is not made again. A
     // failed write is named once, as the refused change.
-    auto creation_failed = [creating] {
+    auto creation_failed = [creating, drop_made_folder] {
         proj_open = 0;
         if (creating && !commit_ok()) commit_end();
         else if (creating) commit_cancel();
         proj_open = 1;
         fail_open(nullptr);
+        drop_made_folder();
         return 0;
     };
     create_linkfile(proj_dir, proj_name);
