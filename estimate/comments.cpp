@@ -22,7 +22,7 @@ int load_comments(std::string *text)
     text->clear();
     std::string path;
     if (!comments_path(&path)) return -1;
-    FILE *f = fopen(path.c_str(), "rb");
+    FILE *f = pl_fopen_read(path, PL_MAX_TEXT);
     if (!f) return errno == ENOENT ? 0 : -1;
     std::string raw;
     char buf[4096];

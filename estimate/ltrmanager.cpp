@@ -1,4 +1,5 @@
 #include "estimate/ltrmanager.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -139,7 +140,7 @@ void delete_letterscheme(HWND manager)
     snprintf(text, sizeof text, "About to Delete Letter Scheme: %s", ltr_name);
     if (pl_message_box(nullptr, text, "Delete Letter Scheme", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return;
     std::string file = std::string(ltr_name) + ".L80", path;
-    if (l_filepath(file.c_str(), &path) && pl_write_point()) unlink(path.c_str());
+    if (l_filepath(file.c_str(), &path) && pl_write_point()) pl_unlink(path.c_str());
     int i = find_entry(manager, ltr_name);
     if (i >= 0) combo_msg(manager, CB_DELETESTRING, (WPARAM)i);
     combo_msg(manager, CB_SETCURSEL, (WPARAM)-1);

@@ -111,7 +111,7 @@ int read_existing(std::string *bytes, bool taken[MAT_NUMBERS])
         n++;
     }
     m_cls();
-    if (!pl_read_file(matfile_path(), bytes)) {
+    if (!pl_read_chosen(matfile_path(), bytes, PL_MAX_RECORDS)) {
         error_box("ERROR(m_open): Can't open Material File.");
         return 0;
     }

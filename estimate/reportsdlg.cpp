@@ -87,7 +87,7 @@ FILE *open_report()
     std::string found;
     rpt_path(path, sizeof path);
     if (!pl_find_path(path, &found)) return nullptr;
-    return fopen(found.c_str(), "rb");
+    return pl_fopen_read(found, PL_MAX_TEXT);
 }
 
 void page(HWND dlg, bool down)

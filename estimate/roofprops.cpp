@@ -65,7 +65,7 @@ int load_template()
 {
     char path[STORE_PATHLEN];
     if (!template_path(path, sizeof path)) return 0;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open_plain(path, O_RDONLY);
     if (fd < 0 && errno == ENOENT) fd = crt_defaultinf(cur_template);
     else if (fd < 0) {
         report_template("roofprops_load");
@@ -94,7 +94,7 @@ int store_template()
     // killed on the way leaves the template it found.
     std::string bytes;
     struct stat st;
-    bool missing = stat(path, &st) != 0 && errno == ENOENT;
+    bool missing = pl_stat(path, &st) != 0 && errno == ENOENT;
     int ok = missing || pl_read_file(path, &bytes);
     if (ok) {
         if (bytes.size() < INFREC_SIZE) bytes.resize(INFREC_SIZE, '\0');

@@ -48,7 +48,7 @@ std::string backup_damaged(const std::vector<unsigned char> &bytes)
         else
             std::snprintf(name, sizeof name, "PLNR.B%02d", i);
         std::string path = std::string(prog_dir) + name;
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        int fd = pl_open_write(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return "";
@@ -56,7 +56,7 @@ std::string backup_damaged(const std::vector<unsigned char> &bytes)
         bool ok = pl_write_all(fd, bytes.data(), bytes.size()) && pl_flush_fd(fd);
         if (close(fd) != 0) ok = false;
         if (ok) return path;
-        unlink(path.c_str());
+        pl_unlink(path.c_str());
         return "";
     }
     return "";
@@ -65,7 +65,7 @@ std::string backup_damaged(const std::vector<unsigned char> &bytes)
 // Reads the whole file: 1 read, 0 missing, -1 there but unreadable.
 int read_whole(const std::string &path, std::vector<unsigned char> *out)
 {
-    int fd = open(path.c_str(), O_RDONLY);
+    int fd = pl_open_chosen(path, PL_MAX_RECORDS);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
     out->clear();
     unsigned char buf[65536];

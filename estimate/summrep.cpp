@@ -30,7 +30,7 @@ namespace {
 template <class Body> int write_and_print(const char *file, const char *openmsg, const char *missingmsg, Body body)
 {
     std::string path = std::string(prog_dir) + file;
-    int fd = pl_write_point() ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    int fd = pl_write_point() ? pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     RPTFILE rf = {fd, 0};
     FILE *f = rptfile_open(&rf);
     if (!f) {
@@ -45,7 +45,7 @@ template <class Body> int write_and_print(const char *file, const char *openmsg,
         error_box(openmsg);
         return 0;
     }
-    FILE *in = fopen(path.c_str(), "r");
+    FILE *in = pl_fopen_read(path, PL_MAX_TEXT);
     if (!in) {
         error_box(missingmsg);
         return 0;
@@ -121,7 +121,7 @@ void write_titleinfo(FILE *f, int existing)
     char path[STORE_PATHLEN];
     std::string found;
     FILE *in = nullptr;
-    if (proj_filepath("COMMENTS.TXT", path, sizeof path) && pl_find_path(path, &found)) in = fopen(found.c_str(), "r");
+    if (proj_filepath("COMMENTS.TXT", path, sizeof path) && pl_find_path(path, &found)) in = pl_fopen_read(found, PL_MAX_TEXT);
     if (in) {
         std::vector<std::string> lines;
         pl_read_lines(in, &lines, 79);

@@ -132,13 +132,13 @@ int generate_report()
     // failure keeps the previous report.
     if (proj_filepath("RPT.TXT", path, sizeof path) && proj_filepath("", dir, sizeof dir) &&
         pl_temp_file(dir, "RPT", &tmpname))
-        fd = open((std::string(dir) + tmpname).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        fd = open_plain((std::string(dir) + tmpname).c_str(), O_WRONLY | O_TRUNC);
     RPTFILE rf = {fd, 0};
     FILE *f = rptfile_open(&rf);
     std::string tmppath = std::string(dir) + tmpname;
     if (!f) {
         if (fd >= 0) close(fd);
-        if (!tmpname.empty()) unlink(tmppath.c_str());
+        if (!tmpname.empty()) pl_unlink(tmppath.c_str());
         error_box("ERROR(generate_report): Could not open report file.");
         return 0;
     }
@@ -152,7 +152,7 @@ int generate_report()
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(tmppath.c_str(), path) == 0;
     if (!ok) {
-        unlink(tmppath.c_str());
+        pl_unlink(tmppath.c_str());
         error_box("ERROR(generate_report): Could not write report file.");
         return 0;
     }

@@ -144,7 +144,7 @@ void delete_template(HWND dlg)
     pl_update_window(dlg);
     if (answer != IDOK) return;
     std::string found;
-    if (template_file(cur_template, &found) && pl_write_point()) unlink(found.c_str());
+    if (template_file(cur_template, &found) && pl_write_point()) pl_unlink(found.c_str());
     int i = find_name(dlg, cur_template);
     if (i >= 0) name_msg(dlg, CB_DELETESTRING, (WPARAM)i);
     name_msg(dlg, CB_SETCURSEL, (WPARAM)-1);

@@ -1,4 +1,5 @@
 #include "import/cals.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -36,7 +37,7 @@ int parse_number(const char *s, const char **end, long *out)
 int load_cals(const char *path, PLANIMAGE *plan)
 {
     reset_planimage(plan);
-    FILE *f = fopen(path, "rb");
+    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
     if (!f) return -2;
     char header[2048];
     if (fread(header, 1, sizeof header, f) != sizeof header) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "import/dxf.h"
+#include "platform/files.h"
 
 static int refill(DXFTAGS *t)
 {
@@ -17,7 +18,7 @@ static int refill(DXFTAGS *t)
 
 int dxf_opentags(DXFTAGS *t, const char *path)
 {
-    t->fp = fopen(path, "rb");
+    t->fp = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
     t->pos = t->len = 0;
     t->code = 0;
     t->vlen = 0;
@@ -171,7 +172,7 @@ int dxf_binarystart(const char *buf, size_t len)
 
 int dxf_binaryfile(const char *path)
 {
-    FILE *fp = fopen(path, "rb");
+    FILE *fp = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
     if (!fp) return 0;
     char head[sizeof binary_sentinel];
     size_t n = fread(head, 1, sizeof head, fp);

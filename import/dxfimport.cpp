@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "import/digitizer.h"
+#include "platform/files.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
 #include "import/planbracket.h"
@@ -83,14 +84,13 @@ std::string dxf_path(const char *dir, const char *name)
     std::string folder = dir;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     std::string want = std::string(name) + ".dxf";
-    if (DIR *d = opendir(folder.c_str())) {
-        while (dirent *e = readdir(d))
-            if (strcasecmp(e->d_name, want.c_str()) == 0) {
-                want = e->d_name;
-                break;
-            }
-        closedir(d);
-    }
+    std::vector<PL_DIRENT> ents;
+    pl_list_dir(folder, "*", &ents);
+    for (const PL_DIRENT &e : ents)
+        if (strcasecmp(e.name.c_str(), want.c_str()) == 0) {
+            want = e.name;
+            break;
+        }
     return folder + "/" + want;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/pointcheck.h"
+#include "platform/files.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
 #include "model/commitmark.h"
@@ -45,7 +46,7 @@ struct FREEFILES {
             struct stat st;
             snprintf(shape, sizeof shape, "%s.R80", names[next].c_str());
             if (find_sect(names[next].c_str(), &rec, 0)) continue;
-            if (!proj_filepath(shape, path, sizeof path) || stat(path, &st) == 0 || errno != ENOENT) continue;
+            if (!proj_filepath(shape, path, sizeof path) || pl_stat(path, &st) == 0 || errno != ENOENT) continue;
             return names[next].c_str();
         }
         return nullptr;

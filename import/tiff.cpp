@@ -1,4 +1,5 @@
 #include "import/tiff.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -341,7 +342,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
     reset_planimage(plan);
     if (!bitrev[1]) init_bitrev();
 
-    FILE *f = fopen(path, "rb");
+    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
     if (!f) {
         char msg[400];
         snprintf(msg, sizeof msg, "The following file could not be opened:\n%s", path);

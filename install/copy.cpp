@@ -39,14 +39,14 @@ static int has_ext(const std::string &name, const char *ext)
 static int make_dir(const char *path, mode_t mode)
 {
     struct stat st;
-    if (stat(path, &st) != 0) {
+    if (pl_stat(path, &st) != 0) {
         if (!pl_write_point() || mkdir(path, mode) != 0) return 0;
     } else if (!S_ISDIR(st.st_mode)) {
         return 0;
     } else if (!(st.st_mode & S_IWUSR)) {
         chmod(path, (st.st_mode & 07777) | S_IWUSR);
     }
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) && faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) == 0;
+    return pl_stat(path, &st) == 0 && S_ISDIR(st.st_mode) && faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 int make_folder(const char *path) { return make_dir(path, 0755); }
@@ -55,7 +55,7 @@ int make_folder(const char *path) { return make_dir(path, 0755); }
 static int copy_file(const char *src, const char *dst, int clear_readonly, int priv)
 {
     struct stat st;
-    int in = open(src, O_RDONLY);
+    int in = open_plain(src, O_RDONLY, nullptr, PL_MAX_CHOSEN);
     if (in < 0 || fstat(in, &st) != 0) {
         if (in >= 0) close(in);
         copy_failures++;
@@ -66,7 +66,7 @@ static int copy_file(const char *src, const char *dst, int clear_readonly, int p
     if (slash != std::string::npos) dir = slash == 0 ? "/" : d.substr(0, slash);
     int ok = pl_temp_file(dir, "INS", &tmpname);
     std::string tmp = dir + "/" + tmpname;
-    int out = ok ? open(tmp.c_str(), O_WRONLY) : -1;
+    int out = ok ? open_plain(tmp.c_str(), O_WRONLY) : -1;
     ok = out >= 0 && copy_fd(in, out);
     mode_t mode = st.st_mode & 0777;
     if (clear_readonly) mode |= S_IWUSR;
@@ -76,7 +76,7 @@ static int copy_file(const char *src, const char *dst, int clear_readonly, int p
     close(in);
     if (ok) ok = pl_write_point() && rename(tmp.c_str(), dst) == 0;
     if (!ok) {
-        if (!tmpname.empty()) unlink(tmp.c_str());
+        if (!tmpname.empty()) pl_unlink(tmp.c_str());
         copy_failures++;
     }
     return ok;
@@ -93,7 +93,7 @@ static int count_files(const std::string &dir)
     for (const PL_DIRENT &e : entries) {
         std::string path = dir + "/" + e.name;
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0) continue;
+        if (pl_lstat(path.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) n += count_files(path);
         else if (S_ISREG(st.st_mode)) n++;
     }
@@ -116,8 +116,8 @@ static void update_project(const std::string &s, const std::string &d, int clear
         if (e.is_dir || keep.count(e.name)) continue;
         std::string path = d + "/" + e.name;
         struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        if (pl_write_point()) unlink(path.c_str());
+        if (pl_lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        if (pl_write_point()) pl_unlink(path.c_str());
     }
 }
 
@@ -135,7 +135,7 @@ static int copy_folder(const char *src, const char *dst, int clear_readonly, int
         std::string s = std::string(src) + "/" + e.name, d = std::string(dst) + "/" + e.name;
         struct stat st;
         // The medium's links are not followed: only its own files are copied.
-        if (lstat(s.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+        if (pl_lstat(s.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
         if (s.size() >= 260 || d.size() >= 260) {
             copy_failures += S_ISDIR(st.st_mode) ? count_files(s) : 1;
             continue;
@@ -143,7 +143,7 @@ static int copy_folder(const char *src, const char *dst, int clear_readonly, int
         if (S_ISDIR(st.st_mode)) {
             int project = has_ext(e.name, ".DIR");
             struct stat ds;
-            int exists = lstat(d.c_str(), &ds) == 0;
+            int exists = pl_lstat(d.c_str(), &ds) == 0;
             if (confirm == 1 && project && exists &&
                 !confirm_overwrite(e.name.substr(0, e.name.size() - 4).c_str(), 1))
                 continue;
@@ -153,7 +153,7 @@ static int copy_folder(const char *src, const char *dst, int clear_readonly, int
                 copy_folder(s.c_str(), d.c_str(), clear_readonly, project ? 0 : confirm, priv || project);
         } else if (S_ISREG(st.st_mode)) {
             struct stat ds;
-            if (confirm == 1 && lstat(d.c_str(), &ds) == 0 && !confirm_overwrite(e.name.c_str(), 0)) continue;
+            if (confirm == 1 && pl_lstat(d.c_str(), &ds) == 0 && !confirm_overwrite(e.name.c_str(), 0)) continue;
             copy_file(s.c_str(), d.c_str(), clear_readonly, priv);
         }
     }

@@ -55,7 +55,7 @@ void search_folder(const char *folder, const char *file)
 {
     struct stat st;
     // lstat: a symbolic link is never followed, even at the top.
-    if (lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (pl_lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return;
     if (search_dev_set && st.st_dev != search_dev) return;
     if (!visited.insert({st.st_dev, st.st_ino}).second) return;
     search_count += 1;
@@ -66,7 +66,7 @@ void search_folder(const char *folder, const char *file)
         if (e.hidden) continue;
         std::string path = std::string(folder) + e.name;
         struct stat es;
-        if (lstat(path.c_str(), &es) != 0 || S_ISLNK(es.st_mode)) continue;
+        if (pl_lstat(path.c_str(), &es) != 0 || S_ISLNK(es.st_mode)) continue;
         if (S_ISDIR(es.st_mode)) {
             if (is_projectdir(e.name) || path.size() + 1 >= 260) continue;
             search_folder((path + "/").c_str(), file);
@@ -91,7 +91,7 @@ void search_drives(const char *file)
         if (v.kind == PL_VOL_FIXED) roots.push_back(v.root);
     for (const std::string &root : roots) {
         struct stat st;
-        if (lstat(root.c_str(), &st) != 0) continue;
+        if (pl_lstat(root.c_str(), &st) != 0) continue;
         search_dev = st.st_dev;
         search_dev_set = 1;
         search_folder(root.c_str(), file);

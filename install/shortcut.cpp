@@ -15,7 +15,7 @@ static int make_path(const std::string &path)
         if (at < path.size() && path[at] != '/') continue;
         std::string part = path.substr(0, at);
         struct stat st;
-        if (stat(part.c_str(), &st) == 0) continue;
+        if (pl_stat(part.c_str(), &st) == 0) continue;
         if (mkdir(part.c_str(), 0755) != 0) return 0;
     }
     return pl_folder_exists(path);
@@ -42,7 +42,7 @@ static int shortcut_code(int where)
         else
             snprintf(name, sizeof name, "%s/%s (%d).desktop", folder.c_str(), product.col[PC_NAME], n);
         struct stat st;
-        if (lstat(name, &st) != 0) file = name;
+        if (pl_lstat(name, &st) != 0) file = name;
     }
     if (file.empty()) return 5;
     PL_SHORTCUT sc;

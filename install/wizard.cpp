@@ -36,7 +36,7 @@ static void read_version()
     version_text[0] = '\0';
     char path[INST_PATHLEN + 16];
     snprintf(path, sizeof path, "%sVERSION.TXT", media_dir);
-    FILE *f = fopen(path, "r");
+    FILE *f = pl_fopen_read(path, PL_MAX_TEXT);
     if (!f) return;
     char text[20];
     size_t n = fread(text, 1, 19, f);

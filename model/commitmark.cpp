@@ -283,7 +283,7 @@ int decode(const std::string &s, std::vector<KEPT> *kept)
 int plain_or_absent(const std::string &path)
 {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (pl_lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
 }
 
@@ -297,10 +297,10 @@ int restore(const std::string &folder, const KEPT &k)
         return 0;
     }
     struct stat st;
-    int exists = lstat(path.c_str(), &st) == 0;
+    int exists = pl_lstat(path.c_str(), &st) == 0;
     if (k.was == WAS_ABSENT) {
         if (!exists) return 1;
-        return pl_write_point() && (unlink(path.c_str()) == 0 || errno == ENOENT);
+        return pl_write_point() && (pl_unlink(path.c_str()) == 0 || errno == ENOENT);
     }
     if (k.was == WAS_SPAN) {
         if (!exists && !pl_write_point()) return 0;
@@ -349,7 +349,7 @@ int restore_all(const std::string &folder, const std::vector<KEPT> &kept)
         if (!restore(folder, *k)) ok = 0;
     pl_flush_path(folder);
     std::string marker = folder + "/" + commit_marker_name;
-    if (ok && (!pl_write_point() || (unlink(marker.c_str()) != 0 && errno != ENOENT))) ok = 0;
+    if (ok && (!pl_write_point() || (pl_unlink(marker.c_str()) != 0 && errno != ENOENT))) ok = 0;
     if (ok) pl_flush_path(folder);
     busy--;
     return ok;
@@ -437,7 +437,7 @@ int keep_file(const std::string &path, const std::string &name, int how, KEPT *k
 {
     k->name = name;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
+    if (pl_lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return 0;
         k->was = WAS_ABSENT;
         k->size = 0;
@@ -523,7 +523,7 @@ int append_marker(const std::vector<KEPT> &ks)
     for (const KEPT &k : ks) data += encode_entry(k);
     busy++;
     std::string path = run.folder + "/" + commit_marker_name;
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    int fd = open_plain(path.c_str(), O_WRONLY | O_APPEND, nullptr, INT64_MAX);
     int ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && fdatasync(fd) == 0;
     int err = errno;
     if (fd >= 0) close(fd);
@@ -574,7 +574,7 @@ int finish()
     }
     std::string folder = run.folder;
     busy++;
-    if (!pl_write_point() || unlink(file_path(commit_marker_name).c_str()) != 0) {
+    if (!pl_write_point() || pl_unlink(file_path(commit_marker_name).c_str()) != 0) {
         char text[300];
         snprintf(text, sizeof text, "ERROR(commit_end): Could not remove %s (%s).", commit_marker_name,
                  write_cause(errno));
@@ -915,15 +915,15 @@ namespace {
 void set_aside_marker(const std::string &path)
 {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return;
+    if (pl_lstat(path.c_str(), &st) != 0) return;
     if (!S_ISDIR(st.st_mode)) {
-        unlink(path.c_str());
+        pl_unlink(path.c_str());
         return;
     }
     if (rmdir(path.c_str()) == 0) return;
     for (int i = 0; i < 100; i++) {
         std::string aside = path + ".DAMAGED" + (i ? std::to_string(i) : std::string());
-        if (lstat(aside.c_str(), &st) != 0 && rename(path.c_str(), aside.c_str()) == 0) return;
+        if (pl_lstat(aside.c_str(), &st) != 0 && rename(path.c_str(), aside.c_str()) == 0) return;
     }
 }
 
@@ -945,7 +945,7 @@ int commit_recover()
     std::string path = folder + "/" + commit_marker_name;
     std::string data;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return 0;
+    if (pl_lstat(path.c_str(), &st) != 0) return 0;
     std::vector<KEPT> kept;
     if (!S_ISREG(st.st_mode) || !pl_read_file(path, &data) || !decode(data, &kept) ||
         !names_plain_files(folder, kept)) {

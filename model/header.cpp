@@ -107,7 +107,7 @@ int h_crt(const char *path)
     unsigned char w[2];
     le_put16(w, -1);
     if (fd < 0 || !rec_write_at(fd, 0, w, 2) || !rec_close(fd)) {
-        if (fd >= 0) unlink(path);
+        if (fd >= 0) pl_unlink(path);
         char text[STORE_PATHLEN + 64];
         snprintf(text, sizeof text, "ERROR(h_crt): Could not create %s.", path);
         error_box(text);

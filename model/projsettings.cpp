@@ -43,7 +43,7 @@ void cut_copy(char *out, const char *src, int maxlen)
 int projset_getstr(const char *name, char *out, const char *def, int maxlen)
 {
     char path[STORE_PATHLEN];
-    int fd = settings_path(path, sizeof path) ? open(path, O_RDONLY) : -1;
+    int fd = settings_path(path, sizeof path) ? open_plain(path, O_RDONLY, nullptr, PL_MAX_TEXT) : -1;
     if (fd >= 0) {
         unsigned char bytes[SETREC_SIZE];
         SETREC rec;
@@ -66,7 +66,7 @@ int projset_putall(const SETPUT *puts, int n)
     if (!settings_path(path, sizeof path)) return 0;
     // A torn tail is not a record: it is left out of the new file.
     std::string old, out;
-    pl_read_file(path, &old);
+    pl_read_file(path, &old, PL_MAX_TEXT);
     size_t whole = old.size() - old.size() % SETREC_SIZE;
     out.assign(old, 0, whole);
     for (int k = 0; k < n; k++) {

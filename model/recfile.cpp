@@ -123,23 +123,9 @@ int store_hold_writes(int on)
     return ok;
 }
 
-int open_plain(const char *path, int flags, struct stat *out)
-{
-    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    struct stat own;
-    struct stat &st = out ? *out : own;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        errno = ELOOP;
-        return -1;
-    }
-    return fd;
-}
-
 int open_folder(const char *path)
 {
-    // A trailing '/' would make the last name's link be followed.
-    return open(norm_dirslash(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return pl_open_folder(path);
 }
 
 int rec_open(const char *path, struct stat *st) { return track(open_plain(path, O_RDWR, st), path); }
@@ -167,7 +153,7 @@ int rec_remove(const char *path)
     std::set<HELDFILE *> all = kept_files;
     for (HELDFILE *h : all)
         if (strcmp(h->path, path) == 0) held_drop(h);
-    return unlink(path) == 0 || errno == ENOENT;
+    return pl_remove_entry(path);
 }
 
 int rec_close(int fd)
@@ -264,7 +250,7 @@ int store_sync_changed()
     }
     // Their names: made, removed or replaced by a rename.
     for (const std::string &f : folders) {
-        int fd = track(open(f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), f.c_str());
+        int fd = track(pl_open_folder(f, 1), f.c_str());
         if (fd < 0) continue;
         if (fsync(fd) != 0 && errno != EINVAL) {
             sync_failed(f.substr(0, f.size() - 1), 0);
@@ -481,18 +467,4 @@ void store_forget_reports()
 {
     reported.clear();
     reported_cmd.clear();
-}
-
-int copy_fd(int src, int dst, int durable)
-{
-    if (lseek(src, 0, SEEK_SET) != 0 || lseek(dst, 0, SEEK_SET) != 0) return 0;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(src, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return 0;
-        if (n == 0) break;
-        if (!pl_write_all(dst, buf, (size_t)n)) return 0;
-    }
-    return !durable || pl_flush_fd(dst);
 }

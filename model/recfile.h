@@ -7,15 +7,15 @@
 #include <map>
 #include <string>
 
+#include "platform/files.h"
+
 enum { STORE_PATHLEN = 1024 };
 
 // Opens an existing file for reading and writing; -1 when that fails.
 // With st, the file's status as the open found it.
 int rec_open(const char *path, struct stat *st = nullptr);
-// Opens path with flags (O_CREAT makes it owner read and write) only when it
-// is a plain file: a link is never followed, and anything else under the
-// name is refused (-1, errno set). Every write of a project file opens so.
-int open_plain(const char *path, int flags, struct stat *st = nullptr);
+// Every project file opens through the door, open_plain (platform/files.h):
+// a link is never followed and only a plain file of sensible size taken.
 // Opens a folder, read only, when path names one: a link in its last name
 // is not followed (-1, errno set). A trailing '/' is allowed.
 int open_folder(const char *path);
@@ -36,9 +36,6 @@ int rec_read_at(int fd, long off, unsigned char *buf, int len);
 int rec_write_at(int fd, long off, const unsigned char *buf, int len);
 // Forces the file's data to disk; 1, or 0 on failure.
 int rec_sync(int fd);
-// Copies all of src to dst from their starts; every read and write is
-// checked, and dst is synced unless durable is 0. 1, or 0 (errno kept).
-int copy_fd(int src, int dst, int durable = 1);
 // Size of the open file in bytes, -1 on failure.
 long rec_filesize(int fd);
 // Path a descriptor of rec_open / rec_create was opened with; "" for others.

@@ -1031,16 +1031,15 @@ int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max)
     taken[0] = true;
     char dirpath[STORE_PATHLEN];
     if (proj_filepath("", dirpath, sizeof dirpath)) {
-        if (DIR *d = opendir(dirpath)) {
-            while (struct dirent *e = readdir(d)) {
-                size_t len = strlen(e->d_name);
-                if ((len != 10 && len != 11) || strcasecmp(e->d_name + len - 4, ".R80") != 0) continue;
-                char digits[4] = {};
-                memcpy(digits, e->d_name + 4, len - 8);
-                int n = atoi(digits);
-                if (n >= 1 && n <= MAXSECT) taken[n] = true;
-            }
-            closedir(d);
+        std::vector<PL_DIRENT> ents;
+        pl_list_dir(dirpath, "*.R80", &ents);
+        for (const PL_DIRENT &e : ents) {
+            size_t len = e.name.size();
+            if (len != 10 && len != 11) continue;
+            char digits[4] = {};
+            memcpy(digits, e.name.c_str() + 4, len - 8);
+            int n = atoi(digits);
+            if (n >= 1 && n <= MAXSECT) taken[n] = true;
         }
     }
     int found = 0;

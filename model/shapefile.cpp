@@ -1,4 +1,5 @@
 #include "model/shapefile.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <climits>
@@ -365,6 +366,18 @@ namespace {
 int crt_at(const char *fname, int cmode, const char *path, int only_new);
 }
 
+namespace {
+// The root's file is made with its project, before the section list: one
+// missing beside a section list was removed by another program, and is
+// said missing rather than made anew empty.
+bool root_was_made()
+{
+    char path[STORE_PATHLEN];
+    struct stat st;
+    return proj_filepath("FILE00.S80", path, sizeof path) && pl_lstat(path, &st) == 0;
+}
+}  // namespace
+
 int f_open(const char *fname, int cmode)
 {
     newroot_flag = 0;
@@ -401,7 +414,7 @@ int f_open(const char *fname, int cmode)
         int err = errno;
         // Only a new project's root and a section being created get a new
         // file: one that went missing is not silently replaced by an empty one.
-        if (err == ENOENT && (cmode == 1 || shp_create_missing)) return f_crt(fname, cmode);
+        if (err == ENOENT && ((cmode == 1 && !root_was_made()) || shp_create_missing)) return f_crt(fname, cmode);
         char key[STORE_PATHLEN + 16], text[STORE_PATHLEN + 96];
         snprintf(key, sizeof key, "f_open|%s", path);
         if (err == ENOENT) snprintf(text, sizeof text, "ERROR(f_open): Shape file %s is missing.", fname);
@@ -575,7 +588,7 @@ int f_unpark(int slot, int use)
     bool unopened = file.fd == SHP_UNOPENED;
     struct stat a, b;
     bool same = unopened ? plain_status(p.path, p.name, &b) && same_file(b, p.id)
-                         : fstat(file.fd, &a) == 0 && stat(p.path, &b) == 0 && a.st_dev == b.st_dev &&
+                         : fstat(file.fd, &a) == 0 && pl_stat(p.path, &b) == 0 && a.st_dev == b.st_dev &&
                                a.st_ino == b.st_ino;
     if (!use || !same) {
         if (p.dirty && !unopened) f_put_count(file.fd, (int16_t)p.count);

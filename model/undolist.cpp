@@ -134,7 +134,7 @@ void delete_undofiles(int kind, const void *rec, int len)
 {
     if (!undo_dir[0]) return;
     for (const std::string &name : record_names(kind, (const unsigned char *)rec, len))
-        if (plain_name(name)) unlink((std::string(undo_dir) + "/" + name).c_str());
+        if (plain_name(name)) pl_unlink((std::string(undo_dir) + "/" + name).c_str());
 }
 
 unsigned long undo_additions = 0;
@@ -161,7 +161,7 @@ int addto_undo(int kind, const void *rec, int len)
     // has been reported already, and its partners go with it.
     for (const std::string &name : record_names(kind, (const unsigned char *)rec, len)) {
         struct stat st;
-        if (!plain_name(name) || stat((std::string(undo_dir) + "/" + name).c_str(), &st) != 0 ||
+        if (!plain_name(name) || pl_stat((std::string(undo_dir) + "/" + name).c_str(), &st) != 0 ||
             !S_ISREG(st.st_mode)) {
             delete_undofiles(kind, rec, len);
             return 0;
@@ -242,7 +242,7 @@ void clear_undodir()
     std::vector<PL_DIRENT> ents;
     if (!pl_list_dir(undo_dir, "*.*", &ents)) return;
     for (const PL_DIRENT &e : ents)
-        if (!e.is_dir) unlink((std::string(undo_dir) + "/" + e.name).c_str());
+        if (!e.is_dir) pl_unlink((std::string(undo_dir) + "/" + e.name).c_str());
 }
 
 int init_undodir()

@@ -76,15 +76,15 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     std::string tmp;
     if (!undo_dir[0] || !pl_temp_file(undo_dir, prefix, &tmp) || tmp.size() >= UNDO_NAMELEN) {
         int err = undo_dir[0] && tmp.empty() ? errno : ENAMETOOLONG;
-        if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
+        if (!tmp.empty()) pl_unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         report(who, "Could not make a snapshot file in the undo folder.");
         return refuse_change(err);
     }
     int ok = 0;
     unsigned long failures = pl_write_failures();
-    int in = open(src, O_RDONLY | O_CLOEXEC);
-    int out = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_CLOEXEC);
+    int in = open_plain(src, O_RDONLY);
+    int out = open_plain(undo_path(tmp.c_str()).c_str(), O_RDWR);
     // Made empty just now: truncating it again would only have its close
     // write it out at once, which a snapshot does not need.
     if (out >= 0 && rec_filesize(out) != 0 && ftruncate(out, 0) != 0) {
@@ -104,7 +104,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     if (in >= 0) close(in);
     if (out >= 0 && close(out) != 0) ok = 0;
     if (!ok) {
-        unlink(undo_path(tmp.c_str()).c_str());
+        pl_unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         char text[STORE_PATHLEN + 80];
         const char *base = strrchr(src, '/');
@@ -169,8 +169,8 @@ int snap_sectshape(const char *file, char *name)
     // it was opened, which the open said) cannot take the change.
     if (current && open_storefile(cur_section, 0, 1) < 0 && ok) {
         struct stat st;
-        int err = lstat(path, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? ELOOP : EIO;
-        unlink(undo_path(name).c_str());
+        int err = pl_lstat(path, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? ELOOP : EIO;
+        pl_unlink(undo_path(name).c_str());
         name[0] = 0;
         ok = refuse_change(err);
     }
@@ -217,13 +217,13 @@ int snap_helplines(char *name)
     unsigned long failures = pl_write_failures();
     int ok = undo_dir[0] && pl_temp_file(undo_dir, "HLP", &tmp) && tmp.size() < UNDO_NAMELEN;
     if (ok) {
-        int fd = open(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        int fd = open_plain(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC);
         ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && pl_flush_fd(fd);
         if (fd >= 0 && close(fd) != 0) ok = 0;
     }
     if (!ok) {
         int err = pl_write_failures() != failures ? pl_write_last_error() : errno;
-        if (!tmp.empty()) unlink(undo_path(tmp.c_str()).c_str());
+        if (!tmp.empty()) pl_unlink(undo_path(tmp.c_str()).c_str());
         name[0] = 0;
         report("snap_helplines", "Could not write the help lines to the undo folder.");
         return refuse_change(err);

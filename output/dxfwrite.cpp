@@ -1,4 +1,5 @@
 #include "output/dxfwrite.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cerrno>
@@ -136,7 +137,7 @@ int dxf_open(const char *path)
     used = 0;
     dxf_handle = 1;
     if (!pl_write_point()) return 0;
-    fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, 0644, 1);
     return fd >= 0 ? 1 : 0;
 }
 

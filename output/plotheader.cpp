@@ -71,7 +71,7 @@ void textfile_lines(const char *file, int maxlen, int32_t x, int32_t y, int32_t 
     char path[PROJ_PATHLEN * 2 + 32];
     std::string found;
     if (!proj_filepath(file, path, sizeof path) || !pl_find_path(path, &found)) return;
-    FILE *f = fopen(found.c_str(), "rb");
+    FILE *f = pl_fopen_read(found, PL_MAX_TEXT);
     if (!f) return;
     std::vector<std::string> lines;
     pl_read_lines(f, &lines, maxlen > 0 ? (size_t)maxlen : 0);

@@ -130,11 +130,11 @@ int dxf_run(int preview)
     std::string tmp = base + ".TMP", dxf = base + ".DXF";
     if (!written) {
         // A failed write keeps the DXF there was.
-        if (pl_write_point()) unlink(tmp.c_str());
+        if (pl_write_point()) pl_unlink(tmp.c_str());
         return 0;
     }
     if (plotprompt_show(plotpreview_hwnd) != 1) {
-        if (pl_write_point()) unlink(tmp.c_str());
+        if (pl_write_point()) pl_unlink(tmp.c_str());
         return 0;
     }
     if (!pl_write_point() || rename(tmp.c_str(), dxf.c_str()) != 0) {

@@ -173,9 +173,9 @@ int output_tiffoutput()
     // Written beside the target and put in its place only when complete,
     // so a failed export never leaves a cut file or loses an earlier one.
     std::string temp;
-    int fd = pl_write_point() && pl_temp_file(folder, "TIF", &temp) ? open((folder + "/" + temp).c_str(), O_RDWR | O_CLOEXEC) : -1;
+    int fd = pl_write_point() && pl_temp_file(folder, "TIF", &temp) ? open_plain((folder + "/" + temp).c_str(), O_RDWR) : -1;
     if (fd < 0) {
-        if (!temp.empty()) unlink((folder + "/" + temp).c_str());
+        if (!temp.empty()) pl_unlink((folder + "/" + temp).c_str());
         free(table);
         error_box("ERROR(output_tiffoutput): Could not open TIF file for write.");
         return 0;
@@ -190,7 +190,7 @@ int output_tiffoutput()
     free(table);
     if (ok) ok = pl_write_point() && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
-        unlink(temp.c_str());
+        pl_unlink(temp.c_str());
         error_box("ERROR(output_tiffoutput): Could not write TIF file.");
         return 0;
     }

@@ -158,8 +158,12 @@ int pl_list_dir(const std::string &dir, const char *pattern, std::vector<PL_DIRE
         PL_DIRENT ent{};
         ent.name = e->d_name;
         ent.hidden = hidden;
-        struct stat st;
-        if (stat(join(real, e->d_name).c_str(), &st) == 0) {
+        struct stat st, own;
+        if (fstatat(dirfd(d), e->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0) {
+            ent.is_link = S_ISLNK(own.st_mode);
+            ent.is_plain = S_ISREG(own.st_mode);
+        }
+        if (fstatat(dirfd(d), e->d_name, &st, 0) == 0) {
             ent.is_dir = S_ISDIR(st.st_mode);
             ent.size = st.st_size;
             ent.mtime = st.st_mtim.tv_sec;
@@ -230,22 +234,172 @@ void pl_unlock_file(int fd, const std::string &path, int remove)
     close(fd);
 }
 
-int pl_read_file(const std::string &path, std::string *out)
+namespace {
+// Opens without blocking, so that a FIFO cannot hold the open, then takes
+// the descriptor only when it is a plain file within the bound.
+int open_checked(const char *path, int flags, int follow, struct stat *out, int64_t max, int mode = S_IRUSR | S_IWUSR)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), (mode_t)mode);
+    if (fd < 0) {
+        // A link under the name, or (O_NOFOLLOW with a FIFO) never opened.
+        if (errno == EMLINK) errno = ELOOP;
+        return -1;
+    }
+    struct stat own;
+    struct stat &st = out ? *out : own;
+    int err = 0;
+    if (fstat(fd, &st) != 0) err = errno;
+    else if (!S_ISREG(st.st_mode)) err = ELOOP;
+    else if ((int64_t)st.st_size > max) err = EFBIG;
+    else if (!(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err) {
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
+int open_plain(const char *path, int flags, struct stat *st, int64_t max)
+{
+    return open_checked(path, flags, 0, st, max);
+}
+
+int pl_open_write(const std::string &path, int flags, int mode, int chosen)
+{
+    return open_checked(path.c_str(), flags, chosen, nullptr, INT64_MAX, mode);
+}
+
+int pl_open_chosen(const std::string &path, int64_t max, struct stat *st, int flags)
+{
+    return open_checked(path.c_str(), flags, 1, st, max);
+}
+
+int pl_read_fd(int fd, std::string *out, int64_t max)
+{
     out->clear();
     char buf[65536];
-    int ok = 1;
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = 0;
-        if (n <= 0) break;
+        if (n < 0) return 0;
+        if (n == 0) return 1;
+        // A file that grows while it is read is held to its bound too.
+        if ((int64_t)(out->size() + (size_t)n) > max) {
+            out->clear();
+            errno = EFBIG;
+            return 0;
+        }
         out->append(buf, (size_t)n);
     }
+}
+
+namespace {
+int read_through(int fd, std::string *out, int64_t max)
+{
+    if (fd < 0) return 0;
+    int ok = pl_read_fd(fd, out, max);
+    int err = errno;
     close(fd);
+    errno = err;
     return ok;
+}
+}  // namespace
+
+int pl_read_file(const std::string &path, std::string *out, int64_t max)
+{
+    out->clear();
+    return read_through(open_plain(path.c_str(), O_RDONLY, nullptr, max), out, max);
+}
+
+int pl_read_chosen(const std::string &path, std::string *out, int64_t max)
+{
+    out->clear();
+    return read_through(pl_open_chosen(path, max), out, max);
+}
+
+FILE *pl_fopen_read(const std::string &path, int64_t max, int chosen)
+{
+    int fd = chosen ? pl_open_chosen(path, max) : open_plain(path.c_str(), O_RDONLY, nullptr, max);
+    if (fd < 0) return nullptr;
+    FILE *f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
+int copy_fd(int src, int dst, int durable)
+{
+    if (lseek(src, 0, SEEK_SET) != 0 || lseek(dst, 0, SEEK_SET) != 0) return 0;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(src, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return 0;
+        if (n == 0) break;
+        if (!pl_write_all(dst, buf, (size_t)n)) return 0;
+    }
+    return !durable || pl_flush_fd(dst);
+}
+
+int pl_lstat(const std::string &path, struct stat *st) { return lstat(path.c_str(), st); }
+
+int pl_stat(const std::string &path, struct stat *st) { return stat(path.c_str(), st); }
+
+int pl_unlink(const std::string &path) { return unlink(path.c_str()); }
+
+int pl_remove_entry(const std::string &path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+int pl_open_folder(const std::string &path, int follow)
+{
+    std::string p = path;
+    // A trailing '/' would make a link in the last name be followed.
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return open(p.c_str(), O_RDONLY | O_DIRECTORY | (follow ? 0 : O_NOFOLLOW) | O_CLOEXEC);
+}
+
+int pl_open_subfolder(int dirfd, const std::string &name)
+{
+    return openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+namespace {
+// The names in an open folder with whether each is a real folder.
+std::vector<std::pair<std::string, bool>> entries_of(int dirfd)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    int own = dup(dirfd);
+    DIR *d = own >= 0 ? fdopendir(own) : nullptr;
+    if (!d) {
+        if (own >= 0) close(own);
+        return out;
+    }
+    rewinddir(d);
+    while (struct dirent *e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        struct stat st;
+        bool folder = fstatat(dirfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        out.push_back({e->d_name, folder});
+    }
+    closedir(d);
+    return out;
+}
+}  // namespace
+
+int pl_empty_folder_fd(int dirfd)
+{
+    if (dirfd < 0) return 0;
+    int ok = 1;
+    for (const auto &e : entries_of(dirfd))
+        if (!e.second && (!pl_write_point() || unlinkat(dirfd, e.first.c_str(), 0) != 0)) ok = 0;
+    return ok;
+}
+
+void pl_move_subfolders_fd(int from, int to)
+{
+    if (from < 0 || to < 0) return;
+    for (const auto &e : entries_of(from))
+        if (e.second && pl_write_point()) renameat2(from, e.first.c_str(), to, e.first.c_str(), RENAME_NOREPLACE);
 }
 
 int pl_write_all(int fd, const void *data, size_t n)

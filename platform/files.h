@@ -4,8 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+struct stat;
 
 // Folder of the running executable, with a trailing '/'; "" when unknown.
 std::string pl_program_dir();
@@ -33,7 +36,9 @@ int pl_file_exists(const std::string &path);
 
 struct PL_DIRENT {
     std::string name;   // as stored, without the folder
-    int is_dir;
+    int is_dir;         // a folder, or a link to one
+    int is_link;        // the entry itself is a symbolic link
+    int is_plain;       // the entry itself is a plain file
     int hidden;         // name begins with '.'
     int64_t size;
     int64_t mtime;      // seconds since 1970
@@ -62,8 +67,70 @@ int pl_lock_file(const std::string &path, int *fd);
 // 1 and it is still the locked one) and closed. fd -1 does nothing.
 void pl_unlock_file(int fd, const std::string &path, int remove);
 
-// Reads a whole file into *out. 1, or 0 when it cannot be opened or read.
-int pl_read_file(const std::string &path, std::string *out);
+// ---- The door ----
+// Every file the program opens in a project folder, the projects folder or
+// its own folder goes through these: opened without following a link and
+// without blocking (a FIFO or device under a file's name can neither hang
+// nor flood the program), taken only when the descriptor is a plain file
+// no larger than its kind can be, read and copied through descriptors.
+// On refusal errno says why: ELOOP not a plain file (a link, folder, FIFO
+// or device), EFBIG larger than the bound, else the open's own cause.
+
+// The largest file of each kind the program itself writes.
+const int64_t PL_MAX_RECORDS = (int64_t)256 << 20;  // record files and lists
+const int64_t PL_MAX_TEXT = (int64_t)16 << 20;      // text files, settings
+const int64_t PL_MAX_CHOSEN = (int64_t)1 << 30;     // a file the user chose, a file of the installation medium
+
+// Opens path as open(2) does with flags (the mode of a new file owner read
+// and write), but never through a link in its last name and only when it is
+// a plain file of at most max bytes; *st (when given) its status. The
+// descriptor blocks as usual. -1 with errno set.
+int open_plain(const char *path, int flags, struct stat *st = nullptr, int64_t max = PL_MAX_RECORDS);
+// Opens path for writing as open(2) with flags and mode, never through a
+// link in its last name (chosen 1, a file the user named: a link is
+// followed) and only when it is a plain file. -1 with errno set.
+int pl_open_write(const std::string &path, int flags, int mode, int chosen = 0);
+// The same for a file the user chose in a dialog, or a file of the program
+// folder the user may share through a link (the settings, the setup
+// tables): a link is followed, but only a plain file is taken. Read only
+// unless flags say otherwise.
+int pl_open_chosen(const std::string &path, int64_t max, struct stat *st = nullptr, int flags = 0);
+// Reads a whole file into *out (through open_plain, bounded by max). 1, or 0
+// with errno set (ENOENT when it does not exist).
+int pl_read_file(const std::string &path, std::string *out, int64_t max = PL_MAX_RECORDS);
+// The same for a file the user chose.
+int pl_read_chosen(const std::string &path, std::string *out, int64_t max);
+// Reads what is left of an open file, at most max bytes (more: 0, EFBIG).
+int pl_read_fd(int fd, std::string *out, int64_t max);
+// A stdio stream reading a file through the door (plain, bounded; chosen
+// follows a link as pl_open_chosen). Null with errno set. Closed with fclose.
+FILE *pl_fopen_read(const std::string &path, int64_t max, int chosen = 0);
+// Copies src from its start into dst from its start; synced unless durable
+// is 0. 1 or 0.
+int copy_fd(int src, int dst, int durable = 1);
+// lstat, stat and unlink by path, as the system calls answer (0, or -1 with
+// errno): the entry itself; stat follows a link, only where a name the user
+// gave may be one (a folder chosen, a program on the search path, two names
+// of one folder compared).
+int pl_lstat(const std::string &path, struct stat *st);
+int pl_stat(const std::string &path, struct stat *st);
+int pl_unlink(const std::string &path);
+// Removes the entry itself (a link, never what it names; the caller passes
+// the write gate's point first). 1 when it is gone (or was never there).
+int pl_remove_entry(const std::string &path);
+
+// Folders: a real folder, never one reached through a link in its name.
+// Opens it (O_DIRECTORY | O_NOFOLLOW); -1 with errno set. follow 1 takes a
+// link in the last name too (a project folder the user reached so).
+int pl_open_folder(const std::string &path, int follow = 0);
+// A sub-folder of an open folder, the same way.
+int pl_open_subfolder(int dirfd, const std::string &name);
+// Removes every entry of an open folder that is not a real folder (a link
+// is removed itself); 1 when none is left.
+int pl_empty_folder_fd(int dirfd);
+// Moves every real sub-folder of the open folder from into the open folder
+// to (an entry of the same name there is kept); links stay where they are.
+void pl_move_subfolders_fd(int from, int to);
 // Writes all n bytes (retrying short writes). 1, or 0 with errno set.
 int pl_write_all(int fd, const void *data, size_t n);
 // Flushes an open file, or a file or folder by path, to the disk. 1 or 0.

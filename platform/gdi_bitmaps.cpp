@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi_impl.h"
+#include "platform/files.h"
 #include "platform/resource.h"
 
 namespace {
@@ -341,7 +342,7 @@ QImage pl_icon_image(const void *data, size_t size)
 HBITMAP pl_load_bitmap_file(const char *path)
 {
     if (!path) return nullptr;
-    FILE *fp = std::fopen(path, "rb");
+    FILE *fp = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
     if (!fp) return nullptr;
     std::vector<unsigned char> buf;
     unsigned char chunk[65536];

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/printer_qt.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ int pl_start_doc(HDC dc, const char *docname)
         std::string base = pl_pdf_folder() + "/" + doc;
         std::string file = base + ".pdf";
         struct stat st;
-        for (int n = 2; stat(file.c_str(), &st) == 0 && n < 1000; ++n)
+        for (int n = 2; pl_stat(file.c_str(), &st) == 0 && n < 1000; ++n)
             file = base + " (" + std::to_string(n) + ").pdf";
         j->printer->setOutputFileName(QString::fromLocal8Bit(file.c_str()));
         j->output = file;

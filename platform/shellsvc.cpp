@@ -9,7 +9,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -37,8 +36,9 @@ std::string desktop_from_user_dirs(const std::string &home)
 {
     const char *cfg = getenv("XDG_CONFIG_HOME");
     std::string file = (cfg && *cfg == '/' ? std::string(cfg) : home + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(file);
-    std::string line;
+    std::string text, line;
+    pl_read_chosen(file, &text, PL_MAX_TEXT);
+    std::istringstream in(text);
     while (std::getline(in, line)) {
         const std::string key = "XDG_DESKTOP_DIR=\"";
         if (line.compare(0, key.size(), key) != 0) continue;
@@ -145,7 +145,7 @@ std::string find_in_path(const char *prog)
         if (dir.empty()) continue;
         std::string full = dir + "/" + prog;
         struct stat st;
-        if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0) return full;
+        if (pl_stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0) return full;
     }
     return {};
 }

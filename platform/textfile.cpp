@@ -1,6 +1,7 @@
 // Text files written as Windows text: each "\n" reaches the disk as CR LF,
 // through the write gate.
 #include "platform/textfile.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,7 +56,7 @@ int text_close(void *cookie)
 FILE *pl_fopen_textwrite(const char *path)
 {
     if (!pl_write_point()) return nullptr;
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return nullptr;
     TEXTOUT *t = (TEXTOUT *)malloc(sizeof *t);
     if (!t) {

@@ -1,4 +1,5 @@
 #include "shell/shortcuts.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -162,7 +163,7 @@ int print_shortcuts()
     fputc('\f', f);
     fclose(f);
     if (own) free_cmdnames();
-    f = fopen(path, "rb");
+    f = pl_fopen_read(path, PL_MAX_TEXT);
     if (!f) {
         error_box("ERROR(print_shortcuts): Shortcuts information report file doesn't exist.");
         return 0;

@@ -113,7 +113,7 @@ void end_splash(HWND dlg)
 
 int read_splashdesc(const char *path, SPLASHDESC *out)
 {
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = pl_fopen_read(path, PL_MAX_TEXT);
     if (!f) return 0;
     std::vector<std::string> text;
     pl_read_lines(f, &text);

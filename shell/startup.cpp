@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/classes.h"
+#include "shell/filecmds.h"
 #include "shell/services/gdiobjs.h"
 #include "shell/loop.h"
 #include "shell/mainwnd.h"
@@ -145,8 +146,11 @@ int plnr_main(int argc, char **argv)
     layout_mainwindow(main, pl_is_zoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
     load_acceltable();
     create_shortcuts(1);
-    // What a killed Save As or Backup left in the projects folder.
+    // What a killed Save As or Backup left in the projects folder, and
+    // what a killed Backup left in the backup folder.
     sweep_staging_folders(proj_dir, nullptr);
+    std::string backups = backup_folder();
+    if (pl_folder_exists(backups)) sweep_staging_folders(backups.c_str(), nullptr);
     open_commandline_project(main, command_line(argc, argv).c_str());
     startup_done = 1;
     run_messageloop();

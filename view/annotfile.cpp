@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/commitmark.h"
 #include "model/fieldio.h"
 #include "model/recfile.h"
 #include "shell/services/msgbox.h"
@@ -37,7 +38,9 @@ long slot_offset(int slot) { return DIMFILE_HEAD + (long)DIMREC_SIZE * slot; }
 void report_path(const char *who, const char *path, int err)
 {
     char text[STORE_PATHLEN + 128];
-    snprintf(text, sizeof text, "ERROR(%s): %s > %s", who, path, strerror(err));
+    // What stands under the name says more than the open's own cause.
+    const char *cause = err == ELOOP || err == EFBIG ? write_cause(err) : strerror(err);
+    snprintf(text, sizeof text, "ERROR(%s): %s > %s", who, path, cause);
     store_report_once(text, text);
 }
 

@@ -122,7 +122,7 @@ int lock_project_inside(int handle, const char *folder)
         // Still the file inside this folder: a folder swapped in since
         // (Save As over a project) needs its own.
         if (it->second.path == real + "/" + lock_inside_name && fstat(it->second.fd, &held) == 0 &&
-            stat(it->second.path.c_str(), &now) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+            pl_stat(it->second.path.c_str(), &now) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
             return 1;
         release_inside(handle);
     }

@@ -60,7 +60,9 @@ int create_linkfile(const char *dir, const char *name)
 
 int copy_file(const char *src, const char *dst, int durable)
 {
-    int in = open(src, O_RDONLY);
+    // Only a plain file of a size the program could have written: a link
+    // would copy what it names outside, a device would fill the disk.
+    int in = open_plain(src, O_RDONLY);
     if (in < 0) return 0;
     int out = pl_write_point() ? open_plain(dst, O_WRONLY | O_CREAT | O_TRUNC) : -1;
     int ok = out >= 0 && copy_fd(in, out, durable);
@@ -79,17 +81,6 @@ int has_ext(const std::string &name, const char *ext)
     return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ext) == 0;
 }
 
-// Removes every plain file of a folder; 1 when none is left.
-int empty_folder(const std::string &dir)
-{
-    std::vector<PL_DIRENT> ents;
-    if (!pl_list_dir(dir, "*", &ents)) return 0;
-    int ok = 1;
-    for (const PL_DIRENT &e : ents)
-        if (!e.is_dir && (!pl_write_point() || unlink((dir + "/" + e.name).c_str()) != 0)) ok = 0;
-    return ok;
-}
-
 // A staging folder of Save As: ".NAME.DIR.NEW.xxxxxx" holds a copy being
 // made (or, once swapped, the old project), ".NAME.DIR.OLD.xxxxxx" an old
 // project set aside where folders cannot be swapped; ".NAME.DIR.DEL.xxxxxx"
@@ -102,21 +93,22 @@ int is_staging(const std::string &name, const std::string &base, const char *kin
     return name.size() == pre.size() + 6 && name.compare(0, pre.size(), pre) == 0 && pl_is_replace_temp(name);
 }
 
-// Sub-folders are not project files: those of an old project stay with
-// the project that takes its place.
-void move_subfolders(const std::string &from, const std::string &to)
-{
-    std::vector<PL_DIRENT> ents;
-    pl_list_dir(from, "*", &ents);
-    for (const PL_DIRENT &e : ents)
-        if (e.is_dir && pl_write_point()) rename((from + "/" + e.name).c_str(), (to + "/" + e.name).c_str());
-}
-
-// An old project folder that has been replaced goes.
+// An old project folder that has been replaced goes. Sub-folders are not
+// project files: those of an old project stay with the project that takes
+// its place. Only a real folder is emptied, through its own descriptor: a
+// link under a leftover's name is left alone, and an entry of the folder
+// that is a link is removed itself, never followed.
 void drop_folder(const std::string &dir, const std::string &target)
 {
-    if (pl_folder_exists(target)) move_subfolders(dir, target);
-    empty_folder(dir);
+    int fd = pl_open_folder(dir);
+    if (fd < 0) return;
+    if (!target.empty()) {
+        int to = pl_open_folder(target);
+        pl_move_subfolders_fd(fd, to);
+        if (to >= 0) close(to);
+    }
+    pl_empty_folder_fd(fd);
+    close(fd);
     if (pl_write_point()) rmdir(dir.c_str());
 }
 
@@ -143,7 +135,7 @@ void remove_stale_temps(const char *dir)
     std::vector<PL_DIRENT> ents;
     pl_list_dir(dir, ".*", &ents);
     for (const PL_DIRENT &e : ents)
-        if (!e.is_dir && pl_is_replace_temp(e.name)) unlink((std::string(dir) + "/" + e.name).c_str());
+        if (!e.is_dir && pl_is_replace_temp(e.name)) pl_remove_entry(std::string(dir) + "/" + e.name);
 }
 
 namespace {
@@ -155,7 +147,8 @@ void sweep_target(const std::string &parent, const std::string &base)
     std::vector<PL_DIRENT> ents;
     pl_list_dir(parent, ".*", &ents);
     for (const PL_DIRENT &e : ents) {
-        if (!e.is_dir) continue;
+        // A link under a leftover's name is no leftover.
+        if (!e.is_dir || e.is_link) continue;
         std::string dir = parent + "/" + e.name;
         if (is_staging(e.name, base, "NEW")) {
             drop_folder(dir, target);
@@ -203,7 +196,7 @@ void sweep_staging_folders(const char *parent, const char *held)
     if (!pl_list_dir(dir, ".*", &ents)) return;
     std::vector<std::string> bases;
     for (const PL_DIRENT &e : ents) {
-        std::string base = e.is_dir ? staging_target(e.name) : std::string();
+        std::string base = e.is_dir && !e.is_link ? staging_target(e.name) : std::string();
         if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
     }
     int swept = 0;
@@ -263,6 +256,20 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
     std::string parent = slash == std::string::npos ? "." : found.substr(0, slash);
     std::string base = found.substr(slash + 1);
     sweep_saveas_leftovers(found.c_str());
+    std::vector<PL_DIRENT> ents;
+    if (!pl_list_dir(srcdir, "*", &ents)) {
+        error_box("ERROR(saveas): Could not read project directory.");
+        return 0;
+    }
+    // A damaged entry (a link, a FIFO or device, a file larger than any the
+    // program writes) is refused before anything is written.
+    for (const PL_DIRENT &e : ents) {
+        if (!copied_file(e.name) || (e.is_dir && !e.is_link)) continue;
+        if (!e.is_plain || e.size > PL_MAX_RECORDS) {
+            saveas_failed("Could not copy", e.name.c_str(), e.is_plain ? EFBIG : ELOOP);
+            return 0;
+        }
+    }
 
     // The copy is made beside the target and put in place whole.
     std::string tmpl = parent + "/" + staging_prefix(base, "NEW") + "XXXXXX";
@@ -275,12 +282,6 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
         return 0;
     }
     std::string stage = buf.data();
-    std::vector<PL_DIRENT> ents;
-    if (!pl_list_dir(srcdir, "*", &ents)) {
-        error_box("ERROR(saveas): Could not read project directory.");
-        rmdir(stage.c_str());
-        return 0;
-    }
     std::string src = norm_dirslash(srcdir);
     pl_find_path(src, &src);
     std::string link = upper_name(name) + ".PLK";

@@ -77,7 +77,7 @@ std::string folder_of(const char *dir, const char *name)
 int file_size(const std::string &path, long *size)
 {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (pl_lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     *size = (long)st.st_size;
     return 1;
 }
@@ -289,7 +289,7 @@ int begin_newproject()
     struct stat st;
     files.erase(std::remove_if(files.begin(), files.end(),
                                [&](const COMMITFILE &f) {
-                                   return lstat((folder + "/" + f.name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+                                   return pl_lstat((folder + "/" + f.name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
                                }),
                 files.end());
     return commit_begin("New Project", files.data(), (int)files.size());
@@ -410,7 +410,7 @@ void plain_folder(char *dir, int size)
 int same_folder(const char *a, const char *b)
 {
     struct stat sa, sb;
-    if (stat(a, &sa) == 0 && stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (pl_stat(a, &sa) == 0 && pl_stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     std::string x = norm_dirslash(a), y = norm_dirslash(b);
     return strcasecmp(x.c_str(), y.c_str()) == 0;
 }
@@ -514,18 +514,28 @@ int openproj(HWND owner)
     // A new project is made as one change: killed part way, the next open
     // takes back what was made and makes it anew.
     int creating = !pl_file_exists(folder + "/FILE00.R80");
+    // A folder made for a project that was not made goes too: its files
+    // were taken back, and with the locks let go it is empty. Removing an
+    // empty folder takes no room, so a full disk never refuses it.
+    auto drop_made_folder = [exists, folder] {
+        if (exists) return;
+        unlock_project(&lock_handle, lock_name);
+        rmdir(folder.c_str());
+    };
     if (creating && !begin_newproject()) {
         fail_open(nullptr);
+        drop_made_folder();
         return 0;
     }
     // Put back with no project open: the root's file is not made again. A
     // failed write is named once, as the refused change.
-    auto creation_failed = [creating] {
+    auto creation_failed = [creating, drop_made_folder] {
         proj_open = 0;
         if (creating && !commit_ok()) commit_end();
         else if (creating) commit_cancel();
         proj_open = 1;
         fail_open(nullptr);
+        drop_made_folder();
         return 0;
     };
     create_linkfile(proj_dir, proj_name);

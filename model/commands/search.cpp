@@ -64,7 +64,7 @@ std::string counted(const char *what, int n)
 void push_folder(const std::string &folder)
 {
     struct stat st;
-    if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !visited.insert({st.st_dev, st.st_ino}).second)
+    if (pl_stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !visited.insert({st.st_dev, st.st_ino}).second)
         return;
     SEARCHENT e;
     e.folder = folder;

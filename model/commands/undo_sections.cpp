@@ -2,6 +2,7 @@
 // from its snapshot first; shape files appear or go with their sections; the
 // current section never stays on a section the restored list lacks.
 #include "model/commands/undo_sections.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -52,7 +53,7 @@ void delete_shapefile(const char *file)
     char fname[64], path[STORE_PATHLEN];
     snprintf(fname, sizeof fname, "%.20s.R80", file);
     for (char *c = fname; *c; c++) *c = (char)toupper((unsigned char)*c);
-    if (proj_filepath(fname, path, sizeof path)) unlink(path);
+    if (proj_filepath(fname, path, sizeof path)) pl_unlink(path);
 }
 
 // Each named section's outline through the editing commands' point-list
@@ -203,7 +204,7 @@ int addroofs_keep_made(unsigned char *rec, int len)
         taken++;
     }
     if (taken < (int)made.size()) {
-        for (int k = 0; k < taken; k++) unlink((std::string(undo_dir) + "/" + r->shp[made[k]]).c_str());
+        for (int k = 0; k < taken; k++) pl_unlink((std::string(undo_dir) + "/" + r->shp[made[k]]).c_str());
         return 0;
     }
     undo_sects_encode(r.get(), rec);

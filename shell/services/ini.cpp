@@ -27,7 +27,7 @@ int write_failures = 0;
 bool read_whole(const char *path, std::string &out)
 {
     out.clear();
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = pl_fopen_read(path, PL_MAX_TEXT, 1);
     if (!f) return false;
     char buf[8192];
     size_t n;
@@ -190,7 +190,7 @@ bool same_stamp(const IniFile &f, const struct stat &st)
 void take_stamp(IniFile &f, const char *path)
 {
     struct stat st;
-    f.exists = stat(path, &st) == 0;
+    f.exists = pl_stat(path, &st) == 0;
     f.known = true;
     if (!f.exists) return;
     f.dev = st.st_dev;
@@ -216,7 +216,7 @@ IniFile *look(const char *path)
     IniFile &f = files[path];
     if (f.dirty) return &f;
     struct stat st;
-    bool there = stat(path, &st) == 0;
+    bool there = pl_stat(path, &st) == 0;
     if (f.known && !there && !f.exists && access(path, F_OK) != 0) return &f;
     if (f.known && there && f.exists && same_stamp(f, st) && !fresh(st)) return &f;
     std::string text;

@@ -728,3 +728,18 @@ TEST_F(ProjectFault, AMovedPlanImageClosedOnAFullDiskIsSaidToBeLost)
     EXPECT_EQ(x, 10.0);
     auto_importplan = was_auto;
 }
+
+TEST_F(ProjectFault, ANewProjectRefusedOnAFullDiskLeavesNoFolder)
+{
+    std::string dir = proj_scratch("newfull");
+    for (long budget : {0L, 200L, 2000L}) {
+        td_msgbox_clear();
+        wf_disk_full_after(budget);
+        EXPECT_EQ(proj_open_named(dir, "NEW1"), 0) << budget;
+        wf_clear();
+        proj_shutdown();
+        EXPECT_NE(proj_messages().find("disk full"), std::string::npos) << proj_messages();
+        EXPECT_FALSE(pl_folder_exists(dir + "NEW1.DIR")) << budget;
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << budget;
+    }
+}

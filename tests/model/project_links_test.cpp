@@ -218,10 +218,12 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
     proj_shutdown();
     EXPECT_EQ(read_file(dir + "OUTSIDE.TXT"), outside);
     EXPECT_FALSE(lexists(dir + "MADE.TXT"));
-    // A change that would replace a file standing as a link is refused as a
-    // whole, saying why.
-    ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "HELPLINE.E80").c_str()), 0);
+    // A change that would replace a file another program swapped for a
+    // link is refused as a whole, saying why (a link there at the open is
+    // never read: the help lines are then left as they are).
     ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    unlink((p + "HELPLINE.E80").c_str());
+    ASSERT_EQ(symlink("../OUTSIDE.TXT", (p + "HELPLINE.E80").c_str()), 0);
     undo_enabled = 0;
     td_msgbox_clear();
     commit_scope_enter([](char *out, int size, int) { snprintf(out, (size_t)size, "Add Help Line"); }, 0);
@@ -261,4 +263,22 @@ TEST_F(ProjectLinks, EveryProjectFileHasTheOneMode)
         ASSERT_EQ(lstat((dir + "ROOF1.DIR/" + e.name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << e.name;
     }
+}
+
+// The root's file removed by another program while the project is open is
+// said missing at the next use, not made anew empty.
+TEST_F(ProjectLinks, ARootFileRemovedMeanwhileIsSaidMissingNotRemade)
+{
+    std::string dir = proj_scratch("rootgone");
+    ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+    sectfix_addsection("A", '0', square(1000, 1000));
+    close_storefile(0);
+    std::string root = dir + "ROOF1.DIR/FILE00.R80";
+    ASSERT_EQ(unlink(root.c_str()), 0);
+    td_msgbox_clear();
+    EXPECT_LT(open_storefile("FILE00", 0, 0), 0);
+    EXPECT_NE(messages().find("Shape file FILE00.R80 is missing"), std::string::npos) << messages();
+    EXPECT_FALSE(lexists(root));
+    proj_shutdown();
+    EXPECT_FALSE(lexists(root));
 }

@@ -1,10 +1,13 @@
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,4 +385,86 @@ TEST(Files, FlushingFollowsNoLink)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the flush opened the pipe through the link";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The door: what stands under a file's name is taken only when it is a
+// plain file within its bound; a FIFO never holds the open, a device is
+// never read; the chosen form follows a link but refuses the rest.
+TEST(files_Door, OnlyPlainFilesWithinTheirBoundAreTaken)
+{
+    std::string dir = test_tempdir("door");
+    std::string out = dir + "/OUT.TXT";
+    { std::ofstream(out) << "outside"; }
+    ASSERT_EQ(symlink(out.c_str(), (dir + "/LINK").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/NONE").c_str(), (dir + "/DANGLING").c_str()), 0);
+    ASSERT_EQ(symlink(dir.c_str(), (dir + "/FOLDERLINK").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/FIFO").c_str(), 0600), 0);
+    ASSERT_EQ(mknod((dir + "/ZERO").c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);
+    { std::ofstream(dir + "/BIG"); }
+    ASSERT_EQ(truncate((dir + "/BIG").c_str(), 4096), 0);
+    { std::ofstream(dir + "/PLAIN") << "plain"; }
+    struct Case {
+        const char *name;
+        int plain_errno;   // what the door says (0: taken)
+        int chosen_errno;  // what its chosen form says
+    };
+    const Case cases[] = {{"LINK", ELOOP, 0},  {"DANGLING", ELOOP, ENOENT}, {"FOLDERLINK", ELOOP, ELOOP},
+                          {"FIFO", ELOOP, ELOOP}, {"ZERO", ELOOP, ELOOP},   {"BIG", EFBIG, EFBIG},
+                          {"PLAIN", 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data;
+        errno = 0;
+        EXPECT_EQ(pl_read_file(dir + "/" + c.name, &data, 1024), c.plain_errno == 0);
+        if (c.plain_errno) {
+            EXPECT_EQ(errno, c.plain_errno);
+        }
+        errno = 0;
+        EXPECT_EQ(pl_read_chosen(dir + "/" + c.name, &data, 1024), c.chosen_errno == 0);
+        if (c.chosen_errno) {
+            EXPECT_EQ(errno, c.chosen_errno);
+        }
+        FILE *f = pl_fopen_read(dir + "/" + c.name, 1024);
+        EXPECT_EQ(f != nullptr, c.plain_errno == 0);
+        if (f) fclose(f);
+    }
+    std::string data;
+    ASSERT_TRUE(pl_read_chosen(dir + "/LINK", &data, 1024));
+    EXPECT_EQ(data, "outside");
+}
+
+// A folder emptied through its descriptor removes a link itself, never
+// what it names, and keeps its real sub-folders; moving sub-folders takes
+// only real ones.
+TEST(files_Door, FoldersAreEmptiedAndMovedWithoutFollowingALink)
+{
+    std::string dir = test_tempdir("doorfolders");
+    std::string outside = dir + "/OUTSIDE", from = dir + "/FROM", to = dir + "/TO";
+    mkdir(outside.c_str(), 0700);
+    mkdir(from.c_str(), 0700);
+    mkdir(to.c_str(), 0700);
+    mkdir((from + "/SUB").c_str(), 0700);
+    { std::ofstream(outside + "/KEEP.TXT") << "keep"; }
+    { std::ofstream(from + "/FILE.TXT") << "x"; }
+    ASSERT_EQ(symlink(outside.c_str(), (from + "/DIRLINK").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/KEEP.TXT").c_str(), (from + "/FILELINK").c_str()), 0);
+    int f = pl_open_folder(from), t = pl_open_folder(to);
+    ASSERT_GE(f, 0);
+    ASSERT_GE(t, 0);
+    pl_move_subfolders_fd(f, t);
+    EXPECT_TRUE(pl_empty_folder_fd(f));
+    close(f);
+    close(t);
+    struct stat st;
+    EXPECT_EQ(lstat((to + "/SUB").c_str(), &st), 0);
+    EXPECT_NE(lstat((to + "/DIRLINK").c_str(), &st), 0);
+    EXPECT_NE(lstat((from + "/DIRLINK").c_str(), &st), 0);
+    EXPECT_NE(lstat((from + "/FILELINK").c_str(), &st), 0);
+    EXPECT_NE(lstat((from + "/FILE.TXT").c_str(), &st), 0);
+    EXPECT_EQ(lstat((outside + "/KEEP.TXT").c_str(), &st), 0);
+    // A link under a folder's name is no folder to empty.
+    EXPECT_LT(pl_open_folder(dir + "/LINKED"), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (dir + "/LINKED").c_str()), 0);
+    EXPECT_LT(pl_open_folder(dir + "/LINKED"), 0);
+    EXPECT_LT(pl_open_folder(dir + "/LINKED/"), 0);
 }

@@ -243,3 +243,23 @@ TEST(ProjectsRun, StartUpSweepsWhatADeleteKilledAfterItsRenameLeft)
     start_swept(prog, projects);
     EXPECT_FALSE(exists(projects + "ROOF1.DIR"));
 }
+
+TEST(ProjectsRun, StartUpSweepsWhatAKilledBackupLeftInTheBackupFolder)
+{
+    std::string dir = test_tempdir("startbksweep");
+    std::string prog = dir + "/PROG", backups = dir + "/BK";
+    mkdir(prog.c_str(), 0700);
+    mkdir(backups.c_str(), 0700);
+    write_ini(prog, {"[SETTINGS]", "window_show=0", "window_width=800", "window_height=600", "projects_usepath=1",
+                     "projects_path=" + dir, "kvbkup=" + backups});
+    // A copy half made when the Backup was killed, beside an older backup.
+    std::string stage = backups + "/.ROOF1.DIR.NEW.k3X9q2";
+    mkdir(stage.c_str(), 0700);
+    mkdir((backups + "/ROOF1.DIR").c_str(), 0700);
+    FILE *f = fopen((stage + "/FILE00.S80").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("half", f);
+    fclose(f);
+    start_swept(prog + "/", backups);
+    EXPECT_TRUE(exists(backups + "/ROOF1.DIR"));
+}
