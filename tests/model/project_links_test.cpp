@@ -251,10 +251,15 @@ TEST_F(ProjectLinks, TheStoreNeverWritesThroughALink)
 TEST_F(ProjectLinks, EveryProjectFileHasTheOneMode)
 {
     std::string dir = proj_scratch("projmodes");
+    // No undo folder here: a help line whose snapshot cannot be made would
+    // not be added, and its file is one of those looked at.
+    int was_undo = undo_enabled;
+    undo_enabled = 0;
     ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
     sectfix_addsection("A", '0', square(1000, 1000));
-    add_helpline(pnt{1000, 900}, 0.0);
+    EXPECT_EQ(add_helpline(pnt{1000, 900}, 0.0), 1);
     proj_shutdown();
+    undo_enabled = was_undo;
     std::vector<PL_DIRENT> ents;
     ASSERT_TRUE(pl_list_dir(dir + "ROOF1.DIR", "*", &ents));
     EXPECT_GE(ents.size(), 8u);
