@@ -29,6 +29,12 @@ const char lock_inside_name[] = "PROJECT.LOK";
 
 namespace {
 
+// The end of a refusal: a new project refused made no project at all.
+const char *refused_tail(const char *what)
+{
+    return strcmp(what, COMMIT_NEWPROJECT) == 0 ? "no project was made" : "the project was left as it was";
+}
+
 // What a file was before the change: absent, its bytes, its length, or
 // the bytes of one span of it, as they were before that span was first
 // overwritten.
@@ -565,8 +571,8 @@ int finish()
     }
     if (failed) {
         char text[300];
-        snprintf(text, sizeof text, "Sorry, %.80s could not be completed (%s); the project was left as it was.",
-                 run.what.c_str(), write_cause(err));
+        snprintf(text, sizeof text, "Sorry, %.80s could not be completed (%s); %s.",
+                 run.what.c_str(), write_cause(err), refused_tail(run.what.c_str()));
         roll_back();
         say_refused(text);
         if (scope.depth == 0) hold_end();
@@ -634,8 +640,8 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
         for (int i = 0; i < n; i++)
             if (!commit_journal((folder + "/" + files[i].name).c_str(), begun_as(files[i].how))) {
                 char text[300];
-                snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
-                         write_cause(errno));
+                snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); %s.", what,
+                         write_cause(errno), refused_tail(what));
                 roll_back();
                 say_refused(text);
                 return 0;
@@ -665,8 +671,8 @@ int commit_begin(const char *what, const COMMITFILE *files, int n)
     std::string why;
     if (!write_marker(folder, kept, &why)) {
         char text[300];
-        snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); the project was left as it was.", what,
-                 why.c_str());
+        snprintf(text, sizeof text, "Sorry, %.80s was not made (%s); %s.", what,
+                 why.c_str(), refused_tail(what));
         say_refused(text);
         return 0;
     }
@@ -884,8 +890,8 @@ int commit_scope_leave()
         scope.namer = was.namer, scope.arg = was.arg;
         step_name(what, sizeof what);
         scope.namer = nullptr;
-        snprintf(text, sizeof text, "Sorry, %.80s could not be made (%s); the project was left as it was.", what,
-                 write_cause(was.refused));
+        snprintf(text, sizeof text, "Sorry, %.80s could not be made (%s); %s.", what,
+                 write_cause(was.refused), refused_tail(what));
         // Nothing of it reached the files; what it changed in memory
         // goes as well, and so does an undo step it recorded.
         if (proj_open) {

@@ -41,6 +41,9 @@ extern const char lock_inside_name[];  // "PROJECT.LOK"
 // Writes the marker. what names the change in messages ("Add Section").
 // 1; 0 after a message when it could not be written (nothing changed).
 int commit_begin(const char *what, const COMMITFILE *files, int n);
+// The change that makes a new project: refused, it leaves no project to
+// speak of as "left as it was".
+#define COMMIT_NEWPROJECT "New Project"
 // 1 while no write has failed since commit_begin (and when none runs).
 int commit_ok();
 // After the command's last write. 1 done; 0 when a write had failed: the

@@ -292,7 +292,7 @@ int begin_newproject()
                                    return pl_lstat((folder + "/" + f.name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
                                }),
                 files.end());
-    return commit_begin("New Project", files.data(), (int)files.size());
+    return commit_begin(COMMIT_NEWPROJECT, files.data(), (int)files.size());
 }
 
 // A project just made gets its own roof properties at once, whichever way

@@ -628,6 +628,8 @@ TEST_F(ProjectFault, NewProjectOnAFullDiskIsMadeWholeOrNotAtAll)
             // The cause once, not the store's echoes of each write refused.
             EXPECT_EQ(said.rfind("Planora: Sorry, New Project ", 0), 0u) << said;
             EXPECT_NE(said.find("(disk full)"), std::string::npos) << said;
+            // There was no project to leave as it was.
+            EXPECT_NE(said.find("; no project was made."), std::string::npos) << said;
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
             EXPECT_FALSE(exists(dir + "ROOF1.DIR/FILE00.R80"));
         }
