@@ -1,5 +1,6 @@
 #include "model/projsettings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,11 +8,13 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "model/commitmark.h"
 #include "model/fieldio.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "platform/files.h"
 #include "shell/services/ini.h"
+#include "shell/services/msgbox.h"
 
 namespace {
 
@@ -66,7 +69,16 @@ int projset_putall(const SETPUT *puts, int n)
     if (!settings_path(path, sizeof path)) return 0;
     // A torn tail is not a record: it is left out of the new file.
     std::string old, out;
-    pl_read_file(path, &old, PL_MAX_TEXT);
+    if (!pl_read_file(path, &old, PL_MAX_TEXT) && errno != ENOENT) {
+        // A link, FIFO, device or oversized file under the name holds no
+        // settings the program wrote: it is replaced, never read through,
+        // and the user is told the saved settings start anew.
+        char text[200];
+        snprintf(text, sizeof text, "WARNING: SETTINGS.G80 is damaged (%s); it was replaced by the settings just saved.",
+                 write_cause(errno));
+        error_box(text);
+        old.clear();
+    }
     size_t whole = old.size() - old.size() % SETREC_SIZE;
     out.assign(old, 0, whole);
     for (int k = 0; k < n; k++) {

@@ -287,3 +287,44 @@ TEST_F(ProjectLinks, ARootFileRemovedMeanwhileIsSaidMissingNotRemade)
     proj_shutdown();
     EXPECT_FALSE(lexists(root));
 }
+
+// SETTINGS.G80 as no plain file of settings: a put says so and puts a file
+// of the settings in its place; nothing is read or written through it.
+TEST_F(ProjectLinks, SettingsThatAreNoPlainFileAreSaidAndReplaced)
+{
+    struct KIND {
+        const char *what;
+        void (*make)(const std::string &path, const std::string &outside);
+    } kinds[] = {
+        {"link out", [](const std::string &p, const std::string &o) { ASSERT_EQ(symlink(o.c_str(), p.c_str()), 0); }},
+        {"fifo", [](const std::string &p, const std::string &) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"2 GB", [](const std::string &p, const std::string &) {
+             int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(ftruncate(fd, 2LL << 30), 0);
+             close(fd);
+         }},
+    };
+    for (const KIND &k : kinds) {
+        SCOPED_TRACE(k.what);
+        std::string dir = proj_scratch((std::string("settings") + (char)('a' + (&k - kinds))).c_str());
+        std::string outside = dir + "OUTSIDE.TXT";
+        write_file(outside, "outside bytes");
+        ASSERT_EQ(proj_open_named(dir, "ROOF1"), 1);
+        std::string path = dir + "ROOF1.DIR/SETTINGS.G80";
+        unlink(path.c_str());
+        k.make(path, outside);
+        td_msgbox_clear();
+        EXPECT_EQ(projset_putstr("plan_file", "NEW.TIF"), 1);
+        EXPECT_NE(messages().find("WARNING: SETTINGS.G80 is damaged"), std::string::npos) << messages();
+        char got[40];
+        EXPECT_EQ(projset_getstr("plan_file", got, "", 39), 1);
+        EXPECT_STREQ(got, "NEW.TIF");
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_LT(st.st_size, 4096);
+        proj_shutdown();
+        EXPECT_EQ(read_file(outside), "outside bytes");
+    }
+}
