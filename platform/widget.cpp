@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QWidget>
 #include <clocale>
@@ -105,6 +106,15 @@ int vk_from_qt(int key, const QString &text)
 // reaches the display whole, in one pass, instead of plain first and then
 // again as each of its parts is laid out and drawn.
 std::vector<QPointer<QWidget>> unpainted;
+
+// Top-level windows shown lately whose frame is not known yet. A window
+// manager may frame a window after its last move, and nothing tells the
+// toolkit's widget then: the display is asked at each pump for a while.
+struct FRAMING {
+    QPointer<QWidget> outer;
+    QElapsedTimer since;
+};
+std::vector<FRAMING> framing;
 
 // The frame extents the window manager gave the last window shown, of a
 // window (0) and of a dialog (1).
@@ -368,9 +378,12 @@ void sync_from_qt(HWND w)
 {
     w->qt_geometry_changed = false;
     if (!w->outer || !w->outer->isWindow()) return;
-    QRect fg = w->outer->frameGeometry(), g = w->outer->geometry();
-    int fl = g.left() - fg.left(), ft = g.top() - fg.top(), fr = fg.right() - g.right(),
-        fb = fg.bottom() - g.bottom();
+    QRect g = w->outer->geometry();
+    // The frame as the display has it now: the widget's own copy is renewed
+    // only at a move, and a window the window manager frames after its last
+    // move would be taken for its client area.
+    QMargins m = w->outer->windowHandle() ? w->outer->windowHandle()->frameMargins() : QMargins();
+    int fl = m.left(), ft = m.top(), fr = m.right(), fb = m.bottom();
     bool framed = fl || ft || fr || fb;
     if (framed && real_display && pl_qt_framed(w->style)) frame_seen[is_dialog(w) ? 1 : 0] = FRAME{fl, ft, fr, fb, true};
     if (framed && (fl != w->frame_l || ft != w->frame_t || fr != w->frame_r || fb != w->frame_b) &&
@@ -410,7 +423,10 @@ void sync_from_qt(HWND w)
     bool was_min = w->minimized;
     w->maximized = w->outer->isMaximized();
     w->minimized = w->outer->isMinimized();
-    RECT nr{fg.left(), fg.top(), fg.right() + 1, fg.bottom() + 1};
+    // Until the display tells its frame, the one it was laid out with lies
+    // around the client area: what is saved of it gives the same window back.
+    if (!framed) fl = w->frame_l, ft = w->frame_t, fr = w->frame_r, fb = w->frame_b;
+    RECT nr{g.left() - fl, g.top() - ft, g.right() + 1 + fr, g.bottom() + 1 + fb};
     bool moved = nr.left != w->rect.left || nr.top != w->rect.top;
     w->rect = nr;
     int bl = 0, bt = 0;
@@ -613,6 +629,10 @@ void pl_qt_sync_visible(HWND w, bool activate)
             w->outer->setUpdatesEnabled(false);
             unpainted.push_back(w->outer);
         }
+        if (!w->outer->isVisible() && real_display && !w->frame_known && pl_qt_framed(w->style)) {
+            framing.push_back(FRAMING{w->outer, QElapsedTimer()});
+            framing.back().since.start();
+        }
         if (w->minimized) w->outer->showMinimized();
         else if (w->maximized) w->outer->showMaximized();
         else w->outer->showNormal();
@@ -712,6 +732,16 @@ void pl_qt_pump(bool wait, int ms)
     static QElapsedTimer shown;
     bool show_drawing = !shown.isValid() || shown.elapsed() >= 20;
     if (show_drawing) shown.start();
+    for (size_t i = 0; i < framing.size();) {
+        PlOuter *o = static_cast<PlOuter *>(framing[i].outer.data());
+        HWND w = o ? o->w : nullptr;
+        if (!pl_alive(w) || w->frame_known || framing[i].since.elapsed() > 5000) {
+            framing.erase(framing.begin() + (ptrdiff_t)i);
+            continue;
+        }
+        if (o->windowHandle() && !o->windowHandle()->frameMargins().isNull()) w->qt_geometry_changed = true;
+        i++;
+    }
     for (HWND w : std::vector<HWND>(pl_all_windows())) {
         if (!pl_alive(w)) continue;
         if (w->qt_geometry_changed) sync_from_qt(w);
