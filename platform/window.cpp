@@ -236,15 +236,20 @@ QRect free_client(HWND top)
 }
 
 // What a new window must leave visible of the windows it belongs to: their
-// title and menu bars and their docked bars.
+// title and menu bars and their docked bars. A dialog's own window (its
+// preview) lives only while the dialog holds the windows below it, so it
+// keeps clear of the dialog alone: nothing it covers of those is of use
+// meanwhile, and it stays where it was asked to be.
 std::vector<QRect> kept_clear(HWND owner)
 {
     std::vector<QRect> keep;
     for (HWND t = owner ? pl_top_level(owner) : nullptr; pl_alive(t); t = t->owner ? pl_top_level(t->owner) : nullptr) {
-        if (!t->visible) continue;
-        QRect all = qrect(t->rect), fr = free_client(t);
-        keep.push_back(QRect(all.left(), all.top(), all.width(), std::max(0, fr.top() - all.top())));
-        keep.push_back(QRect(all.left(), all.top(), std::max(0, fr.left() - all.left()), all.height()));
+        if (t->visible) {
+            QRect all = qrect(t->rect), fr = free_client(t);
+            keep.push_back(QRect(all.left(), all.top(), all.width(), std::max(0, fr.top() - all.top())));
+            keep.push_back(QRect(all.left(), all.top(), std::max(0, fr.left() - all.left()), all.height()));
+        }
+        if (t->cls && t->cls->name == "#32770") break;
     }
     return keep;
 }
@@ -254,6 +259,20 @@ bool clear_of(const QRect &r, const std::vector<QRect> &keep)
     for (const QRect &k : keep)
         if (!k.isEmpty() && k.intersects(r)) return false;
     return true;
+}
+
+// The place asked for moved by the least that clears what kept_clear keeps
+// (its rectangles come in pairs: a window's top bars, then those docked on
+// its left): down below the bars across the top, right of those on the
+// left. False when that leaves the screen or still covers one.
+bool moved_clear(HWND owner, QRect *r)
+{
+    std::vector<QRect> keep = kept_clear(owner);
+    for (size_t i = 0; i + 1 < keep.size(); i += 2) {
+        if (!keep[i].isEmpty() && keep[i].intersects(*r)) r->moveTop(keep[i].bottom() + 1);
+        if (!keep[i + 1].isEmpty() && keep[i + 1].intersects(*r)) r->moveLeft(keep[i + 1].right() + 1);
+    }
+    return screen_area().contains(*r) && clear_of(*r, keep);
 }
 
 QPoint inside(QPoint p, QSize sz, const QRect &area)
@@ -341,9 +360,13 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
             y = avail.top() + 40;
         } else if (wnd->owner && upper(cls) != "#32770" &&
                    (x == CW_USEDEFAULT || pl_new_window_needs_place(wnd->owner, RECT{x, y, x + w, y + h}))) {
-            // An owned window goes where a window manager would put it, not
-            // over the menu bar and docked bars of the windows it belongs to.
-            POINT p = pl_new_window_place(wnd->owner, w, h);
+            // An owned window stays clear of the menu bar and docked bars of
+            // the windows it belongs to: as near to where it was asked for
+            // as that allows (a place saved or worked out before the owner
+            // got its frame), else where a window manager would put it.
+            QRect asked(x, y, w, h);
+            POINT p = x != CW_USEDEFAULT && moved_clear(wnd->owner, &asked) ? POINT{asked.x(), asked.y()}
+                                                                           : pl_new_window_place(wnd->owner, w, h);
             x = p.x;
             y = p.y;
         }
