@@ -93,6 +93,20 @@ protected:
         }
         parsed = true;
     }
+    // A 900 x 700 main window at the screen's corner with a menu bar and a
+    // bar docked on its left (*dock).
+    HWND main_with_bars(HWND *dock)
+    {
+        HMENU menu = pl_create_menu();
+        HMENU file = pl_create_popup_menu();
+        pl_append_menu(file, MF_STRING, 1, "&Open");
+        pl_append_menu(menu, MF_POPUP, (uintptr_t)file, "&File");
+        HWND main = pl_create_window(0, "T:REC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                                     menu, nullptr);
+        made.push_back(main);
+        *dock = pl_create_window(0, "T:REC", "", WS_CHILD | WS_VISIBLE, -1, 30, 50, 600, main, nullptr, nullptr);
+        return main;
+    }
 };
 
 }  // namespace
@@ -253,14 +267,8 @@ TEST_F(DeskTest, AWindowUnderAModalDialogKeepsItsLookAndTakesNoClicks)
 // asked for at the screen's corner, opens clear of both and on the screen.
 TEST_F(DeskTest, NewWindowsOpenClearOfTheMenuAndDockedBars)
 {
-    HMENU menu = pl_create_menu();
-    HMENU file = pl_create_popup_menu();
-    pl_append_menu(file, MF_STRING, 1, "&Open");
-    pl_append_menu(menu, MF_POPUP, (uintptr_t)file, "&File");
-    HWND main = pl_create_window(0, "T:REC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, menu,
-                                 nullptr);
-    made.push_back(main);
-    HWND dock = pl_create_window(0, "T:REC", "", WS_CHILD | WS_VISIBLE, -1, 30, 50, 600, main, nullptr, nullptr);
+    HWND dock;
+    HWND main = main_with_bars(&dock);
     POINT o{0, 0};
     pl_client_to_screen(main, &o);
     ASSERT_GT(o.y, 0);  // the menu bar above the client area
@@ -284,14 +292,8 @@ TEST_F(DeskTest, NewWindowsOpenClearOfTheMenuAndDockedBars)
 // was asked to be, over the main window's bars too.
 TEST_F(DeskTest, NewWindowsMoveByTheLeastThatClearsTheBars)
 {
-    HMENU menu = pl_create_menu();
-    HMENU file = pl_create_popup_menu();
-    pl_append_menu(file, MF_STRING, 1, "&Open");
-    pl_append_menu(menu, MF_POPUP, (uintptr_t)file, "&File");
-    HWND main = pl_create_window(0, "T:REC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, menu,
-                                 nullptr);
-    made.push_back(main);
-    HWND dock = pl_create_window(0, "T:REC", "", WS_CHILD | WS_VISIBLE, -1, 30, 50, 600, main, nullptr, nullptr);
+    HWND dock;
+    HWND main = main_with_bars(&dock);
     RECT d;
     pl_get_window_rect(dock, &d);
     POINT o{0, 0};
