@@ -236,11 +236,11 @@ QRect free_client(HWND top)
 }
 
 // What a new window must leave visible of the windows it belongs to: their
-// title and menu bars and their docked bars. A dialog's own window (its
-// preview) lives only while the dialog holds the windows below it, so it
-// keeps clear of the dialog alone: nothing it covers of those is of use
-// meanwhile, and it stays where it was asked to be.
-std::vector<QRect> kept_clear(HWND owner)
+// title and menu bars and their docked bars. A window a dialog owns (its
+// preview) lives only while the dialog holds the windows below it: with
+// to_dialog it keeps clear of that dialog alone, as nothing it covers of
+// those is of use meanwhile.
+std::vector<QRect> kept_clear(HWND owner, bool to_dialog = false)
 {
     std::vector<QRect> keep;
     for (HWND t = owner ? pl_top_level(owner) : nullptr; pl_alive(t); t = t->owner ? pl_top_level(t->owner) : nullptr) {
@@ -249,7 +249,7 @@ std::vector<QRect> kept_clear(HWND owner)
             keep.push_back(QRect(all.left(), all.top(), all.width(), std::max(0, fr.top() - all.top())));
             keep.push_back(QRect(all.left(), all.top(), std::max(0, fr.left() - all.left()), all.height()));
         }
-        if (t->cls && t->cls->name == "#32770") break;
+        if (to_dialog && t->cls && t->cls->name == "#32770") break;
     }
     return keep;
 }
@@ -267,7 +267,7 @@ bool clear_of(const QRect &r, const std::vector<QRect> &keep)
 // left. False when that leaves the screen or still covers one.
 bool moved_clear(HWND owner, QRect *r)
 {
-    std::vector<QRect> keep = kept_clear(owner);
+    std::vector<QRect> keep = kept_clear(owner, true);
     for (size_t i = 0; i + 1 < keep.size(); i += 2) {
         if (!keep[i].isEmpty() && keep[i].intersects(*r)) r->moveTop(keep[i].bottom() + 1);
         if (!keep[i + 1].isEmpty() && keep[i + 1].intersects(*r)) r->moveLeft(keep[i + 1].right() + 1);
@@ -310,7 +310,7 @@ POINT pl_new_window_place(HWND owner, int w, int h)
 
 int pl_new_window_needs_place(HWND owner, const RECT &r)
 {
-    return clear_of(qrect(r), kept_clear(owner)) ? 0 : 1;
+    return clear_of(qrect(r), kept_clear(owner, true)) ? 0 : 1;
 }
 
 HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD style, int x, int y,
