@@ -110,6 +110,8 @@ std::vector<QPointer<QWidget>> unpainted;
 // Top-level windows shown lately whose frame is not known yet. A window
 // manager may frame a window after its last move, and nothing tells the
 // toolkit's widget then: the display is asked at each pump for a while.
+// Dialogs are left out: they keep their client area whatever the frame,
+// and a dialog is moved (centred) after it shows, which tells it.
 struct FRAMING {
     QPointer<QWidget> outer;
     QElapsedTimer since;
@@ -647,7 +649,7 @@ void pl_qt_sync_visible(HWND w, bool activate)
             w->outer->setUpdatesEnabled(false);
             unpainted.push_back(w->outer);
         }
-        if (!w->outer->isVisible() && real_display && !w->frame_known && pl_qt_framed(w->style)) {
+        if (!w->outer->isVisible() && real_display && !w->frame_known && pl_qt_framed(w->style) && !is_dialog(w)) {
             framing.push_back(FRAMING{w->outer, QElapsedTimer()});
             framing.back().since.start();
         }
