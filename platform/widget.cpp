@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QWidget>
 #include <clocale>
@@ -120,6 +121,17 @@ int vk_from_qt(int key, const QString &text)
 // reaches the display whole, in one pass, instead of plain first and then
 // again as each of its parts is laid out and drawn.
 std::vector<QPointer<QWidget>> unpainted;
+
+// Top-level windows shown lately whose frame is not known yet. A window
+// manager may frame a window after its last move, and nothing tells the
+// toolkit's widget then: the display is asked at each pump for a while.
+// Dialogs are left out: they keep their client area whatever the frame,
+// and a dialog is moved (centred) after it shows, which tells it.
+struct FRAMING {
+    QPointer<QWidget> outer;
+    QElapsedTimer since;
+};
+std::vector<FRAMING> framing;
 
 // The frame extents the window manager gave the last window shown, of a
 // window (0) and of a dialog (1).
@@ -390,40 +402,64 @@ void raise_owned(HWND w)
         }
 }
 
+// The frame the display reports (margins m) taken in: true when the window
+// was laid out again for it, as it differs from the one it was laid out with
+// (none, or the last window's).
+bool take_frame(HWND w, const QMargins &m)
+{
+    int fl = m.left(), ft = m.top(), fr = m.right(), fb = m.bottom();
+    if (m.isNull()) return false;
+    if (real_display && pl_qt_framed(w->style)) frame_seen[is_dialog(w) ? 1 : 0] = FRAME{fl, ft, fr, fb, true};
+    if ((fl == w->frame_l && ft == w->frame_t && fr == w->frame_r && fb == w->frame_b) || w->outer->isMaximized() ||
+        w->outer->isMinimized()) {
+        w->frame_known = true;
+        return false;
+    }
+    int dw = fl + fr - w->frame_l - w->frame_r, dh = ft + fb - w->frame_t - w->frame_b;
+    w->frame_l = fl, w->frame_t = ft, w->frame_r = fr, w->frame_b = fb;
+    w->frame_known = true;
+    if (w->client_sized) {
+        // A dialog keeps its client area and its centre.
+        w->rect = RECT{w->rect.left - dw / 2, w->rect.top - dh / 2, w->rect.right + dw - dw / 2,
+                       w->rect.bottom + dh - dh / 2};
+        pl_window_resized(w, w->cw, w->ch, false);
+        pl_qt_sync_geometry(w);
+        return true;
+    }
+    // Any other window keeps the outer size it was given (saved
+    // placements would grow otherwise).
+    int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
+    int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
+    pl_window_resized(w, cw, ch, false);
+    pl_qt_sync_geometry(w);
+    if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
+    return true;
+}
+
+// The frame as the display has it now: the widget's own copy is renewed
+// only at a move, and a window the window manager frames after its last
+// move would be taken for its client area.
+QMargins display_frame(HWND w)
+{
+    return w->outer->windowHandle() ? w->outer->windowHandle()->frameMargins() : QMargins();
+}
+
+// The window's rectangle: its client area with the frame around it, the
+// display's, or while it reports none the one it was laid out with, so that
+// what is saved of it gives the same window back.
+RECT outer_rect(HWND w, const QRect &g, QMargins m)
+{
+    if (m.isNull()) m = QMargins(w->frame_l, w->frame_t, w->frame_r, w->frame_b);
+    return RECT{g.left() - m.left(), g.top() - m.top(), g.right() + 1 + m.right(), g.bottom() + 1 + m.bottom()};
+}
+
 void sync_from_qt(HWND w)
 {
     w->qt_geometry_changed = false;
     if (!w->outer || !w->outer->isWindow()) return;
-    QRect fg = w->outer->frameGeometry(), g = w->outer->geometry();
-    int fl = g.left() - fg.left(), ft = g.top() - fg.top(), fr = fg.right() - g.right(),
-        fb = fg.bottom() - g.bottom();
-    bool framed = fl || ft || fr || fb;
-    if (framed && real_display && pl_qt_framed(w->style)) frame_seen[is_dialog(w) ? 1 : 0] = FRAME{fl, ft, fr, fb, true};
-    if (framed && (fl != w->frame_l || ft != w->frame_t || fr != w->frame_r || fb != w->frame_b) &&
-        !w->outer->isMaximized() && !w->outer->isMinimized()) {
-        // The window manager's frame differs from the one the window was
-        // laid out with (none, or the last window's).
-        int dw = fl + fr - w->frame_l - w->frame_r, dh = ft + fb - w->frame_t - w->frame_b;
-        w->frame_l = fl, w->frame_t = ft, w->frame_r = fr, w->frame_b = fb;
-        w->frame_known = true;
-        if (w->client_sized) {
-            // A dialog keeps its client area and its centre.
-            w->rect = RECT{w->rect.left - dw / 2, w->rect.top - dh / 2, w->rect.right + dw - dw / 2,
-                           w->rect.bottom + dh - dh / 2};
-            pl_window_resized(w, w->cw, w->ch, false);
-            pl_qt_sync_geometry(w);
-            return;
-        }
-        // Any other window keeps the outer size it was given (saved
-        // placements would grow otherwise).
-        int cw = std::max(0, w->rect.right - w->rect.left - w->frame_l - w->frame_r);
-        int ch = std::max(0, w->rect.bottom - w->rect.top - w->frame_t - w->frame_b - w->bar_h);
-        pl_window_resized(w, cw, ch, false);
-        pl_qt_sync_geometry(w);
-        if (pl_alive(w)) pl_send_message(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->cw, w->ch));
-        return;
-    }
-    if (framed) w->frame_known = true;
+    QRect g = w->outer->geometry();
+    QMargins m = display_frame(w);
+    if (take_frame(w, m)) return;
     if (fixed_size(w) && w->outer->isMinimized() && w->visible) {
         // A dialog is not minimised (a window manager that offers it anyway
         // would hide the program with it): it comes back as it was.
@@ -436,7 +472,7 @@ void sync_from_qt(HWND w)
     bool was_min = w->minimized;
     w->maximized = w->outer->isMaximized();
     w->minimized = w->outer->isMinimized();
-    RECT nr{fg.left(), fg.top(), fg.right() + 1, fg.bottom() + 1};
+    RECT nr = outer_rect(w, g, m);
     bool moved = nr.left != w->rect.left || nr.top != w->rect.top;
     w->rect = nr;
     int bl = 0, bt = 0;
@@ -646,6 +682,10 @@ void pl_qt_sync_visible(HWND w, bool activate)
             w->outer->setUpdatesEnabled(false);
             unpainted.push_back(w->outer);
         }
+        if (!w->outer->isVisible() && real_display && !w->frame_known && pl_qt_framed(w->style) && !is_dialog(w)) {
+            framing.push_back(FRAMING{w->outer, QElapsedTimer()});
+            framing.back().since.start();
+        }
         if (w->minimized) w->outer->showMinimized();
         else if (w->maximized) w->outer->showMaximized();
         else w->outer->showNormal();
@@ -745,6 +785,19 @@ void pl_qt_pump(bool wait, int ms)
     static QElapsedTimer shown;
     bool show_drawing = !shown.isValid() || shown.elapsed() >= 20;
     if (show_drawing) shown.start();
+    for (size_t i = 0; i < framing.size();) {
+        PlOuter *o = static_cast<PlOuter *>(framing[i].outer.data());
+        HWND w = o ? o->w : nullptr;
+        if (!pl_alive(w) || w->frame_known || framing[i].since.elapsed() > 5000) {
+            framing.erase(framing.begin() + (ptrdiff_t)i);
+            continue;
+        }
+        // Only the frame is taken in: the rest of a sync (activation) is
+        // for what the display changed.
+        QMargins m = display_frame(w);
+        if (!m.isNull() && !take_frame(w, m)) w->rect = outer_rect(w, o->geometry(), m);
+        i++;
+    }
     for (HWND w : std::vector<HWND>(pl_all_windows())) {
         if (!pl_alive(w)) continue;
         if (w->qt_geometry_changed) sync_from_qt(w);

@@ -236,15 +236,20 @@ QRect free_client(HWND top)
 }
 
 // What a new window must leave visible of the windows it belongs to: their
-// title and menu bars and their docked bars.
-std::vector<QRect> kept_clear(HWND owner)
+// title and menu bars and their docked bars. A window a dialog owns (its
+// preview) lives only while the dialog holds the windows below it: with
+// to_dialog it keeps clear of that dialog alone, as nothing it covers of
+// those is of use meanwhile.
+std::vector<QRect> kept_clear(HWND owner, bool to_dialog = false)
 {
     std::vector<QRect> keep;
     for (HWND t = owner ? pl_top_level(owner) : nullptr; pl_alive(t); t = t->owner ? pl_top_level(t->owner) : nullptr) {
-        if (!t->visible) continue;
-        QRect all = qrect(t->rect), fr = free_client(t);
-        keep.push_back(QRect(all.left(), all.top(), all.width(), std::max(0, fr.top() - all.top())));
-        keep.push_back(QRect(all.left(), all.top(), std::max(0, fr.left() - all.left()), all.height()));
+        if (t->visible) {
+            QRect all = qrect(t->rect), fr = free_client(t);
+            keep.push_back(QRect(all.left(), all.top(), all.width(), std::max(0, fr.top() - all.top())));
+            keep.push_back(QRect(all.left(), all.top(), std::max(0, fr.left() - all.left()), all.height()));
+        }
+        if (to_dialog && t->cls && t->cls->name == "#32770") break;
     }
     return keep;
 }
@@ -254,6 +259,20 @@ bool clear_of(const QRect &r, const std::vector<QRect> &keep)
     for (const QRect &k : keep)
         if (!k.isEmpty() && k.intersects(r)) return false;
     return true;
+}
+
+// The place asked for moved by the least that clears what kept_clear keeps
+// (its rectangles come in pairs: a window's top bars, then those docked on
+// its left): down below the bars across the top, right of those on the
+// left. False when that leaves the screen or still covers one.
+bool moved_clear(HWND owner, QRect *r)
+{
+    std::vector<QRect> keep = kept_clear(owner, true);
+    for (size_t i = 0; i + 1 < keep.size(); i += 2) {
+        if (!keep[i].isEmpty() && keep[i].intersects(*r)) r->moveTop(keep[i].bottom() + 1);
+        if (!keep[i + 1].isEmpty() && keep[i + 1].intersects(*r)) r->moveLeft(keep[i + 1].right() + 1);
+    }
+    return screen_area().contains(*r) && clear_of(*r, keep);
 }
 
 QPoint inside(QPoint p, QSize sz, const QRect &area)
@@ -291,7 +310,7 @@ POINT pl_new_window_place(HWND owner, int w, int h)
 
 int pl_new_window_needs_place(HWND owner, const RECT &r)
 {
-    return clear_of(qrect(r), kept_clear(owner)) ? 0 : 1;
+    return clear_of(qrect(r), kept_clear(owner, true)) ? 0 : 1;
 }
 
 HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD style, int x, int y,
@@ -341,9 +360,13 @@ HWND pl_create_window(DWORD exstyle, const char *cls, const char *title, DWORD s
             y = avail.top() + 40;
         } else if (wnd->owner && upper(cls) != "#32770" &&
                    (x == CW_USEDEFAULT || pl_new_window_needs_place(wnd->owner, RECT{x, y, x + w, y + h}))) {
-            // An owned window goes where a window manager would put it, not
-            // over the menu bar and docked bars of the windows it belongs to.
-            POINT p = pl_new_window_place(wnd->owner, w, h);
+            // An owned window stays clear of the menu bar and docked bars of
+            // the windows it belongs to: as near to where it was asked for
+            // as that allows (a place saved or worked out before the owner
+            // got its frame), else where a window manager would put it.
+            QRect asked(x, y, w, h);
+            POINT p = x != CW_USEDEFAULT && moved_clear(wnd->owner, &asked) ? POINT{asked.x(), asked.y()}
+                                                                           : pl_new_window_place(wnd->owner, w, h);
             x = p.x;
             y = p.y;
         }

@@ -3,6 +3,7 @@
 // is disabled, and where new windows open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/controls.h"
@@ -91,6 +92,20 @@ protected:
             ASSERT_TRUE(pl_parse_dialog_templates(kTemplates, nullptr));
         }
         parsed = true;
+    }
+    // A 900 x 700 main window at the screen's corner with a menu bar and a
+    // bar docked on its left (*dock).
+    HWND main_with_bars(HWND *dock)
+    {
+        HMENU menu = pl_create_menu();
+        HMENU file = pl_create_popup_menu();
+        pl_append_menu(file, MF_STRING, 1, "&Open");
+        pl_append_menu(menu, MF_POPUP, (uintptr_t)file, "&File");
+        HWND main = pl_create_window(0, "T:REC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                                     menu, nullptr);
+        made.push_back(main);
+        *dock = pl_create_window(0, "T:REC", "", WS_CHILD | WS_VISIBLE, -1, 30, 50, 600, main, nullptr, nullptr);
+        return main;
     }
 };
 
@@ -252,14 +267,8 @@ TEST_F(DeskTest, AWindowUnderAModalDialogKeepsItsLookAndTakesNoClicks)
 // asked for at the screen's corner, opens clear of both and on the screen.
 TEST_F(DeskTest, NewWindowsOpenClearOfTheMenuAndDockedBars)
 {
-    HMENU menu = pl_create_menu();
-    HMENU file = pl_create_popup_menu();
-    pl_append_menu(file, MF_STRING, 1, "&Open");
-    pl_append_menu(menu, MF_POPUP, (uintptr_t)file, "&File");
-    HWND main = pl_create_window(0, "T:REC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, menu,
-                                 nullptr);
-    made.push_back(main);
-    HWND dock = pl_create_window(0, "T:REC", "", WS_CHILD | WS_VISIBLE, -1, 30, 50, 600, main, nullptr, nullptr);
+    HWND dock;
+    HWND main = main_with_bars(&dock);
     POINT o{0, 0};
     pl_client_to_screen(main, &o);
     ASSERT_GT(o.y, 0);  // the menu bar above the client area
@@ -273,6 +282,54 @@ TEST_F(DeskTest, NewWindowsOpenClearOfTheMenuAndDockedBars)
         EXPECT_GE(r.top, o.y) << s.cx;
         EXPECT_TRUE(r.left >= d.right || r.top >= d.bottom) << s.cx;
         EXPECT_GE(r.left, 0);
+        pl_destroy_window(tool);
+    }
+}
+
+// A window asked for over its owner's bars moves by the least that clears
+// them, so a saved or worked-out place stays near where it was; a window a
+// dialog owns (its preview, made while the dialog is built) opens where it
+// was asked to be, over the main window's bars too.
+TEST_F(DeskTest, NewWindowsMoveByTheLeastThatClearsTheBars)
+{
+    HWND dock;
+    HWND main = main_with_bars(&dock);
+    RECT d;
+    pl_get_window_rect(dock, &d);
+    POINT o{0, 0};
+    pl_client_to_screen(main, &o);
+    HWND dlg = pl_create_dialog("T_DESK", main, quiet_proc, 0);  // not shown yet
+    ASSERT_TRUE(dlg);
+    made.push_back(dlg);
+    RECT wa;
+    pl_get_work_area(&wa);
+    int x = std::min(700, (int)wa.right - 200);
+    struct Case {
+        HWND owner;
+        RECT asked, want;
+    } cases[] = {
+        // over the menu bar at the right: down just below it, x kept
+        {main, {x, 10, x + 130, 140}, {x, o.y, x + 130, o.y + 130}},
+        // over the docked bar: right of it, y kept
+        {main, {10, 300, 140, 430}, {d.right, 300, d.right + 130, 430}},
+        // over both: below and right of them
+        {main, {0, 0, 130, 260}, {d.right, o.y, d.right + 130, o.y + 260}},
+        // clear of them: where asked
+        {main, {300, 300, 430, 430}, {300, 300, 430, 430}},
+        // a dialog's own window: where asked
+        {dlg, {0, 0, 130, 260}, {0, 0, 130, 260}},
+    };
+    for (const Case &c : cases) {
+        HWND tool = pl_create_window(0, "T:REC", "Tool", WS_POPUP | WS_CAPTION, c.asked.left, c.asked.top,
+                                     c.asked.right - c.asked.left, c.asked.bottom - c.asked.top, c.owner, nullptr,
+                                     nullptr);
+        ASSERT_TRUE(tool);
+        RECT r;
+        pl_get_window_rect(tool, &r);
+        EXPECT_EQ(r.left, c.want.left) << c.asked.left << "," << c.asked.top;
+        EXPECT_EQ(r.top, c.want.top) << c.asked.left << "," << c.asked.top;
+        EXPECT_EQ(r.right - r.left, c.want.right - c.want.left);
+        EXPECT_EQ(r.bottom - r.top, c.want.bottom - c.want.top);
         pl_destroy_window(tool);
     }
 }

@@ -9,7 +9,7 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need xvfb-run xdotool python3 import convert crudini
+xvfb_need xvfb-run xdotool xwininfo python3 import convert crudini
 xvfb_work
 xvfb_progdir "$work/prog" "$build/bin/plnr" snapval=0 worldmap_show=1 worldmap_mode=0 \
   worldmap_x=700 worldmap_y=120 worldmap_width=200 worldmap_height=180
@@ -23,8 +23,10 @@ keyed_section
 m=$(xdotool search --name '^Map$' 2>/dev/null | head -1)
 [ -n "$m" ] || fail "no Map window"
 import -window root "$out/screen.png"
-eval "$(xdotool getwindowgeometry --shell "$m")"
-mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+# the client area on the screen (xdotool's geometry counts a window
+# manager's frame offset twice)
+read -r mx my mw mh < <(xwininfo -id "$m" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+  /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
 echo "map at $mx,$my size ${mw}x$mh"
 convert "$out/screen.png" -crop "${mw}x${mh}+${mx}+${my}" +repage "$out/map.ppm"
 python3 - "$out/map.ppm" <<'PY' || fail "the map has no Pan/Zoom strip with Pan pressed"
