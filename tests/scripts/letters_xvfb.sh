@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A user's own letters on a real X display with real keys, under a home
-# folder named outside ASCII ("Jürgen Müller"), once with the US layout
+# folder named outside ASCII ("Jürgen Müller", HOME too), once with the US layout
 # (the letters it lacks on spare keys of their own, mapped before the
 # program starts: xdotool's own mapping of the moment is taken back before
 # a program under a busy window manager has read it) and
@@ -28,6 +28,7 @@ set -u
 . "$XVFB_LIB"
 layout=$1 prog=$2 project=$3
 home=$LETTERS_HOME
+export HOME=$home
 if [ "$layout" != us ]; then
   setxkbmap "$layout" || { echo "skipped: no keyboard layout $layout"; exit 77; }
 else
