@@ -11,7 +11,7 @@ set -u
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/xvfb.bash"
-xvfb_need Xvfb xdotool xwininfo
+xvfb_need Xvfb xdotool xwininfo xprop
 xvfb_project snapval=0 worldmap_show=1 worldmap_mode=0 \
   worldmap_x=700 worldmap_y=120 worldmap_width=200 worldmap_height=180
 cat >"$session" <<'INNER'
@@ -34,10 +34,12 @@ main_active() {
   done
   return 1
 }
-# A click on the map's title bar (on its top edge without a window manager).
+# A click on the map's title bar; without a window manager, which gives
+# it none, into its picture.
 read -r mx my mw < <(xwininfo -id "$m" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
   /Width:/{w=$2} END{print x, y, w}')
-xdotool mousemove $((mx + mw / 2)) $((my > 8 ? my - 8 : my + 2)); sleep 0.3
+top=$(xprop -id "$m" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f3 | tr -d ' ')
+xdotool mousemove $((mx + mw / 2)) $((${top:-0} > 0 ? my - top / 2 : my + 20)); sleep 0.3
 xdotool click 1; sleep 1
 main_active || fail "a click on the map left the main window inactive ($(active), main $w, map $m)"
 # Alt+F opens the File menu: Escape closes it again, the main window
