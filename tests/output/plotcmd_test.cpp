@@ -29,6 +29,7 @@
 #include "output/device.h"
 #include "output/hdrdefault.h"
 #include "output/plotcmd.h"
+#include "output/plotsetup.h"
 #include "output/pvlist.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -556,6 +557,54 @@ TEST_F(PlotCmd, FocusLossAutoCenterAndResize)
     plot_fn();
     EXPECT_NE(centred, 0);
     EXPECT_EQ(after_resize, 0);
+}
+
+// The grey around the sheet: what of it is not the margin's colour. The
+// margin is found along the middle row and column from the window's edges.
+static int margin_marks()
+{
+    int w = 0, h = 0, n = 0;
+    if (!td_backstore_size(plotpreview_hwnd, &w, &h)) return -1;
+    uint32_t grey = td_pixel(plotpreview_hwnd, 0, 0) & 0xFFFFFF;
+    auto is_grey = [&](int x, int y) { return (td_pixel(plotpreview_hwnd, x, y) & 0xFFFFFF) == grey; };
+    int l = 0, r = 0, t = 0, b = 0;
+    while (l < w && is_grey(l, h / 2)) l++;
+    while (r < w && is_grey(w - 1 - r, h / 2)) r++;
+    while (t < h && is_grey(w / 2, t)) t++;
+    while (b < h && is_grey(w / 2, h - 1 - b)) b++;
+    if (l + r + t + b == 0) return -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if ((x < l || x >= w - r || y < t || y >= h - b) && !is_grey(x, y)) n++;
+    return n;
+}
+
+// The drawing pushed over the sheet's corner leaves marks in the margin;
+// Auto Center brings it back onto the sheet, and its redraw takes them away.
+TEST_F(PlotCmd, AutoCenterLeavesNoMarksInTheMargin)
+{
+    plot_plottype = 1;
+    int fresh = -1, pushed = -1, centred = -1;
+    queue("PlotPreviewDlg", [&](HWND dlg, int) {
+        td_dlg_press(dlg, 150);
+        td_run_until_idle();
+        fresh = margin_marks();
+        menu(dlg, PLOTMOVE_AUTOCENTER);
+        element_xoffset[PVE_SHAPE] += plot_centre.x;
+        element_yoffset[PVE_SHAPE] += plot_centre.y;
+        plotpreview_redraw();
+        td_run_until_idle();
+        pushed = margin_marks();
+        menu(dlg, PLOTMOVE_AUTOCENTER);
+        td_run_until_idle();
+        centred = margin_marks();
+        td_dlg_press(dlg, 121);
+        return 0;
+    });
+    plot_fn();
+    EXPECT_EQ(fresh, 0);
+    EXPECT_GT(pushed, 0);
+    EXPECT_EQ(centred, 0);
 }
 
 // A model-space export read back by Import DXF Image's reader at 12 inches

@@ -271,6 +271,37 @@ caption_shown() {
 }
 typed() { xdotool type --delay 60 "$1"; sleep 0.2; }
 
+# Keys of their own, on key codes the layout leaves empty, for the letters
+# of text $1 outside ASCII. xdotool types a letter the layout lacks by
+# mapping a spare key for the moment of the key press and taking it back
+# at once; a program that fetches the new mapping late (a window manager
+# busy with the same change) finds the key empty again and gets no letter.
+# Mapped before the program starts, every key press finds its letter.
+xkb_own_keys() {
+  local map
+  map=$(mktemp)
+  xkbcomp -w0 "$DISPLAY" "$map" || { rm -f "$map"; return 1; }
+  python3 - "$map" "$1" <<'PY' >"$map.new" || { rm -f "$map" "$map.new"; return 1; }
+import re, sys
+s = open(sys.argv[1]).read()
+codes = re.findall(r'<(\w+)>\s*=\s*(\d+);', re.search(r'xkb_keycodes.*?\n};', s, re.S).group(0))
+at = s.index('xkb_symbols')
+used = set(re.findall(r'key\s+<(\w+)>', s[at:]))
+spare = [n for n, c in sorted(codes, key=lambda nc: -int(nc[1])) if n not in used]
+letters = sorted({c for c in sys.argv[2] if ord(c) > 127})
+if len(letters) > len(spare):
+    sys.exit('no spare keys for ' + ''.join(letters))
+keys = ''.join('    key <%s> { [ 0x%x ] };\n' % (spare[i], ord(c) if ord(c) < 256 else 0x1000000 + ord(c))
+               for i, c in enumerate(letters))
+end = s.index('\n};', at)
+sys.stdout.write(s[:end] + '\n' + keys + s[end:])
+PY
+  xkbcomp -w0 "$map.new" "$DISPLAY"
+  local rc=$?
+  rm -f "$map" "$map.new"
+  return $rc
+}
+
 # View > Import DXF Image: its open dialog up.
 dxf_open_dialog() {
   step alt+v x
