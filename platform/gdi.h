@@ -191,6 +191,9 @@ HBITMAP pl_load_bitmap_file(const char *path);
 HBITMAP pl_load_bitmap(const char *name);
 // Size and depth (1 or 32) of a bitmap; 0 when obj is not a bitmap.
 int pl_get_bitmap_size(HBITMAP bmp, int *width, int *height, int *bpp);
+// How many drawing calls have been made on the bitmap so far, through any
+// context: a picture kept aside is still the bitmap's while this holds.
+uint64_t pl_bitmap_drawn(HBITMAP bmp);
 
 // A drawing context over a one-bit top-down sheet: rows of stride bytes,
 // the most significant bit first, 0 white and 1 black. Drawing is exact

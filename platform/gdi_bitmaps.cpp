@@ -376,3 +376,5 @@ HBITMAP pl_load_bitmap(const char *name)
     }
     return nullptr;
 }
+
+uint64_t pl_bitmap_drawn(HBITMAP bmp) { return bmp && bmp->type == OBJ_BITMAP ? bmp->drawn : 0; }

@@ -73,6 +73,7 @@ struct pl_gdiobj {
     QImage image;          // Format_RGB32; monochrome bitmaps hold black and white only
     int mono;
     HDC owner;             // the memory DC it is selected into
+    uint64_t drawn;        // drawing calls made on it (pl_bitmap_drawn)
 };
 
 enum { DC_IMAGE = 1, DC_MEMORY = 2 };
@@ -126,7 +127,12 @@ inline bool dc_surface(HDC dc) { return !dc->unmade || dc_make_surface(dc); }
 // the window keeps that colour instead of a picture. false when the fill
 // does not cover it all, or the picture is made.
 bool dc_fill_unmade(HDC dc, const RECT &r, HGDIOBJ brush);
-inline bool dc_begin(HDC dc) { return dc->painting || dc_open(dc); }
+// Every drawing call passes here first.
+inline bool dc_begin(HDC dc)
+{
+    if (dc->bitmap) dc->bitmap->drawn++;
+    return dc->painting || dc_open(dc);
+}
 void dc_close(HDC dc);
 void dc_recompute_bounds(HDC dc);
 

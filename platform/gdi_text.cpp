@@ -159,9 +159,28 @@ int text_len(const char *text, int len)
 }
 }  // namespace
 
+// Realised fonts by what realising reads of them: a plot asks for a new
+// font for each label, and measuring a face's proportions costs more than
+// drawing the label.
+static std::unordered_map<std::string, PL_FONT_REAL> realised;
+
+static std::string realised_key(const LOGFONT &lf, int dpi)
+{
+    int32_t v[7] = {dpi, lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut};
+    std::string key((const char *)v, sizeof v);
+    key.append(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
+    return key;
+}
+
 void font_realise(HGDIOBJ font, int dpi)
 {
     const LOGFONT &lf = font->lf;
+    std::string key = realised_key(lf, dpi);
+    auto known = realised.find(key);
+    if (known != realised.end()) {
+        font->real = known->second;
+        return;
+    }
     QFont f(family_for_face(lf.lfFaceName));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     f.setKerning(false);
@@ -213,6 +232,8 @@ void font_realise(HGDIOBJ font, int dpi)
     r.avg_width = lf.lfWidth > 0 ? lf.lfWidth : natural_avg;
     r.max_width = max_per_em * em_whole * r.sx;
     r.qascent = QFontMetricsF(f, &dev).ascent();
+    if (realised.size() >= 1024) realised.clear();
+    realised.emplace(std::move(key), r);
 }
 
 int pl_get_text_metrics(HDC dc, TEXTMETRIC *tm)

@@ -7,6 +7,15 @@
 // map, post 1 lets the running mode redraw its rubber band.
 int request_redraw(int force, int post);
 void redraw_view(int post);
+// The view moved from was (the window the picture shows) to the view
+// window: the picture is moved by whole pixels and only what comes into
+// view replayed, when the picture is a replay of the list still current;
+// the view then stands less than a pixel past the window asked. Otherwise
+// as redraw_view.
+struct VIEWWIN;
+void redraw_moved(const VIEWWIN &was, int post);
+// Redraws that moved the picture.
+extern long view_moves;
 // The view rebuilt from the project by the caller's drawing calls, which
 // are recorded into the display list; the window then shows it.
 void rebuild_view(void (*draw)(), int post);

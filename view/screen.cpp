@@ -14,6 +14,24 @@ namespace {
 
 int bb_only = 0;
 
+// Pixels outside this rectangle are not wanted now (they are put back
+// from the picture before): what can only reach them is left out.
+bool limit_on = false;
+RECT limit = {0, 0, 0, 0};
+
+// dc's clip box within the limit; false when dc has none.
+bool seen_box(HDC dc, RECT *c)
+{
+    if (!pl_get_clip_box(dc, c)) return false;
+    if (limit_on) {
+        c->left = std::max(c->left, limit.left);
+        c->top = std::max(c->top, limit.top);
+        c->right = std::min(c->right, limit.right);
+        c->bottom = std::min(c->bottom, limit.bottom);
+    }
+    return true;
+}
+
 // The pixels that the drawing contexts show, as one rectangle; false
 // when there is none.
 bool seen_pixels(RECT *out)
@@ -22,7 +40,7 @@ bool seen_pixels(RECT *out)
     bool any = false;
     for (HDC dc : dcs) {
         RECT r;
-        if (!dc || !pl_get_clip_box(dc, &r) || r.right <= r.left || r.bottom <= r.top) continue;
+        if (!dc || !seen_box(dc, &r) || r.right <= r.left || r.bottom <= r.top) continue;
         if (!any) *out = r;
         out->left = std::min(out->left, r.left);
         out->top = std::min(out->top, r.top);
@@ -54,7 +72,7 @@ int pen_margin(HDC dc) { return pl_get_pen_width(pl_get_current_object(dc, OBJ_P
 bool unseen_on(HDC dc, int l, int t, int r, int b)
 {
     RECT c;
-    if (!skip_unseen || !pl_get_clip_box(dc, &c)) return false;
+    if (!skip_unseen || !seen_box(dc, &c)) return false;
     int m = pen_margin(dc);
     return std::max(l, r) + m < c.left || std::min(l, r) - m >= c.right || std::max(t, b) + m < c.top ||
            std::min(t, b) - m >= c.bottom;
@@ -139,6 +157,12 @@ void arc_chords(const pnt &c, double r, const pnt &p1, const POINT &s1, const pn
 }  // namespace
 
 int skip_unseen = 1;
+
+void scr_seen_limit(const RECT *r)
+{
+    limit_on = r != nullptr;
+    if (r) limit = *r;
+}
 
 namespace {
 // The pen scr_selectpen chose last, solid, and its width.

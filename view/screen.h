@@ -61,6 +61,10 @@ enum { ARC_MAX_HALFWIDTH = 1024, ARC_MAX_CHORD = 32, ARC_SEEN_MARGIN = 4 };
 // Drawing leaves out what lies wholly outside the pixels the contexts
 // show (1, the default); 0 draws everything, for comparing pictures.
 extern int skip_unseen;
+// While set (null clears it), what could only leave pixels outside r on
+// the contexts is left out as out of sight, though nothing is clipped:
+// the picture is drawn exactly as whole where r is.
+void scr_seen_limit(const RECT *r);
 
 struct WORLDBOX {
     double xmin, ymin, xmax, ymax;

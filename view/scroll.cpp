@@ -155,6 +155,7 @@ void scroll_bar(bool horz, int code, int thumb)
     int np = stepped(code, thumb, p, horz ? s.hpage : s.vpage);
     if (np == p) return;
     p = np;
+    VIEWWIN was = {view_xmax, view_ymax, view_xmin, view_ymin};
     if (horz) {
         double span = view_xmax - view_xmin;
         view_xmax = (100 - p) * s.sizex / 100.0;
@@ -169,7 +170,7 @@ void scroll_bar(bool horz, int code, int thumb)
         view_ymax = view_ymin + span;
     }
     if (bar) pl_set_scroll_pos(bar, SB_CTL, p, TRUE);
-    redraw_view(1);
+    redraw_moved(was, 1);
 }
 
 }  // namespace

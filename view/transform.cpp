@@ -64,7 +64,21 @@ struct AFFINE {
     int l, t, r, b;
     double kx, ky;  // pixels per world unit, x and y
     bool made;
-} affine = {{0.0, 0.0, 0.0, 0.0}, 0, 0, 0, 0, 0.0, 0.0, false};
+    // Whole pixels added after rounding: a window moved by shift_worldwindow
+    // keeps the transform it was moved from, so every point lands exactly
+    // that many pixels on and a moved picture equals one drawn anew.
+    int ox, oy;
+    VIEWWIN shown;  // the window the offsets stand for
+} affine = {{0.0, 0.0, 0.0, 0.0}, 0, 0, 0, 0, 0.0, 0.0, false, 0, 0, {0.0, 0.0, 0.0, 0.0}};
+
+// The last window moved by whole pixels, kept while other outputs (the
+// world map, a plot) use the transform in between.
+AFFINE moved = affine;
+
+bool same_window(const VIEWWIN &a, const VIEWWIN &b)
+{
+    return a.xmax == b.xmax && a.ymax == b.ymax && a.xmin == b.xmin && a.ymin == b.ymin;
+}
 
 // The pixel of one axis as the quotient form rounds it: the product form
 // differs from it by a few units in the last place at most, which changes
@@ -80,27 +94,62 @@ inline double axis_pixel(double fast, double slow_base, double d, double span, d
     return std::round(from_right ? slow_base - q : slow_base + q);
 }
 
+bool affine_current(const AFFINE &a)
+{
+    return a.made && same_window(a.shown, world) && a.l == draw_left && a.t == draw_top && a.r == draw_right &&
+           a.b == draw_bottom;
+}
+
+// The transform of the current window and drawing rectangle made ready;
+// false after the message when a span is zero.
+bool make_affine()
+{
+    if (affine_current(affine)) return true;
+    if (affine_current(moved)) {
+        affine = moved;
+        return true;
+    }
+    double sx = world.xmax - world.xmin, sy = world.ymax - world.ymin;
+    if (sx == 0.0 || sy == 0.0) {
+        error_box("ERROR(worldtoscreen): Divide By Zero.");
+        return false;
+    }
+    affine = {world, draw_left, draw_top, draw_right, draw_bottom, ((double)draw_right - draw_left) / sx,
+              ((double)draw_bottom - draw_top) / sy, true, 0, 0, world};
+    return true;
+}
+
 }  // namespace
 
 void worldtoscreen(double x, double y, int *px, int *py)
 {
-    if (!affine.made || affine.w.xmax != world.xmax || affine.w.ymax != world.ymax || affine.w.xmin != world.xmin ||
-        affine.w.ymin != world.ymin || affine.l != draw_left || affine.t != draw_top || affine.r != draw_right ||
-        affine.b != draw_bottom) {
-        double sx = world.xmax - world.xmin, sy = world.ymax - world.ymin;
-        if (sx == 0.0 || sy == 0.0) {
-            error_box("ERROR(worldtoscreen): Divide By Zero.");
-            return;
-        }
-        affine = {world, draw_left, draw_top, draw_right, draw_bottom, ((double)draw_right - draw_left) / sx,
-                  ((double)draw_bottom - draw_top) / sy, true};
-    }
+    if (!make_affine()) return;
     double L = affine.l, T = affine.t, R = affine.r, B = affine.b;
     double dx = x - affine.w.xmin, dy = y - affine.w.ymin;
     double fx = axis_pixel(R - dx * affine.kx, R, dx, affine.w.xmax - affine.w.xmin, R - L, true);
     double fy = axis_pixel(T + dy * affine.ky, T, dy, affine.w.ymax - affine.w.ymin, B - T, false);
-    *px = to_pixel(fx);
-    *py = to_pixel(fy);
+    *px = to_pixel(fx + affine.ox);
+    *py = to_pixel(fy + affine.oy);
+}
+
+int shift_worldwindow(int dx, int dy, VIEWWIN *out, int apply)
+{
+    if (!make_affine()) return 0;
+    AFFINE a = affine;
+    a.ox += dx;
+    a.oy += dy;
+    // Screen x runs against world x, screen y with world y.
+    double mx = a.ox / a.kx, my = a.oy / a.ky;
+    a.shown = {a.w.xmax + mx, a.w.ymax - my, a.w.xmin + mx, a.w.ymin - my};
+    if (!std::isfinite(a.shown.xmax) || !std::isfinite(a.shown.ymax) || !std::isfinite(a.shown.xmin) ||
+        !std::isfinite(a.shown.ymin) || a.shown.xmax == a.shown.xmin || a.shown.ymax == a.shown.ymin)
+        return 0;
+    *out = a.shown;
+    if (apply) {
+        affine = moved = a;
+        world = a.shown;
+    }
+    return 1;
 }
 
 void screentoworld(int px, int py, double *x, double *y)

@@ -36,6 +36,13 @@ void get_worldwindow(VIEWWIN *out);
 // Outputs are left untouched when a span is zero (after the message).
 void worldtoscreen(double x, double y, int *px, int *py);
 void screentoworld(int px, int py, double *x, double *y);
+// The window in which everything drawn through the current one lands dx
+// pixels to the right and dy down, exactly: the picture can then be moved
+// instead of drawn again. With apply 1 it becomes the transform's window,
+// and the transform keeps the rounding of the one it was moved from for
+// as long as the moved window is in use. 1 with *out that window, 0 when
+// there is none.
+int shift_worldwindow(int dx, int dy, VIEWWIN *out, int apply);
 // The world point under the mouse point of a mouse message.
 pnt mouse_world(LPARAM lp);
 void convert_toworld(int pixels, double *out);

@@ -324,6 +324,57 @@ void BM_DetailView(benchmark::State &state)
     state.counters["vs_whole"] = bench_median(at_detail) / bench_median(at_whole);
 }
 
+
+// A line scroll (a step of a hundredth of the world, right then back)
+// that moves the picture, against a whole replay of the window it then
+// shows, by turns, at the whole project's view (everything in sight) and
+// at a detail view. A figure is printed only when every scroll moved the
+// picture and the first moved picture equals the whole replay's.
+void BM_LineScrollBesideReplay(benchmark::State &state)
+{
+    int n = (int)state.range(0);
+    if (!prepare(state)) return;
+    use_thickness((int)state.range(2));
+    double v[4] = {100.0 * COLS + 200, 100.0 * ((n + COLS - 1) / COLS) + 200, 0, 0};
+    if (state.range(1)) {
+        double cx = 100.0 * (n / 2 % COLS) + 150, cy = 100.0 * (n / 2 / COLS) + 150;
+        double d[4] = {cx + 200, cy + 150, cx - 200, cy - 150};
+        std::copy(d, d + 4, v);
+    }
+    fixaspect(&v[0], &v[1], &v[2], &v[3]);
+    set_view(v);
+    request_redraw(0, 0);
+    redraw_view(0);
+    double step = (view_xmax - view_xmin) / 50;
+    long moves = view_moves, turns = 0;
+    bool same = true, compared = false;
+    std::vector<double> moved_ms, whole_ms;
+    for (auto _ : state) {
+        VIEWWIN was = {view_xmax, view_ymax, view_xmin, view_ymin};
+        double d = turns++ % 2 ? -step : step;
+        view_xmax += d, view_xmin += d;
+        double t0 = now(CLOCK_MONOTONIC);
+        redraw_moved(was, 0);
+        double t1 = now(CLOCK_MONOTONIC);
+        QImage moved;
+        if (!compared) moved = back_bitmap->image.copy();
+        double t2 = now(CLOCK_MONOTONIC);
+        redraw_view(0);
+        double t3 = now(CLOCK_MONOTONIC);
+        if (!compared) same = moved == back_bitmap->image, compared = true;
+        moved_ms.push_back(t1 - t0), whole_ms.push_back(t3 - t2);
+    }
+    use_thickness(2);
+    if (!bench_check(state, view_moves - moves == turns, std::to_string(view_moves - moves) + " of " +
+                                                              std::to_string(turns) + " scrolls moved the picture"))
+        return;
+    if (!bench_check(state, same, "the moved picture differs from the whole replay")) return;
+    if (!bench_quiet(state)) return;
+    state.counters["moved_ms"] = bench_median(moved_ms) * 1000;
+    state.counters["whole_ms"] = bench_median(whole_ms) * 1000;
+    state.counters["vs_whole"] = bench_median(moved_ms) / bench_median(whole_ms);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DetailView)
@@ -352,3 +403,10 @@ BENCHMARK(BM_ReplayBesidePainter)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ReplayDisplayList)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LineScrollBesideReplay)
+    ->ArgNames({"sections", "detail", "thickness"})
+    ->Args({500, 0, 1})
+    ->Args({500, 1, 1})
+    ->Args({500, 0, 2})
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);

@@ -13,6 +13,9 @@
 #include "view/redraw.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
+#include "view/transform.h"
+#include "shell/modes/refpnt.h"
+#include "shell/services/scale.h"
 
 namespace {
 
@@ -228,6 +231,109 @@ TEST_F(Unseen, AViewBesideTheProjectDrawsNothingOfIt)
     EXPECT_EQ(scr_shapes_drawn - shapes, 0);
     // the long bulge's chords that cross the view, nothing more
     EXPECT_LT(scr_lines_drawn - lines, 200);
+}
+
+
+// The part of a picture inside the drawing rectangle: all a window shows.
+std::vector<COLORREF> inside(const std::vector<COLORREF> &pic, int W, int l, int t, int r, int b)
+{
+    std::vector<COLORREF> out;
+    for (int y = t; y < b; y++)
+        for (int x = l; x < r; x++) out.push_back(pic[(size_t)y * W + x]);
+    return out;
+}
+
+// A scroll moves the picture by whole pixels and replays only what comes
+// into view. After steps of every size and direction, one after another,
+// at every zoom, in both pens and with the reference point's marker and
+// the working angle shown, the picture equals a whole replay of the window
+// the view then stands at: less than a pixel past the one asked, on the
+// side where the bars count the same step.
+TEST_F(Unseen, AMovedPictureEqualsAWholeReplayOfItsWindow)
+{
+    show_refpnt = 2;
+    refpnt = {205.5, 150.25};
+    const double steps[][2] = {{0.125, 0}, {-0.125, 0}, {0, 1.0 / 3}, {0, -1.0 / 3}, {0.0137, 0},
+                               {0, 0.0211}, {-0.93, 0}, {0, 0.9}, {0.21, -0.17}, {0.5, 0}};
+    // Half a pixel a unit: the drawing's whole coordinates fall on halves,
+    // where rounding is decided by the last bits of the arithmetic.
+    std::vector<View> all(std::begin(views), std::end(views));
+    all.push_back({"halves", 0, 0, 400, 300, 811, 608.25, 11, 8.25});
+    for (int thick : {1, 3})
+        for (const View &v : all) {
+            thickness(thick);
+            SCOPED_TRACE(testing::Message() << v.what << ", pens " << thick);
+            set_view(v.l, v.t, v.r, v.b, v.xmax, v.ymax, v.xmin, v.ymin);
+            request_redraw(0, 0);
+            redraw_view(0);
+            for (const auto &st : steps) {
+                SCOPED_TRACE(testing::Message() << "step " << st[0] << ", " << st[1]);
+                VIEWWIN was = {view_xmax, view_ymax, view_xmin, view_ymin};
+                double sx = (was.xmax - was.xmin) * st[0], sy = (was.ymax - was.ymin) * st[1];
+                VIEWWIN to = {was.xmax + sx, was.ymax + sy, was.xmin + sx, was.ymin + sy};
+                view_xmax = to.xmax, view_ymax = to.ymax, view_xmin = to.xmin, view_ymin = to.ymin;
+                long moves = view_moves;
+                redraw_moved(was, 0);
+                // Along one axis it moves; a step along both is drawn whole.
+                bool one_axis = st[0] == 0 || st[1] == 0;
+                EXPECT_EQ(view_moves, moves + (one_axis ? 1 : 0));
+                if (!one_axis) continue;
+                double px = (to.xmax - to.xmin) / (v.r - v.l), py = (to.ymax - to.ymin) / (v.b - v.t);
+                EXPECT_GE(view_xmax, to.xmax);
+                EXPECT_LT(view_xmax - to.xmax, px);
+                EXPECT_GE(view_ymin, to.ymin);
+                EXPECT_LT(view_ymin - to.ymin, py);
+                EXPECT_NEAR(view_xmax - view_xmin, to.xmax - to.xmin, 1e-9 * (to.xmax - to.xmin));
+                std::vector<COLORREF> moved = picture();
+                redraw_view(0);
+                std::vector<COLORREF> whole = picture();
+                int differ = 0, fx = -1, fy = -1, lx = -1, ly = -1;
+                for (int y = v.t; y < v.b; y++)
+                    for (int x = v.l; x < v.r; x++)
+                        if (moved[(size_t)y * W + x] != whole[(size_t)y * W + x]) {
+                            if (!differ++) fx = x, fy = y;
+                            lx = x, ly = y;
+                        }
+                ASSERT_EQ(differ, 0) << "first at " << fx << "," << fy << ", last at " << lx << "," << ly;
+            }
+        }
+    show_refpnt = 0;
+    refpnt = {-1.0, -1.0};
+    thickness(3);
+}
+
+// The picture is drawn whole again when it may no longer be a replay of
+// the list through its window: something drawn on it since, the list
+// changed, a full redraw asked for, or a step as wide as the view.
+TEST_F(Unseen, APictureThatMayBeStaleIsNotMoved)
+{
+    request_redraw(0, 0);
+    redraw_view(0);
+    auto step = [&](double fx) {
+        VIEWWIN was = {view_xmax, view_ymax, view_xmin, view_ymin};
+        double sx = (was.xmax - was.xmin) * fx;
+        view_xmax += sx, view_xmin += sx;
+        long moves = view_moves;
+        redraw_moved(was, 0);
+        return view_moves - moves;
+    };
+    EXPECT_EQ(step(0.1), 1);
+    begin_drawing(nullptr);
+    scr_selectpen(4, 0);
+    scr_wline(10, 10, 200, 200);
+    draw_hdc = nullptr;
+    end_drawing(nullptr);
+    EXPECT_EQ(step(0.1), 0) << "drawn on";
+    EXPECT_EQ(step(0.1), 1);
+    set_scrollrecording(1);
+    pnt a = {20, 20}, b = {300, 250};
+    add_scroll_line(&a, &b);
+    set_scrollrecording(0);
+    EXPECT_EQ(step(-0.1), 0) << "the list changed";
+    set_fullredraw(1);
+    EXPECT_EQ(step(-0.1), 0) << "a full redraw asked";
+    EXPECT_EQ(step(1.0), 0) << "nothing kept in view";
+    EXPECT_EQ(step(0.2), 1);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "view/scrolllist.h"
 #include "view/transform.h"
 #include "view/worldmap.h"
+#include "tests/view/view_support.h"
 
 namespace {
 
@@ -609,3 +610,56 @@ TEST(ScrollZoomRun, TheCloseBoxPressedWhileTheViewIsDrawnClosesAfterTheDrawing)
     EXPECT_GT(lines_after, 0);
 }
 
+// The scroll keys move the picture once it is a replay: each key after the
+// first moves it, the bars stand where the view's window puts them, and
+// the window shows what a whole replay of its window draws.
+TEST(ScrollZoomRun, ScrollKeysMoveThePictureAsAWholeReplayDrawsIt)
+{
+    STEPS s = setup("scroll-moved");
+    static long moves;
+    static int h, v;
+    s.push_back([] {
+        sectfix_addsection("B", '0', {{2100, 300}, {1300, 300}, {1300, 900}, {2100, 900}});
+        double wx = scroll_state.worldx, wy = scroll_state.worldy;
+        set_view({0.45 * wx, 0.75 * wy, 0.05 * wx, 0.35 * wy});
+        fixaspect(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+        update_scrollbars(1, 0);
+        request_redraw(1, 0);
+        moves = view_moves;
+    });
+    const int keys[] = {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP, VK_UP, VK_NEXT, VK_PRIOR, VK_LEFT};
+    for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++) {
+        int key = keys[i];
+        s.push_back([key] {
+            h = scroll_state.hpos, v = scroll_state.vpos;
+            td_key(key);
+        });
+        s.push_back([i] {
+            SCOPED_TRACE("key " + std::to_string(i));
+            EXPECT_TRUE(h != scroll_state.hpos || v != scroll_state.vpos);
+            int hp = scroll_state.hpos, vp = scroll_state.vpos;
+            place_scrollthumbs();
+            EXPECT_EQ(scroll_state.hpos, hp);
+            EXPECT_EQ(scroll_state.vpos, vp);
+            auto picture = [] {
+                int w = 0, h = 0, bpp = 0;
+                pl_get_bitmap_size(back_bitmap, &w, &h, &bpp);
+                begin_drawing(nullptr);
+                std::vector<COLORREF> all = pixels_of(back_hdc, w, h), in;
+                end_drawing(nullptr);
+                for (int y = draw_top; y < draw_bottom; y++)
+                    for (int x = draw_left; x < draw_right; x++) in.push_back(all[(size_t)y * w + x]);
+                return in;
+            };
+            std::vector<COLORREF> moved = picture();
+            redraw_view(1);
+            ASSERT_EQ(moved, picture());
+        });
+    }
+    s.push_back([] {
+        // The first key after the full redraw draws whole; those after move.
+        EXPECT_GE(view_moves - moves, 7);
+    });
+    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}

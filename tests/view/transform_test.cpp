@@ -316,4 +316,64 @@ TEST_F(Transform, FixaspectFlatDeviceReportsAfterWidening)
     EXPECT_EQ(td_msgbox_log()[0].text, "ERROR(fixaspect): Divide By Zero.");
 }
 
+
+// A window moved by whole pixels: every point lands exactly that many
+// pixels on, halves included, step after step and back, and while another
+// window used the transform in between; a window not reached by moving is
+// transformed as ever.
+TEST_F(Transform, AWindowMovedByWholePixelsMovesEveryPixelExactly)
+{
+    set_rect(0, 0, 400, 300);
+    std::vector<std::pair<double, double>> pts;
+    // Whole and half units at a scale of 1/2 and 3/7: halves and near-halves.
+    for (int i = -60; i < 1700; i++) pts.push_back({i * 0.5 + 11, i * 0.25 + 8.25});
+    for (int i = 0; i < 4000; i++) pts.push_back({i * (7.0 / 3) + 0.5, i * (7.0 / 6) + 0.5});
+    struct { double w[4]; } windows[] = {{{811, 608.25, 11, 8.25}}, {{1033.3333333, 775, 100, 75}}};
+    long differed = 0;
+    for (auto &c : windows) {
+        set_world(c.w[0], c.w[1], c.w[2], c.w[3]);
+        std::vector<std::pair<int, int>> base;
+        for (auto &p : pts) {
+            int x = 0, y = 0;
+            worldtoscreen(p.first, p.second, &x, &y);
+            base.push_back({x, y});
+        }
+        int ox = 0, oy = 0;
+        const int steps[][2] = {{37, 0}, {0, -23}, {-5, 0}, {0, 211}, {-32, -188}, {0, 0}};
+        for (auto &st : steps) {
+            VIEWWIN moved, peek;
+            ASSERT_EQ(shift_worldwindow(st[0], st[1], &peek, 0), 1);
+            ASSERT_EQ(shift_worldwindow(st[0], st[1], &moved, 1), 1);
+            EXPECT_EQ(peek.xmax, moved.xmax);
+            EXPECT_EQ(peek.ymin, moved.ymin);
+            ox += st[0], oy += st[1];
+            // Another output in between, then this window set again.
+            set_world(5000, 4000, 0, 0);
+            int sx = 0, sy = 0;
+            worldtoscreen(100, 100, &sx, &sy);
+            set_world(moved.xmax, moved.ymax, moved.xmin, moved.ymin);
+            for (size_t i = 0; i < pts.size(); i++) {
+                int x = 0, y = 0;
+                worldtoscreen(pts[i].first, pts[i].second, &x, &y);
+                ASSERT_EQ(x, base[i].first + ox) << pts[i].first;
+                ASSERT_EQ(y, base[i].second + oy) << pts[i].second;
+                double wx = 0, wy = 0;
+                screentoworld(x, y, &wx, &wy);
+                EXPECT_NEAR(wx, pts[i].first, 1.01 * (c.w[0] - c.w[2]) / 400);
+            }
+            // The same window reached afresh rounds as the quotient form.
+            for (auto &p : pts) {
+                int x = 0, y = 0, qx = 0, qy = 0;
+                double w[4] = {moved.xmax, moved.ymax, moved.xmin, moved.ymin};
+                quotient_pixel(p.first, p.second, w, &qx, &qy);
+                worldtoscreen(p.first, p.second, &x, &y);
+                differed += x != qx || y != qy;
+            }
+        }
+    }
+    // Moving is what keeps the pixels: drawn afresh, some halves turn.
+    EXPECT_GT(differed, 0);
+    EXPECT_TRUE(td_msgbox_log().empty());
+}
+
 }  // namespace
