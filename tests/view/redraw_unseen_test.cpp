@@ -234,15 +234,6 @@ TEST_F(Unseen, AViewBesideTheProjectDrawsNothingOfIt)
 }
 
 
-// The part of a picture inside the drawing rectangle: all a window shows.
-std::vector<COLORREF> inside(const std::vector<COLORREF> &pic, int W, int l, int t, int r, int b)
-{
-    std::vector<COLORREF> out;
-    for (int y = t; y < b; y++)
-        for (int x = l; x < r; x++) out.push_back(pic[(size_t)y * W + x]);
-    return out;
-}
-
 // A scroll moves the picture by whole pixels and replays only what comes
 // into view. After steps of every size and direction, one after another,
 // at every zoom, in both pens and with the reference point's marker and
