@@ -12,6 +12,8 @@ test_pkgs=(python3 python3-ezdxf python3-shapely libtiff-tools libtiff-dev netpb
 # window managers the display scripts run the program under, and the tools
 # that read what the window manager was told
 test_pkgs+=(openbox metacity x11-utils)
+# keyboard layouts and key maps for typing letters outside ASCII
+test_pkgs+=(x11-xkb-utils xkb-data)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then want+=("${test_pkgs[@]}"); fi
