@@ -101,15 +101,19 @@ int has_ext(const std::string &name, const char *ext)
 }
 }  // namespace
 
-std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext)
+std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext,
+                                         std::vector<std::string> *stored)
 {
     std::vector<std::string> out;
+    if (stored) stored->clear();
     std::vector<PL_DIRENT> ents;
     std::string e = type == 0 ? ".DIR" : type == 1 ? ".DXF" : std::string(".") + (ext ? ext : "");
     pl_list_dir(folder, "*", &ents);
     for (const PL_DIRENT &d : ents) {
         if ((type == 0) != (d.is_dir != 0) || d.hidden || !has_ext(d.name, e.c_str())) continue;
-        out.push_back(upper_name(d.name.substr(0, d.name.size() - e.size())));
+        std::string base = d.name.substr(0, d.name.size() - e.size());
+        out.push_back(shown_upper_name(base));
+        if (stored) stored->push_back(base);
     }
     return out;
 }

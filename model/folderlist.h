@@ -29,9 +29,12 @@ int dir_step(std::string *folder, const std::string &entry);
 std::string shorten_path_text(const std::string &path);
 
 // The name-box entries: types 0 projects ("*.DIR" folders), 1 DXF files,
-// 2 plan images with extension ext (exact, case ignored). Upper case,
-// extension removed, sorted.
-std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext);
+// 2 plan images with extension ext (exact, case ignored). Shown upper case
+// in the program's code page, extension removed, sorted; *stored (when
+// given) the same names as the file system holds them, entry for entry,
+// so that a chosen entry opens what it shows.
+std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext,
+                                         std::vector<std::string> *stored = nullptr);
 // The folder-list entries: "[..]" unless at the root, then "[NAME]" for
 // every sub-folder but project folders, the undo folder "KV.UND" and
 // hidden ones.

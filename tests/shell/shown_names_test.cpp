@@ -3,8 +3,13 @@
 // code page, upper case in its ASCII letters only.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
+#include "model/commands/projopen.h"
+#include "model/project.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
@@ -19,6 +24,35 @@ int read_dir_line(HWND dlg, int, void *)
     dir_line = td_dlg_text(dlg, 107);
     td_dlg_press(dlg, IDCANCEL);
     return 0;
+}
+
+std::vector<std::string> name_items;
+std::string name_text, name_typed;
+// Notes the name box (its entries and its text), then types name_typed
+// (empty: cancels).
+int note_names_and_type(HWND dlg, int, void *)
+{
+    name_items.clear();
+    int n = (int)pl_send_dlg_item_message(dlg, 101, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; i++) {
+        char buf[300] = "";
+        pl_send_dlg_item_message(dlg, 101, CB_GETLBTEXT, i, (LPARAM)buf);
+        name_items.push_back(buf);
+    }
+    name_text = td_dlg_text(dlg, 101);
+    if (name_typed.empty()) {
+        td_dlg_press(dlg, IDCANCEL);
+        return 0;
+    }
+    pl_set_dlg_item_text(dlg, 101, name_typed.c_str());
+    td_dlg_press(dlg, 105);
+    return 0;
+}
+
+int exists(const std::string &p)
+{
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
 }
 }  // namespace
 
@@ -47,4 +81,49 @@ TEST(ShownNames, AFolderNamedOutsideAsciiShowsInTheTitleAndTheDirectoryLine)
     EXPECT_EQ(dir_line.substr(dir_line.size() - shown.size() - 2), "/" + shown + "/") << dir_line;
     struct stat st;
     EXPECT_EQ(stat((folder + "/ROOF1.DIR").c_str(), &st), 0);  // the project where the folder is
+}
+
+// A project named outside ASCII is listed by Open Project in the code page,
+// opened again by that entry, offered so by Save As; a name typed in the
+// code page makes its folder under the name the file manager shows.
+TEST(ShownNames, ProjectsNamedOutsideAsciiAreListedOpenedAndMadeUnderTheirOwnNames)
+{
+    std::string base = test_tempdir("shownprojects");
+    std::string prog = base + "/PROG";
+    mkdir(prog.c_str(), 0700);
+    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + base});
+    const std::string stored = "D\xC3\xA4" "CHER", shown = "D\xE4" "CHER";
+    std::string opened, opened_again, saveas_text;
+    std::vector<std::string> listed;
+    td_msgbox_clear();
+    td_dialog_clear();
+    run_plnr(prog + "/", {open_project_step(base, stored.c_str()), open_project_step(base, "ROOF1"),
+                          [&] {
+                              name_typed = shown;
+                              td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
+                              td_menu_choose(hwnd_main, 1000);
+                          },
+                          [&] {
+                              listed = name_items;
+                              opened = proj_open ? proj_name : "";
+                              name_typed.clear();
+                              td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
+                              td_menu_choose(hwnd_main, 1200);
+                          },
+                          [&] {
+                              saveas_text = name_text;
+                              name_typed = "NEU " + shown;
+                              td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
+                              open_project(hwnd_main, 1);
+                          },
+                          [&] { opened_again = proj_open ? proj_name : ""; }});
+    EXPECT_EQ(listed, (std::vector<std::string>{shown, "ROOF1"}));
+    EXPECT_EQ(msgbox_texts(), std::vector<std::string>{});
+    EXPECT_EQ(opened, stored);
+    EXPECT_EQ(saveas_text, shown);
+    EXPECT_EQ(opened_again, "NEU " + stored);
+    EXPECT_TRUE(exists(base + "/NEU " + stored + ".DIR/FILE00.R80"));
+    // Nothing was made under the code page's bytes.
+    EXPECT_FALSE(exists(base + "/" + shown + ".DIR"));
+    EXPECT_FALSE(exists(base + "/NEU " + shown + ".DIR"));
 }
