@@ -123,7 +123,8 @@ int copied_file(const std::string &name)
 void saveas_failed(const char *what, const char *file, int err)
 {
     char text[700];
-    if (file) snprintf(text, sizeof text, "ERROR(saveas): %s %.500s (%s).", what, file, write_cause(err));
+    if (file) snprintf(text, sizeof text, "ERROR(saveas): %s %.500s (%s).", what, pl_shown_name(file).c_str(),
+                       write_cause(err));
     else snprintf(text, sizeof text, "ERROR(saveas): %s (%s).", what, write_cause(err));
     error_box(text);
 }

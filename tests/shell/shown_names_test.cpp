@@ -13,6 +13,8 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
+#include "shell/filecmds.h"
+#include "shell/services/settings.h"
 #include "shell/services/handles.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
@@ -126,4 +128,47 @@ TEST(ShownNames, ProjectsNamedOutsideAsciiAreListedOpenedAndMadeUnderTheirOwnNam
     // Nothing was made under the code page's bytes.
     EXPECT_FALSE(exists(base + "/" + shown + ".DIR"));
     EXPECT_FALSE(exists(base + "/NEU " + shown + ".DIR"));
+}
+
+// Every message a project command shows about a folder named outside ASCII
+// names it in the code page: no UTF-8 read as the code page ("\xC3..."),
+// and the name as the user reads it.
+TEST(ShownNames, MessagesOfTheProjectCommandsNameFoldersOutsideAsciiInTheCodePage)
+{
+    std::string base = test_tempdir("shownmessages");
+    std::string folder = base + "/Projekte J\xC3\xBCrgen";
+    std::string prog = base + "/PROG";
+    mkdir(folder.c_str(), 0700);
+    mkdir(prog.c_str(), 0700);
+    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + folder,
+                     "kvbkup=" + base + "/Sicherung J\xC3\xBCrgen"});
+    const std::string stored = "D\xC3\xA4" "CHER";
+    std::string title;
+    td_msgbox_clear();
+    run_plnr(prog + "/", {open_project_step(folder, "ROOF1"), open_project_step(folder, stored.c_str()),
+                          [&] {
+                              char buf[600] = "";
+                              pl_get_window_text(hwnd_main, buf, sizeof buf);
+                              title = buf;
+                              td_msgbox_queue_answer(IDCANCEL);
+                              backup_project(hwnd_main);
+                              // Save As onto ROOF1: asked, then warned it exists.
+                              snprintf(sel_dir, sizeof sel_dir, "%s/", folder.c_str());
+                              snprintf(sel_name, sizeof sel_name, "ROOF1");
+                              td_msgbox_queue_answer(IDOK);
+                              td_msgbox_queue_answer(IDCANCEL);
+                              saveas_project(hwnd_main, 0);
+                              snprintf(sel_name, sizeof sel_name, "ROOF1");
+                              td_msgbox_queue_answer(IDCANCEL);
+                              delete_project(hwnd_main, 0);
+                          }});
+    std::vector<std::string> texts = msgbox_texts();
+    texts.push_back(title);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_NE(texts[0].find("Backing up to "), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("/Sicherung J\xFCrgen/D\xE4" "CHER"), std::string::npos) << texts[0];
+    for (const std::string &t : texts) {
+        EXPECT_EQ(t.find('\xC3'), std::string::npos) << t;
+        EXPECT_NE(t.find("J\xFC"), std::string::npos) << t;
+    }
 }
