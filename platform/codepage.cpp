@@ -72,6 +72,14 @@ std::string pl_stored_name(const std::string &shown, const std::string &was)
     return kept + pl_qstring(rest).toUtf8().toStdString();
 }
 
+std::string pl_setting_folder(const std::string &stored)
+{
+    std::string found;
+    if (stored.empty() || pl_find_path(stored, &found)) return stored;
+    std::string named = pl_qstring(stored).toUtf8().toStdString();
+    return named != stored && pl_folder_exists(named) ? named : stored;
+}
+
 size_t pl_copy_text(const std::string &text, char *buf, size_t size)
 {
     size_t n = std::min(text.size(), size - 1);
