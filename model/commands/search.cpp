@@ -48,7 +48,7 @@ void set_status(const std::string &text)
 
 void show_searching(const std::string &folder)
 {
-    std::string text = "Searching " + folder;
+    std::string text = "Searching " + pl_shown_name(folder);
     if (text.size() > STATUS_CUT) text = text.substr(0, STATUS_CUT) + "~";
     set_status(text + "...");
 }

@@ -2,15 +2,19 @@
 // bar and Open Project's "Directory:" line show the name in the program's
 // code page, upper case in its ASCII letters only.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
 
 #include "model/commands/projopen.h"
+#include "model/commands/search.h"
 #include "model/project.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
+#include "platform/files.h"
+#include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/filecmds.h"
@@ -43,11 +47,37 @@ int note_names_and_type(HWND dlg, int, void *)
     }
     name_text = td_dlg_text(dlg, 101);
     if (name_typed.empty()) {
-        td_dlg_press(dlg, IDCANCEL);
+        td_dlg_press(dlg, 106);
         return 0;
     }
     pl_set_dlg_item_text(dlg, 101, name_typed.c_str());
     td_dlg_press(dlg, 105);
+    return 0;
+}
+
+std::vector<std::string> found_results;
+// Searches the folder the dialog was given, notes the results and opens
+// the first.
+int search_and_note(HWND dlg, int step, void *)
+{
+    if (step == 0) {
+        td_dlg_press(dlg, 110);
+        pl_post_message(dlg, WM_NULL, 0, 0);
+        return 1;
+    }
+    if (ret_searching() && step < 1000) {
+        pl_post_message(dlg, WM_NULL, 0, 0);
+        return 1;
+    }
+    found_results.clear();
+    int n = (int)pl_send_dlg_item_message(dlg, 108, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; i++) {
+        char buf[600] = "";
+        pl_send_dlg_item_message(dlg, 108, LB_GETTEXT, i, (LPARAM)buf);
+        found_results.push_back(buf);
+    }
+    pl_send_dlg_item_message(dlg, 108, LB_SETCURSEL, 0, 0);
+    td_dlg_press(dlg, 111);
     return 0;
 }
 
@@ -171,4 +201,65 @@ TEST(ShownNames, MessagesOfTheProjectCommandsNameFoldersOutsideAsciiInTheCodePag
         EXPECT_EQ(t.find('\xC3'), std::string::npos) << t;
         EXPECT_NE(t.find("J\xFC"), std::string::npos) << t;
     }
+}
+
+// The commands that show folders and names, walked under a home folder named
+// outside ASCII: nothing the program hands to the display or says in a
+// message holds a name unconverted, and the names show in the code page.
+TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
+{
+    std::string base = test_tempdir("shownhome");
+    std::string home = base + "/J\xC3\xBCrgen M\xC3\xBCller";
+    std::string projects = home + "/Projekte", prog = home + "/Planora";
+    for (const std::string &d : {home, projects, prog}) mkdir(d.c_str(), 0700);
+    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + projects,
+                     "search_path=" + projects, "search_doname=1", "search_string=CHER"});
+    const char *was = getenv("HOME");
+    std::string old_home = was ? was : "";
+    setenv("HOME", home.c_str(), 1);
+    const std::string stored = "D\xC3\xA4" "CHER";
+    std::vector<std::string> shown;
+    std::string found_open;
+    found_results.clear();
+    td_msgbox_clear();
+    td_dialog_clear();
+    run_plnr(prog + "/", {[] { td_watch_utf8(1); }, open_project_step(projects, "ROOF1"),
+                          open_project_step(projects, stored.c_str()),
+                          // The last step runs them all and ends the run itself: a
+                          // step is taken at every idle point, inside a dialog too.
+                          [&] {
+                              name_typed.clear();
+                              td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
+                              open_project(hwnd_main, 1);
+                              td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
+                              saveas_project(hwnd_main, 1);
+                              td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
+                              delete_project(hwnd_main, 1);
+                              snprintf(sel_dir, sizeof sel_dir, "%s/", projects.c_str());
+                              snprintf(sel_name, sizeof sel_name, "ROOF1");
+                              td_msgbox_queue_answer(IDCANCEL);
+                              delete_project(hwnd_main, 0);
+                              td_msgbox_queue_answer(IDCANCEL);
+                              backup_project(hwnd_main);
+                              open_project_step(projects, "ROOF1")();
+                              td_dialog_queue_answer("ProjSearchDlg", search_and_note, nullptr);
+                              search_project(hwnd_main);
+                              found_open = proj_open ? proj_name : "";
+                              shown = td_utf8_shown();
+                              td_watch_utf8(0);
+                              pl_post_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0);
+                          }},
+             false);
+    if (was) setenv("HOME", old_home.c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    const std::string home_shown = "J\xFCrgen M\xFCller";
+    EXPECT_EQ(found_results, std::vector<std::string>{pl_shown_name(projects) + "/D\xE4" "CHER"});
+    EXPECT_EQ(found_open, stored);  // the result chosen opens the project it names
+    std::vector<std::string> texts = msgbox_texts();
+    EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"OpenDlg", "OpenDlg", "OpenDlg", "ProjSearchDlg"}));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "About to Delete Project: " + pl_shown_name(projects) + "/ROOF1");
+    EXPECT_EQ(texts[1], "Backing up to " + pl_shown_name(home) + "/PLANORA-BACKUP/" + pl_shown_name(stored) + ".");
+    EXPECT_NE(texts[1].find(home_shown), std::string::npos);
 }
