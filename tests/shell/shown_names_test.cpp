@@ -34,17 +34,25 @@ int read_dir_line(HWND dlg, int, void *)
 
 std::vector<std::string> name_items;
 std::string name_text, name_typed;
+
+// The entries of a list or combo box (the messages that count and read).
+std::vector<std::string> entries(HWND dlg, int id, UINT count, UINT text)
+{
+    std::vector<std::string> out;
+    int n = (int)pl_send_dlg_item_message(dlg, id, count, 0, 0);
+    for (int i = 0; i < n; i++) {
+        char buf[600] = "";
+        pl_send_dlg_item_message(dlg, id, text, i, (LPARAM)buf);
+        out.push_back(buf);
+    }
+    return out;
+}
+
 // Notes the name box (its entries and its text), then types name_typed
 // (empty: cancels).
 int note_names_and_type(HWND dlg, int, void *)
 {
-    name_items.clear();
-    int n = (int)pl_send_dlg_item_message(dlg, 101, CB_GETCOUNT, 0, 0);
-    for (int i = 0; i < n; i++) {
-        char buf[300] = "";
-        pl_send_dlg_item_message(dlg, 101, CB_GETLBTEXT, i, (LPARAM)buf);
-        name_items.push_back(buf);
-    }
+    name_items = entries(dlg, 101, CB_GETCOUNT, CB_GETLBTEXT);
     name_text = td_dlg_text(dlg, 101);
     if (name_typed.empty()) {
         td_dlg_press(dlg, 106);
@@ -69,16 +77,21 @@ int search_and_note(HWND dlg, int step, void *)
         pl_post_message(dlg, WM_NULL, 0, 0);
         return 1;
     }
-    found_results.clear();
-    int n = (int)pl_send_dlg_item_message(dlg, 108, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < n; i++) {
-        char buf[600] = "";
-        pl_send_dlg_item_message(dlg, 108, LB_GETTEXT, i, (LPARAM)buf);
-        found_results.push_back(buf);
-    }
+    found_results = entries(dlg, 108, LB_GETCOUNT, LB_GETTEXT);
     pl_send_dlg_item_message(dlg, 108, LB_SETCURSEL, 0, 0);
     td_dlg_press(dlg, 111);
     return 0;
+}
+
+// A program folder prog (made with projects) whose projects folder is
+// projects, with these further settings; prog with its '/'.
+std::string program_in(const std::string &prog, const std::string &projects, std::vector<std::string> more = {})
+{
+    for (const std::string &d : {projects, prog}) mkdir(d.c_str(), 0700);
+    std::vector<std::string> lines = {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + projects};
+    lines.insert(lines.end(), more.begin(), more.end());
+    write_ini(prog, lines);
+    return prog + "/";
 }
 
 int exists(const std::string &p)
@@ -92,13 +105,10 @@ TEST(ShownNames, AFolderNamedOutsideAsciiShowsInTheTitleAndTheDirectoryLine)
 {
     std::string base = test_tempdir("shownnames");
     std::string folder = base + "/Projekte J\xC3\xBCrgen";
-    std::string prog = base + "/PROG";
-    mkdir(folder.c_str(), 0700);
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + folder});
+    std::string prog = program_in(base + "/PROG", folder);
     std::string title;
     dir_line.clear();
-    run_plnr(prog + "/", {open_project_step(folder, "ROOF1"),
+    run_plnr(prog, {open_project_step(folder, "ROOF1"),
                           [&] {
                               char buf[600] = "";
                               pl_get_window_text(hwnd_main, buf, sizeof buf);
@@ -121,15 +131,13 @@ TEST(ShownNames, AFolderNamedOutsideAsciiShowsInTheTitleAndTheDirectoryLine)
 TEST(ShownNames, ProjectsNamedOutsideAsciiAreListedOpenedAndMadeUnderTheirOwnNames)
 {
     std::string base = test_tempdir("shownprojects");
-    std::string prog = base + "/PROG";
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + base});
+    std::string prog = program_in(base + "/PROG", base);
     const std::string stored = "D\xC3\xA4" "CHER", shown = "D\xE4" "CHER";
     std::string opened, opened_again, saveas_text;
     std::vector<std::string> listed;
     td_msgbox_clear();
     td_dialog_clear();
-    run_plnr(prog + "/", {open_project_step(base, stored.c_str()), open_project_step(base, "ROOF1"),
+    run_plnr(prog, {open_project_step(base, stored.c_str()), open_project_step(base, "ROOF1"),
                           [&] {
                               name_typed = shown;
                               td_dialog_queue_answer("OpenDlg", note_names_and_type, nullptr);
@@ -167,15 +175,11 @@ TEST(ShownNames, MessagesOfTheProjectCommandsNameFoldersOutsideAsciiInTheCodePag
 {
     std::string base = test_tempdir("shownmessages");
     std::string folder = base + "/Projekte J\xC3\xBCrgen";
-    std::string prog = base + "/PROG";
-    mkdir(folder.c_str(), 0700);
-    mkdir(prog.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + folder,
-                     "kvbkup=" + base + "/Sicherung J\xC3\xBCrgen"});
+    std::string prog = program_in(base + "/PROG", folder, {"kvbkup=" + base + "/Sicherung J\xC3\xBCrgen"});
     const std::string stored = "D\xC3\xA4" "CHER";
     std::string title;
     td_msgbox_clear();
-    run_plnr(prog + "/", {open_project_step(folder, "ROOF1"), open_project_step(folder, stored.c_str()),
+    run_plnr(prog, {open_project_step(folder, "ROOF1"), open_project_step(folder, stored.c_str()),
                           [&] {
                               char buf[600] = "";
                               pl_get_window_text(hwnd_main, buf, sizeof buf);
@@ -210,10 +214,10 @@ TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
 {
     std::string base = test_tempdir("shownhome");
     std::string home = base + "/J\xC3\xBCrgen M\xC3\xBCller";
-    std::string projects = home + "/Projekte", prog = home + "/Planora";
-    for (const std::string &d : {home, projects, prog}) mkdir(d.c_str(), 0700);
-    write_ini(prog, {"[SETTINGS]", "window_show=0", "projects_usepath=1", "projects_path=" + projects,
-                     "search_path=" + projects, "search_doname=1", "search_string=CHER"});
+    std::string projects = home + "/Projekte";
+    mkdir(home.c_str(), 0700);
+    std::string prog = program_in(home + "/Planora", projects,
+                                  {"search_path=" + projects, "search_doname=1", "search_string=CHER", "refer_mainsection=1"});
     const char *was = getenv("HOME");
     std::string old_home = was ? was : "";
     setenv("HOME", home.c_str(), 1);
@@ -223,7 +227,7 @@ TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
     found_results.clear();
     td_msgbox_clear();
     td_dialog_clear();
-    run_plnr(prog + "/", {[] { td_watch_utf8(1); }, open_project_step(projects, "ROOF1"),
+    run_plnr(prog, {[] { td_watch_utf8(1); }, open_project_step(projects, "ROOF1"),
                           open_project_step(projects, stored.c_str()),
                           // The last step runs them all and ends the run itself: a
                           // step is taken at every idle point, inside a dialog too.
@@ -257,7 +261,9 @@ TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
     EXPECT_EQ(found_results, std::vector<std::string>{pl_shown_name(projects) + "/D\xE4" "CHER"});
     EXPECT_EQ(found_open, stored);  // the result chosen opens the project it names
     std::vector<std::string> texts = msgbox_texts();
-    EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"OpenDlg", "OpenDlg", "OpenDlg", "ProjSearchDlg"}));
+    // The new projects' roof properties are titled with their names.
+    EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"Roof Properties for ROOF1", "Roof Properties for D\xE4" "CHER",
+                                                         "OpenDlg", "OpenDlg", "OpenDlg", "ProjSearchDlg"}));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "About to Delete Project: " + pl_shown_name(projects) + "/ROOF1");
     EXPECT_EQ(texts[1], "Backing up to " + pl_shown_name(home) + "/PLANORA-BACKUP/" + pl_shown_name(stored) + ".");
