@@ -242,7 +242,7 @@ const char *project_name_fault(const char *dir, const char *name)
         snprintf(text, sizeof text,
                  "Sorry, the project name is too long for a path: %.250s has %d characters, a project folder "
                  "path can have at most %d.",
-                 folder.c_str(), (int)folder.size(), pathmax);
+                 pl_shown_name(folder).c_str(), (int)folder.size(), pathmax);
         return text;
     }
     return nullptr;

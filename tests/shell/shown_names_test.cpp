@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "model/commands/lock.h"
 #include "model/commands/projopen.h"
 #include "model/commands/search.h"
 #include "model/project.h"
@@ -64,6 +68,7 @@ int note_names_and_type(HWND dlg, int, void *)
 }
 
 std::vector<std::string> found_results;
+std::string share_name;
 // Searches the folder the dialog was given, notes the results and opens
 // the first.
 int search_and_note(HWND dlg, int step, void *)
@@ -249,6 +254,16 @@ TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
                               td_dialog_queue_answer("ProjSearchDlg", search_and_note, nullptr);
                               search_project(hwnd_main);
                               found_open = proj_open ? proj_name : "";
+                              // ROOF1 held by another program: the warning names it.
+                              int held = open((projects + "/ROOF1.LOK").c_str(), O_RDWR | O_CREAT, 0600);
+                              flock(held, LOCK_EX | LOCK_NB);
+                              td_dialog_queue_answer("ShareWarningDlg", [](HWND dlg, int, void *) {
+                                  share_name = td_dlg_text(dlg, SHAREWARN_NAME);
+                                  td_dlg_press(dlg, IDOK);
+                                  return 0;
+                              });
+                              open_project_step(projects, "ROOF1")();
+                              close(held);
                               shown = td_utf8_shown();
                               td_watch_utf8(0);
                               pl_post_message(hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -260,10 +275,12 @@ TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
     const std::string home_shown = "J\xFCrgen M\xFCller";
     EXPECT_EQ(found_results, std::vector<std::string>{pl_shown_name(projects) + "/D\xE4" "CHER"});
     EXPECT_EQ(found_open, stored);  // the result chosen opens the project it names
+    EXPECT_EQ(share_name, pl_shown_name(projects) + "/ROOF1.DIR");
     std::vector<std::string> texts = msgbox_texts();
     // The new projects' roof properties are titled with their names.
     EXPECT_EQ(td_dialog_log(), (std::vector<std::string>{"Roof Properties for ROOF1", "Roof Properties for D\xE4" "CHER",
-                                                         "OpenDlg", "OpenDlg", "OpenDlg", "ProjSearchDlg"}));
+                                                         "OpenDlg", "OpenDlg", "OpenDlg", "ProjSearchDlg",
+                                                         "ShareWarningDlg"}));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "About to Delete Project: " + pl_shown_name(projects) + "/ROOF1");
     EXPECT_EQ(texts[1], "Backing up to " + pl_shown_name(home) + "/PLANORA-BACKUP/" + pl_shown_name(stored) + ".");
