@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/textcopy.h"
+#include "platform/types.h"
 
 // add 1: one trailing '/' is appended when missing (an empty path becomes
 // "/"); add 0: every trailing '/' is removed. buf holds size bytes.
@@ -37,8 +38,15 @@ std::vector<std::string> folder_filelist(const std::string &folder, int type, co
                                          std::vector<std::string> *stored = nullptr);
 // The folder-list entries: "[..]" unless at the root, then "[NAME]" for
 // every sub-folder but project folders, the undo folder "KV.UND" and
-// hidden ones.
-std::vector<std::string> folder_dirlist(const std::string &folder);
+// hidden ones; *stored (when given) the same entries with the names as the
+// file system holds them, entry for entry.
+std::vector<std::string> folder_dirlist(const std::string &folder, std::vector<std::string> *stored = nullptr);
+// Fills a (sorted) list box with the folder-list entries of folder, each
+// holding as its item data its place in *stored; the entry at a list index
+// as stored, for dir_step ("" when none), so that two folders shown alike
+// ('?' for letters the code page lacks) are each entered as themselves.
+void fill_folderlist(HWND list, const std::string &folder, std::vector<std::string> *stored);
+std::string folderlist_entry(HWND list, int index, const std::vector<std::string> &stored);
 // The drive-box entries: each volume as "ROOT (LABEL)" or "ROOT", and in
 // *roots the matching roots; *sel the entry holding path (0 when none).
 std::vector<std::string> folder_drivelist(const std::string &path, std::vector<std::string> *roots, int *sel);

@@ -30,8 +30,9 @@ enum {
 int open_mode;
 // Roots of the drive box's entries, by item data (the box is sorted).
 std::vector<std::string> drive_roots;
-// The name box's entries as the file system names them, by item data.
-std::vector<std::string> listed_names;
+// The name box's and the folder list's entries as the file system names
+// them, by item data.
+std::vector<std::string> listed_names, listed_folders;
 // The stored name the name box was last filled with (what it shows).
 std::string namebox_was;
 
@@ -99,11 +100,8 @@ int step_selected(HWND dlg, int namebox_id, int list_id, int path_id, int mode)
     HWND list = pl_get_dlg_item(dlg, list_id);
     int i = (int)pl_send_message(list, LB_GETCURSEL, 0, 0);
     if (i < 0) return 0;
-    char entry[300];
-    entry[0] = '\0';
-    pl_send_message(list, LB_GETTEXT, i, (LPARAM)entry);
     std::string dir = sel_dir;
-    dir_step(&dir, entry);
+    dir_step(&dir, folderlist_entry(list, i, listed_folders));
     snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
     set_trailslash(sel_dir, sizeof sel_dir, 1);
     refill(dlg, namebox_id, list_id, path_id, mode);
@@ -213,7 +211,12 @@ void ok_opendlg(HWND dlg)
     HWND namebox = pl_get_dlg_item(dlg, ID_NAMEBOX);
     int n = (int)pl_send_message(namebox, CB_GETCOUNT, 0, 0);
     std::vector<std::string> names, stored;
-    for (int i = 0; i < n; i++) {
+    // The entry chosen in the list comes first: names the code page cannot
+    // show alike ('?') are told apart by the choice.
+    int chosen = (int)pl_send_message(namebox, CB_GETCURSEL, 0, 0);
+    for (int k = chosen >= 0 ? -1 : 0; k < n; k++) {
+        int i = k < 0 ? chosen : k;
+        if (k == chosen) continue;
         char buf[300];
         buf[0] = '\0';
         if (pl_send_message(namebox, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof buf)
@@ -261,11 +264,7 @@ void fill_filelist(HWND namebox, const char *folder, int type)
     }
 }
 
-void fill_dirlist(HWND list, const char *folder)
-{
-    pl_send_message(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &s : folder_dirlist(folder)) pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)s.c_str());
-}
+void fill_dirlist(HWND list, const char *folder) { fill_folderlist(list, folder, &listed_folders); }
 
 void fill_drivelist(HWND drivebox, const char *path)
 {
