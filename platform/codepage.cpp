@@ -48,6 +48,12 @@ void td_watch_utf8(int on)
 
 const std::vector<std::string> &td_utf8_shown() { return utf8_shown; }
 
+void td_watch_text(const char *text)
+{
+    int len = (int)std::strlen(text);
+    if (watching_utf8 && holds_utf8(text, len)) utf8_shown.emplace_back(text, (size_t)len);
+}
+
 QString pl_qstring_n(const char *s, int len)
 {
     if (watching_utf8 && holds_utf8(s, len)) utf8_shown.emplace_back(s, (size_t)len);
