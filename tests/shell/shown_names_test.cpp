@@ -222,7 +222,7 @@ TEST(ShownNames, NoCommandShowsANameUnconvertedUnderAHomeNamedOutsideAscii)
     std::string projects = home + "/Projekte";
     mkdir(home.c_str(), 0700);
     std::string prog = program_in(home + "/Planora", projects,
-                                  {"search_path=" + projects, "search_doname=1", "search_string=CHER", "refer_mainsection=1"});
+                                  {"search_path=" + projects, "search_doname=1", "search_string=\xE4" "CH", "refer_mainsection=1"});
     const char *was = getenv("HOME");
     std::string old_home = was ? was : "";
     setenv("HOME", home.c_str(), 1);
