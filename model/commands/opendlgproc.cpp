@@ -214,9 +214,11 @@ void ok_opendlg(HWND dlg)
     // The entry chosen in the list comes first: names the code page cannot
     // show alike ('?') are told apart by the choice.
     int chosen = (int)pl_send_message(namebox, CB_GETCURSEL, 0, 0);
-    for (int k = chosen >= 0 ? -1 : 0; k < n; k++) {
-        int i = k < 0 ? chosen : k;
-        if (k == chosen) continue;
+    std::vector<int> order;
+    if (chosen >= 0 && chosen < n) order.push_back(chosen);
+    for (int i = 0; i < n; i++)
+        if (i != chosen) order.push_back(i);
+    for (int i : order) {
         char buf[300];
         buf[0] = '\0';
         if (pl_send_message(namebox, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof buf)
