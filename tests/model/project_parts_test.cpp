@@ -456,6 +456,12 @@ TEST_F(HeaderFile, UnopenableFileIsNotRecreated)
     EXPECT_EQ(h_open((dir + "BUSY.H80").c_str()), -1);
     EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "BUSY.H80.\n");
     EXPECT_EQ(hdr_fd, -1);
+    // Its path named outside ASCII is said in the code page.
+    mkdir((dir + "J\xC3\xBC").c_str(), 0700);
+    mkdir((dir + "J\xC3\xBC/BUSY.H80").c_str(), 0700);
+    td_msgbox_clear();
+    EXPECT_EQ(h_open((dir + "J\xC3\xBC/BUSY.H80").c_str()), -1);
+    EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "J\xFC/BUSY.H80.\n");
 }
 
 TEST_F(ProjectSettings, NewProjectViewMatchesTheDrawingRectangle)
