@@ -30,7 +30,7 @@ char newsect_name[SEC_NAMELEN + 1];
 
 void project_label(char *out, size_t size)
 {
-    if (refer_mainsection == 1) snprintf(out, size, "%.20s", proj_name);
+    if (refer_mainsection == 1) snprintf(out, size, "%.20s", proj_shownname().c_str());
     else snprintf(out, size, "PROJECT");
 }
 

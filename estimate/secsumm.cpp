@@ -197,7 +197,8 @@ void write_table(FILE *f, const TABLE &t, const SUMMNAME *names)
         if (s_get_rec(n->index, &sect) < 0 || (sect.flags & SEC_DELETED)) continue;
         memset(&row.inf, 0, sizeof row.inf);
         i_get_rec(sect.infindex, &row.inf);
-        const char *shown = refer_mainsection == 1 && strcmp(n->name, "PROJECT") == 0 ? proj_name : n->name;
+        std::string projname = proj_shownname();
+        const char *shown = refer_mainsection == 1 && strcmp(n->name, "PROJECT") == 0 ? projname.c_str() : n->name;
         snprintf(row.name, sizeof row.name, "%.8s", shown);
         for (char *c = row.name; *c; c++) *c = (char)toupper((unsigned char)*c);
         row.kind = sect.kind;

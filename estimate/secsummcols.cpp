@@ -264,7 +264,7 @@ void fill_page(int k)
         char **cells = data->cells[line];
         int root = n == secsumm_inflist;
         if (root && refer_mainsection == 1 && strcasecmp(n->sect.name, "PROJECT") == 0)
-            snprintf(cells[0], 21, "%.20s", proj_name);
+            snprintf(cells[0], 21, "%.20s", proj_shownname().c_str());
         else snprintf(cells[0], 21, "%s", n->sect.name);
         snprintf(cells[1], 2, "%s", n->sect.kind == SECT_REGULAR ? "R" : n->sect.kind == SECT_VOID ? "V" : "I");
         for (int c = 0; c < p.ncols; c++)

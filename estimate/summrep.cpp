@@ -94,7 +94,7 @@ void write_titleinfo(FILE *f, int existing)
     rpt_pagehdr(f, "TITLE INFORMATION", 0, date, 1);
     rpt_blankline(f);
     char name[66];
-    snprintf(name, sizeof name, "%.65s", proj_name);
+    snprintf(name, sizeof name, "%.65s", proj_shownname().c_str());
     for (char *c = name; *c; c++) *c = (char)toupper((unsigned char)*c);
     fputs("FILENAME:     ", f);
     fputs(name, f);

@@ -23,7 +23,7 @@ void rpt_projblock(FILE *f, const SECREC *rec)
 {
     char value[40];
     get_hdrvalue(0, value);
-    fprintf(f, "PROJECT: %-29s   PROJECT FILENAME: %.20s\n", value, proj_name);
+    fprintf(f, "PROJECT: %-29s   PROJECT FILENAME: %.20s\n", value, proj_shownname().c_str());
     get_hdrvalue(1, value);
     fprintf(f, "ADDRESS: %-29s   ", value);
     if (rpt_allsections == 1 && allsummary_displaynames == 0) {

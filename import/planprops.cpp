@@ -72,7 +72,7 @@ void init_dialog(HWND dlg, int sub)
     center_dialog(dlg);
     const PLANIMAGE &p = plan_image;
     const char *slash = std::strrchr(p.name, '/');
-    set_text(dlg, PP_NAME, slash ? slash + 1 : p.name);
+    pl_set_dlg_item_name(dlg, PP_NAME, slash ? slash + 1 : p.name);
     // The tiles in memory may be turned; the dialog shows the file's size.
     int turned = p.rotation == 1 || p.rotation == 2;
     char num[32];

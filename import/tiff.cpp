@@ -345,7 +345,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
     FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
     if (!f) {
         char msg[400];
-        snprintf(msg, sizeof msg, "The following file could not be opened:\n%s", path);
+        snprintf(msg, sizeof msg, "The following file could not be opened:\n%s", pl_shown_name(path).c_str());
         report(msg);
         return 0;
     }

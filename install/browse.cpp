@@ -40,6 +40,8 @@ struct BROWSESTATE {
     char *out;
 };
 BROWSESTATE *browse;
+// The folder list's entries as the file system names them, by item data.
+std::vector<std::string> listed_folders;
 
 void show_folder(HWND dlg)
 {
@@ -55,20 +57,14 @@ void navigate(HWND dlg)
 {
     int sel = (int)pl_send_dlg_item_message(dlg, 102, LB_GETCURSEL, 0, 0);
     if (sel < 0) return;
-    char entry[300];
-    pl_send_dlg_item_message(dlg, 102, LB_GETTEXT, sel, (LPARAM)entry);
-    dir_step(&browse->folder, entry);
+    dir_step(&browse->folder, folderlist_entry(pl_get_dlg_item(dlg, 102), sel, listed_folders));
     list_subfolders(pl_get_dlg_item(dlg, 102), browse->folder.c_str());
     select_first(dlg);
     show_folder(dlg);
 }
 }  // namespace
 
-void list_subfolders(HWND list, const char *dir)
-{
-    pl_send_message(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &e : folder_dirlist(dir)) pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)e.c_str());
-}
+void list_subfolders(HWND list, const char *dir) { fill_folderlist(list, dir, &listed_folders); }
 
 void list_fixeddrives(HWND combo, const char *path)
 {

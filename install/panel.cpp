@@ -3,12 +3,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "install/product.h"
 #include "install/search.h"
 #include "model/folderlist.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/window.h"
 
@@ -191,10 +193,11 @@ void show_searchstatus(const char *folder)
     char dir[INST_PATHLEN];
     strcpy_max(folder, dir, INST_PATHLEN - 1);
     set_trailslash(dir, INST_PATHLEN, 0);
+    std::string shown = pl_shown_name(dir);
     char head[36];
-    strcpy_max(dir, head, 35);
+    strcpy_max(shown.c_str(), head, 35);
     char text[128];
-    snprintf(text, sizeof text, strlen(dir) >= 36 ? "Searching [%d] %s~..." : "Searching [%d] %s...", search_count,
+    snprintf(text, sizeof text, shown.size() >= 36 ? "Searching [%d] %s~..." : "Searching [%d] %s...", search_count,
              head);
     show_status(text, 0);
 }

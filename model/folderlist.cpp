@@ -4,7 +4,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/controls.h"
 #include "platform/files.h"
+#include "platform/message.h"
 
 void set_trailslash(char *buf, int size, int add)
 {
@@ -101,32 +103,58 @@ int has_ext(const std::string &name, const char *ext)
 }
 }  // namespace
 
-std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext)
+std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext,
+                                         std::vector<std::string> *stored)
 {
     std::vector<std::string> out;
+    if (stored) stored->clear();
     std::vector<PL_DIRENT> ents;
     std::string e = type == 0 ? ".DIR" : type == 1 ? ".DXF" : std::string(".") + (ext ? ext : "");
     pl_list_dir(folder, "*", &ents);
     for (const PL_DIRENT &d : ents) {
         if ((type == 0) != (d.is_dir != 0) || d.hidden || !has_ext(d.name, e.c_str())) continue;
-        out.push_back(upper_name(d.name.substr(0, d.name.size() - e.size())));
+        std::string base = d.name.substr(0, d.name.size() - e.size());
+        out.push_back(shown_upper_name(base));
+        if (stored) stored->push_back(base);
     }
     return out;
 }
 
-std::vector<std::string> folder_dirlist(const std::string &folder)
+std::vector<std::string> folder_dirlist(const std::string &folder, std::vector<std::string> *stored)
 {
     std::vector<std::string> out;
+    if (stored) stored->clear();
     std::string f = folder;
     if (f.empty() || f.back() != '/') f += '/';
-    if (f != "/") out.push_back("[..]");
+    if (f != "/") {
+        out.push_back("[..]");
+        if (stored) stored->push_back("[..]");
+    }
     std::vector<PL_DIRENT> ents;
     pl_list_dir(f, "*", &ents);
     for (const PL_DIRENT &d : ents) {
         if (!d.is_dir || d.hidden || has_ext(d.name, ".DIR") || strcasecmp(d.name.c_str(), "KV.UND") == 0) continue;
         out.push_back("[" + shown_upper_name(d.name) + "]");
+        if (stored) stored->push_back("[" + d.name + "]");
     }
     return out;
+}
+
+void fill_folderlist(HWND list, const std::string &folder, std::vector<std::string> *stored)
+{
+    pl_send_message(list, LB_RESETCONTENT, 0, 0);
+    std::vector<std::string> shown = folder_dirlist(folder, stored);
+    for (size_t i = 0; i < shown.size(); i++) {
+        LRESULT at = pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)shown[i].c_str());
+        if (at >= 0) pl_send_message(list, LB_SETITEMDATA, (WPARAM)at, (LPARAM)i);
+    }
+}
+
+std::string folderlist_entry(HWND list, int index, const std::vector<std::string> &stored)
+{
+    if (index < 0) return std::string();
+    size_t k = (size_t)pl_send_message(list, LB_GETITEMDATA, (WPARAM)index, 0);
+    return k < stored.size() ? stored[k] : std::string();
 }
 
 std::vector<std::string> folder_drivelist(const std::string &path, std::vector<std::string> *roots, int *sel)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/textcopy.h"
+#include "platform/types.h"
 
 // add 1: one trailing '/' is appended when missing (an empty path becomes
 // "/"); add 0: every trailing '/' is removed. buf holds size bytes.
@@ -29,13 +30,23 @@ int dir_step(std::string *folder, const std::string &entry);
 std::string shorten_path_text(const std::string &path);
 
 // The name-box entries: types 0 projects ("*.DIR" folders), 1 DXF files,
-// 2 plan images with extension ext (exact, case ignored). Upper case,
-// extension removed, sorted.
-std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext);
+// 2 plan images with extension ext (exact, case ignored). Shown upper case
+// in the program's code page, extension removed, sorted; *stored (when
+// given) the same names as the file system holds them, entry for entry,
+// so that a chosen entry opens what it shows.
+std::vector<std::string> folder_filelist(const std::string &folder, int type, const char *ext,
+                                         std::vector<std::string> *stored = nullptr);
 // The folder-list entries: "[..]" unless at the root, then "[NAME]" for
 // every sub-folder but project folders, the undo folder "KV.UND" and
-// hidden ones.
-std::vector<std::string> folder_dirlist(const std::string &folder);
+// hidden ones; *stored (when given) the same entries with the names as the
+// file system holds them, entry for entry.
+std::vector<std::string> folder_dirlist(const std::string &folder, std::vector<std::string> *stored = nullptr);
+// Fills a (sorted) list box with the folder-list entries of folder, each
+// holding as its item data its place in *stored; the entry at a list index
+// as stored, for dir_step ("" when none), so that two folders shown alike
+// ('?' for letters the code page lacks) are each entered as themselves.
+void fill_folderlist(HWND list, const std::string &folder, std::vector<std::string> *stored);
+std::string folderlist_entry(HWND list, int index, const std::vector<std::string> &stored);
 // The drive-box entries: each volume as "ROOT (LABEL)" or "ROOT", and in
 // *roots the matching roots; *sel the entry holding path (0 when none).
 std::vector<std::string> folder_drivelist(const std::string &path, std::vector<std::string> *roots, int *sel);

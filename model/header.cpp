@@ -88,7 +88,7 @@ int h_open(const char *path)
     // would lose its records to the truncation.
     if (fd < 0 && errno != ENOENT) {
         char text[STORE_PATHLEN + 64];
-        snprintf(text, sizeof text, "ERROR(h_open): Could not open %s.", path);
+        snprintf(text, sizeof text, "ERROR(h_open): Could not open %s.", pl_shown_name(path).c_str());
         error_box(text);
         return -1;
     }
@@ -109,7 +109,7 @@ int h_crt(const char *path)
     if (fd < 0 || !rec_write_at(fd, 0, w, 2) || !rec_close(fd)) {
         if (fd >= 0) pl_unlink(path);
         char text[STORE_PATHLEN + 64];
-        snprintf(text, sizeof text, "ERROR(h_crt): Could not create %s.", path);
+        snprintf(text, sizeof text, "ERROR(h_crt): Could not create %s.", pl_shown_name(path).c_str());
         error_box(text);
         hdr_fd = -1;
         return -1;

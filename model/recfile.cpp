@@ -201,7 +201,8 @@ void sync_failed(const std::string &path, size_t others)
 {
     char text[STORE_PATHLEN + 96];
     const char *base = strrchr(path.c_str(), '/');
-    base = base ? base + 1 : path.c_str();
+    std::string shown = pl_shown_name(base ? base + 1 : path.c_str());
+    base = shown.c_str();
     if (others) snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s and %zu other files.", base, others);
     else snprintf(text, sizeof text, "ERROR(store_sync_changed): Could not write %s.", base);
     error_box(text);

@@ -108,7 +108,8 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
         name[0] = 0;
         char text[STORE_PATHLEN + 80];
         const char *base = strrchr(src, '/');
-        snprintf(text, sizeof text, "Could not copy %s to the undo folder (%s).", base ? base + 1 : src,
+        snprintf(text, sizeof text, "Could not copy %s to the undo folder (%s).",
+                 pl_shown_name(base ? base + 1 : src).c_str(),
                  write_cause(err));
         report(who, text);
         return refuse_change(err);
@@ -129,8 +130,9 @@ int read_snapshot(const char *name, std::string *data)
 int restore_file(const char *who, const char *target, const char *before, const char *after, int undo)
 {
     const char *snap = undo == 1 ? before : after;
-    const char *base = strrchr(target, '/');
-    base = base ? base + 1 : target;
+    const char *cut = strrchr(target, '/');
+    std::string shown = pl_shown_name(cut ? cut + 1 : target);
+    const char *base = shown.c_str();
     char text[STORE_PATHLEN + 80];
     std::string data;
     if (!read_snapshot(snap, &data)) {

@@ -86,7 +86,8 @@ int save_hdrnote(HWND page, int n)
     if (note_path(n, &path) && pl_replace_file(path, out.data(), out.size())) return 1;
     char msg[STORE_PATHLEN + 64];
     const char *base = strrchr(path.c_str(), '/');
-    snprintf(msg, sizeof msg, "ERROR(save_hdrnote): Could not write %s.", base ? base + 1 : path.c_str());
+    snprintf(msg, sizeof msg, "ERROR(save_hdrnote): Could not write %s.",
+             pl_shown_name(base ? base + 1 : path.c_str()).c_str());
     error_box(msg);
     return 0;
 }

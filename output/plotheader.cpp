@@ -247,7 +247,7 @@ void header_element(const HDRREC &r)
         pl_northarrow(r.namex[s], r.namey[s], vx, vy);
         plotpreview_setelement(PVE_HEADER);
     } else if (strcasecmp(name, "%FILENAME") == 0) {
-        snprintf(text, sizeof text, "%s%s", r.namex[s] == 1 ? "" : proj_dir, proj_name);
+        snprintf(text, sizeof text, "%s", (r.namex[s] == 1 ? proj_shownname() : proj_shownpath()).c_str());
         for (char *c = text; *c; c++) *c = (char)toupper((unsigned char)*c);
         hdrtext(text, vx, vy, r);
     } else if (parse_itemkeyword(name, &type)) {

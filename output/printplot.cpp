@@ -255,7 +255,7 @@ int printplot_bitmap(const char *name, double x, double y, int xpercent, int ype
     if (!bad && pl_find_path(path, &found)) bmp = pl_load_bitmap_file(found.c_str());
     if (!bmp) {
         char msg[400];
-        snprintf(msg, sizeof msg, "ERROR(printplot_bitmap): Could not load %s.", path.c_str());
+        snprintf(msg, sizeof msg, "ERROR(printplot_bitmap): Could not load %s.", pl_shown_name(path).c_str());
         error_box(msg);
         return 0;
     }

@@ -29,6 +29,10 @@ std::string pl_shown_name(const std::string &stored);
 // begins with its shown form, so that characters shown as '?' and bytes
 // that are no UTF-8 keep their place; the rest in UTF-8.
 std::string pl_stored_name(const std::string &shown, const std::string &was = std::string());
+// A folder setting as an older version may have written it, in the code
+// page: when its bytes name nothing here but their code-page reading, as the
+// file system names it, is a folder, that folder; else the setting as it is.
+std::string pl_setting_folder(const std::string &stored);
 // 1 when pl_find_path finds it and it is a folder.
 int pl_folder_exists(const std::string &path);
 // 1 when pl_find_path finds it and it is not a folder.

@@ -105,6 +105,8 @@ int pl_message_box(HWND owner, const char *text, const char *caption, UINT flags
             }
         }
         box_log.push_back({caption, text, flags, answer});
+        td_watch_text(caption);
+        td_watch_text(text);
         return answer;
     }
     pl_ensure_app();

@@ -55,6 +55,16 @@ void td_key(int vk, unsigned mods = 0);
 // Types characters (letters, digits, punctuation, space, \r, \t, \b).
 void td_type(const char *text);
 
+// While on, every text handed to the display (titles, labels, list and
+// box entries, menus, drawn text) that holds a UTF-8 sequence, as a name
+// from the file system not converted to the code page would, is kept.
+// Turning it on empties the record.
+// Message boxes the driver answers without showing them count as shown.
+void td_watch_utf8(int on);
+const std::vector<std::string> &td_utf8_shown();
+// A text the driver answers in place of showing it, for that watch.
+void td_watch_text(const char *text);
+
 // The back-store of a window.
 int td_backstore_size(HWND hwnd, int *w, int *h);
 // A top-level window's frame resized as a window manager does it: the

@@ -64,7 +64,7 @@ void save_cmd()
     pl_set_cursor(cursor);
     if (!failed.empty()) {
         char text[600];
-        snprintf(text, sizeof text, "ERROR(save_cmd): Could not write %.500s to disk.", failed.c_str());
+        snprintf(text, sizeof text, "ERROR(save_cmd): Could not write %.500s to disk.", pl_shown_name(failed).c_str());
         error_box(text);
     }
 }
@@ -94,7 +94,7 @@ int backup_project(HWND hwnd)
         return 0;
     }
     std::string folder = backup_folder();
-    std::string shown = folder + "/" + proj_name;
+    std::string shown = pl_shown_name(folder + "/" + proj_name);
     char text[700];
     snprintf(text, sizeof text, "Backing up to %.600s.", shown.c_str());
     int ok = ask_backup(hwnd, text);
@@ -117,7 +117,7 @@ int backup_project(HWND hwnd)
         if (!ask_backup(hwnd, text)) return 0;
     }
     if (!pl_folder_exists(folder) && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        snprintf(text, sizeof text, "ERROR(backup_project): Could not create %.600s.", folder.c_str());
+        snprintf(text, sizeof text, "ERROR(backup_project): Could not create %.600s.", pl_shown_name(folder).c_str());
         error_box(text);
         return 0;
     }

@@ -17,7 +17,7 @@ void set_titlebar()
     if (!hwnd_main) return;
     std::string title = "PLANORA 1.2 (beta)";
     if (proj_open) {
-        title += "    Project [" + shown_upper_name(std::string(proj_dir) + proj_name) + "]";
+        title += "    Project [" + upper_name(proj_shownpath()) + "]";
     }
     pl_set_window_text(hwnd_main, title.c_str());
 }

@@ -7,6 +7,7 @@
 #include "model/commitmark.h"
 #include "model/fieldio.h"
 #include "model/recfile.h"
+#include "platform/files.h"
 #include "shell/services/msgbox.h"
 #include "view/annot.h"
 
@@ -40,7 +41,7 @@ void report_path(const char *who, const char *path, int err)
     char text[STORE_PATHLEN + 128];
     // What stands under the name says more than the open's own cause.
     const char *cause = err == ELOOP || err == EFBIG ? write_cause(err) : strerror(err);
-    snprintf(text, sizeof text, "ERROR(%s): %s > %s", who, path, cause);
+    snprintf(text, sizeof text, "ERROR(%s): %s > %s", who, pl_shown_name(path).c_str(), cause);
     store_report_once(text, text);
 }
 

@@ -175,7 +175,7 @@ const char *share_warning_description(int kind) { return kind == 1 ? "Planora Pr
 void share_warning(HWND owner, const char *path, int kind)
 {
     // The path as the user gave it: another case may name no folder here.
-    SHAREWARN w = {path ? path : "", share_warning_description(kind)};
+    SHAREWARN w = {pl_shown_name(path ? path : ""), share_warning_description(kind)};
     // The tool windows would otherwise still take clicks behind the warning.
     enable_toolwindows(0, 1);
     pl_dialog_box("ShareWarningDlg", owner, ShareWarningDlgProc, (LPARAM)&w);
@@ -194,7 +194,7 @@ void lock_refused(HWND owner, const char *path, int r)
     }
     int err = errno;
     char text[700];
-    snprintf(text, sizeof text, "ERROR(lock_project): Could not make the lock of %.500s (%s).", path,
+    snprintf(text, sizeof text, "ERROR(lock_project): Could not make the lock of %.500s (%s).", pl_shown_name(path).c_str(),
              err == ENAMETOOLONG ? "path too long" : write_cause(err));
     error_box(text);
 }

@@ -1,10 +1,12 @@
 #include "model/commands/opendlg.h"
 
 #include <cstdio>
+#include <string>
 #include <strings.h>
 
 #include "model/folderlist.h"
 #include "model/lengthtext.h"
+#include "platform/files.h"
 #include "shell/services/msgbox.h"
 #include "shell/services/settings.h"
 
@@ -21,18 +23,20 @@ double scale_or_reset(const char *text)
 }  // namespace
 
 int opendlg_accept(int mode, const char *typed, const char *const *listed, int nlisted, const char *scaletext,
-                   double project_scale)
+                   double project_scale, const char *const *stored, const char *was)
 {
     char name[260];
     strcpy_max(typed ? typed : "", name, 259);
     trim_blanks(name);
-    snprintf(sel_name, sizeof sel_name, "%s", name);
+    int found = -1;
+    for (int i = 0; i < nlisted && found < 0; i++)
+        if (strcasecmp(listed[i], name) == 0) found = i;
+    // A listed entry is opened by the name it stands for, never by the
+    // code-page text it shows ('?' where a character has no place there).
+    std::string chosen = found >= 0 && stored ? stored[found] : pl_stored_name(name, was ? was : "");
+    snprintf(sel_name, sizeof sel_name, "%s", chosen.c_str());
     if (!name[0]) return 0;
-    if (mode >= OPENDLG_DELETE) {
-        int found = 0;
-        for (int i = 0; i < nlisted && !found; i++) found = strcasecmp(listed[i], name) == 0;
-        if (!found) return 0;
-    }
+    if (mode >= OPENDLG_DELETE && found < 0) return 0;
     if (mode == OPENDLG_DXF) import_scale = scale_or_reset(scaletext);
     if (mode == OPENDLG_PLAN) {
         importplan_scale = scale_or_reset(scaletext);

@@ -35,9 +35,13 @@ void drive_changed(HWND dlg, int box_id, int namebox_id, int list_id, int path_i
 
 
 // OK of the open dialog with the name box text typed and the names it
-// lists: sel_name = typed without surrounding blanks; an empty name, or in
-// modes 2-4 a name not listed (case ignored), ends as cancelled (0). Mode 3
-// reads the DXF scale text into import_scale and mode 4 the plan scale into
-// "importplan_scale" and import_planfactor (0 gives 0.125 and a warning).
+// lists (as shown, and as stored: the file system's names, entry for entry;
+// null: the same): sel_name = the stored name of the listed entry typed
+// (case ignored), else the typed text without surrounding blanks as the
+// file system names it (pl_stored_name, keeping the bytes of was, the name
+// the box was filled with); an empty name, or in modes 2-4 a name not
+// listed, ends as cancelled (0). Mode 3 reads the DXF scale text into
+// import_scale and mode 4 the plan scale into "importplan_scale" and
+// import_planfactor (0 gives 0.125 and a warning).
 int opendlg_accept(int mode, const char *typed, const char *const *listed, int nlisted, const char *scaletext,
-                   double project_scale);
+                   double project_scale, const char *const *stored = nullptr, const char *was = nullptr);

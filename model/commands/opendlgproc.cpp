@@ -30,6 +30,11 @@ enum {
 int open_mode;
 // Roots of the drive box's entries, by item data (the box is sorted).
 std::vector<std::string> drive_roots;
+// The name box's and the folder list's entries as the file system names
+// them, by item data.
+std::vector<std::string> listed_names, listed_folders;
+// The stored name the name box was last filled with (what it shows).
+std::string namebox_was;
 
 const char *const titles[5] = {"Open Project", "Save Project As...", "Delete Project", "Import DXF Image",
                                "Import Plan Image"};
@@ -44,6 +49,20 @@ std::string item_text(HWND dlg, int id)
     buf[0] = '\0';
     pl_get_dlg_item_text(dlg, id, buf, sizeof buf);
     return buf;
+}
+
+// The typed name kept in sel_name as the file system would name it.
+void keep_typed(HWND dlg, int namebox_id)
+{
+    std::string typed = pl_stored_name(item_text(dlg, namebox_id), namebox_was);
+    snprintf(sel_name, sizeof sel_name, "%s", typed.c_str());
+}
+
+// The stored name of a name-box entry.
+std::string listed_name(HWND box, int i)
+{
+    size_t k = (size_t)pl_send_message(box, CB_GETITEMDATA, i, 0);
+    return k < listed_names.size() ? listed_names[k] : std::string();
 }
 
 void show(HWND dlg, int id, int on) { pl_show_window(pl_get_dlg_item(dlg, id), on ? SW_SHOW : SW_HIDE); }
@@ -68,8 +87,7 @@ void refill(HWND dlg, int namebox_id, int list_id, int path_id, int mode)
     pl_send_dlg_item_message(dlg, list_id, LB_SETCURSEL, 0, 0);
     shorten_path(pl_get_dlg_item(dlg, path_id), sel_dir);
     if (namebox_id) {
-        std::string typed = item_text(dlg, namebox_id);
-        snprintf(sel_name, sizeof sel_name, "%s", typed.c_str());
+        keep_typed(dlg, namebox_id);
         fill_filelist(pl_get_dlg_item(dlg, namebox_id), sel_dir, list_type(mode));
         set_namebox(pl_get_dlg_item(dlg, namebox_id), 0);
     }
@@ -82,11 +100,8 @@ int step_selected(HWND dlg, int namebox_id, int list_id, int path_id, int mode)
     HWND list = pl_get_dlg_item(dlg, list_id);
     int i = (int)pl_send_message(list, LB_GETCURSEL, 0, 0);
     if (i < 0) return 0;
-    char entry[300];
-    entry[0] = '\0';
-    pl_send_message(list, LB_GETTEXT, i, (LPARAM)entry);
     std::string dir = sel_dir;
-    dir_step(&dir, entry);
+    dir_step(&dir, folderlist_entry(list, i, listed_folders));
     snprintf(sel_dir, sizeof sel_dir, "%s", dir.c_str());
     set_trailslash(sel_dir, sizeof sel_dir, 1);
     refill(dlg, namebox_id, list_id, path_id, mode);
@@ -133,10 +148,7 @@ void preview_name(HWND dlg)
     if (!previewwindow()) return;
     HWND box = pl_get_dlg_item(dlg, ID_NAMEBOX);
     int i = (int)pl_send_message(box, CB_GETCURSEL, 0, 0);
-    char name[300] = "";
-    if (i >= 0 && pl_send_message(box, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof name)
-        pl_send_message(box, CB_GETLBTEXT, i, (LPARAM)name);
-    preview_load(sel_dir, name);
+    preview_load(sel_dir, i >= 0 ? listed_name(box, i).c_str() : "");
 }
 
 void init_opendlg(HWND dlg, int mode)
@@ -198,15 +210,25 @@ void ok_opendlg(HWND dlg)
         return;
     HWND namebox = pl_get_dlg_item(dlg, ID_NAMEBOX);
     int n = (int)pl_send_message(namebox, CB_GETCOUNT, 0, 0);
-    std::vector<std::string> names;
-    for (int i = 0; i < n; i++) {
+    std::vector<std::string> names, stored;
+    // The entry chosen in the list comes first: names the code page cannot
+    // show alike ('?') are told apart by the choice.
+    int chosen = (int)pl_send_message(namebox, CB_GETCURSEL, 0, 0);
+    std::vector<int> order;
+    if (chosen >= 0 && chosen < n) order.push_back(chosen);
+    for (int i = 0; i < n; i++)
+        if (i != chosen) order.push_back(i);
+    for (int i : order) {
         char buf[300];
         buf[0] = '\0';
-        pl_send_message(namebox, CB_GETLBTEXT, i, (LPARAM)buf);
+        if (pl_send_message(namebox, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof buf)
+            pl_send_message(namebox, CB_GETLBTEXT, i, (LPARAM)buf);
         names.push_back(buf);
+        stored.push_back(listed_name(namebox, i));
     }
-    std::vector<const char *> listed;
+    std::vector<const char *> listed, listed_stored;
     for (const std::string &s : names) listed.push_back(s.c_str());
+    for (const std::string &s : stored) listed_stored.push_back(s.c_str());
     std::string typed = item_text(dlg, ID_NAMEBOX);
     std::string scale = item_text(dlg, open_mode == OPENDLG_PLAN ? ID_PLANSCALE : ID_DXFSCALE);
     double project_scale = 0.0;
@@ -216,7 +238,7 @@ void ok_opendlg(HWND dlg)
     // first, so that the typed scale is the one that stays.
     destroy_previewwindow();
     int r = opendlg_accept(open_mode, typed.c_str(), listed.data(), (int)listed.size(), scale.c_str(),
-                           project_scale);
+                           project_scale, listed_stored.data(), namebox_was.c_str());
     if (r && open_mode == OPENDLG_DXF) importdxf_scale = import_scale;
     pl_end_dialog(dlg, r);
 }
@@ -237,15 +259,14 @@ void fill_filelist(HWND namebox, const char *folder, int type)
     char ext[64] = "";
     if (type == 2) plan_type_ext(plan_extension, ext, sizeof ext);
     pl_send_message(namebox, CB_RESETCONTENT, 0, 0);
-    for (const std::string &s : folder_filelist(folder, type, ext))
-        pl_send_message(namebox, CB_ADDSTRING, 0, (LPARAM)s.c_str());
+    std::vector<std::string> shown = folder_filelist(folder, type, ext, &listed_names);
+    for (size_t i = 0; i < shown.size(); i++) {
+        int at = (int)pl_send_message(namebox, CB_ADDSTRING, 0, (LPARAM)shown[i].c_str());
+        if (at >= 0) pl_send_message(namebox, CB_SETITEMDATA, at, (LPARAM)i);
+    }
 }
 
-void fill_dirlist(HWND list, const char *folder)
-{
-    pl_send_message(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &s : folder_dirlist(folder)) pl_send_message(list, LB_ADDSTRING, 0, (LPARAM)s.c_str());
-}
+void fill_dirlist(HWND list, const char *folder) { fill_folderlist(list, folder, &listed_folders); }
 
 void fill_drivelist(HWND drivebox, const char *path)
 {
@@ -292,9 +313,11 @@ void shorten_path(HWND label, const char *path)
 
 void set_namebox(HWND namebox, int caret_at_end)
 {
-    pl_set_window_text(namebox, sel_name);
+    namebox_was = sel_name;
+    std::string shown = pl_shown_name(sel_name);
+    pl_set_window_text(namebox, shown.c_str());
     if (caret_at_end) {
-        int n = (int)strlen(sel_name);
+        int n = (int)shown.size();
         pl_send_message(namebox, CB_SETEDITSEL, 0, MAKELPARAM(n, n));
     }
 }
@@ -367,7 +390,7 @@ intptr_t OpenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (code == CBN_SELCHANGE) {
                 int e = (int)pl_send_dlg_item_message(dlg, ID_TYPEBOX, CB_GETCURSEL, 0, 0);
                 plan_extension = plan_type_value(e);
-                snprintf(sel_name, sizeof sel_name, "%s", item_text(dlg, ID_NAMEBOX).c_str());
+                keep_typed(dlg, ID_NAMEBOX);
                 fill_filelist(pl_get_dlg_item(dlg, ID_NAMEBOX), sel_dir, 2);
                 set_namebox(pl_get_dlg_item(dlg, ID_NAMEBOX), 0);
             }

@@ -123,7 +123,8 @@ int copied_file(const std::string &name)
 void saveas_failed(const char *what, const char *file, int err)
 {
     char text[700];
-    if (file) snprintf(text, sizeof text, "ERROR(saveas): %s %.500s (%s).", what, file, write_cause(err));
+    if (file) snprintf(text, sizeof text, "ERROR(saveas): %s %.500s (%s).", what, pl_shown_name(file).c_str(),
+                       write_cause(err));
     else snprintf(text, sizeof text, "ERROR(saveas): %s (%s).", what, write_cause(err));
     error_box(text);
 }
@@ -241,7 +242,7 @@ const char *project_name_fault(const char *dir, const char *name)
         snprintf(text, sizeof text,
                  "Sorry, the project name is too long for a path: %.250s has %d characters, a project folder "
                  "path can have at most %d.",
-                 folder.c_str(), (int)folder.size(), pathmax);
+                 pl_shown_name(folder).c_str(), (int)folder.size(), pathmax);
         return text;
     }
     return nullptr;

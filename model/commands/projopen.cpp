@@ -197,7 +197,7 @@ void readonly_message(const std::string &folder)
 {
     char text[PROJ_PATHLEN + 96];
     snprintf(text, sizeof text, "Sorry, the project folder %s is read-only; the project was not opened.",
-             folder.c_str());
+             pl_shown_name(folder).c_str());
     error_box(text);
 }
 
@@ -505,7 +505,7 @@ int openproj(HWND owner)
     }
     if (!exists && mkdir(folder.c_str(), 0700) != 0) {
         char text[PROJ_PATHLEN + 64];
-        snprintf(text, sizeof text, "ERROR(openproj): Could not create %s.", folder.c_str());
+        snprintf(text, sizeof text, "ERROR(openproj): Could not create %s.", pl_shown_name(folder).c_str());
         fail_open(text);
         return 0;
     }
@@ -664,7 +664,8 @@ int saveas_project(HWND owner, int ask)
     snprintf(text, sizeof text, "About to Save Project As: %s%s", shown_dir.c_str(), upper_name(sel_name).c_str());
     if (pl_message_box(owner, text, "Save Project As...", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
     if (pl_folder_exists(dst)) {
-        snprintf(text, sizeof text, "WARNING: Project %s%s already exists.  Overwrite?", shown_dir.c_str(), sel_name);
+        snprintf(text, sizeof text, "WARNING: Project %s%s already exists.  Overwrite?", shown_dir.c_str(),
+                 pl_shown_name(sel_name).c_str());
         if (pl_message_box(owner, text, "Save Project As...", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
     }
     int handle = -1;
@@ -710,7 +711,8 @@ int delete_project(HWND owner, int ask)
     char dir[260], text[700];
     snprintf(dir, sizeof dir, "%s", sel_dir);
     plain_folder(dir, sizeof dir);
-    snprintf(text, sizeof text, "About to Delete Project: %s%s", dir, upper_name(sel_name).c_str());
+    snprintf(text, sizeof text, "About to Delete Project: %s%s", pl_shown_name(dir).c_str(),
+             shown_upper_name(sel_name).c_str());
     if (pl_message_box(owner, text, "Delete Project", MB_OKCANCEL | MB_TASKMODAL) != IDOK) return 0;
     std::string folder = folder_of(dir, sel_name);
     int is_open = proj_open && same_folder(folder.c_str(), folder_of(proj_dir, proj_name).c_str());
@@ -743,7 +745,7 @@ int delete_project(HWND owner, int ask)
         remove_recent(entry.c_str());
     } else {
         snprintf(text, sizeof text, "ERROR(delete_project): Could not delete %s; the project was left as it was.",
-                 found.c_str());
+                 pl_shown_name(found).c_str());
         error_box(text);
     }
     unlock_project(&handle, name);

@@ -48,7 +48,7 @@ void set_status(const std::string &text)
 
 void show_searching(const std::string &folder)
 {
-    std::string text = "Searching " + folder;
+    std::string text = "Searching " + pl_shown_name(folder);
     if (text.size() > STATUS_CUT) text = text.substr(0, STATUS_CUT) + "~";
     set_status(text + "...");
 }
@@ -117,7 +117,8 @@ int criterion_hit(const SEARCHENT &e)
     case STEP_NAME: {
         if (!search_doname) return 0;
         std::string name = e.project.substr(e.project.rfind('/') + 1);
-        return text_contains(name.substr(0, name.size() - 4).c_str(), search_string);
+        // The name as the user reads it, in the code page of the typed text.
+        return text_contains(pl_shown_name(name.substr(0, name.size() - 4)).c_str(), search_string);
     }
     case STEP_HDRVALS: return search_dohdrvals && hdrvals_contain(e.project);
     case STEP_HDRNOTES:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/commands/opendlg.h"
 #include "model/preview.h"
@@ -10,6 +11,7 @@
 #include "model/commands/search.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/services/handles.h"
@@ -18,6 +20,8 @@
 HWND searchdlg = nullptr;
 
 namespace {
+// The results as the file system names them, by the list's item data.
+std::vector<std::string> found_paths;
 
 enum {
     ID_TEXT = 100, ID_DONAME = 101, ID_DOHDRVALS = 102, ID_DOHDRNOTES = 103, ID_DOCOMMENTS = 104,
@@ -38,9 +42,10 @@ void fill_searchdlg(HWND dlg)
     check(dlg, ID_DOHDRNOTES, search_dohdrnotes);
     check(dlg, ID_DOCOMMENTS, search_doprojcomments);
     pl_send_dlg_item_message(dlg, ID_FOLDER, EM_LIMITTEXT, sizeof search_path - 1, 0);
-    pl_set_dlg_item_text(dlg, ID_FOLDER, search_path);
+    pl_set_dlg_item_name(dlg, ID_FOLDER, search_path);
     check(dlg, ID_SUBDIRS, search_dosubdirs);
     pl_send_dlg_item_message(dlg, ID_RESULTS, LB_RESETCONTENT, 0, 0);
+    found_paths.clear();
     check(dlg, ID_PREVIEW, preview_show);
     pl_set_dlg_item_text(dlg, ID_STATUS, "");
 }
@@ -52,7 +57,7 @@ void read_searchdlg(HWND dlg)
     search_dohdrvals = checked(dlg, ID_DOHDRVALS);
     search_dohdrnotes = checked(dlg, ID_DOHDRNOTES);
     search_doprojcomments = checked(dlg, ID_DOCOMMENTS);
-    pl_get_dlg_item_text(dlg, ID_FOLDER, search_path, sizeof search_path);
+    snprintf(search_path, sizeof search_path, "%s", pl_get_dlg_item_name(dlg, ID_FOLDER).c_str());
     // kept as typed, without trailing separators
     size_t n = strlen(search_path);
     while (n > 1 && (search_path[n - 1] == '/' || search_path[n - 1] == '\\')) search_path[--n] = '\0';
@@ -64,9 +69,9 @@ int take_selection(HWND dlg)
 {
     LRESULT i = pl_send_dlg_item_message(dlg, ID_RESULTS, LB_GETCURSEL, 0, 0);
     if (i < 0) return 0;
-    char path[600] = "";
-    if (pl_send_dlg_item_message(dlg, ID_RESULTS, LB_GETTEXTLEN, i, 0) >= (LRESULT)sizeof path) return 0;
-    pl_send_dlg_item_message(dlg, ID_RESULTS, LB_GETTEXT, i, (LPARAM)path);
+    size_t k = (size_t)pl_send_dlg_item_message(dlg, ID_RESULTS, LB_GETITEMDATA, i, 0);
+    if (k >= found_paths.size()) return 0;
+    const char *path = found_paths[k].c_str();
     const char *slash = strrchr(path, '/');
     if (!slash) return 0;
     snprintf(sel_dir, sizeof sel_dir, "%.*s", int(slash - path + 1), path);
@@ -103,12 +108,17 @@ void searchdlg_clear()
 {
     if (!searchdlg) return;
     pl_send_dlg_item_message(searchdlg, ID_RESULTS, LB_RESETCONTENT, 0, 0);
+    found_paths.clear();
     if (previewwindow()) preview_load("", "");
 }
 
 void searchdlg_found(const char *path)
 {
-    if (searchdlg) pl_send_dlg_item_message(searchdlg, ID_RESULTS, LB_ADDSTRING, 0, (LPARAM)path);
+    if (!searchdlg) return;
+    LRESULT at = pl_send_dlg_item_message(searchdlg, ID_RESULTS, LB_ADDSTRING, 0, (LPARAM)pl_shown_name(path).c_str());
+    if (at < 0) return;
+    pl_send_dlg_item_message(searchdlg, ID_RESULTS, LB_SETITEMDATA, at, (LPARAM)found_paths.size());
+    found_paths.push_back(path);
 }
 
 void searchdlg_status(const char *text, int searching)
@@ -147,7 +157,7 @@ intptr_t SearchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             }
             return TRUE;
         case ID_BROWSE:
-            if (dirbrowser_run(dlg, "Search For Project")) pl_set_dlg_item_text(dlg, ID_FOLDER, sel_dir);
+            if (dirbrowser_run(dlg, "Search For Project")) pl_set_dlg_item_name(dlg, ID_FOLDER, sel_dir);
             return TRUE;
         case ID_RESULTS:
             if (code == LBN_DBLCLK) pl_send_message(dlg, WM_COMMAND, ID_OPEN, 0);

@@ -1,9 +1,11 @@
 // The search's settings, read at start and written at exit. Kept apart
 // from the search itself, which the settings do not need.
+#include <cstdio>
 #include <string>
 
 #include "model/folderlist.h"
 #include "model/commands/search.h"
+#include "platform/files.h"
 #include "shell/services/ini.h"
 #include "shell/services/progdir.h"
 #include "shell/services/settings_parts.h"
@@ -22,6 +24,9 @@ void read_searchsettings()
     ini_getbool("search_dohdrnotes", 0, &search_dohdrnotes);
     ini_getbool("search_doprojcomments", 0, &search_doprojcomments);
     ini_getstr("search_path", dir.c_str(), sizeof search_path, search_path);
+    // Written in the code page by an older version: the folder it names.
+    std::string named = pl_setting_folder(search_path);
+    if (named.size() < sizeof search_path) snprintf(search_path, sizeof search_path, "%s", named.c_str());
     ini_getbool("search_dosubdirs", 0, &search_dosubdirs);
 }
 

@@ -70,7 +70,7 @@ std::string upper(std::string s)
 // The root's display entry: the project name cut to 20 when asked for.
 std::string root_entry()
 {
-    if (refer_mainsection == 1) return std::string(proj_name).substr(0, 20);
+    if (refer_mainsection == 1) return proj_shownname().substr(0, 20);
     return "PROJECT";
 }
 
@@ -139,7 +139,7 @@ bool box_choice(HWND box, std::string *text)
     int sel = (int)pl_send_message(box, CB_GETCURSEL, 0, 0);
     if (sel < 0) return false;
     *text = box_text(box, sel).substr(0, 20);
-    if (box == sectbox && refer_mainsection == 1 && upper(*text) == upper(std::string(proj_name).substr(0, 20)))
+    if (box == sectbox && refer_mainsection == 1 && upper(*text) == upper(proj_shownname().substr(0, 20)))
         *text = "PROJECT";
     return true;
 }

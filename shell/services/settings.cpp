@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "shell/services/ini.h"
 #include "shell/services/msgbox.h"
@@ -83,6 +84,14 @@ void strip_trailing_slashes(char *s)
     while (n > 1 && (s[n - 1] == '/' || s[n - 1] == '\\')) s[--n] = '\0';
 }
 
+// A folder an older version wrote in the code page is read as the folder
+// it names; the next save writes it as the file system names it.
+void mend_codepage_folder(char *var, int size)
+{
+    std::string named = pl_setting_folder(var);
+    if (named.size() < (size_t)size) std::snprintf(var, (size_t)size, "%s", named.c_str());
+}
+
 void upper_case(char *s)
 {
     for (; *s; s++) *s = (char)std::toupper((unsigned char)*s);
@@ -120,7 +129,10 @@ void read_step(int step)
             sdef = printer;
         }
         settingkey_read(k, sdef, idef);
-        if (step == SKS_FOLDER) strip_trailing_slashes((char *)k.var);
+        if (step == SKS_FOLDER || k.var == kvbkup) {
+            if (step == SKS_FOLDER) strip_trailing_slashes((char *)k.var);
+            mend_codepage_folder((char *)k.var, k.size);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "estimate/ltrsingle.h"
 #include "estimate/rptfile.h"
 #include "estimate/summrep.h"
+#include "estimate/takeoff.h"
 #include "estimate/timedate.h"
 #include "estimate/title.h"
 #include "model/header.h"
@@ -260,6 +261,23 @@ TEST_F(SummRep, TitleInformation)
     std::string fresh = written([](FILE *f) { write_titleinfo(f, 0); });
     golden(fresh, "pr_title_new.txt");
     EXPECT_NE(fresh.find("SCALE:        0.25\r\n"), std::string::npos);
+}
+
+// A project whose folder is named outside ASCII is reported under the name
+// the program shows, in the reports' code page.
+TEST_F(SummRep, ProjectNamedOutsideAsciiIsReportedInTheCodePage)
+{
+    std::string keep = proj_name;
+    snprintf(proj_name, sizeof proj_name, "D\xC3\xA4" "cher");
+    std::string title = written([](FILE *f) { write_titleinfo(f, 0); });
+    std::string block = written([](FILE *f) {
+        SECREC root;
+        ASSERT_NE(s_get_rec(0, &root), -1);
+        rpt_projblock(f, &root);
+    });
+    snprintf(proj_name, sizeof proj_name, "%s", keep.c_str());
+    EXPECT_NE(title.find("FILENAME:     D\xE4" "CHER\r\n"), std::string::npos) << title;
+    EXPECT_NE(block.find("PROJECT FILENAME: D\xE4" "cher\r\n"), std::string::npos) << block;
 }
 
 // Comment lines at, one under and one over the width of the report's read:

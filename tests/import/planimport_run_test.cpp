@@ -54,12 +54,15 @@ struct Outcome {
     int loaded = 0, ink = 0, ink_before = 0, viewer = 0, button_off = 1;
     double factor = 0, want_factor = 0;
     std::vector<std::string> messages;
+    std::string name;
 };
 
-Outcome import_one(const char *tag, const char *name, int extension, int reminder)
+// file_as, when given: the TIFF plan also lies among the plans under that name.
+Outcome import_one(const char *tag, const char *name, int extension, int reminder, const char *file_as = nullptr)
 {
     std::string prog;
     std::string dir = prog_with_plans(tag, extension, reminder, &prog);
+    if (file_as) copy_file(plan_fixture("plan_g4.tif"), ini_value(prog, "plan_path") + "/" + file_as);
     static PlanChoice c;
     c = PlanChoice{name, "0.125", 105};
     static Outcome o;
@@ -79,6 +82,7 @@ Outcome import_one(const char *tag, const char *name, int extension, int reminde
                    o.viewer = hwnd_plan && pl_is_window_visible(hwnd_plan);
                    o.button_off = scroll_state.plan_disabled;
                    o.messages = msgbox_texts();
+                   o.name = plan_image.name;
                }};
     EXPECT_EQ(run_plnr(prog + "/", s), 0);
     return o;
@@ -95,6 +99,17 @@ TEST(PlanImportRun, ATiffIsPlacedDrawnAndShownWithTheReminder)
     EXPECT_EQ(o.viewer, 1);
     EXPECT_EQ(o.button_off, 0);
     EXPECT_EQ(o.messages, std::vector<std::string>{"REMINDER: Don't forget to verify plan image scale!"});
+}
+
+// A plan file named outside ASCII is listed as the code page shows it and
+// read from the file the entry stands for.
+TEST(PlanImportRun, APlanNamedOutsideAsciiIsChosenByItsShownName)
+{
+    Outcome o = import_one("planimp-utf8", "PL\xE4N", 1, 0, "Pl\xC3\xA4n.TIF");
+    EXPECT_EQ(o.loaded, 1);
+    EXPECT_EQ(o.messages, std::vector<std::string>{});
+    ASSERT_GE(o.name.size(), 10u);
+    EXPECT_EQ(o.name.substr(o.name.size() - 10), "/Pl\xC3\xA4n.TIF");
 }
 
 TEST(PlanImportRun, WarningsCalsAndBrokenFiles)

@@ -182,6 +182,27 @@ void click_pixel(POINT p)
 
 }  // namespace
 
+// A plan file named outside ASCII is named by the dialog in the code page.
+TEST(PlanPropsRun, TheDialogNamesAFileNamedOutsideAsciiInTheCodePage)
+{
+    std::string prog;
+    std::string dir = prog_with_plans("planprops-utf8", 1, 0, &prog);
+    copy_file(plan_fixture("plan_g4.tif"), ini_value(prog, "plan_path") + "/Pl\xC3\xA4n.TIF");
+    static PlanChoice c;
+    c = PlanChoice{"PL\xE4N", "0.125", 105};
+    static Props seen;
+    seen = Props{};
+    STEPS s = {open_project_step(dir, "ROOF1"),
+               [] {
+                   td_dialog_queue_answer("OpenDlg", answer_plandlg, &c);
+                   ASSERT_EQ(td_menu_choose(hwnd_main, CMD_IMPORTPLAN), 1);
+               },
+               [] { props(&seen); }};
+    EXPECT_EQ(run_plnr(prog + "/", s), 0);
+    EXPECT_EQ(seen.opened, 1);
+    EXPECT_EQ(seen.name, "Pl\xE4n.TIF");
+}
+
 TEST(PlanPropsRun, TheDialogShowsTheFileAndTurnsTheImageBothWays)
 {
     std::string prog, dir;

@@ -200,6 +200,11 @@ TEST_F(TiffTest, HeaderFailures)
     td_msgbox_clear();
     EXPECT_EQ(load_tiff("/nonexistent/x.tif", &plan), 0);
     EXPECT_EQ(messages(), std::vector<std::string>{"ERROR(load_tiff): The following file could not be opened:\n/nonexistent/x.tif"});
+    // A path named outside ASCII is said in the code page.
+    td_msgbox_clear();
+    EXPECT_EQ(load_tiff("/nonexistent/Pl\xC3\xA4n.tif", &plan), 0);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"ERROR(load_tiff): The following file could not be opened:\n/nonexistent/Pl\xE4n.tif"});
 }
 
 // Rows beyond the image and bytes beyond the file never reach the buffer.

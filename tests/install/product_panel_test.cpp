@@ -116,6 +116,9 @@ TEST(InstallPanel, SearchStatusCutsLongFolders)
         {f40, "Searching [7] " + f40.substr(0, 35) + "~..."},
         {f35 + "///", "Searching [7] " + f35 + "..."},
         {"/" + std::string(35, 'c'), "Searching [7] /" + std::string(34, 'c') + "~..."},
+        // Named outside ASCII: shown in the code page, cut by its characters.
+        {"/home/J\xC3\xBCrgen", "Searching [7] /home/J\xFCrgen..."},
+        {"/" + std::string(30, 'd') + "/\xC3\xBC\xC3\xBC\xC3\xBC", "Searching [7] /" + std::string(30, 'd') + "/\xFC\xFC\xFC..."},
     };
     for (const auto &c : cases) {
         show_searchstatus(c.folder.c_str());

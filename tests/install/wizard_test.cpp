@@ -387,6 +387,20 @@ TEST(InstallPages, BlankFolderDisablesNextAndTheOverviewOfAnUpdate)
     EXPECT_EQ(run_page("FinishDlg", FinishDlgProc, 1), PAGE_CANCEL);
 }
 
+// The folder-list entries from the first volume's root down to a folder.
+std::vector<std::string> entries_down_to(const std::string &folder)
+{
+    std::vector<std::string> walk;
+    std::string rel = folder.substr(1);
+    for (size_t at = 0; at <= rel.size();) {
+        size_t slash = rel.find('/', at);
+        if (slash == std::string::npos) slash = rel.size();
+        walk.push_back("[" + upper_name(rel.substr(at, slash - at)) + "]");
+        at = slash + 1;
+    }
+    return walk;
+}
+
 TEST(InstallBrowser, WalksFoldersAndReturnsTheOneShown)
 {
     Env env("browse");
@@ -395,15 +409,8 @@ TEST(InstallBrowser, WalksFoldersAndReturnsTheOneShown)
         inst_write(top + d + "/x", "");
     static std::vector<std::string> at_root, at_top, after_same, walk;
     static std::string shown_top;
-    at_root.clear(), at_top.clear(), after_same.clear(), walk.clear(), shown_top.clear();
-    // The entries from the first volume's root down to the tree.
-    std::string rel = top.substr(1);
-    for (size_t at = 0; at <= rel.size();) {
-        size_t slash = rel.find('/', at);
-        if (slash == std::string::npos) slash = rel.size();
-        walk.push_back("[" + upper_name(rel.substr(at, slash - at)) + "]");
-        at = slash + 1;
-    }
+    at_root.clear(), at_top.clear(), after_same.clear(), shown_top.clear();
+    walk = entries_down_to(top);
     td_dialog_clear();
     // One Enter on an entry per step, each handled before the next step.
     td_dialog_queue_answer("InstallBrowserDlg", [](HWND d, int step, void *) -> int {
@@ -440,6 +447,42 @@ TEST(InstallBrowser, WalksFoldersAndReturnsTheOneShown)
     strcpy(out, "unchanged");
     EXPECT_EQ(browse_folder(nullptr, out), 0);
     EXPECT_STREQ(out, "unchanged");
+}
+
+// Two folders whose names the code page cannot show look alike in the
+// list ("[??]"); each entry is entered, and returned, as itself.
+TEST(InstallBrowser, FoldersShownAlikeAreEachEnteredAsThemselves)
+{
+    Env env("browsealike");
+    static std::string top;
+    top = env.dir + "/Tree";
+    for (const char *d : {"/\xE5\xB1\x8B\xE6\xA0\xB9", "/\xE5\xBB\xBA\xE7\x89\xA9"}) mkdir((top + d).c_str(), 0755),
+        inst_write(top + d + "/x", "");
+    static std::vector<std::string> walk;
+    walk = entries_down_to(top);
+    static int pick;
+    std::vector<std::string> chosen;
+    for (pick = 0; pick < 2; pick++) {
+        td_dialog_queue_answer("InstallBrowserDlg", [](HWND d, int step, void *) -> int {
+            // Down to the tree an entry an Enter, then into the picked "[??]".
+            std::string want = step < (int)walk.size() ? walk[step] : "[??]";
+            if (step <= (int)walk.size()) {
+                int i = (int)pl_send_dlg_item_message(d, 102, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)want.c_str());
+                if (step == (int)walk.size()) i += pick;
+                pl_send_dlg_item_message(d, 102, LB_SETCURSEL, i, 0);
+                pl_set_focus(pl_get_dlg_item(d, 102));
+                td_key(VK_RETURN);
+                return 1;
+            }
+            td_dlg_press(d, 110);
+            return 0;
+        });
+        char out[INST_PATHLEN] = "";
+        ASSERT_EQ(browse_folder(nullptr, out), 1);
+        chosen.push_back(out);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<std::string>{top + "/\xE5\xB1\x8B\xE6\xA0\xB9", top + "/\xE5\xBB\xBA\xE7\x89\xA9"}));
 }
 
 TEST(InstallReadme, LongLinesSplitFormFeedsDroppedMissingFileSaid)

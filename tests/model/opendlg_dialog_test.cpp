@@ -1,4 +1,5 @@
 // The open dialog and the folder browser, answered through the test driver.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@ struct Seen {
     std::vector<std::string> names, folders;
     int press = 105;
     bool enter_on_list = false;  // step into the folder list's first sub-folder first
+    int enter_index = 1;         // the entry stepped into
     std::vector<int> visible;    // ids checked for visibility, in order
     std::vector<int> shown;
 };
@@ -59,7 +61,7 @@ int answer(HWND dlg, int step, void *ctx)
     if (s->enter_on_list && step == 0) {
         HWND list = td_dlg_item(dlg, 104);
         pl_set_focus(list);
-        pl_send_message(list, LB_SETCURSEL, 1, 0);  // entry 0 is "[..]"
+        pl_send_message(list, LB_SETCURSEL, s->enter_index, 0);  // entry 0 is "[..]"
         td_key(VK_RETURN);
         return 1;
     }
@@ -198,6 +200,61 @@ TEST_F(OpenDlgTest, OkOnTheFolderListStepsIntoTheFolder)
     // as the rule shortens it, or further where the label is too narrow for that
     EXPECT_TRUE(s.path == shorten_path_text(dir + "/SUB/") || s.path == "/.../SUB/") << s.path;
     EXPECT_STREQ(sel_name, "DEEP");
+}
+
+// Two folders whose names the code page cannot show look alike in the
+// list; each entry steps into its own folder.
+TEST_F(OpenDlgTest, FoldersShownAlikeAreEachEnteredAsThemselves)
+{
+    const std::string roof = "/\xE5\xB1\x8B\xE6\xA0\xB9", building = "/\xE5\xBB\xBA\xE7\x89\xA9";
+    for (const std::string &d : {roof, roof + "/A.DIR", building, building + "/B.DIR"})
+        mkdir((dir + d).c_str(), 0755);
+    std::vector<std::string> dirs, names;
+    for (int i : {1, 2}) {
+        Seen s;
+        s.enter_on_list = true;
+        s.enter_index = i;
+        s.press = 106;
+        run(OPENDLG_OPEN, &s);
+        dirs.push_back(sel_dir);
+        names.push_back(s.names.empty() ? "" : s.names[0]);
+        if (i == 1) {
+            EXPECT_EQ(s.folders.size(), 1u);  // inside: only "[..]"
+        }
+    }
+    std::sort(dirs.begin(), dirs.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dirs, (std::vector<std::string>{dir + roof + "/", dir + building + "/"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+}
+
+namespace {
+int pick_index;
+// Chooses entry pick_index of the name box, as a click in its list does.
+int pick_name(HWND dlg, int, void *)
+{
+    HWND box = td_dlg_item(dlg, 101);
+    pl_send_message(box, CB_SETCURSEL, pick_index, 0);
+    pl_send_message(dlg, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), (LPARAM)box);
+    td_dlg_press(dlg, 105);
+    return 0;
+}
+}  // namespace
+
+// Two projects whose names the code page cannot show are listed alike; the
+// one chosen is the one opened.
+TEST_F(OpenDlgTest, ProjectsShownAlikeOpenTheOneChosen)
+{
+    for (const char *d : {"/\xE5\xB1\x8B.DIR", "/\xE5\xAE\xB6.DIR"}) mkdir((dir + d).c_str(), 0755);
+    std::vector<std::string> chosen;
+    for (int i : {0, 1}) {
+        pick_index = i;
+        td_dialog_queue_answer("OpenDlg", pick_name, nullptr);
+        ASSERT_EQ(opendlg_run(nullptr, OPENDLG_DELETE), 1);
+        chosen.push_back(sel_name);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"\xE5\xAE\xB6", "\xE5\xB1\x8B"}));
 }
 
 namespace {

@@ -51,3 +51,24 @@ TEST(OpenDlgLogic, AcceptNamesAndScales)
     EXPECT_EQ(opendlg_accept(OPENDLG_PLAN, "ROOF1", listed, 2, "0.5", 0.0), 1);
     EXPECT_DOUBLE_EQ(import_planfactor, 1.0);
 }
+
+// A listed entry is taken by the name it stands for; a typed one is named
+// as the file system names it, keeping the bytes of the name the box was
+// filled with where the text still shows it.
+TEST(OpenDlgLogic, AcceptTakesTheStoredNameOfAListedEntryAndConvertsATypedOne)
+{
+    td_msgbox_autoanswer(1);
+    const char *listed[] = {"D\xE4" "CHER", "?"};
+    const char *stored[] = {"D\xC3\xA4" "cher", "\xE5\xB1\x8B"};
+    struct { int mode; const char *typed, *was; int result; const char *name; } cases[] = {
+        {OPENDLG_OPEN, " d\xE4" "cher ", "", 1, "D\xC3\xA4" "cher"},
+        {OPENDLG_DELETE, "?", "", 1, "\xE5\xB1\x8B"},
+        {OPENDLG_OPEN, "NEU D\xE4" "CH", "", 1, "NEU D\xC3\xA4" "CH"},
+        {OPENDLG_OPEN, "?2", "\xE5\xB1\x8B", 1, "\xE5\xB1\x8B" "2"},
+        {OPENDLG_DXF, "B\xFC" "RO", "", 0, "B\xC3\xBC" "RO"},
+    };
+    for (auto &c : cases) {
+        EXPECT_EQ(opendlg_accept(c.mode, c.typed, listed, 2, "1", 0, stored, c.was), c.result) << c.typed;
+        EXPECT_STREQ(sel_name, c.name) << c.typed;
+    }
+}

@@ -294,6 +294,29 @@ TEST_F(FolderList, NamesOutsideAsciiShowInTheProgramsCodePage)
     EXPECT_EQ(upper_name("\xE9t\xE9"), "\xE9T\xE9");
 }
 
+// Projects, DXF files and plans named outside ASCII are listed in the code
+// page ('?' where it has no place) and stand for the names as they are
+// stored, entry for entry.
+TEST_F(FolderList, FileListShowsNamesOutsideAsciiAndKeepsTheirStoredNames)
+{
+    std::string dir = proj_scratch("filelistutf8");
+    const char *const dirs[] = {"D\xC3\xA4" "cher.DIR", "Roof1.DIR", "\xE5\xB1\x8B.DIR"};
+    for (const char *d : dirs) mkdir((dir + d).c_str(), 0700);
+    for (const char *f : {"Pl\xC3\xA4n.dxf", "B\xFC" "ro.dxf"}) {
+        FILE *fp = fopen((dir + f).c_str(), "w");
+        ASSERT_TRUE(fp);
+        fclose(fp);
+    }
+    std::vector<std::string> stored;
+    EXPECT_EQ(folder_filelist(dir, 0, nullptr, &stored),
+              (std::vector<std::string>{"D\xE4" "CHER", "ROOF1", "?"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"D\xC3\xA4" "cher", "Roof1", "\xE5\xB1\x8B"}));
+    // A name that is no UTF-8 shows its bytes as the code page reads them
+    // and is kept as it is.
+    EXPECT_EQ(folder_filelist(dir, 1, nullptr, &stored), (std::vector<std::string>{"B?RO", "PL\xE4N"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"B\xFC" "ro", "Pl\xC3\xA4n"}));
+}
+
 // A home folder named outside ASCII is a drive of its own, shown in the
 // code page; its root stays the folder as it is named.
 TEST_F(FolderList, DriveOfAHomeNamedOutsideAsciiShowsInTheCodePage)
@@ -433,6 +456,12 @@ TEST_F(HeaderFile, UnopenableFileIsNotRecreated)
     EXPECT_EQ(h_open((dir + "BUSY.H80").c_str()), -1);
     EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "BUSY.H80.\n");
     EXPECT_EQ(hdr_fd, -1);
+    // Its path named outside ASCII is said in the code page.
+    mkdir((dir + "J\xC3\xBC").c_str(), 0700);
+    mkdir((dir + "J\xC3\xBC/BUSY.H80").c_str(), 0700);
+    td_msgbox_clear();
+    EXPECT_EQ(h_open((dir + "J\xC3\xBC/BUSY.H80").c_str()), -1);
+    EXPECT_EQ(proj_messages(), "Planora: ERROR(h_open): Could not open " + dir + "J\xFC/BUSY.H80.\n");
 }
 
 TEST_F(ProjectSettings, NewProjectViewMatchesTheDrawingRectangle)

@@ -105,6 +105,25 @@ TEST(files_StoredName, TypedTextAndShownNames)
     for (auto &c : cases) EXPECT_EQ(pl_stored_name(c.shown, c.was), c.stored) << c.shown;
 }
 
+// A folder setting in the code page is read as the folder its letters name
+// in UTF-8, only when its own bytes name nothing and that folder exists.
+TEST(files_Names, SettingFolderInTheCodePageFindsTheFolderAsStored)
+{
+    std::string d = test_tempdir("settingfolder");
+    mkdir((d + "/D\xC3\xA4" "cher").c_str(), 0755);
+    mkdir((d + "/Alt\xFC").c_str(), 0755);
+    touch(d + "/Pl\xC3\xA4n");
+    struct { std::string stored, named; } cases[] = {
+        {d + "/D\xE4" "cher", d + "/D\xC3\xA4" "cher"},  // its letters name the folder
+        {d + "/D\xC3\xA4" "cher", d + "/D\xC3\xA4" "cher"},  // already as stored
+        {d + "/Alt\xFC", d + "/Alt\xFC"},                // its bytes name a folder
+        {d + "/Pl\xE4n", d + "/Pl\xE4n"},                // a file, no folder: kept
+        {d + "/Weg\xFC", d + "/Weg\xFC"},                // nothing either way
+        {"", ""},
+    };
+    for (auto &c : cases) EXPECT_EQ(pl_setting_folder(c.stored), c.named) << c.stored;
+}
+
 TEST(files_ListDir, PatternsIgnoreCase)
 {
     std::string d = test_tempdir("list");

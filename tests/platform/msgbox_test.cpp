@@ -107,3 +107,20 @@ TEST_F(MessageBox, AUsersClickEndsTheBoxWithNoWindowsLeft)
     EXPECT_EQ(r, IDYES);
     EXPECT_FALSE(g_late_fired) << "the loop kept waiting after the click";
 }
+
+// The watch for names never converted: a text handed to the display, or a
+// box the driver answers, that reads as UTF-8 is kept; the code page's own
+// letters are not.
+TEST_F(MessageBox, TheUtf8WatchKeepsTextsThatReadAsUtf8)
+{
+    HWND w = top();
+    td_watch_utf8(1);
+    pl_set_window_text(w, "Project [/J\xFCrgen/ROOF1]");
+    pl_message_box(nullptr, "Backing up to /J\xC3\xBCrgen/ROOF1.", "Backup Project", MB_OK);
+    pl_set_window_text(w, "Project [/\xE5\xB1\x8B/ROOF1]");
+    pl_message_box(nullptr, "50\xB0 \xC0 la carte", "Degrees", MB_OK);
+    td_run_until_idle();
+    std::vector<std::string> kept = td_utf8_shown();
+    td_watch_utf8(0);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Backing up to /J\xC3\xBCrgen/ROOF1.", "Project [/\xE5\xB1\x8B/ROOF1]"}));
+}

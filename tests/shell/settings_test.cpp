@@ -183,6 +183,28 @@ TEST(Settings, ValuesTheProgramCorrects)
     EXPECT_EQ(value_in(text, "export_path"), "/data/Exports");
 }
 
+// Folder keys an older version wrote in the code page (bytes that are no
+// UTF-8) name the folders the file system holds under those letters; a
+// setting whose bytes name a folder, or that names none either way, stays.
+TEST(Settings, FolderKeysWrittenInTheCodePageNameTheFoldersAsStored)
+{
+    std::string dir = test_tempdir("set-cp1252");
+    for (const char *f : {"/D\xC3\xA4" "cher", "/\xC3\x96lig", "/Alt\xFC"}) mkdir((dir + f).c_str(), 0700);
+    program_folder("set-cp1252-prog", "[SETTINGS]\r\n"
+                                      "projects_path=" + dir + "/D\xE4" "cher\\\r\n"
+                                      "kvbkup=" + dir + "/\xD6lig\r\n"
+                                      "export_path=" + dir + "/Alt\xFC\r\n"
+                                      "import_path=" + dir + "/Nirgends\xFC\r\n"
+                                      "search_path=" + dir + "/D\xE4" "cher\r\n");
+    start_up();
+    EXPECT_EQ(std::string(projects_path), dir + "/D\xC3\xA4" "cher");
+    EXPECT_EQ(std::string(kvbkup), dir + "/\xC3\x96lig");
+    EXPECT_EQ(std::string(export_path), dir + "/Alt\xFC");
+    EXPECT_EQ(std::string(import_path), dir + "/Nirgends\xFC");
+    EXPECT_EQ(std::string(search_path), dir + "/D\xC3\xA4" "cher");
+    EXPECT_EQ(td_msgbox_log().size(), 0u);
+}
+
 TEST(Settings, FontWeightsOnTheHundredsAreKept)
 {
     for (int w : {100, 500, 900}) {
