@@ -48,15 +48,18 @@ void td_watch_utf8(int on)
 
 const std::vector<std::string> &td_utf8_shown() { return utf8_shown; }
 
-void td_watch_text(const char *text)
+namespace {
+void watch(const char *s, int len)
 {
-    int len = (int)std::strlen(text);
-    if (watching_utf8 && holds_utf8(text, len)) utf8_shown.emplace_back(text, (size_t)len);
+    if (watching_utf8 && holds_utf8(s, len)) utf8_shown.emplace_back(s, (size_t)len);
 }
+}  // namespace
+
+void td_watch_text(const char *text) { watch(text, (int)std::strlen(text)); }
 
 QString pl_qstring_n(const char *s, int len)
 {
-    if (watching_utf8 && holds_utf8(s, len)) utf8_shown.emplace_back(s, (size_t)len);
+    watch(s, len);
     QString r(len, Qt::Uninitialized);
     QChar *out = r.data();
     for (int i = 0; i < len; ++i) {

@@ -112,8 +112,7 @@ void note_clean()
 bool still_clean(const VIEWWIN &w)
 {
     return clean.valid && clean.bitmap == back_bitmap && clean.drawn == pl_bitmap_drawn(back_bitmap) &&
-           clean.changes == scrolllist_changes && clean.window.xmax == w.xmax && clean.window.ymax == w.ymax &&
-           clean.window.xmin == w.xmin && clean.window.ymin == w.ymin && clean.l == draw_left &&
+           clean.changes == scrolllist_changes && same_window(clean.window, w) && clean.l == draw_left &&
            clean.t == draw_top && clean.r == draw_right && clean.b == draw_bottom && clean.grid == helpgrid_visible &&
            get_fullredraw() == 0 && !border_mode && plan_shown != 1 && output_device == OUT_SCREEN;
 }
@@ -188,9 +187,10 @@ void show_view(void (*draw)(), int post, const MOVE *move = nullptr)
 }
 
 // The whole pixels (*move) the picture moves when the window goes from
-// was to to, rounded so that the moved window stands where the bars count
-// the same step (on the far side of the one asked); 0 when to is not a
-// move of was by less than the picture.
+// was to to, rounded so that the moved window (*moved, not yet the
+// transform's) stands where the bars count the same step (on the far side
+// of the one asked); 0 when to is not a move of was by less than the
+// picture.
 int whole_pixel_move(const VIEWWIN &was, const VIEWWIN &to, VIEWWIN *moved, MOVE *move)
 {
     double W = (double)draw_right - draw_left, H = (double)draw_bottom - draw_top;
@@ -213,7 +213,7 @@ int whole_pixel_move(const VIEWWIN &was, const VIEWWIN &to, VIEWWIN *moved, MOVE
         if (right && below) {
             if (moved->xmin < 0.0 && to.xmin >= 0.0) return 0;
             *move = {dx, dy, nullptr};
-            return shift_worldwindow(dx, dy, moved, 1);
+            return 1;
         }
         if (!right) dx++;
         if (!below) dy--;
@@ -232,7 +232,8 @@ void redraw_moved(const VIEWWIN &was, int post)
     VIEWWIN to = {view_xmax, view_ymax, view_xmin, view_ymin}, moved;
     MOVE move;
     int w = 0, h = 0, bpp = 0;
-    if (!still_clean(was) || !pl_get_bitmap_size(back_bitmap, &w, &h, &bpp)) {
+    if (!still_clean(was) || !pl_get_bitmap_size(back_bitmap, &w, &h, &bpp) ||
+        !whole_pixel_move(was, to, &moved, &move)) {
         redraw_view(post);
         return;
     }
@@ -261,7 +262,7 @@ void redraw_moved(const VIEWWIN &was, int post)
     pl_bit_blt(from, 0, 0, w, h, back_hdc, 0, 0, SRCCOPY);
     end_drawing(hwnd_main);
     backbuffer_only(1, 0);
-    if (whole_pixel_move(was, to, &moved, &move)) {
+    if (shift_worldwindow(move.dx, move.dy, &moved, 1)) {
         view_xmax = moved.xmax, view_ymax = moved.ymax, view_xmin = moved.xmin, view_ymin = moved.ymin;
         move.from = from;
         show_view(nullptr, post, &move);

@@ -75,10 +75,6 @@ struct AFFINE {
 // world map, a plot) use the transform in between.
 AFFINE moved = affine;
 
-bool same_window(const VIEWWIN &a, const VIEWWIN &b)
-{
-    return a.xmax == b.xmax && a.ymax == b.ymax && a.xmin == b.xmin && a.ymin == b.ymin;
-}
 
 // The pixel of one axis as the quotient form rounds it: the product form
 // differs from it by a few units in the last place at most, which changes

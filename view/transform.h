@@ -18,6 +18,11 @@ struct VIEWWIN {
     double ymin;  // top edge
 };
 
+inline bool same_window(const VIEWWIN &a, const VIEWWIN &b)
+{
+    return a.xmax == b.xmax && a.ymax == b.ymax && a.xmin == b.xmin && a.ymin == b.ymin;
+}
+
 // Device rectangle of the current output in pixels.
 struct DEVRECT {
     int32_t left, top, right, bottom;
