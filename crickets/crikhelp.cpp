@@ -9,8 +9,8 @@
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/settings.h"
 #include "view/worldmap.h"
 
 HWND hwnd_crikhelp = nullptr;

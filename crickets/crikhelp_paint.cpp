@@ -5,7 +5,7 @@
 #include "crickets/crikhelp.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "view/screen.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
-#include "shell/modes/modes.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/repeatcmds.h"
-#include "shell/services/runstate.h"
-#include "shell/modes/selectmode.h"
+#include "modes/modes.h"
+#include "services/msgbox.h"
+#include "services/repeatcmds.h"
+#include "services/runstate.h"
+#include "modes/selectmode.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 double crik_turn(double a, double d) { return ma_mod360(a + 360.0 + d); }
 

@@ -10,11 +10,11 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/messages.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
+#include "services/gdiobjs.h"
+#include "services/messages.h"
+#include "services/scale.h"
+#include "services/settings.h"
+#include "modes/strips.h"
 
 namespace {
 const char *const WIDTH_LABEL = "CRICKET WIDTH:";

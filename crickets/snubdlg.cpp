@@ -7,11 +7,11 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "modes/modes.h"
+#include "modes/prompt.h"
+#include "services/scale.h"
+#include "services/settings.h"
 
 int snubdlg_orient = 100;
 double snubdlg_offset = 0.0;

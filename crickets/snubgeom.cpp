@@ -10,9 +10,9 @@
 #include "crickets/snubstate.h"
 #include "import/planwindow.h"
 #include "model/reclist.h"
-#include "shell/services/drawing.h"
-#include "shell/modes/panes.h"
-#include "shell/services/scale.h"
+#include "services/drawing.h"
+#include "modes/panes.h"
+#include "services/scale.h"
 #include "view/transform.h"
 #include "view/xor.h"
 

@@ -12,10 +12,10 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "import/planwindow.h"
 #include "model/geometry.h"
 #include "platform/types.h"
-#include "shell/modes/modes.h"
+#include "modes/modes.h"
 
 enum { EXTEND_MAXRECS = 200 };
 

@@ -10,7 +10,7 @@
 #include "model/records.h"
 #include "model/undo.h"
 #include "platform/types.h"
-#include "shell/modes/modes.h"
+#include "modes/modes.h"
 
 // A side is a point when both picked records are the same record.
 inline bool side_ispoint(const SHPREC &a1, const SHPREC &a2) { return a1.index == a2.index; }

@@ -12,7 +12,7 @@
 #include "edit/addroof.h"
 #include "model/pointcheck.h"
 #include "edit/sectguards.h"
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/project.h"
 #include "model/reclist.h"
 #include "edit/roofnamedlg.h"
@@ -21,9 +21,9 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "platform/cursor.h"
-#include "shell/modes/giline.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
+#include "modes/giline.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
 #include "view/redraw.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "model/undo.h"
 #include "model/workangle.h"
 #include "platform/cursor.h"
-#include "shell/services/drawing.h"
-#include "shell/modes/modes.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
+#include "services/drawing.h"
+#include "modes/modes.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
 #include "view/sectdraw.h"
 
 int explow(HWND hwnd)

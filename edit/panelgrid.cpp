@@ -10,9 +10,9 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/scale.h"
 
 int section_panelwidth(const char *proc, double *w)
 {

@@ -8,10 +8,10 @@
 #include "model/arcs.h"
 #include "model/reclist.h"
 #include "model/section.h"
-#include "shell/services/drawing.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/runstate.h"
+#include "services/drawing.h"
+#include "services/msgbox.h"
+#include "modes/refpnt.h"
+#include "services/runstate.h"
 
 int refuse_pointitem(const char *label)
 {

@@ -12,8 +12,8 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/selectmode.h"
+#include "services/handles.h"
+#include "modes/selectmode.h"
 
 namespace {
 char remembered[21];

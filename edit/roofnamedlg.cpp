@@ -12,7 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 
 namespace {
 

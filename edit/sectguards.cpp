@@ -10,10 +10,10 @@
 #include "model/records.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/modes/giline.h"
-#include "shell/modes/modes.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "modes/giline.h"
+#include "modes/modes.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 #include "view/redraw.h"
 
 int sect_maxreached()

@@ -17,8 +17,8 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
 #include "view/redraw.h"
 
 // ---- Shared ----

@@ -12,8 +12,8 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/panes.h"
+#include "services/handles.h"
+#include "modes/panes.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/cursor.h"
-#include "shell/services/drawing.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/runstate.h"
+#include "services/drawing.h"
+#include "services/msgbox.h"
+#include "modes/refpnt.h"
+#include "services/runstate.h"
 #include "view/sectdraw.h"
 
 namespace {

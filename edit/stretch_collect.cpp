@@ -9,7 +9,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "view/pick.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "model/workangle.h"
 #include "platform/window.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
+#include "modes/modes.h"
+#include "modes/refpnt.h"
+#include "services/scale.h"
+#include "services/settings.h"
+#include "modes/strips.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/modes.h"
-#include "shell/services/msgbox.h"
+#include "services/handles.h"
+#include "modes/modes.h"
+#include "services/msgbox.h"
 
 namespace {
 

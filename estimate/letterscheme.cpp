@@ -9,7 +9,7 @@
 #include "model/lebytes.h"
 #include "model/section.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 char ltr_name[LTR_NAMELEN];
 LTRINFO ltr_info;

@@ -11,9 +11,9 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/panes.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "modes/panes.h"
 #include "view/redraw.h"
 
 namespace {

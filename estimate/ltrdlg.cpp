@@ -7,7 +7,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 void ltr_set_letter(HWND dlg, int id, char c)
 {

@@ -16,9 +16,9 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/sschoice.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/sschoice.h"
 
 void fill_letterschemelist(HWND box, int combo, const char *exclude)
 {

@@ -15,12 +15,12 @@
 #include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/panes.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "modes/panes.h"
 #include "view/redraw.h"
 
 namespace {

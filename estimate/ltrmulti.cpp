@@ -4,8 +4,8 @@
 
 #include "estimate/letterscheme.h"
 #include "model/section.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 
 LTRZONES ltr_zones;
 

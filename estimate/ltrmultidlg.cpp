@@ -12,9 +12,9 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 
 namespace {
 

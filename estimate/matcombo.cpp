@@ -3,7 +3,7 @@
 #include "estimate/materials.h"
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 void fill_materialcombo(HWND combo)
 {

@@ -5,9 +5,9 @@
 #include "estimate/materials.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "platform/messagebox.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "model/fieldio.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/sschoice.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/sschoice.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/cursor.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "services/handles.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 
 namespace {
 

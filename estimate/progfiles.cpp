@@ -8,7 +8,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/message.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 
 std::vector<std::string> progfile_names(const char *ext)
 {

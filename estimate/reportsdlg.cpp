@@ -18,11 +18,11 @@
 #include "platform/message.h"
 #include "platform/textfile.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/panes.h"
-#include "shell/services/runstate.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "modes/panes.h"
+#include "services/runstate.h"
 
 int32_t rpt_pagestarts[RPT_MAXPAGESTARTS];
 int rpt_npagestarts = 0;

@@ -18,11 +18,11 @@
 #include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 INFREC newsect_inf;
 int newsect_kind;

@@ -10,8 +10,8 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/panes.h"
+#include "services/handles.h"
+#include "modes/panes.h"
 
 INFREC roofprops_work;
 int roofprops_kind;

@@ -8,7 +8,7 @@
 #include "model/header.h"
 #include "model/recfile.h"
 #include "model/section.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 void rpt_fill(FILE *f, int count, char ch)
 {

@@ -12,8 +12,8 @@
 #include "model/records.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 
 namespace {
 

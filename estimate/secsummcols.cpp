@@ -8,9 +8,9 @@
 #include "estimate/secsummsheet.h"
 #include "model/lengthtext.h"
 #include "model/project.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
-#include "shell/services/ssdata.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
+#include "services/ssdata.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "platform/message.h"
 #include "platform/propsheet.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/spreadsheet.h"
-#include "shell/services/ssdata.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "services/msgbox.h"
+#include "services/spreadsheet.h"
+#include "services/ssdata.h"
 
 SECSUMM_LIST *secsumm_inflist = nullptr;
 int secsumm_printopts[SECSUMM_NPRINTOPTS] = {1, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -11,9 +11,9 @@
 #include "platform/controls.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
+#include "services/gdiobjs.h"
+#include "modes/giline.h"
+#include "services/handles.h"
 #include "view/redraw.h"
 
 namespace {

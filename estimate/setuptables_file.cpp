@@ -14,8 +14,8 @@
 #include "model/commitmark.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 
 namespace {
 

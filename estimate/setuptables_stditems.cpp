@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "estimate/setuptables.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 
 namespace {
 

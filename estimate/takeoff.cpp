@@ -13,7 +13,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 char rpt_sections[RPT_MAXSECTIONS][SEC_NAMELEN + 1];
 int rpt_nsections;

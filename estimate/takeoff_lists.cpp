@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "estimate/takeoff.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 RPT_TOTALS rpt_totals;
 RI_AREA *ri_systems, *ri_decks, *ri_underlayments;

@@ -15,9 +15,9 @@
 #include "model/recfile.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "modes/prompt.h"
+#include "services/settings.h"
 
 void rpt_projblock(FILE *f, const SECREC *rec)
 {

@@ -17,14 +17,14 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/message.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/panes.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "modes/panes.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 struct tm timedate_rec;
 time_t timedate_testclock = 0;

@@ -19,12 +19,12 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/redraw.h"
 
 char newproj_scale[32] = "0.125";

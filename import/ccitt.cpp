@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "import/t4codes.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 HUFFNODE *mode_tree = nullptr;
 HUFFNODE *white_tree = nullptr;

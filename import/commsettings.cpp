@@ -1,6 +1,6 @@
 #include "import/commsettings.h"
 
-#include "shell/services/ini.h"
+#include "services/ini.h"
 
 const DIGSIZE dig_sizes[DIG_SIZES] = {
     {"9 x 12", 9, 12},   {"12 x 17", 12, 17}, {"18 x 24", 18, 24}, {"20 x 24", 20, 24},

@@ -5,9 +5,9 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/scale.h"
 
 DXFLIST dxf_list = {nullptr, nullptr};
 DXFOUTLINES dxf_sections = {nullptr, nullptr};

@@ -6,9 +6,9 @@
 
 #include "import/dxf.h"
 #include "platform/codepage.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "import/dxfimage.h"
 #include "model/commitmark.h"
 #include "model/folderlist.h"
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/reclist.h"
 #include "model/recfile.h"
 #include "model/records.h"
@@ -23,11 +23,11 @@
 #include "model/undo.h"
 #include "platform/cursor.h"
 #include "platform/writegate.h"
-#include "shell/modes/giline.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/prompt.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/runstate.h"
+#include "modes/giline.h"
+#include "services/msgbox.h"
+#include "modes/prompt.h"
+#include "modes/refpnt.h"
+#include "services/runstate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "view/pick.h"
 
 static int inbox(double x, double y, const pnt *min, const pnt *max, pnt *out)

@@ -1,8 +1,8 @@
 // The world map repaints on every scroll and zoom of the view; drawing the
 // plan's tiles each time would be slow, so its background is kept.
 #include "import/plandraw.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "services/settings.h"
 #include "view/clearview.h"
 #include "view/transform.h"
 

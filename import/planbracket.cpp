@@ -1,7 +1,7 @@
 #include "import/planbracket.h"
 
 #include "platform/window.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 
 HWND hwnd_plan = nullptr;
 

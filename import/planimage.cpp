@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
 
 PLANIMAGE plan_image;
 

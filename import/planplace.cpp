@@ -5,7 +5,7 @@
 #include "import/planimage.h"
 #include "import/plandraw.h"
 #include "import/planwindow.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "view/redraw.h"
 #include "view/scroll.h"
 #include "view/transform.h"

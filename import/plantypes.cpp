@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 struct PLANTYPE {

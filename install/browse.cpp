@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "estimate/rpttext.h"
-#include "install/panel.h"
+#include "install/statuspanel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "install/panel.h"
+#include "install/statuspanel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
-#include "model/commands/projfolder.h"
+#include "project/projfolder.h"
 #include "model/recfile.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

@@ -1,4 +1,4 @@
-#include "install/search.h"
+#include "install/findcopies.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "install/panel.h"
+#include "install/statuspanel.h"
 #include "model/folderlist.h"
 #include "platform/files.h"
 

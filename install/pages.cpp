@@ -6,9 +6,9 @@
 
 #include "install/browse.h"
 #include "install/copy.h"
-#include "install/panel.h"
+#include "install/statuspanel.h"
 #include "install/product.h"
-#include "install/search.h"
+#include "install/findcopies.h"
 #include "model/folderlist.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

@@ -9,7 +9,7 @@
 
 #include "model/folderlist.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 
 // On this system the default folder sits in the user's home (see
 // default_installdir) and the program file is "plnr"; paths keep their case.

@@ -1,4 +1,4 @@
-#include "install/panel.h"
+#include "install/statuspanel.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "install/product.h"
-#include "install/search.h"
+#include "install/findcopies.h"
 #include "model/folderlist.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

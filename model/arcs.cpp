@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/undo.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 const char commit_marker_name[] = "COMMIT.MRK";
 const char lock_inside_name[] = "PROJECT.LOK";

@@ -6,7 +6,7 @@
 #include "model/insection.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 
 void (*ask_enclosing_hook)(const char *exclude, const char *preselect, char *name) = nullptr;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
 
 int exact_slope = 0;
 

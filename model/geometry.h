@@ -4,7 +4,7 @@
 // direction from a to b is the angle of the world vector a - b.
 #pragma once
 
-#include "shell/services/point.h"  // pnt
+#include "services/point.h"  // pnt
 
 // While 1, ma_slope returns the raw quotient without its clamps. Only the
 // outline splitting sets it, for the length of its own work.
@@ -44,5 +44,5 @@ void swap_pnt(pnt *a, pnt *b);
 void ma_normangle(double *angle);
 
 // Snaps the point in the frame turned by angle about origin to the snap
-// step (shell/services/scale.h); along and across receive the snapped distances.
+// step (services/scale.h); along and across receive the snapped distances.
 void snapto_angle(double *x, double *y, pnt origin, double angle, double *along, double *across);

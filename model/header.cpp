@@ -10,7 +10,7 @@
 #include "model/recfile.h"
 #include "model/records.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 int hdr_fd = -1;
 int hdr_lastindex = -1;

@@ -1,5 +1,5 @@
 // The help-line list, its snap points and the help-line record.
-#include "model/helplines.h"
+#include "model/hlplist.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/cursor.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
 
 HLPNODE *helpline_list = nullptr;
 

@@ -7,7 +7,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 int ma_ptexact(const pnt *a, const pnt *b) { return a->x == b->x && a->y == b->y ? 1 : 0; }
 

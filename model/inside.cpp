@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/arcs.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 int is_arcmarker(double x) { return x == -2.0 || x == -3.0; }
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 ITEMDEF *stditem_list = nullptr;
 ITEMDEF *userdefitem_list = nullptr;

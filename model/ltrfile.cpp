@@ -11,8 +11,8 @@
 #include "model/fieldio.h"
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 
 namespace {
 

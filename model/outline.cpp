@@ -2,7 +2,7 @@
 
 #include "model/arcs.h"
 #include "model/shapefile.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 int cache_curslot = 0;
 

@@ -5,9 +5,9 @@
 #include "model/reclist.h"
 #include "model/records.h"
 #include "model/shapefile.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/resource.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 int store_pointsok(const pnt *pts, int n)
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 POLY2D *init_2dpoly(int count)
 {

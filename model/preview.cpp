@@ -9,7 +9,7 @@
 #include "model/itemdefs.h"
 #include "model/records.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 PREVIEWDATA preview;
 

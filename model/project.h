@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "shell/services/progdir.h"  // prog_dir
+#include "services/progdir.h"  // prog_dir
 
 enum { PROJ_PATHLEN = 260 };
 

@@ -13,8 +13,8 @@
 #include "model/project.h"
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
 
 namespace {
 

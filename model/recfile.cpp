@@ -18,7 +18,7 @@
 #include "model/project.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 void (*store_io_hook)(int op, int fd) = nullptr;
 void (*rec_changed_hook)(const char *path) = nullptr;

@@ -7,9 +7,9 @@
 #include "model/itemdefs.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/split.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
 
 int roofarea_allocs_left = -1;
 

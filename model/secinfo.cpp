@@ -10,9 +10,9 @@
 
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/scale.h"
 
 INF_LIST *inf_list = nullptr;
 // The template a new project starts from ("<name>.I80" in the program

@@ -13,7 +13,7 @@ int i_crt();
 int i_open();
 int readin_inf(int fd);
 void free_inflist();
-// The drawing scale (shell/services/scale.h) from the scale of information record
+// The drawing scale (services/scale.h) from the scale of information record
 // 0; a zero scale is reported and changes nothing.
 void set_dpsqr();
 int i_get_rec(int index, INFREC *out);

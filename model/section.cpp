@@ -24,8 +24,8 @@
 #include "model/secinfo.h"
 #include "model/shapefile.h"
 #include "model/viewstate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 
 char cur_section[SEC_NAMELEN + 1] = "FILE00";
 int sect_stack_top = -1;

@@ -21,8 +21,8 @@
 #include "model/textcopy.h"
 #include "model/viewstate.h"
 #include "platform/writegate.h"
-#include "shell/services/debugmode.h"
-#include "shell/services/msgbox.h"
+#include "services/debugmode.h"
+#include "services/msgbox.h"
 
 int shp_fd = -1;
 namespace {

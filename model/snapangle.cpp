@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/geometry.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 void snapto_angle(double *x, double *y, pnt origin, double angle, double *along, double *across)
 {

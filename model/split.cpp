@@ -6,7 +6,7 @@
 #include "model/arcs.h"
 #include "model/inside.h"
 #include "model/outline.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 void (*draw_outlinecache_hook)(HWND hwnd) = nullptr;
 

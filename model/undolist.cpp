@@ -10,9 +10,9 @@
 
 #include "model/undo.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 int &undo_enabled = undoredo_isenabled;
 char undo_dir[260];

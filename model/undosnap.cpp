@@ -18,10 +18,10 @@
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/undo.h"
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 namespace {
 

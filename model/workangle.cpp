@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "model/project.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/scale.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/scale.h"
 
 double working_angle = 0.0;
 

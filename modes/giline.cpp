@@ -1,4 +1,4 @@
-#include "shell/modes/giline.h"
+#include "modes/giline.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,17 +18,17 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/prompt.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/runstate.h"
-#include "shell/modes/selectmode.h"
-#include "shell/services/settings.h"
-#include "shell/modes/toolbar.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "modes/modes.h"
+#include "modes/prompt.h"
+#include "modes/refpnt.h"
+#include "services/runstate.h"
+#include "modes/selectmode.h"
+#include "services/settings.h"
+#include "modes/toolbar.h"
 #include "view/redraw.h"
 
 int giline_disabled;

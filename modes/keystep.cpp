@@ -1,4 +1,4 @@
-#include "shell/modes/keystep.h"
+#include "modes/keystep.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/drawing.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/transform.h"
 
 void (*border_snappnt_hook)(int32_t *x, int32_t *y, int32_t x0, int32_t y0) = nullptr;

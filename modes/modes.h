@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 
-#include "shell/services/messages.h"
+#include "services/messages.h"
 
 
 // Every mouse procedure has this shape.

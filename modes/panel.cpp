@@ -1,12 +1,12 @@
-#include "shell/modes/panel.h"
+#include "modes/panel.h"
 
 #include <cstring>
 
 #include "platform/message.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
+#include "services/gdiobjs.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "services/messages.h"
 
 void draw_panel_text(HDC hdc, int width, int height, const char *text, int x)
 {

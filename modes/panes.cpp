@@ -1,4 +1,4 @@
-#include "shell/modes/panes.h"
+#include "modes/panes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,12 +7,12 @@
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/panel.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "modes/modes.h"
+#include "modes/panel.h"
+#include "services/settings.h"
 
 HWND hwnd_upcoord, hwnd_lowcoord;
 

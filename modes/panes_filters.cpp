@@ -5,7 +5,7 @@
 #include "platform/controls.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/modes/panes.h"
+#include "modes/panes.h"
 
 static WNDPROC namefield_oldproc;
 static int namefield_allowdot;

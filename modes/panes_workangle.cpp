@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "model/workangle.h"
-#include "shell/modes/panes.h"
-#include "shell/services/scale.h"
+#include "modes/panes.h"
+#include "services/scale.h"
 
 namespace {
 

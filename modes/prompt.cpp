@@ -1,9 +1,9 @@
-#include "shell/modes/prompt.h"
+#include "modes/prompt.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -11,9 +11,9 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/panel.h"
+#include "services/handles.h"
+#include "modes/modes.h"
+#include "modes/panel.h"
 #include "view/screen.h"
 
 char prompt_text[PROMPT_LEN + 1];

@@ -1,4 +1,4 @@
-#include "shell/modes/refpnt.h"
+#include "modes/refpnt.h"
 
 #include <strings.h>
 
@@ -6,9 +6,9 @@
 #include "model/records.h"
 #include "model/shapefile.h"
 #include "model/workangle.h"
-#include "shell/modes/giline.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "modes/giline.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"

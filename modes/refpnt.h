@@ -9,6 +9,6 @@ void draw_refpnt();
 int reset_refpnt();
 void set_refpnt(double x, double y);
 
-// The working angle's indicator drawn with the point; model/commands/workangleshow.cpp
+// The working angle's indicator drawn with the point; project/workangleshow.cpp
 // sets it when the program starts.
 extern void (*draw_waindicator_hook)();

@@ -1,8 +1,8 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/selectmode.h"
+#include "services/handles.h"
+#include "modes/selectmode.h"
 
 namespace {
 

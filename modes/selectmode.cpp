@@ -1,4 +1,4 @@
-#include "shell/modes/selectmode.h"
+#include "modes/selectmode.h"
 
 #include <cstring>
 #include <new>
@@ -9,13 +9,13 @@
 #include "model/shapefile.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/drawing.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/modes/modes.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/runstate.h"
+#include "services/drawing.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "modes/modes.h"
+#include "services/msgbox.h"
+#include "modes/prompt.h"
+#include "services/runstate.h"
 #include "view/hit.h"
 #include "view/markpnt.h"
 #include "view/transform.h"

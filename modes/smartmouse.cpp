@@ -1,18 +1,18 @@
-#include "shell/modes/smartmouse.h"
+#include "modes/smartmouse.h"
 
 #include <cstring>
 
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/modes/modes.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
-#include "shell/modes/toolbar.h"
+#include "services/gdiobjs.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "modes/modes.h"
+#include "services/runstate.h"
+#include "services/settings.h"
+#include "modes/toolbar.h"
 
 int tip_page = -1, tip_button = -1, tip_hidden = 1;
 

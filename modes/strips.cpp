@@ -1,4 +1,4 @@
-#include "shell/modes/strips.h"
+#include "modes/strips.h"
 
 #include <cstring>
 
@@ -8,10 +8,10 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/modes/prompt.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "modes/prompt.h"
 
 namespace {
 

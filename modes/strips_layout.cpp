@@ -8,10 +8,10 @@
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/prompt.h"
-#include "shell/modes/strips.h"
+#include "services/gdiobjs.h"
+#include "services/msgbox.h"
+#include "modes/prompt.h"
+#include "modes/strips.h"
 
 void strip_pin(HWND dlg)
 {

@@ -1,4 +1,4 @@
-#include "shell/modes/toolbar.h"
+#include "modes/toolbar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +10,11 @@
 #include "platform/help.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/ini.h"
-#include "shell/services/messages.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings_parts.h"
+#include "services/handles.h"
+#include "services/ini.h"
+#include "services/messages.h"
+#include "services/progdir.h"
+#include "services/settings_parts.h"
 
 int toolbar_group;
 int toolbar_busy;

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "platform/gdi.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/toolbar.h"
+#include "services/gdiobjs.h"
+#include "modes/toolbar.h"
 
 namespace {
 

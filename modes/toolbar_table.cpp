@@ -1,5 +1,5 @@
 // The toolbar's buttons: picture, command and F1 help of each.
-#include "shell/modes/toolbar.h"
+#include "modes/toolbar.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "shell/services/cmdids.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/cmdids.h"
+#include "services/handles.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "model/fieldio.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 BORDERLINE *border_list = nullptr;
 int border_incomplete = 0;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "shell/modes/keystep.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "modes/keystep.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 int32_t border_snapcoord(int32_t v)
 {

@@ -5,7 +5,7 @@
 #include "output/dxfwrite.h"
 #include "output/plotsetup.h"
 #include "output/printplot.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"

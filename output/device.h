@@ -5,7 +5,7 @@
 #pragma once
 #include "model/geometry.h"
 #include "platform/gdi.h"
-#include "shell/services/drawing.h"  // output_device, border_mode
+#include "services/drawing.h"  // output_device, border_mode
 #include "view/plotdev.h"   // plot_mult, plot_origin, out_line, ma_vecangle
 
 

@@ -1,8 +1,8 @@
 #include "output/dxfcoords.h"
 
 #include "output/device.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 
 void dxf_sheetpoint(double px, double py, pnt *out)
 {

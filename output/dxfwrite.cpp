@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "output/device.h"
-#include "output/drawclass.h"
+#include "output/plotclass.h"
 #include "output/dxfcoords.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 
 int dxf_handle = 1;
 

@@ -11,7 +11,7 @@
 #include "model/shapefile.h"
 #include "output/device.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 void default_hdrrec(int i, HDRREC *r)
 {

@@ -6,7 +6,7 @@
 
 #include "model/header.h"
 #include "platform/types.h"
-#include "shell/services/ssdata.h"
+#include "services/ssdata.h"
 
 // Header Values: frommenu 1 disables the world map and plan image around it.
 int hdrval_fn(HWND parent, int frommenu);

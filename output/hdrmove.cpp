@@ -10,8 +10,8 @@
 #include "output/borderview.h"
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 #include "view/pick.h"
 
 namespace {

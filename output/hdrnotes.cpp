@@ -14,9 +14,9 @@
 #include "platform/propsheet.h"
 #include "platform/textfile.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
 #include "view/worldmap.h"
 
 namespace {

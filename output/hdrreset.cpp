@@ -13,9 +13,9 @@
 #include "output/hdrdefault.h"
 #include "output/hdredit.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/spreadsheet.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "services/msgbox.h"
+#include "services/spreadsheet.h"
 #include "view/worldmap.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "output/drawclass.h"
+#include "output/plotclass.h"
 
 #include <cstring>
 
 #include "output/device.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "view/screen.h"
 
 char dxf_layer[16] = "";

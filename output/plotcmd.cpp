@@ -24,10 +24,10 @@
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 double plotscale_ratio = 1.0;
 int plot_drawn = 0;

@@ -16,7 +16,7 @@
 #include "model/recfile.h"
 #include "model/section.h"
 #include "output/device.h"
-#include "output/drawclass.h"
+#include "output/plotclass.h"
 #include "output/dxfwrite.h"
 #include "output/hdrkeywords.h"
 #include "output/plotdriver.h"
@@ -25,9 +25,9 @@
 #include "output/pvlist.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/symbols.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cstddef>
 
 #include "output/device.h"
-#include "output/drawclass.h"
-#include "shell/services/settings.h"
+#include "output/plotclass.h"
+#include "services/settings.h"
 #include "view/screen.h"
 
 HPEN plot_pens[PLOT_PENS];

@@ -2,8 +2,8 @@
 
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "output/pvlist.h"
 #include "output/tiffout.h"
 #include "platform/printer.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/printers.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "services/msgbox.h"
+#include "services/printers.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/transform.h"
 
 int plot_extents[4];

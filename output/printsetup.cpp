@@ -11,11 +11,11 @@
 #include "platform/message.h"
 #include "platform/printer.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/printers.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "services/printers.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 namespace {
 

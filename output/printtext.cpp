@@ -10,10 +10,10 @@
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/printers.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "services/msgbox.h"
+#include "services/printers.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "model/geometry.h"
 #include "output/pvlist.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "model/geometry.h"
-#include "output/drawclass.h"
+#include "output/plotclass.h"
 #include "output/plotcmd.h"
 #include "output/plotsetup.h"
 #include "output/pvlist.h"
@@ -11,10 +11,10 @@
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/keystep.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "modes/keystep.h"
+#include "services/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"
 #include "view/viewtarget.h"

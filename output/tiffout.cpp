@@ -15,9 +15,9 @@
 #include "output/device.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/printers.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/printers.h"
+#include "services/settings.h"
 
 int raster_width = 0, raster_height = 0, raster_stride = 0;
 uint8_t *raster_bits = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
 
 // A dialog procedure returns TRUE when it handled the message. A result

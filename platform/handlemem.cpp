@@ -1,6 +1,6 @@
 // The records behind window and menu handles: one page each in a reserved
 // range, at the page of the record's serial.
-#include "platform/handles.h"
+#include "platform/handlemem.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/handles.h"
+#include "platform/handlemem.h"
 #include "platform/restable.h"
 #include "platform/testdrv.h"
 #include "platform/window_qt.h"

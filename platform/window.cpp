@@ -9,7 +9,7 @@
 
 #include "platform/gdi_impl.h"
 #include "platform/gdi_qt.h"
-#include "platform/handles.h"
+#include "platform/handlemem.h"
 #include "platform/window_qt.h"
 #include "platform/controls.h"
 

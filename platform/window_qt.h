@@ -78,7 +78,7 @@ bool pl_backstore_plain(HWND w, QRgb *color);
 HDC pl_dc_for_unmade(HWND w);
 
 // The live windows in creation order. A destroyed window's record is freed
-// (platform/handles.h keeps its handle from ever naming a later window).
+// (platform/handlemem.h keeps its handle from ever naming a later window).
 std::vector<HWND> &pl_all_windows();
 bool pl_alive(HWND hwnd);
 HWND pl_top_level(HWND hwnd);

@@ -1,4 +1,4 @@
-#include "model/commands/lock.h"
+#include "project/lock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,10 +12,10 @@
 #include "model/folderlist.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 int lock_handle = -1;
 char lock_name[260];

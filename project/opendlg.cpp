@@ -1,4 +1,4 @@
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 
 #include <cstdio>
 #include <string>
@@ -7,8 +7,8 @@
 #include "model/folderlist.h"
 #include "model/lengthtext.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 
 namespace {
 double scale_or_reset(const char *text)

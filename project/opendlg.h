@@ -2,8 +2,8 @@
 #pragma once
 #include "platform/types.h"
 #include "import/plantypes.h"
-#include "shell/services/filechoice.h"  // the dialog's result
-#include "shell/services/runstate.h"  // import_scale, which the dialog sets
+#include "services/filechoice.h"  // the dialog's result
+#include "services/runstate.h"  // import_scale, which the dialog sets
 
 
 

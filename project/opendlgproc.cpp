@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/folderlist.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/preview.h"
 #include "model/project.h"
 #include "model/records.h"
@@ -15,9 +15,9 @@
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/modes/panes.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "modes/panes.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 namespace {
 enum {

@@ -1,4 +1,4 @@
-#include "model/commands/projfolder.h"
+#include "project/projfolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,15 +15,15 @@
 
 #include "model/commitmark.h"
 #include "model/folderlist.h"
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/recfile.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 const char linkfile_text[] =
     "*** Planora Link File ***\r\n"

@@ -1,9 +1,9 @@
 // Opening, creating, closing, saving as and deleting whole projects, and
 // the five recent projects of the File menu.
 #pragma once
-#include "model/commands/opendlg.h"  // sel_dir, sel_name
+#include "project/opendlg.h"  // sel_dir, sel_name
 #include "platform/types.h"
-#include "shell/services/settings.h"  // recent_projects
+#include "services/settings.h"  // recent_projects
 
 
 // Opens sel_dir/sel_name (ask 1: chosen through the open dialog first).

@@ -1,6 +1,6 @@
 // The search walk: a stack of folders, each first examined for project
 // folders ("*.DIR"), then walked for sub-folders, depth first.
-#include "model/commands/search.h"
+#include "project/search.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/preview.h"
-#include "model/commands/projopen.h"
-#include "model/commands/search.h"
+#include "project/projopen.h"
+#include "project/search.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/settings.h"
 
 HWND searchdlg = nullptr;
 

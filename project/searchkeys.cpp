@@ -4,11 +4,11 @@
 #include <string>
 
 #include "model/folderlist.h"
-#include "model/commands/search.h"
+#include "project/search.h"
 #include "platform/files.h"
-#include "shell/services/ini.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings_parts.h"
+#include "services/ini.h"
+#include "services/progdir.h"
+#include "services/settings_parts.h"
 
 char search_string[80];
 int search_doname = 1, search_dohdrvals = 1, search_dohdrnotes = 0, search_doprojcomments = 0;

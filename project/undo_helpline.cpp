@@ -1,7 +1,7 @@
-#include "model/commands/undo_helpline.h"
+#include "project/undo_helpline.h"
 
 #include "model/undo.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "view/helplines.h"
 
 void undoredo_helpline(const unsigned char *rec, int len, int undo)

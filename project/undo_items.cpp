@@ -1,7 +1,7 @@
 // Undo and redo of drains, items and low and high areas inside one section.
 #include "model/undo.h"
 #include "model/undo_shape.h"
-#include "model/commands/undo_shapestep.h"
+#include "project/undo_shapestep.h"
 #include "view/drawclass.h"
 
 namespace {

@@ -1,19 +1,19 @@
 // Undo and redo of Move, Rotate Section and Stretch: the shape files and
 // boxes of up to 500 sections come back together.
-#include "model/commands/undo_many.h"
+#include "project/undo_many.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/section.h"
 #include "model/undo.h"
-#include "model/commands/undo_shapestep.h"
-#include "shell/services/drawing.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/modes/refpnt.h"
+#include "project/undo_shapestep.h"
+#include "services/drawing.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "modes/refpnt.h"
 #include "view/drawclass.h"
 
 namespace {

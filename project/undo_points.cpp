@@ -2,7 +2,7 @@
 // cricket: removed, moved and added. The section box comes back with them.
 #include "model/undo.h"
 #include "model/undo_shape.h"
-#include "model/commands/undo_shapestep.h"
+#include "project/undo_shapestep.h"
 #include "output/device.h"
 #include "view/drawclass.h"
 

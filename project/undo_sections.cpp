@@ -1,7 +1,7 @@
 // Undo and redo of changes to the section list. The section file comes back
 // from its snapshot first; shape files appear or go with their sections; the
 // current section never stays on a section the restored list lacks.
-#include "model/commands/undo_sections.h"
+#include "project/undo_sections.h"
 #include "platform/files.h"
 
 #include <cctype>
@@ -18,14 +18,14 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
-#include "model/commands/undo_shapestep.h"
-#include "model/helplines.h"
+#include "project/undo_shapestep.h"
+#include "model/hlplist.h"
 #include "edit/sectmove.h"
-#include "shell/services/drawing.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/runstate.h"
+#include "services/drawing.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "modes/refpnt.h"
+#include "services/runstate.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"

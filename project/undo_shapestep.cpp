@@ -1,18 +1,18 @@
-#include "model/commands/undo_shapestep.h"
+#include "project/undo_shapestep.h"
 
 #include <strings.h>
 #include <vector>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/reclist.h"
 #include "model/shapefile.h"
 #include "edit/sectmove.h"
 #include "model/section.h"
-#include "shell/services/drawing.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/runstate.h"
+#include "services/drawing.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "modes/refpnt.h"
+#include "services/runstate.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/sectdraw.h"

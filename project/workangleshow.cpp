@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "model/workangle.h"
-#include "model/commands/workanglecmd.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/scale.h"
+#include "project/workanglecmd.h"
+#include "modes/refpnt.h"
+#include "services/scale.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"

@@ -1,3 +1,3 @@
-#include "shell/services/cmdids.h"
+#include "services/cmdids.h"
 
 void (*do_command_hook)(HWND hwnd, WPARAM wp, LPARAM lp) = nullptr;

@@ -1,12 +1,12 @@
 // Debug mode: its switch and the message it shows.
-#include "shell/services/debugmode.h"
+#include "services/debugmode.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/dialog.h"
-#include "platform/msgbox.h"
-#include "shell/services/handles.h"
+#include "platform/messagebox.h"
+#include "services/handles.h"
 
 int debug_mode;
 

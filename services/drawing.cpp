@@ -1,7 +1,7 @@
-#include "shell/services/drawing.h"
+#include "services/drawing.h"
 
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
+#include "services/gdiobjs.h"
 
 int output_device = OUT_SCREEN;
 int border_mode = 0;

@@ -1,4 +1,4 @@
-#include "shell/services/filechoice.h"
+#include "services/filechoice.h"
 
 char sel_dir[260];
 char sel_name[260];

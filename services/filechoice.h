@@ -1,6 +1,6 @@
 // The open dialog's result and its modes, for the imports below the
-// project commands that own the dialog (model/commands/opendlg.h); they run it
-// through opendlg_run_hook, which model/commands/opendlgproc.cpp sets.
+// project commands that own the dialog (project/opendlg.h); they run it
+// through opendlg_run_hook, which project/opendlgproc.cpp sets.
 #pragma once
 #include "platform/types.h"
 

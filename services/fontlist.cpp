@@ -1,4 +1,4 @@
-#include "shell/services/fontlist.h"
+#include "services/fontlist.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +13,9 @@
 #include "platform/message.h"
 #include "platform/printer.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/printers.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/printers.h"
 
 FONTNODE *font_list = nullptr;
 

@@ -1,11 +1,11 @@
-#include "shell/services/gdiobjs.h"
+#include "services/gdiobjs.h"
 
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
 #include "platform/window.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 const COLORREF palette_rgb[PALETTE_COLORS] = {
     RGB(0, 0, 0),     RGB(255, 255, 255), RGB(192, 192, 192), RGB(144, 144, 144),

@@ -5,8 +5,8 @@
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/propsheet.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
+#include "services/handles.h"
+#include "services/messages.h"
 
 HWND hwnd_main;
 // hwnd_cmdline, hwnd_upcoord and hwnd_lowcoord belong to the prompt line and the panes.

@@ -1,4 +1,4 @@
-#include "shell/services/ini.h"
+#include "services/ini.h"
 
 #include <cerrno>
 #include <charconv>
@@ -17,7 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 
 namespace {
 

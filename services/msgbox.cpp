@@ -1,6 +1,6 @@
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 
 int (*error_box_hold)(const char *text) = nullptr;
 

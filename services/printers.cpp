@@ -1,11 +1,11 @@
-#include "shell/services/printers.h"
+#include "services/printers.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 
 #include <climits>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "shell/services/repeatcmds.h"
+#include "services/repeatcmds.h"
 
 int repeat_flags[REPEAT_COUNT] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,

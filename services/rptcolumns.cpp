@@ -1,8 +1,8 @@
-#include "shell/services/rptcolumns.h"
+#include "services/rptcolumns.h"
 
 #include <cstring>
 
-#include "shell/services/ini.h"
+#include "services/ini.h"
 
 int rpt_colpos[3][RPT_MAXCOLUMNS + 1];
 

@@ -1,4 +1,4 @@
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 
 int cur_mode, refmode_on, selectmode_on, help_context, printerprops_open, help_onmenu;
 int ortho_on, pointsnap_on;

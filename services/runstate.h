@@ -1,7 +1,7 @@
 // Run-time state of the shell that start-up resets.
 #pragma once
 
-#include "shell/services/scale.h"  // pick_tol
+#include "services/scale.h"  // pick_tol
 
 extern int cur_mode;           // running mode, 0 none
 extern int refmode_on;         // reference-point mode interrupts a command

@@ -1,9 +1,9 @@
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 #include <cmath>
 
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 
 double dpsqr = 0.0;
 double pick_tol = 1.0;

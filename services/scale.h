@@ -1,9 +1,9 @@
 // Drawing scale and snapping: drawing units per foot, the pick tolerance,
-// the snap step and the reference point (drawn by shell/modes/refpnt.h).
+// the snap step and the reference point (drawn by modes/refpnt.h).
 #pragma once
 
-#include "shell/services/point.h"
-#include "shell/services/settings.h"  // snapval, show_refpnt
+#include "services/point.h"
+#include "services/settings.h"  // snapval, show_refpnt
 
 extern double dpsqr;    // drawing units per foot (100 / project scale)
 extern double pick_tol; // pick tolerance in drawing units (8 / project scale)

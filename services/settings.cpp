@@ -1,4 +1,4 @@
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,15 +9,15 @@
 
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/printers.h"
-#include "shell/services/progdir.h"
-#include "shell/services/repeatcmds.h"
-#include "shell/services/rptcolumns.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings_parts.h"
-#include "shell/services/settings_table.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
+#include "services/printers.h"
+#include "services/progdir.h"
+#include "services/repeatcmds.h"
+#include "services/rptcolumns.h"
+#include "services/runstate.h"
+#include "services/settings_parts.h"
+#include "services/settings_table.h"
 
 char recent_projects[RECENT_COUNT][260];
 

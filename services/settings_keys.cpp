@@ -1,6 +1,6 @@
 // Every key of section "SETTINGS" kept in a global, with its type,
 // default and the values it may take.
-#include "shell/services/settings_table.h"
+#include "services/settings_table.h"
 
 #define DEFINE_INT(name, def, ...) int name = def;
 #define DEFINE_REAL(name, def, ...) double name = def;
@@ -9,7 +9,7 @@
 #define I DEFINE_INT
 #define R DEFINE_REAL
 #define S DEFINE_STR
-#include "shell/services/settings_keys.def"
+#include "services/settings_keys.def"
 #undef B
 #undef I
 #undef R
@@ -24,7 +24,7 @@
 #define R ROW_REAL
 #define S ROW_STR
 const SETTINGKEY setting_keys[] = {
-#include "shell/services/settings_keys.def"
+#include "services/settings_keys.def"
 };
 #undef B
 #undef I

@@ -1,4 +1,4 @@
-#include "shell/services/spreadsheet.h"
+#include "services/spreadsheet.h"
 
 #include <algorithm>
 
@@ -9,12 +9,12 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/sschoice.h"
-#include "shell/services/ssgrid.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "services/msgbox.h"
+#include "services/sschoice.h"
+#include "services/ssgrid.h"
 
 namespace {
 

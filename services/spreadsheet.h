@@ -1,11 +1,11 @@
 // The spreadsheet control, window class "PLNR:SPREADSHEET": a grid over an
 // SSDATA table with a frozen column 0, scrolling columns and lines, line
 // markers, and one edit box over the edited cell. Owners talk to it with
-// the messages WM_SSATTACH .. WM_SSUNSELECT (shell/services/messages.h).
+// the messages WM_SSATTACH .. WM_SSUNSELECT (services/messages.h).
 #pragma once
 #include "platform/gdi.h"
 #include "platform/types.h"
-#include "shell/services/ssdata.h"
+#include "services/ssdata.h"
 
 // Window words: the table, and the edit box.
 enum { SSWW_DATA = 0, SSWW_EDIT = (int)sizeof(intptr_t), SSWW_BYTES = 2 * (int)sizeof(intptr_t) };

@@ -1,4 +1,4 @@
-#include "shell/services/sschoice.h"
+#include "services/sschoice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +8,10 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/services/fontlist.h"
-#include "shell/services/handles.h"
-#include "shell/services/spreadsheet.h"
-#include "shell/services/ssgrid.h"
+#include "services/fontlist.h"
+#include "services/handles.h"
+#include "services/spreadsheet.h"
+#include "services/ssgrid.h"
 
 char ss_choice[256];
 

@@ -3,7 +3,7 @@
 // (a click on its header: Column Change).
 #pragma once
 #include "platform/types.h"
-#include "shell/services/ssdata.h"
+#include "services/ssdata.h"
 
 // The choice kinds of a column (SSCOLUMN choicekind).
 enum {

@@ -1,10 +1,10 @@
-#include "shell/services/ssdata.h"
+#include "services/ssdata.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 int ss_allocs_left = -1;
 

@@ -1,11 +1,11 @@
-#include "shell/services/ssgrid.h"
+#include "services/ssgrid.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/controls.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // delete and moving lines. The window procedure only carries the results
 // to the window, its edit box and its scroll bars.
 #pragma once
-#include "shell/services/ssdata.h"
+#include "services/ssdata.h"
 
 enum { SS_MARKERW = 9 };
 

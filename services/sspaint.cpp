@@ -2,9 +2,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "shell/services/gdiobjs.h"
-#include "shell/services/spreadsheet.h"
-#include "shell/services/ssgrid.h"
+#include "services/gdiobjs.h"
+#include "services/spreadsheet.h"
+#include "services/ssgrid.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "model/commitmark.h"
 #include "shell/cmdnames.h"
 #include "shell/command.h"
-#include "shell/modes/modes.h"
-#include "shell/services/runstate.h"
+#include "modes/modes.h"
+#include "services/runstate.h"
 #include "view/redraw.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // shortcut delivers a command number to do_command.
 #pragma once
 #include "platform/types.h"
-#include "shell/services/cmdids.h"  // the command numbers
+#include "services/cmdids.h"  // the command numbers
 
 // What the command table says of one command number.
 struct CMDINFO {

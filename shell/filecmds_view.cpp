@@ -2,9 +2,9 @@
 
 #include "model/project.h"
 #include "shell/drawopts.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 #include "view/redraw.h"
 #include "view/sectdraw.h"
 #include "view/transform.h"

@@ -5,7 +5,7 @@
 #include "import/digitizer.h"
 #include "platform/serial.h"
 #include "shell/mainwnd.h"
-#include "shell/services/messages.h"
+#include "services/messages.h"
 
 
 void poll_digitizer(int wait_ms)

@@ -1,8 +1,8 @@
 // The main window "PLNR:MAIN" and the handles of its child and popup windows.
 #pragma once
 #include "platform/window.h"
-#include "shell/services/debugmode.h"
-#include "shell/services/handles.h"
+#include "services/debugmode.h"
+#include "services/handles.h"
 
 // The program instance; there is one module, so this only marks that
 // start-up has begun.

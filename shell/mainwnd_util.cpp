@@ -7,10 +7,10 @@
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "shell/mainwnd.h"
-#include "shell/services/messages.h"
-#include "shell/services/progdir.h"
-#include "shell/services/runstate.h"
-#include "shell/modes/toolbar.h"
+#include "services/messages.h"
+#include "services/progdir.h"
+#include "services/runstate.h"
+#include "modes/toolbar.h"
 
 void set_titlebar()
 {

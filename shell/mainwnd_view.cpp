@@ -8,7 +8,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "shell/mainwnd.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "view/transform.h"
 
 namespace {

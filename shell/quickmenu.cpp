@@ -8,9 +8,9 @@
 #include "platform/window.h"
 #include "shell/cmdnames.h"
 #include "shell/command.h"
-#include "shell/services/handles.h"
-#include "shell/services/ini.h"
-#include "shell/services/runstate.h"
+#include "services/handles.h"
+#include "services/ini.h"
+#include "services/runstate.h"
 
 HMENU quick_menu = nullptr;
 int quickmenu_hasundo = 0;

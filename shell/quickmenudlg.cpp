@@ -8,9 +8,9 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/cmdnames.h"
-#include "shell/services/handles.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
+#include "services/handles.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
 #include "shell/quickmenu.h"
 
 namespace {

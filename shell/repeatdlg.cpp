@@ -4,9 +4,9 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/panes.h"
-#include "shell/services/repeatcmds.h"
+#include "services/handles.h"
+#include "modes/panes.h"
+#include "services/repeatcmds.h"
 
 // The crickets' switches are left out: they are set only in the settings file.
 const int repeat_listed[REPEAT_LISTED] = {0,  20, 21, 22, 27, 43, 23, 24, 25, 52, 40, 28, 29, 30, 31,

@@ -4,11 +4,11 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "shell/quickmenudlg.h"
 #include "shell/repeatdlg.h"
-#include "shell/services/runstate.h"
-#include "shell/modes/toolbar.h"
+#include "services/runstate.h"
+#include "modes/toolbar.h"
 
 const SETTINGSDLG settings_dialogs[SETTINGS_DIALOGS] = {
     {101, "AttachDlg", AttachDlgProc, 1200},

@@ -7,16 +7,16 @@
 
 #include "estimate/timedate.h"
 #include "model/folderlist.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/filecmds.h"
-#include "shell/services/handles.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 #include "shell/settingsdlg.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/messages.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/messages.h"
+#include "services/settings.h"
 #include "shell/settingsdlg.h"
 
 void selectbox_cell(HWND dlg, int i, RECT *r)

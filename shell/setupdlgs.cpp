@@ -6,12 +6,12 @@
 #include "model/folderlist.h"
 #include "platform/controls.h"
 #include "platform/message.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/ini.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/ini.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 #include "shell/settingsdlg.h"
 
 namespace {

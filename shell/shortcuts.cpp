@@ -14,11 +14,11 @@
 #include "platform/message.h"
 #include "platform/textfile.h"
 #include "shell/cmdnames.h"
-#include "shell/services/ini.h"
+#include "services/ini.h"
 #include "shell/mainwnd.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/msgbox.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 int shortcuts_allocs_left = -1;
 

@@ -6,7 +6,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/cmdnames.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "shell/quickmenudlg.h"
 #include "shell/shortcuts.h"
 

@@ -11,11 +11,11 @@
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/message.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/textfile.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/progdir.h"
+#include "services/handles.h"
+#include "services/progdir.h"
 
 namespace {
 

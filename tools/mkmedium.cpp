@@ -17,7 +17,7 @@
 #include "estimate/setuptables.h"
 #include "model/header.h"
 #include "model/project.h"
-#include "model/commands/projfolder.h"
+#include "project/projfolder.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/records.h"
@@ -26,8 +26,8 @@
 #include "model/shapefile.h"
 #include "output/hdrdefault.h"
 #include "platform/testdrv.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/services/drawing.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/annot.h"
 #include "view/drawclass.h"
 #include "view/screen.h"

@@ -8,7 +8,7 @@
 #include "model/fieldio.h"
 #include "model/recfile.h"
 #include "platform/files.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 #include "view/annot.h"
 
 namespace {

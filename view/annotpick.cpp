@@ -1,5 +1,5 @@
 // The annotation under the cursor's pick box.
-#include "shell/services/drawing.h"
+#include "services/drawing.h"
 #include "view/annot.h"
 #include "view/pick.h"
 

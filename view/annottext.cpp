@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/services/gdiobjs.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/annot.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"

@@ -1,10 +1,10 @@
 #include "view/annotundo.h"
 
 #include "model/undo.h"
-#include "shell/services/drawing.h"
+#include "services/drawing.h"
 #include "view/redraw.h"
-#include "shell/services/handles.h"
-#include "shell/modes/refpnt.h"
+#include "services/handles.h"
+#include "modes/refpnt.h"
 #include "view/annot.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "model/project.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "services/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"
 #include "view/underlay.h"

@@ -1,7 +1,7 @@
 #include "view/drawclass.h"
 
-#include "shell/services/drawing.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/settings.h"
 #include "view/screen.h"
 
 void (*plot_drawclass_hook)(int drawclass, const CLASSROW &row, int colour) = nullptr;

@@ -1,8 +1,8 @@
 #include "view/edgeview.h"
 
 #include "model/arcs.h"
-#include "shell/services/drawing.h"
-#include "shell/modes/modes.h"
+#include "services/drawing.h"
+#include "modes/modes.h"
 #include "view/markpnt.h"
 #include "view/pick.h"
 #include "view/propviewer.h"

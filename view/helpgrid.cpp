@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "model/workangle.h"
-#include "shell/services/ini.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings_parts.h"
+#include "services/ini.h"
+#include "services/scale.h"
+#include "services/settings_parts.h"
 #include "view/clip.h"
 #include "view/drawclass.h"
 #include "view/pick.h"

@@ -1,10 +1,10 @@
 // Help lines: construction lines of the project, kept in "HELPLINE.E80",
 // drawn clipped to the view in the help-line colour and offered to picking
-// with their snap points (model/helplines.h holds the lists).
+// with their snap points (model/hlplist.h holds the lists).
 #pragma once
 #include <cstdint>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "platform/types.h"
 
 // 1 while help lines are shown and offered for snapping.

@@ -3,7 +3,7 @@
 #include "estimate/setuptables.h"
 #include "model/reclist.h"
 #include "model/shapefile.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "view/pick.h"
 
 int ret_endpnts(int list, SHPREC *first, SHPREC *last)

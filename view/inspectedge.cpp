@@ -1,9 +1,9 @@
 #include <cstdlib>
 
 #include "platform/message.h"
-#include "shell/modes/keystep.h"
-#include "shell/modes/modes.h"
-#include "shell/services/scale.h"
+#include "modes/keystep.h"
+#include "modes/modes.h"
+#include "services/scale.h"
 #include "view/edgeview.h"
 #include "view/inspect.h"
 #include "view/needsect.h"

@@ -1,9 +1,9 @@
 #include "view/linepick.h"
 
 #include "model/workangle.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/panes.h"
-#include "shell/modes/selectmode.h"
+#include "modes/modes.h"
+#include "modes/panes.h"
+#include "modes/selectmode.h"
 
 int selectedge_chosen(WPARAM wp, SHPREC *r1, SHPREC *r2)
 {

@@ -8,8 +8,8 @@
 #include "model/project.h"
 #include "model/records.h"
 #include "model/section.h"
-#include "shell/modes/giline.h"
-#include "shell/services/msgbox.h"
+#include "modes/giline.h"
+#include "services/msgbox.h"
 #include "view/redraw.h"
 
 namespace {

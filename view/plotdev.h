@@ -4,7 +4,7 @@
 // Outside a plot run the device is the screen and nothing here is called.
 #pragma once
 #include "model/geometry.h"
-#include "shell/services/drawing.h"  // output_device
+#include "services/drawing.h"  // output_device
 
 // World units to plot units (thousandths of an inch on the sheet), then
 // plot_origin added.

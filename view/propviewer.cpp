@@ -11,8 +11,8 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
 #include "view/transform.h"
 
 HWND hwnd_propviewer;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"
 

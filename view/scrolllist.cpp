@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "model/arcs.h"
-#include "shell/services/drawing.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/gdiobjs.h"
+#include "services/msgbox.h"
+#include "services/settings.h"
 #include "view/screen.h"
 #include "view/transform.h"
 #include "view/underlay.h"

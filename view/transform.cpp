@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/gdi.h"
-#include "shell/services/drawing.h"
-#include "shell/modes/modes.h"
-#include "shell/services/msgbox.h"
-#include "shell/services/scale.h"
+#include "services/drawing.h"
+#include "modes/modes.h"
+#include "services/msgbox.h"
+#include "services/scale.h"
 
 int draw_left = 0, draw_top = 0, draw_right = 0, draw_bottom = 0;
 

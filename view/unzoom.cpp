@@ -2,7 +2,7 @@
 
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/drawing.h"
+#include "services/drawing.h"
 #include "view/transform.h"
 
 void read_homewindow()

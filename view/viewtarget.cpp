@@ -1,6 +1,6 @@
 #include "view/viewtarget.h"
 
-#include "shell/services/drawing.h"
+#include "services/drawing.h"
 
 void borrow_viewtarget(VIEWTARGET *kept)
 {

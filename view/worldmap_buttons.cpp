@@ -3,11 +3,11 @@
 #include "platform/gdi.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/modes/panel.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "modes/panel.h"
+#include "services/settings.h"
 #include "view/worldmap.h"
 
 namespace {

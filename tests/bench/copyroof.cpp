@@ -17,7 +17,7 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

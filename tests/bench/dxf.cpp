@@ -8,10 +8,10 @@
 #include <string>
 
 #include "import/dxf.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/bench/benchcheck.h"
 #include "tests/bench/dxfbenchfile.h"
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "import/dxf.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/project.h"
 #include "model/reclist.h"
 #include "model/section.h"
@@ -40,8 +40,8 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "shell/filecmds.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/settings.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/viewrun.h"
 #include "tests/support/dxfanswers.h"

@@ -8,7 +8,7 @@
 
 #include "output/device.h"
 #include "output/dxfwrite.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/bench/benchcheck.h"
 #include "tests/support/testenv.h"
 #include "view/drawclass.h"

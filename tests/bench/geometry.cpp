@@ -11,7 +11,7 @@
 
 #include "model/geometry.h"
 #include "model/workangle.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/bench/benchcheck.h"
 
 static std::atomic<long> g_allocs{0};

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/outline.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/bench/benchcheck.h"
 #include "tests/support/sectfixture.h"
 

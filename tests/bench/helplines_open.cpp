@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "tests/bench/realproject.h"
 #include "view/helplines.h"
 

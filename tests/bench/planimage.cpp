@@ -39,7 +39,7 @@
 #include "import/tiff.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
+#include "services/gdiobjs.h"
 #include "view/transform.h"
 #include "tests/support/testenv.h"
 

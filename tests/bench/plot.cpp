@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "output/device.h"
-#include "output/drawclass.h"
+#include "output/plotclass.h"
 #include "output/dxfwrite.h"
 #include "output/plotdriver.h"
 #include "output/plotsetup.h"
 #include "output/pvlist.h"
 #include "output/tiffout.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "model/project.h"
 #include "tests/bench/benchcheck.h"
 

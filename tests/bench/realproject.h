@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "edit/addroof.h"
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/recfile.h"
 #include "model/records.h"
 #include "model/secinfo.h"
@@ -25,8 +25,8 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/services/drawing.h"
-#include "shell/services/settings.h"
+#include "services/drawing.h"
+#include "services/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

@@ -12,7 +12,7 @@
 #include "model/reclist.h"
 #include "model/roofarea.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/bench/benchcheck.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/commands/projfolder.h"
+#include "project/projfolder.h"
 #include "platform/testdrv.h"
 #include "tests/bench/benchcheck.h"
 

@@ -13,7 +13,7 @@
 #include "model/preview.h"
 #include "model/project.h"
 #include "model/records.h"
-#include "model/commands/search.h"
+#include "project/search.h"
 #include "model/shapefile.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"

@@ -18,8 +18,8 @@
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/bench/benchcheck.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"

@@ -11,15 +11,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/commands/workanglecmd.h"
+#include "project/workanglecmd.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/modes.h"
-#include "shell/services/runstate.h"
+#include "modes/modes.h"
+#include "services/runstate.h"
 #include "tests/crickets/crikrun_support.h"
 #include "view/transform.h"
 

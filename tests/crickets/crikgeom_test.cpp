@@ -9,7 +9,7 @@
 #include "crickets/crikgeom.h"
 #include "crickets/explode.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"

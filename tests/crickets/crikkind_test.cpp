@@ -8,7 +8,7 @@
 #include "model/reclist.h"
 #include "model/records.h"
 #include "platform/testdrv.h"
-#include "shell/services/repeatcmds.h"
+#include "services/repeatcmds.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

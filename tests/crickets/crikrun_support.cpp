@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 
 #include "model/lebytes.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/recfile.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/undo.h"
@@ -18,8 +18,8 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/mainwnd.h"
-#include "shell/services/scale.h"
-#include "shell/modes/strips.h"
+#include "services/scale.h"
+#include "modes/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

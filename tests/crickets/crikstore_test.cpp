@@ -9,7 +9,7 @@
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/section.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "tests/model/undo_draw_fixture.h"
 
 namespace {

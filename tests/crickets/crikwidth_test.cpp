@@ -13,10 +13,10 @@
 #include "crickets/crikstate.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
+#include "modes/prompt.h"
+#include "services/scale.h"
+#include "services/settings.h"
+#include "modes/strips.h"
 #include "tests/view/view_support.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 #include "tests/model/undo_draw_fixture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/scale.h"
+#include "modes/prompt.h"
+#include "services/scale.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

@@ -11,8 +11,8 @@
 #include "model/insection.h"
 #include "model/workangle.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 #include "tests/view/view_support.h"
 

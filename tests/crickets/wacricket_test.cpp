@@ -16,9 +16,9 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
+#include "services/runstate.h"
+#include "services/settings.h"
+#include "modes/strips.h"
 #include "tests/model/undo_draw_fixture.h"
 
 namespace {

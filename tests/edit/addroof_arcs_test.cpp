@@ -7,14 +7,14 @@
 
 #include "edit/addroof.h"
 #include "model/arcs.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/section.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "modes/prompt.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
 

@@ -9,7 +9,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

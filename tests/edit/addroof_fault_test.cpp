@@ -16,9 +16,9 @@
 
 #include "edit/addroof.h"
 #include "model/commitmark.h"
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/undo.h"

@@ -8,9 +8,9 @@
 #include "edit/sectguards.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
-#include "shell/modes/giline.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "modes/giline.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"
 

@@ -5,9 +5,9 @@
 
 #include "edit/addroof.h"
 #include "platform/testdrv.h"
-#include "shell/services/handles.h"
-#include "shell/modes/modes.h"
-#include "shell/services/runstate.h"
+#include "services/handles.h"
+#include "modes/modes.h"
+#include "services/runstate.h"
 #include "tests/edit/addroof_support.h"
 #include "view/helplines.h"
 #include "view/transform.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "model/commands/opendlg.h"
-#include "model/commands/projopen.h"
+#include "project/opendlg.h"
+#include "project/projopen.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
@@ -15,9 +15,9 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
-#include "shell/modes/toolbar.h"
+#include "services/settings.h"
+#include "modes/strips.h"
+#include "modes/toolbar.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"

@@ -8,7 +8,7 @@
 
 #include "model/geometry.h"
 #include "model/records.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 struct ARRUN {
     std::string prog;   // program folder

@@ -12,7 +12,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/prompt.h"
+#include "modes/prompt.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
 

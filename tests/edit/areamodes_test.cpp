@@ -15,10 +15,10 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/modes.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
+#include "modes/modes.h"
+#include "services/runstate.h"
+#include "services/settings.h"
+#include "modes/strips.h"
 #include "tests/edit/item_support.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "model/undo.h"
 #include "platform/message.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/modes.h"
-#include "shell/services/repeatcmds.h"
-#include "shell/services/runstate.h"
-#include "shell/modes/toolbar.h"
+#include "modes/modes.h"
+#include "services/repeatcmds.h"
+#include "services/runstate.h"
+#include "modes/toolbar.h"
 #include "tests/support/testenv.h"
 
 const pnt SEP{-2.0, -2.0};

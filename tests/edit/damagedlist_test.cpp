@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/records.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "platform/testdrv.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"

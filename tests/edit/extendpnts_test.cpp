@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "edit/areamodes.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

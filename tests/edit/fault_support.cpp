@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "model/commitmark.h"
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/testdrv.h"

@@ -7,8 +7,8 @@
 #include "model/undo.h"
 #include "platform/message.h"
 #include "shell/mainwnd.h"
-#include "shell/services/repeatcmds.h"
-#include "shell/services/runstate.h"
+#include "services/repeatcmds.h"
+#include "services/runstate.h"
 #include "tests/support/testenv.h"
 
 ItemRun::ItemRun(const char *tag, bool lshape) : ArRun(tag)

@@ -6,7 +6,7 @@
 
 #include "edit/edgepropscmd.h"
 #include "platform/dialog_driver.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/edit/pointedit_support.h"
 #include "view/markpnt.h"
 #include "view/propviewer.h"

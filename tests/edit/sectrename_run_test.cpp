@@ -9,7 +9,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/modes/giline.h"
+#include "modes/giline.h"
 #include "shell/mainwnd.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"

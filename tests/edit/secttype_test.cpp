@@ -18,7 +18,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "shell/modes/giline.h"
+#include "modes/giline.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "import/dxfimage.h"

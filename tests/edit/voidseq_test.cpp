@@ -7,17 +7,17 @@
 #include <sys/stat.h>
 
 #include "edit/voidseq.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "shell/modes/modes.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "modes/modes.h"
+#include "modes/prompt.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 #include "tests/edit/addroof_support.h"
 #include "tests/support/testenv.h"
 

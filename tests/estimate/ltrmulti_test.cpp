@@ -14,8 +14,8 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/progdir.h"
+#include "services/handles.h"
+#include "services/progdir.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testdrv.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 

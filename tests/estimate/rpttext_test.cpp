@@ -12,7 +12,7 @@
 #include "estimate/rpttext.h"
 #include "model/header.h"
 #include "model/recfile.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 

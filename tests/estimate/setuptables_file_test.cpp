@@ -14,7 +14,7 @@
 
 #include "estimate/setuptables_codec.h"
 #include "platform/testdrv.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"

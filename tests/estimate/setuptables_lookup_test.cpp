@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "estimate/setuptables.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/support/testenv.h"
 

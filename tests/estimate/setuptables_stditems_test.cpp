@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "estimate/setuptables.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 #include "tests/estimate/setuptables_support.h"
 #include "tests/support/testenv.h"
 

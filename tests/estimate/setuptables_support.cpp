@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/testdrv.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 #include "tests/support/testenv.h"
 
 std::string st_fresh_progdir(const char *tag)

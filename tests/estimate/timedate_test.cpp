@@ -8,10 +8,10 @@
 
 #include "estimate/timedate.h"
 #include "platform/testdrv.h"
-#include "shell/services/ini.h"
-#include "shell/services/progdir.h"
-#include "shell/services/rptcolumns.h"
-#include "shell/services/settings.h"
+#include "services/ini.h"
+#include "services/progdir.h"
+#include "services/rptcolumns.h"
+#include "services/settings.h"
 #include "tests/support/locales.h"
 #include "tests/support/testenv.h"
 

@@ -18,8 +18,8 @@
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
 #include "platform/testdrv.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 
 namespace hdrborder_driver {
 

@@ -14,7 +14,7 @@
 
 #include "estimate/letterscheme.h"
 #include "platform/testdrv.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 
 namespace {
 

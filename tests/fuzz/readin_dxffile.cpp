@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "import/dxf.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 
 static std::string path;
 

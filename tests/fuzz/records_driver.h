@@ -17,12 +17,12 @@
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/records.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace records_driver {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/testenv.h"
 
 void dxf_setup(const DXFTESTSET &set)

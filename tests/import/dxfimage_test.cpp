@@ -5,8 +5,8 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "model/commands/opendlg.h"
-#include "shell/services/scale.h"
+#include "project/opendlg.h"
+#include "services/scale.h"
 #include "tests/import/dxf_testutil.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "model/undo.h"
 #include "model/viewstate.h"
 #include "platform/testdrv.h"
-#include "shell/modes/prompt.h"
+#include "modes/prompt.h"
 #include "tests/import/dxf_testutil.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/writefault.h"

@@ -10,7 +10,7 @@
 #include "import/plandraw.h"
 #include "import/planplace.h"
 #include "platform/gdi.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "view/transform.h"
 
 namespace {

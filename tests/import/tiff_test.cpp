@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/tiff.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/gdi.h"
 #include "tests/import/tiff_pbm.h"
 

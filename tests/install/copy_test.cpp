@@ -10,7 +10,7 @@
 #include "install/copy.h"
 #include "install/product.h"
 #include "platform/dialog_driver.h"
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/testdrv.h"
 #include "tests/install/install_testutil.h"
 #include "tests/support/writefault.h"

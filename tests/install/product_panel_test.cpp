@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "install/panel.h"
+#include "install/statuspanel.h"
 #include "install/product.h"
-#include "install/search.h"
+#include "install/findcopies.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/testdrv.h"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "install/search.h"
+#include "install/findcopies.h"
 #include "tests/install/install_testutil.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "install/browse.h"
 #include "install/pages.h"
-#include "install/panel.h"
+#include "install/statuspanel.h"
 #include "install/product.h"
-#include "install/search.h"
+#include "install/findcopies.h"
 #include "install/wizard.h"
 #include "model/folderlist.h"
 #include "model/project.h"
@@ -758,7 +758,7 @@ TEST(InstallRun, HelpButtonAndF1OpenThePagesHelpAndExitClosesIt)
     char *argv[] = {arg0, nullptr};
     EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
     EXPECT_EQ(welcome, "This wizard will install Planora ABCDEFGHIJKLMNOPQRS on your computer.");
-    EXPECT_EQ(pages, (std::vector<std::string>{"install/welcome.html", "install/welcome.html", "install/search.html"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"install/welcome.html", "install/welcome.html", "install/findcopies.html"}));
     EXPECT_EQ(pl_help_shown(nullptr), 0);
     EXPECT_EQ(inst_tree(env.home), "");
 }

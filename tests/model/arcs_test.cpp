@@ -2,7 +2,7 @@
 
 #include "model/arcs.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 namespace {
 

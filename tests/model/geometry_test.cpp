@@ -5,7 +5,7 @@
 
 #include "model/geometry.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/inside.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/testenv.h"
 
 namespace {

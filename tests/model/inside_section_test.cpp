@@ -15,7 +15,7 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/sectfixture.h"
 
 namespace {

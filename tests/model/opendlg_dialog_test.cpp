@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "model/folderlist.h"
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/project.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"

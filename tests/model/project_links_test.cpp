@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "model/commitmark.h"
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/projsettings.h"
 #include "model/recfile.h"
 #include "model/section.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/testdrv.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 TEST(OpenDlgLogic, PlanTypesTable)
 {

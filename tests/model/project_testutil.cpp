@@ -4,9 +4,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
 #include "tests/model/records_testutil.h"

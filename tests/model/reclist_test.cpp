@@ -11,7 +11,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

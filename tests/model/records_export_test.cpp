@@ -6,7 +6,7 @@
 
 #include "model/reclist.h"
 #include "model/section.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "tests/model/records_testutil.h"
 #include "view/transform.h"
 

@@ -9,7 +9,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 

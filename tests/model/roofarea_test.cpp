@@ -18,7 +18,7 @@
 #include "model/roofarea.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

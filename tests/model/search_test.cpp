@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/commands/search.h"
+#include "project/search.h"
 #include "platform/testdrv.h"
 #include "tests/support/freshstate.h"
 #include "tests/support/testenv.h"
@@ -217,14 +217,14 @@ TEST_F(Search, RandomTreeAgreesWithFindAndGrep)
 
 // "ProjSearchDlg" through the dialog's message loop and the test driver; its
 // owner does on the idle notification what the main window does.
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/settings.h"
 
 namespace {
 

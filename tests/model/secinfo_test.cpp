@@ -7,7 +7,7 @@
 #include "estimate/roofprops.h"
 #include "model/secinfo.h"
 #include "model/section.h"
-#include "shell/services/progdir.h"
+#include "services/progdir.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/section.h"
 #include "model/split.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"

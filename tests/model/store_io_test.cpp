@@ -24,7 +24,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "platform/files.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "model/commitmark.h"
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/undo.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 #include "tests/model/undo_draw_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "view/helplines.h"

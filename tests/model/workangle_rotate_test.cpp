@@ -8,14 +8,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/helplines.h"
+#include "model/hlplist.h"
 #include "model/inside.h"
 #include "model/projsettings.h"
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "model/undo.h"
 #include "model/workangle.h"
-#include "model/commands/workanglecmd.h"
+#include "project/workanglecmd.h"
 #include "platform/writegate.h"
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"

@@ -5,8 +5,8 @@
 #include "model/project.h"
 #include "model/workangle.h"
 #include "platform/testdrv.h"
-#include "shell/services/runstate.h"
-#include "shell/services/scale.h"
+#include "services/runstate.h"
+#include "services/scale.h"
 
 namespace {
 

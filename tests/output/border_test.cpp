@@ -15,9 +15,9 @@
 #include "output/device.h"
 #include "output/hdrdefault.h"
 #include "output/hdrkeywords.h"
-#include "shell/modes/panes.h"
-#include "shell/services/progdir.h"
-#include "shell/services/settings.h"
+#include "modes/panes.h"
+#include "services/progdir.h"
+#include "services/settings.h"
 #include "tests/support/testenv.h"
 #include "tests/view/view_support.h"
 

@@ -12,8 +12,8 @@
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "services/settings.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

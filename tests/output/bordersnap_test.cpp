@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "output/bordersnap.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 
 TEST(BorderSnap, NearestMultipleWithHalvesTowardZero)
 {

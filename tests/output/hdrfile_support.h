@@ -11,8 +11,8 @@
 #include "model/lebytes.h"
 #include "platform/dialog_driver.h"
 #include "platform/window.h"
-#include "shell/services/spreadsheet.h"
-#include "shell/services/ssdata.h"
+#include "services/spreadsheet.h"
+#include "services/ssdata.h"
 #include "tests/shell/ss_support.h"
 #include "tests/support/testenv.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "output/device.h"
-#include "output/drawclass.h"
+#include "output/plotclass.h"
 #include "output/pvlist.h"
 #include "platform/metafile.h"
 #include "platform/printer.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/view/view_support.h"
 
 // A black bw x bh bitmap file, 24 bits.

@@ -12,7 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/viewrun.h"

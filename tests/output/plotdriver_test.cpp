@@ -35,7 +35,7 @@
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
-#include "shell/modes/prompt.h"
+#include "modes/prompt.h"
 #include "tests/output/output_support.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

@@ -13,9 +13,9 @@
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/printers.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "services/printers.h"
+#include "services/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 

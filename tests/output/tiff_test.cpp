@@ -16,7 +16,7 @@
 #include "output/tiffout.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"

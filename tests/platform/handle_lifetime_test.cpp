@@ -2,7 +2,7 @@
 // frees them, and a stale handle stays invalid.
 #include <malloc.h>
 
-#include "platform/handles.h"
+#include "platform/handlemem.h"
 #include "tests/platform/dialog_support.h"
 #include "tests/platform/winfixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "tests/platform/winfixture.h"
 
 using MessageBox = WinTest;

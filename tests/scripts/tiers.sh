@@ -47,6 +47,19 @@ unplaced=$(printf '%s\n' "$files" | awk -v floors="$floors" "$floor_awk"'
     { if (floor_of($0) == "none") print }')
 report "a file in a folder with no floor in docs/architecture.md" "$unplaced"
 
+# A reader takes a sub-folder for a part of its parent: a folder of program
+# code inside another stands on its parent's floor.
+nested=$(printf '%s\n' "$floors" | awk '
+    { floor[$1] = $2; order[NR] = $1 }
+    END {
+        for (i = 1; i <= NR; i++) {
+            d = order[i]; p = d
+            while (sub(/\/[^\/]*$/, "", p))
+                if (p in floor) { if (floor[p] != floor[d]) print d, "(floor " floor[d] ") inside", p, "(floor " floor[p] ")"; break }
+        }
+    }')
+report "a folder inside a folder of another floor" "$nested"
+
 # Every include of a folder of ours, with the floor of the file and of the
 # header: a header above the file's floor, or in no floor, is reported.
 upward=$(printf '%s\n' "$files" | xargs grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/[^"]+"' |

@@ -4,10 +4,10 @@
 #pragma once
 #include "platform/cursor.h"
 #include "platform/window.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/giline.h"
-#include "shell/modes/smartmouse.h"
-#include "shell/modes/toolbar.h"
+#include "services/gdiobjs.h"
+#include "modes/giline.h"
+#include "modes/smartmouse.h"
+#include "modes/toolbar.h"
 
 inline void register_bar_classes()
 {

@@ -12,8 +12,8 @@
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/fontlist.h"
-#include "shell/services/settings.h"
+#include "services/fontlist.h"
+#include "services/settings.h"
 #include "tests/support/qtapp.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/resource.h"
 #include "shell/cmdnames.h"
 #include "shell/command.h"
-#include "shell/modes/toolbar.h"
+#include "modes/toolbar.h"
 #include "tests/support/qtapp.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/writegate.h"
-#include "shell/services/ini.h"
-#include "shell/services/progdir.h"
+#include "services/ini.h"
+#include "services/progdir.h"
 #include "tests/support/testenv.h"
 
 namespace {

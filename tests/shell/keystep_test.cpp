@@ -10,9 +10,9 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/modes/keystep.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "modes/keystep.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/transform.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

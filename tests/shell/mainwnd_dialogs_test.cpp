@@ -4,8 +4,8 @@
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/debugmode.h"
-#include "shell/services/handles.h"
+#include "services/debugmode.h"
+#include "services/handles.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

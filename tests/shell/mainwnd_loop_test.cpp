@@ -11,7 +11,7 @@
 #include "platform/message.h"
 #include "platform/serial.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "import/digitizer.h"
 #include "shell/loop.h"
 #include "tests/support/plnrrun.h"

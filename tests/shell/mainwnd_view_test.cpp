@@ -11,8 +11,8 @@
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
 #include "shell/mainwnd.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "shell/services/repeatcmds.h"
+#include "services/repeatcmds.h"
 
 namespace {
 

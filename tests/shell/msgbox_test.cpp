@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/msgbox.h"
+#include "platform/messagebox.h"
 #include "platform/testdrv.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 
 TEST(ErrorBox, RecordsTextAndCaption)
 {

@@ -6,9 +6,9 @@
 #include "output/device.h"
 #include "platform/gdi.h"
 #include "platform/testdrv.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/modes/panes.h"
-#include "shell/services/settings.h"
+#include "services/gdiobjs.h"
+#include "modes/panes.h"
+#include "services/settings.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "model/commands/opendlg.h"
-#include "model/commands/projopen.h"
+#include "project/opendlg.h"
+#include "project/projopen.h"
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "shell/modes/giline.h"
+#include "modes/giline.h"
 #include "shell/mainwnd.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/modes/prompt.h"
+#include "modes/prompt.h"
 #include "tests/shell/command_fixture.h"
 #include "view/screen.h"
 

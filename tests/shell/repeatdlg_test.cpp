@@ -8,7 +8,7 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/repeatcmds.h"
+#include "services/repeatcmds.h"
 #include "shell/repeatdlg.h"
 
 namespace {

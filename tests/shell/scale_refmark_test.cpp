@@ -1,8 +1,8 @@
 // The reference-point marker on the view's back buffer.
 #include <gtest/gtest.h>
 
-#include "shell/modes/refpnt.h"
-#include "shell/services/scale.h"
+#include "modes/refpnt.h"
+#include "services/scale.h"
 #include "tests/view/view_support.h"
 
 class RefMark : public ViewDrawing {};

@@ -6,10 +6,10 @@
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "platform/testdrv.h"
-#include "shell/modes/giline.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "modes/giline.h"
+#include "modes/refpnt.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "view/transform.h"
 
 namespace {

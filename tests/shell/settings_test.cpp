@@ -8,16 +8,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/commands/projopen.h"
-#include "model/commands/search.h"
+#include "project/projopen.h"
+#include "project/search.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"
 #include "platform/writegate.h"
-#include "shell/services/progdir.h"
-#include "shell/services/repeatcmds.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
-#include "shell/services/settings_table.h"
+#include "services/progdir.h"
+#include "services/repeatcmds.h"
+#include "services/runstate.h"
+#include "services/settings.h"
+#include "services/settings_table.h"
 #include "tests/support/testenv.h"
 #include "view/helpgrid.h"
 

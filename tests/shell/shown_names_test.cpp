@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/commands/lock.h"
-#include "model/commands/projopen.h"
-#include "model/commands/search.h"
+#include "project/lock.h"
+#include "project/projopen.h"
+#include "project/search.h"
 #include "model/project.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -22,8 +22,8 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/filecmds.h"
-#include "shell/services/settings.h"
-#include "shell/services/handles.h"
+#include "services/settings.h"
+#include "services/handles.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

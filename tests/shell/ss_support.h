@@ -6,7 +6,7 @@
 
 #include "platform/cursor.h"
 #include "platform/window.h"
-#include "shell/services/spreadsheet.h"
+#include "services/spreadsheet.h"
 
 inline void register_spreadsheet_class()
 {

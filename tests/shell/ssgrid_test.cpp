@@ -7,8 +7,8 @@
 
 #include "platform/controls.h"
 #include "platform/testdrv.h"
-#include "shell/services/ssdata.h"
-#include "shell/services/ssgrid.h"
+#include "services/ssdata.h"
+#include "services/ssgrid.h"
 #include "tests/support/qtapp.h"
 
 namespace {

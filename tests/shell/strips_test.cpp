@@ -13,11 +13,11 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/modes/prompt.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "modes/prompt.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/standin_log.h"
-#include "shell/modes/strips.h"
+#include "modes/strips.h"
 #include "tests/shell/command_fixture.h"
 
 namespace {

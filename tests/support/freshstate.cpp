@@ -4,13 +4,13 @@
 
 #include "estimate/timedate.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "shell/cmdnames.h"
 #include "shell/quickmenu.h"
-#include "shell/modes/toolbar.h"
+#include "modes/toolbar.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 

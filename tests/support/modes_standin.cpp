@@ -3,9 +3,9 @@
 #include "platform/message.h"
 #include "platform/resource.h"
 #include "shell/command.h"
-#include "shell/services/runstate.h"
+#include "services/runstate.h"
 #include "tests/support/standin_log.h"
-#include "shell/modes/toolbar.h"
+#include "modes/toolbar.h"
 
 int standin_mode = -1, standin_sub = -1;
 const char *standin_modename = "";

@@ -5,7 +5,7 @@
 // the reference point; at the end mode_finish with the button the command
 // pressed.
 #pragma once
-#include "shell/modes/modes.h"
+#include "modes/modes.h"
 
 int mp_standin(const char *name, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "platform/testdrv.h"
-#include "shell/services/gdiobjs.h"
-#include "shell/services/handles.h"
-#include "shell/services/progdir.h"
+#include "services/gdiobjs.h"
+#include "services/handles.h"
+#include "services/progdir.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"

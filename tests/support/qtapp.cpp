@@ -3,7 +3,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/gdi.h"
 #include "platform/testdrv.h"
-#include "shell/services/gdiobjs.h"
+#include "services/gdiobjs.h"
 
 void ensure_gui_app() { pl_ensure_app(); }
 

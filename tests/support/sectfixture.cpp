@@ -12,8 +12,8 @@
 #include "model/section.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
-#include "shell/services/runstate.h"
-#include "shell/services/settings.h"
+#include "services/runstate.h"
+#include "services/settings.h"
 #include "tests/support/testenv.h"
 
 std::string sectfix_newproject(const char *tag)

@@ -5,8 +5,8 @@
 #include "model/section.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
-#include "shell/services/messages.h"
-#include "shell/modes/modes.h"
+#include "services/messages.h"
+#include "modes/modes.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 

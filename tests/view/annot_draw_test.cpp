@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/drawopts.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/view/annot_support.h"
 #include "tests/view/redraw_fixture.h"
 #include "tests/view/view_support.h"

@@ -11,8 +11,8 @@
 
 #include "model/project.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
+#include "services/scale.h"
+#include "services/settings.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/writefault.h"
 #include "tests/view/annot_support.h"

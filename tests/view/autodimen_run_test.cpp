@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "model/commands/opendlg.h"
+#include "project/opendlg.h"
 #include "model/project.h"
-#include "model/commands/projopen.h"
+#include "project/projopen.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "model/workangle.h"
@@ -22,11 +22,11 @@
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/services/scale.h"
-#include "shell/services/settings.h"
-#include "shell/modes/strips.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "services/scale.h"
+#include "services/settings.h"
+#include "modes/strips.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "model/commands/opendlg.h"
-#include "model/commands/projopen.h"
+#include "project/opendlg.h"
+#include "project/projopen.h"
 #include "model/undo.h"
 #include "model/workangle.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
-#include "shell/modes/giline.h"
-#include "shell/services/handles.h"
-#include "shell/services/scale.h"
+#include "modes/giline.h"
+#include "services/handles.h"
+#include "services/scale.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"
 #include "tests/view/annot_support.h"

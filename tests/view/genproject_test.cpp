@@ -12,7 +12,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "platform/testdrv.h"
-#include "shell/services/msgbox.h"
+#include "services/msgbox.h"
 #include "tests/bench/genproject.h"
 #include "tests/bench/realproject.h"
 

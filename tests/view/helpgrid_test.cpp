@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/workangle.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/view/redraw_fixture.h"
 #include "view/helpgrid.h"
 #include "view/redraw.h"

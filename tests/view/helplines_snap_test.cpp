@@ -15,7 +15,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "view/helplines.h"

@@ -16,7 +16,7 @@
 #include "model/records.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
-#include "shell/services/handles.h"
+#include "services/handles.h"
 #include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

@@ -19,7 +19,7 @@
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/modes/strips.h"
+#include "modes/strips.h"
 #include "tests/view/redraw_fixture.h"
 #include "tests/view/view_support.h"
 #include "view/redraw.h"

@@ -8,14 +8,14 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "shell/services/gdiobjs.h"
+#include "services/gdiobjs.h"
 #include "tests/view/redraw_fixture.h"
 #include "view/redraw.h"
 #include "view/screen.h"
 #include "view/scrolllist.h"
 #include "view/transform.h"
-#include "shell/modes/refpnt.h"
-#include "shell/services/scale.h"
+#include "modes/refpnt.h"
+#include "services/scale.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "estimate/setuptables.h"
 #include "output/device.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "tests/view/view_support.h"
 #include "view/drawclass.h"
 #include "view/scrolllist.h"

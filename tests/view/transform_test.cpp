@@ -7,7 +7,7 @@
 #include "import/planimage.h"
 #include "import/planplace.h"
 #include "platform/testdrv.h"
-#include "shell/services/scale.h"
+#include "services/scale.h"
 #include "view/transform.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/lock.h"
+#include "project/lock.h"
 #include "model/project.h"
 #include "platform/cursor.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"
-#include "shell/services/handles.h"
-#include "shell/modes/modes.h"
-#include "shell/services/settings.h"
+#include "services/handles.h"
+#include "modes/modes.h"
+#include "services/settings.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
