@@ -77,4 +77,14 @@ upward=$(printf '%s\n' "$files" | xargs grep -HE '^[[:space:]]*#[[:space:]]*incl
         if (to + 0 > from + 0) print $1, $2
     }' | sort -u)
 report "a file includes a floor above it" "$upward"
+
+# One name, one file: a reader who meets "panel.h" in two folders takes
+# them for one thing.
+twice=$(printf '%s\n' "$files" | awk '{
+        name = $0; sub(/.*\//, "", name); sub(/\.[^.]*$/, "", name)
+        dir = $0; sub(/\/[^\/]*$/, "", dir)
+        if (!((name, dir) in seen)) { seen[name, dir] = 1; where[name] = where[name] " " dir "/"; n[name]++ }
+    }
+    END { for (k in n) if (n[k] > 1) print k ":" where[k] }' | sort)
+report "a file name in more than one folder" "$twice"
 exit $status
