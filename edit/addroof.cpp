@@ -6,7 +6,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "edit/rooflistdlg.h"
 #include "edit/sectguards.h"
 #include "edit/typedstep.h"
 #include "estimate/ltrmanager.h"
@@ -31,6 +30,7 @@
 #include "modes/panes.h"
 #include "modes/prompt.h"
 #include "modes/refpnt.h"
+#include "modes/rooflistdlg.h"
 #include "services/runstate.h"
 #include "services/scale.h"
 #include "modes/selectmode.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "estimate/marklist.h"
+#include "estimate/printtext.h"
 #include "estimate/rpttext.h"
 #include "estimate/takeoff.h"
 #include "model/project.h"
@@ -220,7 +221,7 @@ int print_report()
         error_box(line);
         return 0;
     }
-    int ok = rpt_print(f);
+    int ok = print_textfile(f);
     fclose(f);
     return ok;
 }

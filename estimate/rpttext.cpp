@@ -98,10 +98,6 @@ void put_hdrvalue(int index, const char *text)
     close_storefile(4);
 }
 
-int (*rpt_print_hook)(FILE *f) = nullptr;
-
-int rpt_print(FILE *f) { return rpt_print_hook ? rpt_print_hook(f) : 0; }
-
 int strip_formfeed(char *line)
 {
     int ff = 0;

@@ -6,11 +6,6 @@
 
 enum { RPT_WIDTH = 79 };
 
-// Prints a report's text file on the report printer: 1 when printed, 0
-// after the printing's message. The printing is the output's: it sets the
-// hook when the program starts.
-extern int (*rpt_print_hook)(FILE *f);
-int rpt_print(FILE *f);
 // Removes form feeds, line feeds and carriage returns from a line in place;
 // 1 when it held a form feed.
 int strip_formfeed(char *line);

@@ -10,6 +10,7 @@
 
 #include "estimate/letterscheme.h"
 #include "estimate/rptfile.h"
+#include "estimate/printtext.h"
 #include "estimate/rpttext.h"
 #include "estimate/timedate.h"
 #include "estimate/title.h"
@@ -50,7 +51,7 @@ template <class Body> int write_and_print(const char *file, const char *openmsg,
         error_box(missingmsg);
         return 0;
     }
-    int printed = rpt_print(in);
+    int printed = print_textfile(in);
     fclose(in);
     return printed;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/workangle.h"
+#include "modes/bordersnap.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -10,8 +11,6 @@
 #include "services/scale.h"
 #include "services/settings.h"
 #include "view/transform.h"
-
-void (*border_snappnt_hook)(int32_t *x, int32_t *y, int32_t x0, int32_t y0) = nullptr;
 
 namespace {
 
@@ -73,7 +72,7 @@ void step_cursor(HWND window, int sx, int sy, double refx, double refy)
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (border_mode) {
         int ix = (int)x, iy = (int)y;
-        if (border_snappnt_hook) border_snappnt_hook(&ix, &iy, (int)refx, (int)refy);
+        border_snappnt(&ix, &iy, (int)refx, (int)refy);
         x = ix, y = iy;
     } else {
         wa_snappnt(&x, &y, refx, refy);

@@ -2,8 +2,6 @@
 // right-clicks at the mouse cursor, the arrow keys (with Home, End, Page Up
 // and Page Down) step the cursor on the snap grid.
 #pragma once
-#include <cstdint>
-
 #include "platform/types.h"
 
 // key: a virtual-key code; (refx, refy): the grid's reference point.
@@ -14,7 +12,3 @@ int place_cursor(HWND window, double x, double y);
 // Step of one key press in drawing units (thousandths of an inch in the
 // border layout).
 double cmdkey_step();
-
-// Snapping of a stepped point while a border is edited; output/bordersnap.cpp
-// sets it when the program starts.
-extern void (*border_snappnt_hook)(int32_t *x, int32_t *y, int32_t x0, int32_t y0);

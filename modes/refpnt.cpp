@@ -7,13 +7,12 @@
 #include "model/shapefile.h"
 #include "model/workangle.h"
 #include "modes/giline.h"
+#include "modes/workangleshow.h"
 #include "services/scale.h"
 #include "services/settings.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
 #include "view/transform.h"
-
-void (*draw_waindicator_hook)() = nullptr;
 
 void draw_refpnt()
 {
@@ -28,8 +27,7 @@ void draw_refpnt()
     scr_ellipse(px - 4, py - 4, px + 5, py + 5);
     scr_ellipse(px - 6, py - 6, px + 7, py + 7);
     scr_xormode(was);
-    if ((show_refpnt == 2 || (show_refpnt == 1 && ret_workingangle() != 0.0)) && draw_waindicator_hook)
-        draw_waindicator_hook();
+    if (show_refpnt == 2 || (show_refpnt == 1 && ret_workingangle() != 0.0)) draw_waindicator();
 }
 
 int reset_refpnt()

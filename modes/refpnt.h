@@ -8,7 +8,3 @@ void draw_refpnt();
 // Default place for the current section; 0 without an open project.
 int reset_refpnt();
 void set_refpnt(double x, double y);
-
-// The working angle's indicator drawn with the point; project/workangleshow.cpp
-// sets it when the program starts.
-extern void (*draw_waindicator_hook)();

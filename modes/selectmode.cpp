@@ -15,13 +15,12 @@
 #include "modes/modes.h"
 #include "services/msgbox.h"
 #include "modes/prompt.h"
+#include "modes/rooflistdlg.h"
 #include "services/runstate.h"
 #include "view/hit.h"
 #include "view/markpnt.h"
 #include "view/transform.h"
 
-int (*rooflistdlg_run_hook)(HWND owner, int param) = nullptr;
-int (*ret_rooflist_name_hook)(char *dst) = nullptr;
 
 namespace {
 
@@ -111,11 +110,11 @@ const char *annot_prompt(int kind)
 int enter_othersect(HWND hwnd)
 {
     enable_toolwindows(0, 1);
-    int ok = rooflistdlg_run_hook && ret_rooflist_name_hook ? rooflistdlg_run_hook(hwnd, 2) : 0;
+    int ok = rooflistdlg_run(hwnd, 2);
     enable_toolwindows(1, 1);
     if (ok != 1) return 0;
     char name[SEC_NAMELEN + 1] = "";
-    ret_rooflist_name_hook(name);
+    ret_rooflist_name(name);
     SECREC r;
     int found = s_first_rec(&r) == 1;
     while (found && strcasecmp(r.name, name) != 0) found = s_next_rec(&r) == 0;

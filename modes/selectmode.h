@@ -35,8 +35,3 @@ int mp_selectmode(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 int mp_selectcur(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Program exit: leaves a section the walk entered and frees its state.
 void selectmode_abort();
-
-// The section list dialog a select mode names a section with, and the name
-// chosen; edit/rooflistdlg.cpp sets them when the program starts.
-extern int (*rooflistdlg_run_hook)(HWND owner, int param);
-extern int (*ret_rooflist_name_hook)(char *dst);

@@ -9,8 +9,8 @@
 
 #include "import/planwindow.h"
 #include "model/section.h"
+#include "modes/bordersnap.h"
 #include "output/borderlist.h"
-#include "output/bordersnap.h"
 #include "output/borderview.h"
 #include "output/plotclass.h"
 #include "output/hdrdefault.h"

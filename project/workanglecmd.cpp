@@ -18,6 +18,7 @@
 #include "modes/modes.h"
 #include "modes/panes.h"
 #include "modes/prompt.h"
+#include "modes/workangleshow.h"
 #include "modes/refpnt.h"
 #include "services/runstate.h"
 #include "services/scale.h"

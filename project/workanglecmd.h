@@ -1,5 +1,5 @@
-// The working angle as the user sees and sets it: the axis indicator, the Set Working Angle command, the project's stored
-// angle and the rotation of the whole project to it.
+// The working angle as the user sets it: the Set Working Angle command,
+// the project's stored angle and the rotation of the whole project to it.
 #pragma once
 #include "model/geometry.h"
 #include "platform/types.h"
@@ -9,10 +9,6 @@
 extern double wa_dlgangle;
 extern int wa_dlgrotate;
 
-
-// The axis indicator at the reference point; inverting, so a second
-// drawing erases it.
-void draw_waindicator();
 
 // "projectangle" of the project settings: 0 without a project.
 double ret_projectangle();

@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "estimate/printtext.h"
 #include "estimate/rpttext.h"
 #include "estimate/timedate.h"
-#include "output/printtext.h"
 #include "platform/message.h"
 #include "platform/textfile.h"
 #include "shell/cmdnames.h"

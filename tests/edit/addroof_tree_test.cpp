@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/addroof.h"
-#include "edit/rooflistdlg.h"
+#include "modes/rooflistdlg.h"
 #include "model/section.h"
 #include "platform/dialog_driver.h"
 #include "platform/gdi.h"

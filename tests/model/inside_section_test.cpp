@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "edit/rooflistdlg.h"
 #include "estimate/setuptables.h"
 #include "model/enclosing.h"
 #include "model/insection.h"
 #include "model/section.h"
+#include "modes/rooflistdlg.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"
 #include "platform/message.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
-#include "output/bordersnap.h"
+#include "modes/bordersnap.h"
 #include "services/runstate.h"
 #include "services/settings.h"
 

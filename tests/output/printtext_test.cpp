@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "estimate/printtext.h"
 #include "estimate/rpttext.h"
-#include "output/printtext.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"

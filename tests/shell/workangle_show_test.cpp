@@ -11,6 +11,7 @@
 #include "output/device.h"
 #include "modes/panes.h"
 #include "modes/refpnt.h"
+#include "modes/workangleshow.h"
 #include "services/scale.h"
 #include "services/settings.h"
 #include "tests/shell/command_fixture.h"

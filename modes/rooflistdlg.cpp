@@ -1,4 +1,4 @@
-#include "edit/rooflistdlg.h"
+#include "modes/rooflistdlg.h"
 
 #include <cctype>
 #include <cstdio>
@@ -13,7 +13,6 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "services/handles.h"
-#include "modes/selectmode.h"
 
 namespace {
 char remembered[21];
@@ -122,9 +121,6 @@ int rooflistdlg_run(HWND owner, int param)
     if (hwnd_main) pl_update_window(hwnd_main);
     return ok;
 }
-
-const bool rooflist_hooked =
-    (rooflistdlg_run_hook = rooflistdlg_run, ret_rooflist_name_hook = ret_rooflist_name, true);
 
 namespace {
 

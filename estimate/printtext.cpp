@@ -1,4 +1,4 @@
-#include "output/printtext.h"
+#include "estimate/printtext.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +49,6 @@ void end_page(PAGES &p)
 }
 
 }  // namespace
-
-// The reports print through it.
-const bool report_print_hooked = (rpt_print_hook = print_textfile, true);
 
 int print_textfile(FILE *f)
 {

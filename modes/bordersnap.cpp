@@ -1,8 +1,7 @@
-#include "output/bordersnap.h"
+#include "modes/bordersnap.h"
 
 #include <cstdlib>
 
-#include "modes/keystep.h"
 #include "services/runstate.h"
 #include "services/settings.h"
 
@@ -34,8 +33,6 @@ void border_snappnt(int32_t *x, int32_t *y, int32_t x0, int32_t y0)
     *x = snap_from(*x, x0);
     *y = snap_from(*y, y0);
 }
-
-const bool border_snappnt_hooked = (border_snappnt_hook = border_snappnt, true);
 
 void border_ortho(int32_t *x, int32_t *y, int32_t x0, int32_t y0)
 {

@@ -1,9 +1,8 @@
-// The working angle's axis indicator.
+#include "modes/workangleshow.h"
+
 #include <cmath>
 
 #include "model/workangle.h"
-#include "project/workanglecmd.h"
-#include "modes/refpnt.h"
 #include "services/scale.h"
 #include "view/drawclass.h"
 #include "view/screen.h"
@@ -52,5 +51,3 @@ void draw_waindicator()
     spokes(px_from(px_from(e2, 15, a + 180), 3, a + 270), y_dirs, 3);
     scr_xormode(was);
 }
-
-const bool waindicator_hooked = (draw_waindicator_hook = draw_waindicator, true);
