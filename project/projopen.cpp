@@ -132,8 +132,6 @@ void sync_recentmenu()
     }
 }
 
-// Frees what belongs to the project being left: everything the next
-// project must not see.
 // The selector bar's boxes filled from the project as it now stands (empty
 // without one).
 void show_sections()
@@ -148,6 +146,8 @@ void show_sections()
 // the marker included.
 void show_opened(HWND owner) { full_redraw(owner); }
 
+// Frees what belongs to the project being left: everything the next
+// project must not see.
 void leave_project_state()
 {
     cur_area = cur_cricket = -1;
