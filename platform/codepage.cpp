@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "platform/testdrv.h"
 #include "platform/window_qt.h"
 
 namespace {
@@ -19,47 +17,11 @@ const char16_t high[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
-namespace {
-bool watching_utf8;
-std::vector<std::string> utf8_shown;
-
-// A text the program shows is the code page's: a run that reads as UTF-8
-// (a lead byte and its continuation bytes) is a file system name that was
-// never converted.
-bool holds_utf8(const char *s, int len)
-{
-    for (int i = 0; i < len; i++) {
-        unsigned char c = (unsigned char)s[i];
-        int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-        if (!more || i + more >= len) continue;
-        int k = 1;
-        while (k <= more && ((unsigned char)s[i + k] & 0xC0) == 0x80) k++;
-        if (k > more) return true;
-    }
-    return false;
-}
-}  // namespace
-
-void td_watch_utf8(int on)
-{
-    watching_utf8 = on != 0;
-    utf8_shown.clear();
-}
-
-const std::vector<std::string> &td_utf8_shown() { return utf8_shown; }
-
-namespace {
-void watch(const char *s, int len)
-{
-    if (watching_utf8 && holds_utf8(s, len)) utf8_shown.emplace_back(s, (size_t)len);
-}
-}  // namespace
-
-void td_watch_text(const char *text) { watch(text, (int)std::strlen(text)); }
+void (*pl_text_shown_hook)(const char *cp1252, int len) = nullptr;
 
 QString pl_qstring_n(const char *s, int len)
 {
-    watch(s, len);
+    if (pl_text_shown_hook) pl_text_shown_hook(s, len);
     QString r(len, Qt::Uninitialized);
     QChar *out = r.data();
     for (int i = 0; i < len; ++i) {

@@ -4,8 +4,10 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -275,3 +277,40 @@ void td_busy_note(const char *what, long value, const char *text)
     // A lost line shows as a key without its end, which the reader reports.
     if (write(fd, line.data(), line.size()) < 0) return;
 }
+
+namespace {
+bool watching_utf8;
+std::vector<std::string> utf8_shown;
+
+// A text the program shows is the code page's: a run that reads as UTF-8
+// (a lead byte and its continuation bytes) is a file system name that was
+// never converted.
+bool holds_utf8(const char *s, int len)
+{
+    for (int i = 0; i < len; i++) {
+        unsigned char c = (unsigned char)s[i];
+        int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        if (!more || i + more >= len) continue;
+        int k = 1;
+        while (k <= more && ((unsigned char)s[i + k] & 0xC0) == 0x80) k++;
+        if (k > more) return true;
+    }
+    return false;
+}
+
+void watch(const char *s, int len)
+{
+    if (watching_utf8 && holds_utf8(s, len)) utf8_shown.emplace_back(s, (size_t)len);
+}
+}  // namespace
+
+void td_watch_utf8(int on)
+{
+    watching_utf8 = on != 0;
+    utf8_shown.clear();
+    pl_text_shown_hook = watching_utf8 ? watch : nullptr;
+}
+
+const std::vector<std::string> &td_utf8_shown() { return utf8_shown; }
+
+void td_watch_text(const char *text) { watch(text, (int)std::strlen(text)); }

@@ -93,6 +93,9 @@ void pl_ensure_app();
 QString pl_qstring(const char *cp1252);
 QString pl_qstring_n(const char *cp1252, int len);
 QString pl_qstring(const std::string &cp1252);
+// Every text converted for the display passes by it when set: the test
+// driver's watch sets it while it looks for names never converted.
+extern void (*pl_text_shown_hook)(const char *cp1252, int len);
 std::string pl_cp1252(const QString &s);
 // Copies text into a caller's buffer of size bytes (size > 0), cut to fit
 // and ended with a NUL; the bytes copied.

@@ -132,8 +132,6 @@ void sync_recentmenu()
     }
 }
 
-// Frees what belongs to the project being left: everything the next
-// project must not see.
 // The selector bar's boxes filled from the project as it now stands (empty
 // without one).
 void show_sections()
@@ -148,6 +146,8 @@ void show_sections()
 // the marker included.
 void show_opened(HWND owner) { full_redraw(owner); }
 
+// Frees what belongs to the project being left: everything the next
+// project must not see.
 void leave_project_state()
 {
     cur_area = cur_cricket = -1;
@@ -306,6 +306,195 @@ void newproject_roofprops(HWND owner)
     enable_toolwindows(1);
     help_context = prev;
     if (r == 1) request_redraw(0, 0);
+}
+
+// The project folder as openproj's steps find it.
+struct OPENING {
+    std::string folder;
+    int existed = 0;   // there before this open, so never removed on a failure
+    int creating = 0;  // no root file: the project is made as one change
+};
+
+// The store and the window take the project as open before anything is read.
+void open_begin()
+{
+    f_forget_kept();
+    crik_cache_valid = 0;
+    proj_open = 1;
+    giline_setsection("PROJECT");
+    cur_area = cur_cricket = -1;
+    set_titlebar();
+    store_forget_reports();
+}
+
+// What a killed Save As or Backup left beside this folder, under the
+// lock of each project it was for. The folder is named again after: a
+// project set aside and never replaced is put back under its name.
+OPENING sweep_leftovers()
+{
+    OPENING op;
+    std::string folder = folder_of(proj_dir, proj_name);
+    sweep_staging_folders(folder.substr(0, folder.rfind('/')).c_str(), folder.c_str());
+    op.folder = folder_of(proj_dir, proj_name);
+    op.existed = pl_folder_exists(op.folder);
+    return op;
+}
+
+// Under the lock: a change a program that died left half done. 0 once the
+// project is dropped (the recovery said why).
+int recover_change(const OPENING &op)
+{
+    if (!op.existed) return 1;
+    remove_stale_temps(op.folder.c_str());
+    if (commit_recover() < 0) {
+        fail_open(nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+// A damaged folder refused, a missing one made. 0 once the project is
+// dropped, after a message.
+int ready_folder(const OPENING &op)
+{
+    const char *damage = project_damage(op.folder);
+    if (damage) {
+        fail_open(damage);
+        return 0;
+    }
+    if (!op.existed && mkdir(op.folder.c_str(), 0700) != 0) {
+        char text[PROJ_PATHLEN + 64];
+        snprintf(text, sizeof text, "ERROR(openproj): Could not create %s.", pl_shown_name(op.folder).c_str());
+        fail_open(text);
+        return 0;
+    }
+    return 1;
+}
+
+// A folder made for a project that was not made goes too: its files
+// were taken back, and with the locks let go it is empty. Removing an
+// empty folder takes no room, so a full disk never refuses it.
+void drop_made_folder(const OPENING &op)
+{
+    if (op.existed) return;
+    unlock_project(&lock_handle, lock_name);
+    rmdir(op.folder.c_str());
+}
+
+// Put back with no project open: the root's file is not made again. A
+// failed write is named once, as the refused change.
+int creation_failed(const OPENING &op)
+{
+    proj_open = 0;
+    if (op.creating && !commit_ok()) commit_end();
+    else if (op.creating) commit_cancel();
+    proj_open = 1;
+    fail_open(nullptr);
+    drop_made_folder(op);
+    return 0;
+}
+
+// A root record file just made gets the rest of a new project: title,
+// lists, scale, view, header and its notes. 0 when the lists could not be
+// made.
+int make_newproject(HWND owner)
+{
+    newproject_flag = 1;
+    // Its lists are made once it has a title: the window (laid out for
+    // the first time when the project is named at start-up) sees no
+    // project until then.
+    proj_open = 0;
+    title_fn(owner, 0);
+    proj_open = 1;
+    if (!i_crt() || !s_crt()) return 0;
+    INFREC rec;
+    if (i_get_rec(0, &rec) == INFREC_SIZE) {
+        double s = atof(newproj_scale);
+        rec.scale = s != 0.0 ? (float)(1.0 / s) : 0.0f;
+        i_put_rec(0, &rec);
+    }
+    set_defaultview();
+    f_commit();
+    if (open_storefile(proj_name, 4, 0) >= 0) {
+        if (hdr_lastindex == -1) copy_defheader();
+        close_storefile(4);
+    }
+    copy_defhdrnotes();
+    return 1;
+}
+
+// The root record file opened, the project made first when it has none.
+// A new project is made as one change: killed part way, the next open
+// takes back what was made and makes it anew. 0 once the project is
+// dropped.
+int open_root(HWND owner, OPENING *op)
+{
+    op->creating = !pl_file_exists(op->folder + "/FILE00.R80");
+    if (op->creating && !begin_newproject()) {
+        fail_open(nullptr);
+        drop_made_folder(*op);
+        return 0;
+    }
+    create_linkfile(proj_dir, proj_name);
+
+    snprintf(cur_section, sizeof cur_section, "FILE00");
+    sect_stack_top = -1;
+    if (open_storefile("FILE00", 0, 0) < 0) return creation_failed(*op);
+    if (newroot_flag && !make_newproject(owner)) return creation_failed(*op);
+    // Ended with no project open: a creation put back leaves nothing to reload.
+    if (op->creating) {
+        proj_open = 0;
+        int made = commit_end();
+        proj_open = 1;
+        if (!made) {
+            fail_open(nullptr);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// The information and section lists of a project that had a root read
+// whole; its lost shapes reported. 0 once the project is dropped, after a
+// message.
+int read_lists(const OPENING &op)
+{
+    int fd = i_open();
+    int ok = fd >= 0 && readin_inf(fd) && inf_count() > 0;
+    if (fd >= 0) rec_close(fd);
+    if (!ok) {
+        fail_open("ERROR(openproj): Could not open INF file.");
+        return 0;
+    }
+    fd = s_open();
+    ok = fd >= 0 && readin_sec(fd) && sec_count() > 0;
+    if (fd >= 0) rec_close(fd);
+    if (!ok) {
+        fail_open("ERROR(openproj): Could not open SEC file.");
+        return 0;
+    }
+    check_shapefiles(op.folder);
+    return 1;
+}
+
+// The opened project's view, working angle, help lines and reference
+// point taken up, the selector bar filled, and a full redraw asked for.
+void show_project()
+{
+    read_homewindow();
+    check_view();
+    // Drawing units per foot come from the project's scale.
+    set_dpsqr();
+    view_fixaspect();
+    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
+    load_workingangle();
+    multisect_count = 0;
+    read_helplines();
+    show_helplines = helpline_list != nullptr;
+    reset_refpnt();
+    show_sections();
+    update_scrollbars(1, 0);
+    set_fullredraw(1);
 }
 
 // Opens sel_dir/sel_name once the dialog or the recent list chose it.
@@ -476,137 +665,15 @@ void set_defaultview()
 
 int openproj(HWND owner)
 {
-    f_forget_kept();
-    crik_cache_valid = 0;
-    proj_open = 1;
-    giline_setsection("PROJECT");
-    cur_area = cur_cricket = -1;
-    set_titlebar();
-    store_forget_reports();
-
-    std::string folder = folder_of(proj_dir, proj_name);
-    // What a killed Save As or Backup left beside this folder, under the
-    // lock of each project it was for.
-    sweep_staging_folders(folder.substr(0, folder.rfind('/')).c_str(), folder.c_str());
-    folder = folder_of(proj_dir, proj_name);
-    int exists = pl_folder_exists(folder);
-    if (exists) {
-        remove_stale_temps(folder.c_str());
-        // Under the lock: a change a program that died left half done.
-        if (commit_recover() < 0) {
-            fail_open(nullptr);
-            return 0;
-        }
-    }
-    const char *damage = project_damage(folder);
-    if (damage) {
-        fail_open(damage);
-        return 0;
-    }
-    if (!exists && mkdir(folder.c_str(), 0700) != 0) {
-        char text[PROJ_PATHLEN + 64];
-        snprintf(text, sizeof text, "ERROR(openproj): Could not create %s.", pl_shown_name(folder).c_str());
-        fail_open(text);
-        return 0;
-    }
+    open_begin();
+    OPENING op = sweep_leftovers();
+    if (!recover_change(op)) return 0;
+    if (!ready_folder(op)) return 0;
     // A folder made just now, or swapped in by Save As, gets its lock inside.
-    lock_project_inside(lock_handle, folder.c_str());
-    // A new project is made as one change: killed part way, the next open
-    // takes back what was made and makes it anew.
-    int creating = !pl_file_exists(folder + "/FILE00.R80");
-    // A folder made for a project that was not made goes too: its files
-    // were taken back, and with the locks let go it is empty. Removing an
-    // empty folder takes no room, so a full disk never refuses it.
-    auto drop_made_folder = [exists, folder] {
-        if (exists) return;
-        unlock_project(&lock_handle, lock_name);
-        rmdir(folder.c_str());
-    };
-    if (creating && !begin_newproject()) {
-        fail_open(nullptr);
-        drop_made_folder();
-        return 0;
-    }
-    // Put back with no project open: the root's file is not made again. A
-    // failed write is named once, as the refused change.
-    auto creation_failed = [creating, drop_made_folder] {
-        proj_open = 0;
-        if (creating && !commit_ok()) commit_end();
-        else if (creating) commit_cancel();
-        proj_open = 1;
-        fail_open(nullptr);
-        drop_made_folder();
-        return 0;
-    };
-    create_linkfile(proj_dir, proj_name);
-
-    snprintf(cur_section, sizeof cur_section, "FILE00");
-    sect_stack_top = -1;
-    if (open_storefile("FILE00", 0, 0) < 0) return creation_failed();
-    if (newroot_flag) {
-        newproject_flag = 1;
-        // Its lists are made once it has a title: the window (laid out for
-        // the first time when the project is named at start-up) sees no
-        // project until then.
-        proj_open = 0;
-        title_fn(owner, 0);
-        proj_open = 1;
-        if (!i_crt() || !s_crt()) return creation_failed();
-        INFREC rec;
-        if (i_get_rec(0, &rec) == INFREC_SIZE) {
-            double s = atof(newproj_scale);
-            rec.scale = s != 0.0 ? (float)(1.0 / s) : 0.0f;
-            i_put_rec(0, &rec);
-        }
-        set_defaultview();
-        f_commit();
-        if (open_storefile(proj_name, 4, 0) >= 0) {
-            if (hdr_lastindex == -1) copy_defheader();
-            close_storefile(4);
-        }
-        copy_defhdrnotes();
-    }
-    // Ended with no project open: a creation put back leaves nothing to reload.
-    if (creating) {
-        proj_open = 0;
-        int made = commit_end();
-        proj_open = 1;
-        if (!made) {
-            fail_open(nullptr);
-            return 0;
-        }
-    }
-    if (!newroot_flag) {
-        int fd = i_open();
-        int ok = fd >= 0 && readin_inf(fd) && inf_count() > 0;
-        if (fd >= 0) rec_close(fd);
-        if (!ok) {
-            fail_open("ERROR(openproj): Could not open INF file.");
-            return 0;
-        }
-        fd = s_open();
-        ok = fd >= 0 && readin_sec(fd) && sec_count() > 0;
-        if (fd >= 0) rec_close(fd);
-        if (!ok) {
-            fail_open("ERROR(openproj): Could not open SEC file.");
-            return 0;
-        }
-        check_shapefiles(folder);
-    }
-    read_homewindow();
-    check_view();
-    // Drawing units per foot come from the project's scale.
-    set_dpsqr();
-    view_fixaspect();
-    set_worldwindow(&view_xmax, &view_ymax, &view_xmin, &view_ymin);
-    load_workingangle();
-    multisect_count = 0;
-    read_helplines();
-    show_helplines = helpline_list != nullptr;
-    reset_refpnt();
-    show_sections();
-    update_scrollbars(1, 0);
-    set_fullredraw(1);
+    lock_project_inside(lock_handle, op.folder.c_str());
+    if (!open_root(owner, &op)) return 0;
+    if (!newroot_flag && !read_lists(op)) return 0;
+    show_project();
     return 1;
 }
 

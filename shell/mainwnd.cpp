@@ -126,6 +126,7 @@ void on_destroy(HWND hwnd)
     }
     store_sync_changed();
     drop_backbuffer();
+    drop_movedpicture();
     delete_thinpens();
     delete_thickpens();
     delete_brushes();

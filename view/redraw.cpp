@@ -100,12 +100,15 @@ struct CLEAN {
     VIEWWIN window;
     int l, t, r, b;
     int grid;
+    // The copy of the old picture a move is made from, kept from one move
+    // to the next while the buffer keeps its size.
+    HBITMAP kept;
 } clean = {};
 
 void note_clean()
 {
     clean = {back_bitmap != nullptr, back_bitmap, pl_bitmap_drawn(back_bitmap), scrolllist_changes, {}, draw_left,
-             draw_top, draw_right, draw_bottom, helpgrid_visible};
+             draw_top, draw_right, draw_bottom, helpgrid_visible, clean.kept};
     get_worldwindow(&clean.window);
 }
 
@@ -237,15 +240,11 @@ void redraw_moved(const VIEWWIN &was, int post)
         redraw_view(post);
         return;
     }
-    static HBITMAP kept = nullptr;
     int kw = 0, kh = 0;
-    if (kept && (!pl_get_bitmap_size(kept, &kw, &kh, &bpp) || kw != w || kh != h)) {
-        pl_delete_object(kept);
-        kept = nullptr;
-    }
-    if (!kept) kept = pl_create_compatible_bitmap(nullptr, w, h);
-    HDC from = kept ? pl_create_compatible_dc(nullptr) : nullptr;
-    HGDIOBJ was_bitmap = from ? pl_select_object(from, kept) : nullptr;
+    if (clean.kept && (!pl_get_bitmap_size(clean.kept, &kw, &kh, &bpp) || kw != w || kh != h)) drop_movedpicture();
+    if (!clean.kept) clean.kept = pl_create_compatible_bitmap(nullptr, w, h);
+    HDC from = clean.kept ? pl_create_compatible_dc(nullptr) : nullptr;
+    HGDIOBJ was_bitmap = from ? pl_select_object(from, clean.kept) : nullptr;
     if (!was_bitmap) {
         if (from) pl_delete_dc(from);
         redraw_view(post);
@@ -273,6 +272,12 @@ void redraw_moved(const VIEWWIN &was, int post)
     }
     pl_select_object(from, was_bitmap);
     pl_delete_dc(from);
+}
+
+void drop_movedpicture()
+{
+    if (clean.kept) pl_delete_object(clean.kept);
+    clean.kept = nullptr;
 }
 
 void rebuild_view(void (*draw)(), int post)

@@ -16,6 +16,8 @@ struct VIEWWIN;
 void redraw_moved(const VIEWWIN &was, int post);
 // Redraws that moved the picture.
 extern long view_moves;
+// Deletes the copy of the old picture a move keeps (the main window going).
+void drop_movedpicture();
 // The view rebuilt from the project by the caller's drawing calls, which
 // are recorded into the display list; the window then shows it.
 void rebuild_view(void (*draw)(), int post);

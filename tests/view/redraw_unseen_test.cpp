@@ -327,4 +327,27 @@ TEST_F(Unseen, APictureThatMayBeStaleIsNotMoved)
     EXPECT_EQ(step(0.2), 1);
 }
 
+// The copy a move keeps goes with the main window; a move after that makes
+// it again and still shows what a whole replay shows.
+TEST_F(Unseen, AMoveAfterItsKeptCopyIsDroppedMakesItAgain)
+{
+    request_redraw(0, 0);
+    redraw_view(0);
+    for (int dropped : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "dropped " << dropped);
+        if (dropped) drop_movedpicture();
+        VIEWWIN was = {view_xmax, view_ymax, view_xmin, view_ymin};
+        double sy = (was.ymax - was.ymin) * 0.15;
+        view_ymax += sy, view_ymin += sy;
+        long moves = view_moves;
+        redraw_moved(was, 0);
+        EXPECT_EQ(view_moves, moves + 1);
+        std::vector<COLORREF> moved = picture();
+        redraw_view(0);
+        EXPECT_TRUE(moved == picture());
+    }
+    drop_movedpicture();
+    drop_movedpicture();
+}
+
 }  // namespace
