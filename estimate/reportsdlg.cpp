@@ -9,6 +9,7 @@
 #include "estimate/marklist.h"
 #include "estimate/rpttext.h"
 #include "estimate/takeoff.h"
+#include "model/folderlist.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"

@@ -101,16 +101,3 @@ void put_hdrvalue(int index, const char *text)
 int (*rpt_print_hook)(FILE *f) = nullptr;
 
 int rpt_print(FILE *f) { return rpt_print_hook ? rpt_print_hook(f) : 0; }
-
-int strip_formfeed(char *line)
-{
-    int ff = 0;
-    char *to = line;
-    for (const char *s = line; *s; s++) {
-        if (*s == '\f') ff = 1;
-        if (*s == '\f' || *s == '\n' || *s == '\r') continue;
-        *to++ = *s;
-    }
-    *to = '\0';
-    return ff;
-}

@@ -21,7 +21,6 @@ void projects_folder(char *out, int size);
 void fill_filelist(HWND namebox, const char *folder, int type);
 void fill_dirlist(HWND list, const char *folder);
 void fill_drivelist(HWND drivebox, const char *path);
-void shorten_path(HWND label, const char *path);
 void set_namebox(HWND namebox, int caret_at_end);
 void widen_plandlg(HWND dlg);
 // Shared by both dialogs once sel_dir changes: the folder list (first entry

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimate/rpttext.h"
+#include "model/folderlist.h"
 #include "output/printtext.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
