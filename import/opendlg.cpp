@@ -1,4 +1,4 @@
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 
 #include <cstdio>
 #include <string>

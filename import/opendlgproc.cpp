@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "import/opendlg.h"
 #include "model/folderlist.h"
-#include "project/opendlg.h"
 #include "model/preview.h"
 #include "model/project.h"
 #include "model/records.h"

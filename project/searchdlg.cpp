@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/preview.h"
 #include "project/projopen.h"
 #include "project/search.h"

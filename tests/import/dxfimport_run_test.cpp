@@ -19,7 +19,7 @@
 #include "import/digitizer.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/preview.h"
 #include "model/project.h"
 #include "model/section.h"
