@@ -10,6 +10,10 @@
 #include "services/msgbox.h"
 #include "services/settings.h"
 
+char sel_dir[260];
+char sel_name[260];
+double import_planfactor = 1.0;
+
 namespace {
 double scale_or_reset(const char *text)
 {

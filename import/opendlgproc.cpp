@@ -379,6 +379,3 @@ int opendlg_run(HWND owner, int mode)
 {
     return pl_dialog_box("OpenDlg", owner, OpenDlgProc, mode) == 1 ? 1 : 0;
 }
-
-const bool opendlg_hooked = (opendlg_run_hook = opendlg_run, true);
-
