@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "model/folderlist.h"
-#include "model/preview.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/secinfo.h"

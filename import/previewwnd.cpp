@@ -7,6 +7,7 @@
 #include "import/dxf.h"
 #include "import/dxfimage.h"
 #include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "model/arcs.h"
 #include "model/preview.h"
 #include "output/device.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/opendlg.h"
-#include "model/preview.h"
+#include "import/previewwnd.h"
 #include "project/projopen.h"
 #include "project/search.h"
 #include "platform/controls.h"

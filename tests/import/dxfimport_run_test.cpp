@@ -20,7 +20,7 @@
 #include "import/dxf.h"
 #include "import/dxfimage.h"
 #include "import/opendlg.h"
-#include "model/preview.h"
+#include "import/previewwnd.h"
 #include "model/project.h"
 #include "model/section.h"
 #include "model/undo.h"

@@ -8,6 +8,7 @@
 
 #include "estimate/setuptables.h"
 #include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "model/header.h"
 #include "model/preview.h"
 #include "model/records.h"
