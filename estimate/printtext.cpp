@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "estimate/rpttext.h"
+#include "model/folderlist.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"

@@ -10,6 +10,7 @@
 #include "estimate/printtext.h"
 #include "estimate/rpttext.h"
 #include "estimate/takeoff.h"
+#include "model/folderlist.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/section.h"

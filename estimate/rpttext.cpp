@@ -98,15 +98,3 @@ void put_hdrvalue(int index, const char *text)
     close_storefile(4);
 }
 
-int strip_formfeed(char *line)
-{
-    int ff = 0;
-    char *to = line;
-    for (const char *s = line; *s; s++) {
-        if (*s == '\f') ff = 1;
-        if (*s == '\f' || *s == '\n' || *s == '\r') continue;
-        *to++ = *s;
-    }
-    *to = '\0';
-    return ff;
-}

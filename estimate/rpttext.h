@@ -6,9 +6,6 @@
 
 enum { RPT_WIDTH = 79 };
 
-// Removes form feeds, line feeds and carriage returns from a line in place;
-// 1 when it held a form feed.
-int strip_formfeed(char *line);
 
 // The 79-column page header: "PAGE n" (page above 0) or blanks in 24
 // columns, the company name centred in the next 31, the date right-aligned

@@ -9,11 +9,11 @@
 #include "platform/files.h"
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "import/opendlg.h"
 #include "import/planbracket.h"
 #include "model/project.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
-#include "services/filechoice.h"
 #include "services/handles.h"
 #include "services/msgbox.h"
 #include "services/scale.h"
@@ -163,7 +163,7 @@ int import_dxfimage(HWND hwnd)
     }
     enable_planwindow(0);
     show_worldmap(0);
-    if (opendlg_run_hook && opendlg_run_hook(hwnd, OPENDLG_DXF) &&
+    if (opendlg_run(hwnd, OPENDLG_DXF) &&
         modal_dialog("ImportDXFDlg", hwnd, ImportDXFDlgProc, 0) == 1) {
         HCURSOR old = pl_set_cursor(pl_load_system_cursor(IDC_WAIT));
         std::string path = dxf_path(sel_dir, sel_name);

@@ -8,6 +8,7 @@
 #include "estimate/title.h"
 #include "import/cals.h"
 #include "import/ccitt.h"
+#include "import/opendlg.h"
 #include "import/planbracket.h"
 #include "import/planimage.h"
 #include "import/planplace.h"
@@ -21,7 +22,6 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "platform/writegate.h"
-#include "services/filechoice.h"
 #include "services/msgbox.h"
 #include "services/runstate.h"
 #include "services/settings.h"
@@ -55,7 +55,7 @@ void prepare_planredraw(int flag) { (void)flag; }
 
 int choose_planfile(HWND hwnd, char *path)
 {
-    if (!opendlg_run_hook || !opendlg_run_hook(hwnd, OPENDLG_PLAN)) return 0;
+    if (!opendlg_run(hwnd, OPENDLG_PLAN)) return 0;
     std::string dir = sel_dir;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     char ext[32];

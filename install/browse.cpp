@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "estimate/rpttext.h"
 #include "install/statuspanel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
-#include "project/opendlg.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

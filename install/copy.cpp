@@ -15,8 +15,6 @@
 #include "install/statuspanel.h"
 #include "install/product.h"
 #include "model/folderlist.h"
-#include "project/projfolder.h"
-#include "model/recfile.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/files.h"

@@ -6,7 +6,9 @@
 
 #include "platform/controls.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/message.h"
+#include "platform/window.h"
 
 void set_trailslash(char *buf, int size, int add)
 {
@@ -44,6 +46,19 @@ void trim_blanks(char *text)
     while (n > 0 && s[n - 1] == ' ') n--;
     memmove(text, s, n);
     text[n] = '\0';
+}
+
+int strip_formfeed(char *line)
+{
+    int ff = 0;
+    char *to = line;
+    for (const char *s = line; *s; s++) {
+        if (*s == '\f') ff = 1;
+        if (*s == '\f' || *s == '\n' || *s == '\r') continue;
+        *to++ = *s;
+    }
+    *to = '\0';
+    return ff;
 }
 
 std::string upper_name(const std::string &name)
@@ -93,6 +108,33 @@ std::string shorten_path_text(const std::string &path)
     size_t last = p.rfind('/', p.size() - 2);
     size_t prev = p.rfind('/', last - 1);
     return "/..." + p.substr(prev);
+}
+
+void shorten_path(HWND label, const char *path)
+{
+    std::string text = shorten_path_text(path);
+    // Long names that still do not fit the label: only the last folder,
+    // then the end of its name, so that what shows is never cut.
+    RECT r;
+    pl_get_client_rect(label, &r);
+    HDC dc = pl_get_dc(label);
+    HGDIOBJ old = pl_select_object(dc, (HGDIOBJ)pl_send_message(label, WM_GETFONT, 0, 0));
+    auto fits = [&](const std::string &t) {
+        SIZE sz{};
+        pl_get_text_extent(dc, t.c_str(), (int)t.size(), &sz);
+        return sz.cx <= r.right;
+    };
+    if (!fits(text) && text.size() > 2) {
+        std::string last = text.substr(text.rfind('/', text.size() - 2) + 1);
+        text = "/.../" + last;
+        while (!fits(text) && last.size() > 2) {
+            last.erase(0, 1);
+            text = "/..." + last;
+        }
+    }
+    pl_select_object(dc, old);
+    pl_release_dc(label, dc);
+    pl_set_window_text(label, text.c_str());
 }
 
 namespace {

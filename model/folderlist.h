@@ -17,6 +17,9 @@ std::string norm_dirslash(std::string path);
 int has_trailslash(const char *path);
 int count_backslashes(const char *path);  // number of '/' separators
 void trim_blanks(char *text);
+// Removes form feeds, line feeds and carriage returns from a line in place;
+// 1 when it held a form feed.
+int strip_formfeed(char *line);
 std::string upper_name(const std::string &name);
 // A stored name or path as the program shows it, upper case.
 std::string shown_upper_name(const std::string &stored);
@@ -28,6 +31,8 @@ int dir_step(std::string *folder, const std::string &entry);
 // The path as the dialogs show it: upper case; one with three or more
 // separators shows as "/.../" and its last two folders.
 std::string shorten_path_text(const std::string &path);
+// Sets the label to shorten_path_text(path), cut further until it fits.
+void shorten_path(HWND label, const char *path);
 
 // The name-box entries: types 0 projects ("*.DIR" folders), 1 DXF files,
 // 2 plan images with extension ext (exact, case ignored). Shown upper case

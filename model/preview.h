@@ -1,6 +1,6 @@
 // The project preview: a sketch of a project read straight from its files
 // (section outlines, low and high areas and items, three header values),
-// shown in the window "PLNR:PREVIEW" beside the open and search dialogs.
+// shown in the preview window (import/previewwnd.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -37,17 +37,3 @@ void preview_readsections(const char *dir);
 // Appends an entry with its points shifted; 0 when it cannot be stored.
 int addto_previewlist(int kind, const pnt *pts, int npts, int direction, int colour);
 void free_previewlist();
-
-// The window: registered at start-up, made by the dialogs whose preview box
-// is on (box: that box's id, unchecked when the user closes the window).
-// With dxf 1 it shows DXF files, the project's underlay and import scale set
-// aside until it is destroyed.
-void register_previewwindow();
-HWND create_previewwindow(HWND owner, int box, int dxf = 0);
-void destroy_previewwindow();
-HWND previewwindow();
-// Shows the project folder/name".DIR" (a DXF preview: the file
-// folder/name".DXF"); an empty name or a missing folder or file shows an
-// empty preview titled "Preview:".
-void preview_load(const char *folder, const char *name);
-LRESULT PreviewWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

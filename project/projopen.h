@@ -1,7 +1,7 @@
 // Opening, creating, closing, saving as and deleting whole projects, and
 // the five recent projects of the File menu.
 #pragma once
-#include "project/opendlg.h"  // sel_dir, sel_name
+#include "import/opendlg.h"  // sel_dir, sel_name
 #include "platform/types.h"
 #include "services/settings.h"  // recent_projects
 

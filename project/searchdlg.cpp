@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "project/opendlg.h"
-#include "model/preview.h"
+#include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "project/projopen.h"
 #include "project/search.h"
 #include "platform/controls.h"

@@ -2,8 +2,8 @@
 
 #include "crickets/crikhelp.h"
 #include "import/planwindow.h"
+#include "import/previewwnd.h"
 #include "project/lock.h"
-#include "model/preview.h"
 #include "project/projfolder.h"
 #include "project/projopen.h"
 #include "platform/cursor.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "estimate/timedate.h"
+#include "import/opendlg.h"
 #include "model/folderlist.h"
-#include "project/opendlg.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

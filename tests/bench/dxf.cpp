@@ -8,7 +8,7 @@
 #include <string>
 
 #include "import/dxf.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "platform/testdrv.h"
 #include "services/scale.h"
 #include "services/settings.h"

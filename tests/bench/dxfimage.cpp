@@ -16,10 +16,10 @@
 #include <string>
 
 #include "import/dxf.h"
+#include "import/opendlg.h"
 #include "view/clearview.h"
 #include "view/screen.h"
 #include "import/dxfimage.h"
-#include "project/opendlg.h"
 #include "platform/testdrv.h"
 #include "services/drawing.h"
 #include "services/scale.h"

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "import/dxf.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/project.h"
 #include "model/reclist.h"
 #include "model/section.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "import/opendlg.h"
 #include "model/lebytes.h"
-#include "project/opendlg.h"
 #include "model/recfile.h"
 #include "project/projopen.h"
 #include "model/secinfo.h"

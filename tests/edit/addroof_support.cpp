@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "project/projopen.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

@@ -10,8 +10,8 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "import/opendlg.h"
 #include "model/commitmark.h"
-#include "project/opendlg.h"
 #include "model/section.h"
 #include "model/undo.h"
 #include "platform/testdrv.h"

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "import/dxf.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "platform/testdrv.h"
 #include "services/scale.h"
 #include "services/settings.h"

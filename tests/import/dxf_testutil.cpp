@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "platform/testdrv.h"
 #include "services/scale.h"
 #include "services/settings.h"

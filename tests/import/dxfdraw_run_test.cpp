@@ -9,7 +9,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "platform/testdrv.h"
 #include "services/drawing.h"
 #include "services/gdiobjs.h"

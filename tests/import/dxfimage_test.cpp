@@ -5,7 +5,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "services/scale.h"
 #include "tests/import/dxf_testutil.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "import/opendlg.h"
 #include "import/plandraw.h"
 #include "import/planbracket.h"
 #include "import/planimage.h"
@@ -18,7 +19,6 @@
 #include "import/planplace.h"
 #include "import/planwindow.h"
 #include "model/secinfo.h"
-#include "project/opendlg.h"
 #include "platform/dialog_driver.h"
 #include "platform/testdrv.h"
 #include "platform/window.h"

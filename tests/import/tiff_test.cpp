@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "import/opendlg.h"
 #include "import/tiff.h"
-#include "project/opendlg.h"
 #include "platform/gdi.h"
 #include "tests/import/tiff_pbm.h"
 

@@ -758,7 +758,7 @@ TEST(InstallRun, HelpButtonAndF1OpenThePagesHelpAndExitClosesIt)
     char *argv[] = {arg0, nullptr};
     EXPECT_EQ(install_main(1, argv, env.medium.c_str()), 0);
     EXPECT_EQ(welcome, "This wizard will install Planora ABCDEFGHIJKLMNOPQRS on your computer.");
-    EXPECT_EQ(pages, (std::vector<std::string>{"install/welcome.html", "install/welcome.html", "install/findcopies.html"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"install/welcome.html", "install/welcome.html", "install/search.html"}));
     EXPECT_EQ(pl_help_shown(nullptr), 0);
     EXPECT_EQ(inst_tree(env.home), "");
 }

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "import/opendlg.h"
 #include "model/folderlist.h"
-#include "project/opendlg.h"
 #include "model/project.h"
 #include "platform/controls.h"
 #include "platform/dialog_driver.h"

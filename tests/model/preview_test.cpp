@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "estimate/setuptables.h"
+#include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "model/header.h"
-#include "project/opendlg.h"
 #include "model/preview.h"
 #include "model/records.h"
 #include "platform/controls.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "platform/testdrv.h"
 #include "services/settings.h"
 

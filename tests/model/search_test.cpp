@@ -217,7 +217,7 @@ TEST_F(Search, RandomTreeAgreesWithFindAndGrep)
 
 // "ProjSearchDlg" through the dialog's message loop and the test driver; its
 // owner does on the idle notification what the main window does.
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_driver.h"

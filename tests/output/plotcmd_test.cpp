@@ -19,8 +19,8 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "import/opendlg.h"
 #include "model/header.h"
-#include "project/opendlg.h"
 #include "model/project.h"
 #include "model/secinfo.h"
 #include "model/section.h"

@@ -9,7 +9,7 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "output/plotcmd.h"
 #include "model/section.h"
 #include "platform/dialog.h"

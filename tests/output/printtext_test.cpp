@@ -10,6 +10,7 @@
 
 #include "estimate/printtext.h"
 #include "estimate/rpttext.h"
+#include "model/folderlist.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/testdrv.h"

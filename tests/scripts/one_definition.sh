@@ -5,7 +5,9 @@
 # Usage: one_definition.sh BUILD_DIR
 set -euo pipefail
 build=$1
-libs=("$build"/libplnr_{platform,services,store,views,io,edit,top}.a)
+# The installer's library too: its test program links it beside the whole
+# program, and it links the store's floor.
+libs=("$build"/libplnr_{platform,services,store,views,io,edit,top,installcore}.a)
 
 # Overloads that are meant. The list may only shrink: a name that is no
 # longer defined twice must be taken off it.

@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "import/opendlg.h"
 #include "model/commitmark.h"
 #include "project/lock.h"
-#include "project/opendlg.h"
 #include "model/project.h"
 #include "project/projopen.h"
 #include "model/section.h"

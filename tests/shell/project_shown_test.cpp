@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "project/projopen.h"
 #include "platform/controls.h"
 #include "platform/window.h"

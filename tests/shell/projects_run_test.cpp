@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "import/opendlg.h"
 #include "project/lock.h"
-#include "project/opendlg.h"
 #include "model/project.h"
 #include "project/projfolder.h"
 #include "project/projopen.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "estimate/timedate.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/project.h"
 #include "model/undo.h"
 #include "output/device.h"

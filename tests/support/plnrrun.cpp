@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/project.h"
 #include "project/projopen.h"
 #include "platform/testdrv.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "project/projopen.h"
 #include "model/undo.h"
 #include "model/workangle.h"

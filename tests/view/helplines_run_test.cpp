@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/project.h"
 #include "project/projopen.h"
 #include "model/records.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "edit/addroof.h"
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 #include "model/project.h"
 #include "project/projopen.h"
 #include "model/records.h"

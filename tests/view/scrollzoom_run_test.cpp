@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "import/opendlg.h"
 #include "import/planbracket.h"
-#include "project/opendlg.h"
 #include "model/project.h"
 #include "project/projopen.h"
 #include "model/section.h"

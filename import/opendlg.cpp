@@ -1,4 +1,4 @@
-#include "project/opendlg.h"
+#include "import/opendlg.h"
 
 #include <cstdio>
 #include <string>
@@ -9,6 +9,10 @@
 #include "platform/files.h"
 #include "services/msgbox.h"
 #include "services/settings.h"
+
+char sel_dir[260];
+char sel_name[260];
+double import_planfactor = 1.0;
 
 namespace {
 double scale_or_reset(const char *text)

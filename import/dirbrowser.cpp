@@ -1,7 +1,7 @@
 #include <cstdio>
 
+#include "import/opendlg.h"
 #include "model/folderlist.h"
-#include "project/opendlg.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

@@ -6,8 +6,9 @@
 
 #include "import/dxf.h"
 #include "import/dxfimage.h"
+#include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "model/arcs.h"
-#include "project/opendlg.h"
 #include "model/preview.h"
 #include "output/device.h"
 #include "platform/controls.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "import/opendlg.h"
+#include "import/previewwnd.h"
 #include "model/folderlist.h"
-#include "project/opendlg.h"
-#include "model/preview.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/secinfo.h"
@@ -284,33 +284,6 @@ void fill_drivelist(HWND drivebox, const char *path)
     if (n > 0) pl_send_message(drivebox, CB_SETCURSEL, pick >= 0 ? pick : 0, 0);
 }
 
-void shorten_path(HWND label, const char *path)
-{
-    std::string text = shorten_path_text(path);
-    // Long names that still do not fit the label: only the last folder,
-    // then the end of its name, so that what shows is never cut.
-    RECT r;
-    pl_get_client_rect(label, &r);
-    HDC dc = pl_get_dc(label);
-    HGDIOBJ old = pl_select_object(dc, (HGDIOBJ)pl_send_message(label, WM_GETFONT, 0, 0));
-    auto fits = [&](const std::string &t) {
-        SIZE sz{};
-        pl_get_text_extent(dc, t.c_str(), (int)t.size(), &sz);
-        return sz.cx <= r.right;
-    };
-    if (!fits(text) && text.size() > 2) {
-        std::string last = text.substr(text.rfind('/', text.size() - 2) + 1);
-        text = "/.../" + last;
-        while (!fits(text) && last.size() > 2) {
-            last.erase(0, 1);
-            text = "/..." + last;
-        }
-    }
-    pl_select_object(dc, old);
-    pl_release_dc(label, dc);
-    pl_set_window_text(label, text.c_str());
-}
-
 void set_namebox(HWND namebox, int caret_at_end)
 {
     namebox_was = sel_name;
@@ -406,6 +379,3 @@ int opendlg_run(HWND owner, int mode)
 {
     return pl_dialog_box("OpenDlg", owner, OpenDlgProc, mode) == 1 ? 1 : 0;
 }
-
-const bool opendlg_hooked = (opendlg_run_hook = opendlg_run, true);
-

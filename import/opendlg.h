@@ -1,11 +1,17 @@
 // The open dialog shared by the project commands and the imports.
 #pragma once
-#include "platform/types.h"
 #include "import/plantypes.h"
-#include "services/filechoice.h"  // the dialog's result
+#include "platform/types.h"
 #include "services/runstate.h"  // import_scale, which the dialog sets
 
-
+// The dialog's result: the folder (trailing '/') and the chosen name.
+extern char sel_dir[260];
+extern char sel_name[260];
+// Modes of the open dialog.
+enum { OPENDLG_OPEN = 0, OPENDLG_SAVEAS = 1, OPENDLG_DELETE = 2, OPENDLG_DXF = 3, OPENDLG_PLAN = 4 };
+// Scale factor of the plan image chosen in mode 4: 1 / (project scale x
+// plan scale), 1.0 when the project scale is 0.
+extern double import_planfactor;
 
 // Runs the open dialog in a mode; 1 with sel_dir and sel_name set, else 0.
 int opendlg_run(HWND owner, int mode);
@@ -21,7 +27,6 @@ void projects_folder(char *out, int size);
 void fill_filelist(HWND namebox, const char *folder, int type);
 void fill_dirlist(HWND list, const char *folder);
 void fill_drivelist(HWND drivebox, const char *path);
-void shorten_path(HWND label, const char *path);
 void set_namebox(HWND namebox, int caret_at_end);
 void widen_plandlg(HWND dlg);
 // Shared by both dialogs once sel_dir changes: the folder list (first entry
