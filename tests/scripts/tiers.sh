@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The floors (docs/architecture.md, docs/tiers.md): every file of the
-# program includes only headers of its own floor or of the floors below.
+# program includes only headers of the floors its folder may use.
 # A file's floor is its folder's, read from the table of
 # docs/architecture.md; a file in a folder the table does not name fails.
 # Usage: tiers.sh [BUILD_DIR]; PLNR_SOURCE_DIR names another tree to check.
@@ -8,11 +8,20 @@ set -euo pipefail
 src=${PLNR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src"
 
-# The table's rows: "| floor | `folder/`, `folder/` | ...": each folder its floor.
+# The table's rows: "| floor | `folder/`, `folder/` | what | may use | ...":
+# each folder its floor, its row, the highest floor it may use ("floors
+# 0-N", "platform" 0, "Qt" none but its own, "everything" its own and
+# below) and whether it may use the other folders of its row ("and each
+# other").
 floors=$(awk -F'|' '/^\| [0-9]+ \|/ {
-    f = $2 + 0; cell = $3
+    f = $2 + 0; cell = $3; use = $5
+    bound = -1
+    if (use ~ /everything/) bound = f
+    else if (match(use, /floors 0-[0-9]+/)) bound = substr(use, RSTART + 9, RLENGTH - 9) + 0
+    else if (use ~ /platform/) bound = 0
+    peers = use ~ /each other/ ? 1 : 0
     while (match(cell, /`[a-z]+(\/[a-z]+)*\/`/)) {
-        print substr(cell, RSTART + 1, RLENGTH - 3), f
+        print substr(cell, RSTART + 1, RLENGTH - 3), f, NR, bound, peers
         cell = substr(cell, RSTART + RLENGTH)
     }
 }' docs/architecture.md)
@@ -36,10 +45,14 @@ report() {  # what found
 floor_awk='
     BEGIN {
         n = split(floors, f, "\n")
-        for (i = 1; i <= n; i++) { split(f[i], kv, " "); floor[kv[1]] = kv[2] }
+        for (i = 1; i <= n; i++) {
+            split(f[i], kv, " ")
+            floor[kv[1]] = kv[2]; row[kv[1]] = kv[3]; bound[kv[1]] = kv[4]; peers[kv[1]] = kv[5]
+        }
     }
+    function dir_of(path,    dir) { dir = path; sub(/\/[^\/]*$/, "", dir); return dir }
     function floor_of(path,    dir) {
-        dir = path; sub(/\/[^\/]*$/, "", dir)
+        dir = dir_of(path)
         return dir in floor ? floor[dir] : "none"
     }'
 
@@ -61,7 +74,10 @@ nested=$(printf '%s\n' "$floors" | awk '
 report "a folder inside a folder of another floor" "$nested"
 
 # Every include of a folder of ours, with the floor of the file and of the
-# header: a header above the file's floor, or in no floor, is reported.
+# header: a header its folder's row may not use, or in no floor, is reported.
+# The installer, a program of its own, stands above every floor of the
+# program (none includes it) and uses only the few below it that its row
+# names.
 upward=$(printf '%s\n' "$files" | xargs grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/[^"]+"' |
     sed -E 's@^([^:]+):[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*@\1 \2@' |
     awk -v floors="$floors" "$floor_awk"'
@@ -74,9 +90,11 @@ upward=$(printf '%s\n' "$files" | xargs grep -HE '^[[:space:]]*#[[:space:]]*incl
             for (d in floor) { t = d; sub(/\/.*/, "", t); if (t == top) { print $1, $2, "(no floor)"; next } }
             next
         }
-        if (to + 0 > from + 0) print $1, $2
+        a = dir_of($1); b = dir_of($2)
+        if (a == b || to + 0 <= bound[a] + 0 || (peers[a] && row[a] == row[b])) next
+        print $1, $2
     }' | sort -u)
-report "a file includes a floor above it" "$upward"
+report "a file includes a floor its folder may not use" "$upward"
 
 # One name, one file: a reader who meets "panel.h" in two folders takes
 # them for one thing.
