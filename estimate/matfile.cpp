@@ -54,7 +54,7 @@ int open_file(int flags)
     std::string path = matfile_path();
     struct stat st;
     if (pl_stat(path.c_str(), &st) != 0 && errno == ENOENT) return m_crt() ? (m_cls(), 2) : 0;
-    mat_fd = pl_open_chosen(path, PL_MAX_RECORDS, nullptr, flags);
+    mat_fd = pl_open_chosen(path, flags, PL_MAX_RECORDS);
     if (mat_fd < 0) {
         error_box("ERROR(m_open): Can't open Material File.");
         return 0;

@@ -129,7 +129,7 @@ int l_opn(const char *file_name, int create)
     if (!file_name || !l_filepath(file_name, &path)) return -1;
     int fd = rec_open(path.c_str());
     // A scheme that may only be read is still read; it is never truncated.
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_plain(path.c_str(), O_RDONLY);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = pl_open_plain(path, O_RDONLY);
     if (fd >= 0) {
         ltr_fd = fd;
         return fd;
