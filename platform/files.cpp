@@ -240,11 +240,11 @@ namespace {
 int open_checked(const char *path, int flags, PL_LINK link, int64_t max, struct stat *out, mode_t mode = S_IRUSR | S_IWUSR)
 {
     int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | (link == PL_LINK::FOLLOW ? 0 : O_NOFOLLOW), mode);
-    if (fd < 0) {
-        // A link under the name, or (O_NOFOLLOW with a FIFO) never opened.
-        if (errno == EMLINK) errno = ELOOP;
-        return -1;
-    }
+    // A link in the last name fails here with ELOOP, the answer the checks
+    // below give for anything else not a plain file. A FIFO or device does
+    // not fail here: O_NONBLOCK opens it at once and the fstat refuses it
+    // (only a FIFO opened write-only with no reader fails here, ENXIO).
+    if (fd < 0) return -1;
     struct stat own;
     struct stat &st = out ? *out : own;
     int err = 0;
@@ -515,7 +515,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
     } else {
         mode_t mask = umask(0);
         umask(mask);
-        mode = ((options & PL_REPLACE_PRIVATE) ? 0600 : 0666) & ~mask;
+        mode = 0666 & ~mask;
     }
     int err = 0;
     const char *what = nullptr;

@@ -453,6 +453,28 @@ TEST(files_Door, OnlyPlainFilesWithinTheirBoundAreTaken)
     EXPECT_EQ(data, "outside");
 }
 
+// Opened for writing, the door neither creates a file through a dangling
+// link nor waits for a reader of a FIFO: the link is refused as not plain,
+// the FIFO without a reader fails at the open.
+TEST(files_Door, AWriteGoesThroughNoLinkAndWaitsForNoFifo)
+{
+    std::string dir = test_tempdir("doorwrite");
+    ASSERT_EQ(symlink((dir + "/NONE").c_str(), (dir + "/DANGLING").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/FIFO").c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_EQ(pl_open_plain(dir + "/DANGLING", O_WRONLY | O_CREAT), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(pl_open_write(dir + "/DANGLING", O_WRONLY | O_CREAT), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(exists(dir + "/NONE"));
+    errno = 0;
+    EXPECT_EQ(pl_open_plain(dir + "/FIFO", O_WRONLY), -1);
+    EXPECT_EQ(errno, ENXIO);
+    errno = 0;
+    EXPECT_EQ(pl_open_plain(dir + "/FIFO", O_RDWR), -1);
+    EXPECT_EQ(errno, ELOOP);
+}
+
 // The door's calls take the path, the flags, the bound and the status in
 // that order; one written in another order, or with a number where a
 // bound or a yes or no belongs, does not compile. Each wrapper below is
