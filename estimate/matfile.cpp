@@ -14,6 +14,9 @@
 #include "services/progdir.h"
 #include "services/sschoice.h"
 
+// A record's own index is 16-bit: the door takes the file full to it.
+static_assert((int64_t)MATREC_SIZE * (INT16_MAX + 1) <= PL_MAX_RECORDS.bytes, "the material file");
+
 namespace {
 
 int mat_fd = -1;

@@ -14,6 +14,9 @@
 #include "services/msgbox.h"
 #include "services/progdir.h"
 
+// The door takes a scheme full to its last panel.
+static_assert(LTRINFO_SIZE + (int64_t)LTRPANEL_SIZE * LTR_MAXPANELS <= PL_MAX_RECORDS.bytes, "a letter scheme");
+
 namespace {
 
 int ltr_fd = -1;

@@ -90,10 +90,30 @@ struct PL_BOUND {
     int64_t bytes;
 };
 
-// The largest file of each kind the program itself writes.
-constexpr PL_BOUND PL_MAX_RECORDS{(int64_t)256 << 20};  // record files and lists
-constexpr PL_BOUND PL_MAX_TEXT{(int64_t)16 << 20};      // text files, settings
-constexpr PL_BOUND PL_MAX_CHOSEN{(int64_t)1 << 30};     // a file the user chose, a file of the installation medium
+// The largest file of each kind the door takes; a larger one is damage,
+// refused unread. The layouts live on the floors above, so each figure is
+// worked out here in words, and each record file asserts beside its own
+// layout that the door takes it at its cap.
+//
+// Record files and lists: a record file names its records by a 16-bit
+// number, so it holds at most 32768 of a kind (an index from 0: sections,
+// shapes and roof properties stop at MAX_STORE_RECORDS, model/records.h)
+// or 65536 (the ids of a setup table), after a header of at most 8920
+// bytes (a letter scheme's, LTRINFO_SIZE). The largest is the material
+// file: 32768 records of MATREC_SIZE, 4848 bytes (estimate/matfile.h), =
+// 151.5 MB, and the bound is the power of two above that. Help lines and
+// border lines have no cap but the user's hand: 6.7 and 5.5 million of
+// them fit.
+constexpr PL_BOUND PL_MAX_RECORDS{(int64_t)256 << 20};
+// Text files: no record to reckon from, so a chosen figure. The settings
+// are a fixed set of keys (kilobytes); the largest text the program writes
+// is its report, a page per section (at most RPT_MAXSECTIONS, 500) of
+// 77-byte lines (estimate/rpttext.cpp): 16 MB is 435 lines a page.
+constexpr PL_BOUND PL_MAX_TEXT{(int64_t)16 << 20};
+// A file the user chose (a drawing, a plan image, a material list) or a
+// file of the installation medium: not written by the program, so nothing
+// to reckon from; a chosen figure, far above any the program reads.
+constexpr PL_BOUND PL_MAX_CHOSEN{(int64_t)1 << 30};
 // A file only ever written at its end, never read whole through the door.
 constexpr PL_BOUND PL_NO_BOUND{INT64_MAX};
 
