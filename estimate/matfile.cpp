@@ -14,6 +14,9 @@
 #include "services/progdir.h"
 #include "services/sschoice.h"
 
+// A record's own index is 16-bit: the door takes the file full to it.
+static_assert((int64_t)MATREC_SIZE * (INT16_MAX + 1) <= PL_MAX_RECORDS.bytes, "the material file");
+
 namespace {
 
 int mat_fd = -1;
@@ -54,7 +57,7 @@ int open_file(int flags)
     std::string path = matfile_path();
     struct stat st;
     if (pl_stat(path.c_str(), &st) != 0 && errno == ENOENT) return m_crt() ? (m_cls(), 2) : 0;
-    mat_fd = pl_open_chosen(path, PL_MAX_RECORDS, nullptr, flags);
+    mat_fd = pl_open_chosen(path, flags, PL_MAX_RECORDS);
     if (mat_fd < 0) {
         error_box("ERROR(m_open): Can't open Material File.");
         return 0;

@@ -156,7 +156,7 @@ int import_materials(HWND parent)
 {
     std::string path;
     pl_find_path(std::string(prog_dir) + "MATERIAL.TXT", &path);
-    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
+    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, PL_LINK::FOLLOW);
     if (!f) {
         error_box("ERROR(import_materials): Could not open MATERIAL.TXT.");
         return 0;

@@ -65,7 +65,7 @@ int load_template()
 {
     char path[STORE_PATHLEN];
     if (!template_path(path, sizeof path)) return 0;
-    int fd = open_plain(path, O_RDONLY);
+    int fd = pl_open_plain(path, O_RDONLY);
     if (fd < 0 && errno == ENOENT) fd = crt_defaultinf(cur_template);
     else if (fd < 0) {
         report_template("roofprops_load");

@@ -5,6 +5,16 @@
 #include <vector>
 
 #include "model/lebytes.h"
+#include "platform/files.h"
+
+// The version, then each table's count and records; ids are 16-bit and
+// unique in a table, so a table holds at most 65536. The door takes the
+// file with every table full.
+static_assert(4 + 4 * (3 + MATLIST_COUNT) +
+                      (int64_t)(UINT16_MAX + 1) *
+                          (ITEMDEF_SIZE + EDGETYPEDEF_SIZE + EDGEPROPDEF_SIZE + MATLIST_COUNT * MATDEF_SIZE) <=
+                  PL_MAX_RECORDS.bytes,
+              "the setup tables");
 
 namespace {
 

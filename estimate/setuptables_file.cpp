@@ -48,7 +48,7 @@ std::string backup_damaged(const std::vector<unsigned char> &bytes)
         else
             std::snprintf(name, sizeof name, "PLNR.B%02d", i);
         std::string path = std::string(prog_dir) + name;
-        int fd = pl_open_write(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        int fd = pl_open_write(path, O_WRONLY | O_CREAT | O_EXCL);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return "";
@@ -65,7 +65,7 @@ std::string backup_damaged(const std::vector<unsigned char> &bytes)
 // Reads the whole file: 1 read, 0 missing, -1 there but unreadable.
 int read_whole(const std::string &path, std::vector<unsigned char> *out)
 {
-    int fd = pl_open_chosen(path, PL_MAX_RECORDS);
+    int fd = pl_open_chosen(path, O_RDONLY, PL_MAX_RECORDS);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
     out->clear();
     unsigned char buf[65536];

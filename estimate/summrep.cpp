@@ -31,7 +31,7 @@ namespace {
 template <class Body> int write_and_print(const char *file, const char *openmsg, const char *missingmsg, Body body)
 {
     std::string path = std::string(prog_dir) + file;
-    int fd = pl_write_point() ? pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    int fd = pl_write_point() ? pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC) : -1;
     RPTFILE rf = {fd, 0};
     FILE *f = rptfile_open(&rf);
     if (!f) {

@@ -132,7 +132,7 @@ int generate_report()
     // failure keeps the previous report.
     if (proj_filepath("RPT.TXT", path, sizeof path) && proj_filepath("", dir, sizeof dir) &&
         pl_temp_file(dir, "RPT", &tmpname))
-        fd = open_plain((std::string(dir) + tmpname).c_str(), O_WRONLY | O_TRUNC);
+        fd = pl_open_plain(std::string(dir) + tmpname, O_WRONLY | O_TRUNC);
     RPTFILE rf = {fd, 0};
     FILE *f = rptfile_open(&rf);
     std::string tmppath = std::string(dir) + tmpname;

@@ -37,7 +37,7 @@ int parse_number(const char *s, const char **end, long *out)
 int load_cals(const char *path, PLANIMAGE *plan)
 {
     reset_planimage(plan);
-    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
+    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, PL_LINK::FOLLOW);
     if (!f) return -2;
     char header[2048];
     if (fread(header, 1, sizeof header, f) != sizeof header) {

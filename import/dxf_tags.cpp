@@ -18,7 +18,7 @@ static int refill(DXFTAGS *t)
 
 int dxf_opentags(DXFTAGS *t, const char *path)
 {
-    t->fp = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
+    t->fp = pl_fopen_read(path, PL_MAX_CHOSEN, PL_LINK::FOLLOW);
     t->pos = t->len = 0;
     t->code = 0;
     t->vlen = 0;
@@ -172,7 +172,7 @@ int dxf_binarystart(const char *buf, size_t len)
 
 int dxf_binaryfile(const char *path)
 {
-    FILE *fp = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
+    FILE *fp = pl_fopen_read(path, PL_MAX_CHOSEN, PL_LINK::FOLLOW);
     if (!fp) return 0;
     char head[sizeof binary_sentinel];
     size_t n = fread(head, 1, sizeof head, fp);

@@ -342,7 +342,7 @@ int load_tiff(const char *path, PLANIMAGE *plan)
     reset_planimage(plan);
     if (!bitrev[1]) init_bitrev();
 
-    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
+    FILE *f = pl_fopen_read(path, PL_MAX_CHOSEN, PL_LINK::FOLLOW);
     if (!f) {
         char msg[400];
         snprintf(msg, sizeof msg, "The following file could not be opened:\n%s", pl_shown_name(path).c_str());

@@ -53,7 +53,7 @@ int make_folder(const char *path) { return make_dir(path, 0755); }
 static int copy_file(const char *src, const char *dst, int clear_readonly, int priv)
 {
     struct stat st;
-    int in = open_plain(src, O_RDONLY, nullptr, PL_MAX_CHOSEN);
+    int in = pl_open_plain(src, O_RDONLY, PL_MAX_CHOSEN);
     if (in < 0 || fstat(in, &st) != 0) {
         if (in >= 0) close(in);
         copy_failures++;
@@ -64,8 +64,8 @@ static int copy_file(const char *src, const char *dst, int clear_readonly, int p
     if (slash != std::string::npos) dir = slash == 0 ? "/" : d.substr(0, slash);
     int ok = pl_temp_file(dir, "INS", &tmpname);
     std::string tmp = dir + "/" + tmpname;
-    int out = ok ? open_plain(tmp.c_str(), O_WRONLY) : -1;
-    ok = out >= 0 && copy_fd(in, out);
+    int out = ok ? pl_open_plain(tmp, O_WRONLY) : -1;
+    ok = out >= 0 && pl_copy_fd(in, out) && pl_flush_fd(out);
     mode_t mode = st.st_mode & 0777;
     if (clear_readonly) mode |= S_IWUSR;
     if (priv) mode &= 0700;

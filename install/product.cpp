@@ -41,7 +41,7 @@ int read_productinfo()
 {
     char path[INST_PATHLEN + 16];
     snprintf(path, sizeof path, "%sPRODUCT.TXT", media_dir);
-    int fd = open_plain(path, O_RDONLY, nullptr, PL_MAX_TEXT);
+    int fd = pl_open_plain(path, O_RDONLY, PL_MAX_TEXT);
     if (fd < 0) return 0;
     // Only 50 bytes are read, so a longer key can never match.
     char text[51];

@@ -310,7 +310,7 @@ int restore(const std::string &folder, const KEPT &k)
     }
     if (k.was == WAS_SPAN) {
         if (!exists && !pl_write_point()) return 0;
-        int fd = open_plain(path.c_str(), O_RDWR | O_CREAT);
+        int fd = pl_open_plain(path, O_RDWR | O_CREAT);
         if (fd < 0) return 0;
         std::string now(k.bytes.size(), '\0');
         int got = exists ? rec_read_at(fd, (long)k.size, (unsigned char *)&now[0], (int)now.size()) : 0;
@@ -325,7 +325,7 @@ int restore(const std::string &folder, const KEPT &k)
     if (k.was == WAS_LONG) {
         if (!exists || st.st_size <= k.size) return 1;
         if (!pl_write_point()) return 0;
-        int fd = open_plain(path.c_str(), O_WRONLY);
+        int fd = pl_open_plain(path, O_WRONLY);
         int ok = fd >= 0 && ftruncate(fd, (off_t)k.size) == 0;
         if (fd >= 0 && close(fd) != 0) ok = 0;
         return ok;
@@ -335,7 +335,7 @@ int restore(const std::string &folder, const KEPT &k)
     std::string now;
     if (exists && (long long)st.st_size == k.size && pl_read_file(path, &now) && now == k.bytes) return 1;
     if (!exists && !pl_write_point()) return 0;
-    int fd = open_plain(path.c_str(), O_RDWR | O_CREAT);
+    int fd = pl_open_plain(path, O_RDWR | O_CREAT);
     if (fd < 0) return 0;
     int ok = (k.bytes.empty() || rec_write_at(fd, 0, (const unsigned char *)k.bytes.data(), (int)k.bytes.size())) &&
              pl_write_point() && ftruncate(fd, (off_t)k.size) == 0 && fsync(fd) == 0;
@@ -529,7 +529,7 @@ int append_marker(const std::vector<KEPT> &ks)
     for (const KEPT &k : ks) data += encode_entry(k);
     busy++;
     std::string path = run.folder + "/" + commit_marker_name;
-    int fd = open_plain(path.c_str(), O_WRONLY | O_APPEND, nullptr, INT64_MAX);
+    int fd = pl_open_plain(path, O_WRONLY | O_APPEND, PL_NO_BOUND);
     int ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && fdatasync(fd) == 0;
     int err = errno;
     if (fd >= 0) close(fd);

@@ -12,6 +12,10 @@
 #include "platform/files.h"
 #include "services/msgbox.h"
 
+// A header word, then records 0 to MAX_STORE_RECORDS: the door takes it
+// full.
+static_assert(2 + (int64_t)HDRREC_SIZE * (MAX_STORE_RECORDS + 1) <= PL_MAX_RECORDS.bytes, "a header file");
+
 int hdr_fd = -1;
 int hdr_lastindex = -1;
 

@@ -14,6 +14,9 @@
 #include "services/msgbox.h"
 #include "services/progdir.h"
 
+// The door takes a scheme full to its last panel.
+static_assert(LTRINFO_SIZE + (int64_t)LTRPANEL_SIZE * LTR_MAXPANELS <= PL_MAX_RECORDS.bytes, "a letter scheme");
+
 namespace {
 
 int ltr_fd = -1;
@@ -129,7 +132,7 @@ int l_opn(const char *file_name, int create)
     if (!file_name || !l_filepath(file_name, &path)) return -1;
     int fd = rec_open(path.c_str());
     // A scheme that may only be read is still read; it is never truncated.
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_plain(path.c_str(), O_RDONLY);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = pl_open_plain(path, O_RDONLY);
     if (fd >= 0) {
         ltr_fd = fd;
         return fd;

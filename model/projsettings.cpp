@@ -46,7 +46,7 @@ void cut_copy(char *out, const char *src, int maxlen)
 int projset_getstr(const char *name, char *out, const char *def, int maxlen)
 {
     char path[STORE_PATHLEN];
-    int fd = settings_path(path, sizeof path) ? open_plain(path, O_RDONLY, nullptr, PL_MAX_TEXT) : -1;
+    int fd = settings_path(path, sizeof path) ? pl_open_plain(path, O_RDONLY, PL_MAX_TEXT) : -1;
     if (fd >= 0) {
         unsigned char bytes[SETREC_SIZE];
         SETREC rec;

@@ -128,14 +128,14 @@ int open_folder(const char *path)
     return pl_open_folder(path);
 }
 
-int rec_open(const char *path, struct stat *st) { return track(open_plain(path, O_RDWR, st), path); }
+int rec_open(const char *path, struct stat *st) { return track(pl_open_plain(path, O_RDWR, PL_MAX_RECORDS, st), path); }
 
 namespace {
 int create_with(const char *path, int how)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
     if (rec_changed_hook) rec_changed_hook(path);
-    int fd = track(open_plain(path, O_RDWR | O_CREAT | how), path);
+    int fd = track(pl_open_plain(path, O_RDWR | O_CREAT | how), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
     return fd;
@@ -190,7 +190,7 @@ int sync_fd(const std::string &path, int *own)
     int fd = rec_open(path.c_str());
     if (fd < 0) {
         if (errno == ENOENT || errno == EISDIR || errno == ELOOP) return -1;
-        fd = track(open_plain(path.c_str(), O_RDONLY), path.c_str());
+        fd = track(pl_open_plain(path, O_RDONLY), path.c_str());
         if (fd < 0) return errno == ENOENT || errno == ELOOP ? -1 : -2;
     }
     *own = 1;
@@ -251,7 +251,7 @@ int store_sync_changed()
     }
     // Their names: made, removed or replaced by a rename.
     for (const std::string &f : folders) {
-        int fd = track(pl_open_folder(f, 1), f.c_str());
+        int fd = track(pl_open_folder(f, PL_LINK::FOLLOW), f.c_str());
         if (fd < 0) continue;
         if (fsync(fd) != 0 && errno != EINVAL) {
             sync_failed(f.substr(0, f.size() - 1), 0);

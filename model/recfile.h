@@ -14,7 +14,7 @@ enum { STORE_PATHLEN = 1024 };
 // Opens an existing file for reading and writing; -1 when that fails.
 // With st, the file's status as the open found it.
 int rec_open(const char *path, struct stat *st = nullptr);
-// Every project file opens through the door, open_plain (platform/files.h):
+// Every project file opens through the door, pl_open_plain (platform/files.h):
 // a link is never followed and only a plain file of sensible size taken.
 // Opens a folder, read only, when path names one: a link in its last name
 // is not followed (-1, errno set). A trailing '/' is allowed.

@@ -3,6 +3,12 @@
 #include <cstring>
 
 #include "model/lebytes.h"
+#include "platform/files.h"
+
+// Full to their caps, the door still takes them.
+static_assert((int64_t)SECREC_SIZE * MAX_STORE_RECORDS <= PL_MAX_RECORDS.bytes, "the section list");
+static_assert((int64_t)INFREC_SIZE * MAX_STORE_RECORDS <= PL_MAX_RECORDS.bytes, "the roof properties");
+static_assert(SHPHDR_SIZE + (int64_t)SHPREC_SIZE * MAX_STORE_RECORDS <= PL_MAX_RECORDS.bytes, "a shape file");
 
 namespace {
 

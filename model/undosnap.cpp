@@ -83,8 +83,8 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     }
     int ok = 0;
     unsigned long failures = pl_write_failures();
-    int in = open_plain(src, O_RDONLY);
-    int out = open_plain(undo_path(tmp.c_str()).c_str(), O_RDWR);
+    int in = pl_open_plain(src, O_RDONLY);
+    int out = pl_open_plain(undo_path(tmp.c_str()), O_RDWR);
     // Made empty just now: truncating it again would only have its close
     // write it out at once, which a snapshot does not need.
     if (out >= 0 && rec_filesize(out) != 0 && ftruncate(out, 0) != 0) {
@@ -96,7 +96,7 @@ int snap_copy(const char *who, const char *prefix, const char *src, int may_be_m
     // a crash, so it is not synced.
     if (out >= 0 && in < 0 && errno == ENOENT && may_be_missing) {
         ok = 1;
-    } else if (in >= 0 && out >= 0 && copy_fd(in, out, 0)) {
+    } else if (in >= 0 && out >= 0 && pl_copy_fd(in, out)) {
         // A short copy (a full disk, a size limit) must not pass as a snapshot.
         ok = rec_filesize(in) == rec_filesize(out) && rec_filesize(in) >= 0;
     }
@@ -219,7 +219,7 @@ int snap_helplines(char *name)
     unsigned long failures = pl_write_failures();
     int ok = undo_dir[0] && pl_temp_file(undo_dir, "HLP", &tmp) && tmp.size() < UNDO_NAMELEN;
     if (ok) {
-        int fd = open_plain(undo_path(tmp.c_str()).c_str(), O_RDWR | O_TRUNC);
+        int fd = pl_open_plain(undo_path(tmp.c_str()), O_RDWR | O_TRUNC);
         ok = fd >= 0 && pl_write_all(fd, data.data(), data.size()) && pl_flush_fd(fd);
         if (fd >= 0 && close(fd) != 0) ok = 0;
     }

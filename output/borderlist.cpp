@@ -84,7 +84,7 @@ int readin_borderlist()
 {
     free_borderlist();
     // Read only: a folder that may not be written still shows its borders.
-    int fd = open_plain(border_path().c_str(), O_RDONLY);
+    int fd = pl_open_plain(border_path(), O_RDONLY);
     if (fd < 0) return 1;
     unsigned char buf[BORDERREC_SIZE];
     int ok = 1;

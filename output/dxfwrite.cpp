@@ -137,7 +137,7 @@ int dxf_open(const char *path)
     used = 0;
     dxf_handle = 1;
     if (!pl_write_point()) return 0;
-    fd = pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, 0644, 1);
+    fd = pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, PL_LINK::FOLLOW);
     return fd >= 0 ? 1 : 0;
 }
 

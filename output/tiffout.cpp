@@ -173,7 +173,7 @@ int output_tiffoutput()
     // Written beside the target and put in its place only when complete,
     // so a failed export never leaves a cut file or loses an earlier one.
     std::string temp;
-    int fd = pl_write_point() && pl_temp_file(folder, "TIF", &temp) ? open_plain((folder + "/" + temp).c_str(), O_RDWR) : -1;
+    int fd = pl_write_point() && pl_temp_file(folder, "TIF", &temp) ? pl_open_plain(folder + "/" + temp, O_RDWR) : -1;
     if (fd < 0) {
         if (!temp.empty()) pl_unlink((folder + "/" + temp).c_str());
         free(table);

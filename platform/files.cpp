@@ -237,14 +237,14 @@ void pl_unlock_file(int fd, const std::string &path, int remove)
 namespace {
 // Opens without blocking, so that a FIFO cannot hold the open, then takes
 // the descriptor only when it is a plain file within the bound.
-int open_checked(const char *path, int flags, int follow, struct stat *out, int64_t max, int mode = S_IRUSR | S_IWUSR)
+int open_checked(const char *path, int flags, PL_LINK link, int64_t max, struct stat *out, mode_t mode = S_IRUSR | S_IWUSR)
 {
-    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), (mode_t)mode);
-    if (fd < 0) {
-        // A link under the name, or (O_NOFOLLOW with a FIFO) never opened.
-        if (errno == EMLINK) errno = ELOOP;
-        return -1;
-    }
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | (link == PL_LINK::FOLLOW ? 0 : O_NOFOLLOW), mode);
+    // A link in the last name fails here with ELOOP, the answer the checks
+    // below give for anything else not a plain file. A FIFO or device does
+    // not fail here: O_NONBLOCK opens it at once and the fstat refuses it
+    // (only a FIFO opened write-only with no reader fails here, ENXIO).
+    if (fd < 0) return -1;
     struct stat own;
     struct stat &st = out ? *out : own;
     int err = 0;
@@ -261,22 +261,22 @@ int open_checked(const char *path, int flags, int follow, struct stat *out, int6
 }
 }  // namespace
 
-int open_plain(const char *path, int flags, struct stat *st, int64_t max)
+int pl_open_plain(const std::string &path, int flags, PL_BOUND max, struct stat *st)
 {
-    return open_checked(path, flags, 0, st, max);
+    return open_checked(path.c_str(), flags, PL_LINK::REFUSE, max.bytes, st);
 }
 
-int pl_open_write(const std::string &path, int flags, int mode, int chosen)
+int pl_open_chosen(const std::string &path, int flags, PL_BOUND max, struct stat *st)
 {
-    return open_checked(path.c_str(), flags, chosen, nullptr, INT64_MAX, mode);
+    return open_checked(path.c_str(), flags, PL_LINK::FOLLOW, max.bytes, st);
 }
 
-int pl_open_chosen(const std::string &path, int64_t max, struct stat *st, int flags)
+int pl_open_write(const std::string &path, int flags, PL_LINK link)
 {
-    return open_checked(path.c_str(), flags, 1, st, max);
+    return open_checked(path.c_str(), flags, link, PL_NO_BOUND.bytes, nullptr, 0644);
 }
 
-int pl_read_fd(int fd, std::string *out, int64_t max)
+int pl_read_fd(int fd, std::string *out, PL_BOUND max)
 {
     out->clear();
     char buf[65536];
@@ -286,7 +286,7 @@ int pl_read_fd(int fd, std::string *out, int64_t max)
         if (n < 0) return 0;
         if (n == 0) return 1;
         // A file that grows while it is read is held to its bound too.
-        if ((int64_t)(out->size() + (size_t)n) > max) {
+        if ((int64_t)(out->size() + (size_t)n) > max.bytes) {
             out->clear();
             errno = EFBIG;
             return 0;
@@ -296,7 +296,7 @@ int pl_read_fd(int fd, std::string *out, int64_t max)
 }
 
 namespace {
-int read_through(int fd, std::string *out, int64_t max)
+int read_through(int fd, std::string *out, PL_BOUND max)
 {
     if (fd < 0) return 0;
     int ok = pl_read_fd(fd, out, max);
@@ -307,28 +307,28 @@ int read_through(int fd, std::string *out, int64_t max)
 }
 }  // namespace
 
-int pl_read_file(const std::string &path, std::string *out, int64_t max)
+int pl_read_file(const std::string &path, std::string *out, PL_BOUND max)
 {
     out->clear();
-    return read_through(open_plain(path.c_str(), O_RDONLY, nullptr, max), out, max);
+    return read_through(pl_open_plain(path, O_RDONLY, max), out, max);
 }
 
-int pl_read_chosen(const std::string &path, std::string *out, int64_t max)
+int pl_read_chosen(const std::string &path, std::string *out, PL_BOUND max)
 {
     out->clear();
-    return read_through(pl_open_chosen(path, max), out, max);
+    return read_through(pl_open_chosen(path, O_RDONLY, max), out, max);
 }
 
-FILE *pl_fopen_read(const std::string &path, int64_t max, int chosen)
+FILE *pl_fopen_read(const std::string &path, PL_BOUND max, PL_LINK link)
 {
-    int fd = chosen ? pl_open_chosen(path, max) : open_plain(path.c_str(), O_RDONLY, nullptr, max);
+    int fd = link == PL_LINK::FOLLOW ? pl_open_chosen(path, O_RDONLY, max) : pl_open_plain(path, O_RDONLY, max);
     if (fd < 0) return nullptr;
     FILE *f = fdopen(fd, "rb");
     if (!f) close(fd);
     return f;
 }
 
-int copy_fd(int src, int dst, int durable)
+int pl_copy_fd(int src, int dst)
 {
     if (lseek(src, 0, SEEK_SET) != 0 || lseek(dst, 0, SEEK_SET) != 0) return 0;
     char buf[65536];
@@ -339,7 +339,7 @@ int copy_fd(int src, int dst, int durable)
         if (n == 0) break;
         if (!pl_write_all(dst, buf, (size_t)n)) return 0;
     }
-    return !durable || pl_flush_fd(dst);
+    return 1;
 }
 
 int pl_lstat(const std::string &path, struct stat *st) { return lstat(path.c_str(), st); }
@@ -350,12 +350,12 @@ int pl_unlink(const std::string &path) { return unlink(path.c_str()); }
 
 int pl_remove_entry(const std::string &path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 
-int pl_open_folder(const std::string &path, int follow)
+int pl_open_folder(const std::string &path, PL_LINK link)
 {
     std::string p = path;
     // A trailing '/' would make a link in the last name be followed.
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return open(p.c_str(), O_RDONLY | O_DIRECTORY | (follow ? 0 : O_NOFOLLOW) | O_CLOEXEC);
+    return open(p.c_str(), O_RDONLY | O_DIRECTORY | (link == PL_LINK::FOLLOW ? 0 : O_NOFOLLOW) | O_CLOEXEC);
 }
 
 int pl_open_subfolder(int dirfd, const std::string &name)
@@ -515,7 +515,7 @@ int pl_replace_file(const std::string &given, const void *data, size_t n, std::s
     } else {
         mode_t mask = umask(0);
         umask(mask);
-        mode = ((options & PL_REPLACE_PRIVATE) ? 0600 : 0666) & ~mask;
+        mode = 0666 & ~mask;
     }
     int err = 0;
     const char *what = nullptr;

@@ -80,38 +80,74 @@ void pl_unlock_file(int fd, const std::string &path, int remove);
 // On refusal errno says why: ELOOP not a plain file (a link, folder, FIFO
 // or device), EFBIG larger than the bound, else the open's own cause.
 
-// The largest file of each kind the program itself writes.
-const int64_t PL_MAX_RECORDS = (int64_t)256 << 20;  // record files and lists
-const int64_t PL_MAX_TEXT = (int64_t)16 << 20;      // text files, settings
-const int64_t PL_MAX_CHOSEN = (int64_t)1 << 30;     // a file the user chose, a file of the installation medium
+// Whether the door takes a link in a file's last name. A type of its own,
+// so that a flag word or a number in its place does not compile.
+enum class PL_LINK { REFUSE, FOLLOW };
 
-// Opens path as open(2) does with flags (the mode of a new file owner read
-// and write), but never through a link in its last name and only when it is
-// a plain file of at most max bytes; *st (when given) its status. The
-// descriptor blocks as usual. -1 with errno set.
-int open_plain(const char *path, int flags, struct stat *st = nullptr, int64_t max = PL_MAX_RECORDS);
-// Opens path for writing as open(2) with flags and mode, never through a
-// link in its last name (chosen 1, a file the user named: a link is
-// followed) and only when it is a plain file. -1 with errno set.
-int pl_open_write(const std::string &path, int flags, int mode, int chosen = 0);
+// The most bytes a file may hold to be taken. A type of its own, so that a
+// bound and open(2)'s flags cannot take each other's place in a call.
+struct PL_BOUND {
+    int64_t bytes;
+};
+
+// The largest file of each kind the door takes; a larger one is damage,
+// refused unread. The layouts live on the floors above, so each figure is
+// worked out here in words, and each record file asserts beside its own
+// layout that the door takes it at its cap.
+//
+// Record files and lists: a record file names its records by a 16-bit
+// number, so it holds at most 32768 of a kind (an index from 0: sections,
+// shapes and roof properties stop at MAX_STORE_RECORDS, model/records.h)
+// or 65536 (the ids of a setup table), after a header of at most 8920
+// bytes (a letter scheme's, LTRINFO_SIZE). The largest is the material
+// file: 32768 records of MATREC_SIZE, 4848 bytes (estimate/matfile.h), =
+// 151.5 MB, and the bound is the power of two above that. Help lines and
+// border lines have no cap but the user's hand: 6.7 and 5.5 million of
+// them fit.
+constexpr PL_BOUND PL_MAX_RECORDS{(int64_t)256 << 20};
+// Text files: no record to reckon from, so a chosen figure. The settings
+// are a fixed set of keys (kilobytes); the largest text the program writes
+// is its report, a page per section (at most RPT_MAXSECTIONS, 500) of
+// 77-byte lines (estimate/rpttext.cpp): 16 MB is 435 lines a page.
+constexpr PL_BOUND PL_MAX_TEXT{(int64_t)16 << 20};
+// A file the user chose (a drawing, a plan image, a material list) or a
+// file of the installation medium: not written by the program, so nothing
+// to reckon from; a chosen figure, far above any the program reads.
+constexpr PL_BOUND PL_MAX_CHOSEN{(int64_t)1 << 30};
+// A file only ever written at its end, never read whole through the door.
+constexpr PL_BOUND PL_NO_BOUND{INT64_MAX};
+
+// The door's opening calls all take the path, then open(2)'s flags, then
+// the bound, then where to put the file's status. -1 with errno set.
+// Opens path as open(2) does with flags (a new file owner read and write),
+// never through a link in its last name and only when it is a plain file
+// of at most max bytes; *st (when given) its status. The descriptor blocks
+// as usual.
+int pl_open_plain(const std::string &path, int flags, PL_BOUND max = PL_MAX_RECORDS, struct stat *st = nullptr);
 // The same for a file the user chose in a dialog, or a file of the program
 // folder the user may share through a link (the settings, the setup
-// tables): a link is followed, but only a plain file is taken. Read only
-// unless flags say otherwise.
-int pl_open_chosen(const std::string &path, int64_t max, struct stat *st = nullptr, int flags = 0);
-// Reads a whole file into *out (through open_plain, bounded by max). 1, or 0
-// with errno set (ENOENT when it does not exist).
-int pl_read_file(const std::string &path, std::string *out, int64_t max = PL_MAX_RECORDS);
+// tables): a link is followed, but only a plain file is taken.
+int pl_open_chosen(const std::string &path, int flags, PL_BOUND max, struct stat *st = nullptr);
+// Opens a file the program writes for others to read (a report, an
+// export): as open(2) with flags, a new file read by all and written by its
+// owner (0644 less the umask), of any size, only when it is a plain file;
+// a link in its last name is followed only with PL_LINK::FOLLOW (a file
+// the user named).
+int pl_open_write(const std::string &path, int flags, PL_LINK link = PL_LINK::REFUSE);
+// Reads a whole file into *out (through pl_open_plain, bounded by max). 1,
+// or 0 with errno set (ENOENT when it does not exist).
+int pl_read_file(const std::string &path, std::string *out, PL_BOUND max = PL_MAX_RECORDS);
 // The same for a file the user chose.
-int pl_read_chosen(const std::string &path, std::string *out, int64_t max);
+int pl_read_chosen(const std::string &path, std::string *out, PL_BOUND max);
 // Reads what is left of an open file, at most max bytes (more: 0, EFBIG).
-int pl_read_fd(int fd, std::string *out, int64_t max);
-// A stdio stream reading a file through the door (plain, bounded; chosen
-// follows a link as pl_open_chosen). Null with errno set. Closed with fclose.
-FILE *pl_fopen_read(const std::string &path, int64_t max, int chosen = 0);
-// Copies src from its start into dst from its start; synced unless durable
-// is 0. 1 or 0.
-int copy_fd(int src, int dst, int durable = 1);
+int pl_read_fd(int fd, std::string *out, PL_BOUND max);
+// A stdio stream reading a file through the door (plain, bounded; with
+// PL_LINK::FOLLOW as pl_open_chosen). Null with errno set. Closed with
+// fclose.
+FILE *pl_fopen_read(const std::string &path, PL_BOUND max, PL_LINK link = PL_LINK::REFUSE);
+// Copies src from its start into dst from its start, not synced (the
+// caller flushes dst when the copy must last). 1 or 0.
+int pl_copy_fd(int src, int dst);
 // lstat, stat and unlink by path, as the system calls answer (0, or -1 with
 // errno): the entry itself; stat follows a link, only where a name the user
 // gave may be one (a folder chosen, a program on the search path, two names
@@ -124,9 +160,9 @@ int pl_unlink(const std::string &path);
 int pl_remove_entry(const std::string &path);
 
 // Folders: a real folder, never one reached through a link in its name.
-// Opens it (O_DIRECTORY | O_NOFOLLOW); -1 with errno set. follow 1 takes a
-// link in the last name too (a project folder the user reached so).
-int pl_open_folder(const std::string &path, int follow = 0);
+// Opens it (O_DIRECTORY | O_NOFOLLOW); -1 with errno set. PL_LINK::FOLLOW
+// takes a link in the last name too (a project folder the user reached so).
+int pl_open_folder(const std::string &path, PL_LINK link = PL_LINK::REFUSE);
 // A sub-folder of an open folder, the same way.
 int pl_open_subfolder(int dirfd, const std::string &name);
 // Removes every entry of an open folder that is not a real folder (a link

@@ -342,7 +342,7 @@ QImage pl_icon_image(const void *data, size_t size)
 HBITMAP pl_load_bitmap_file(const char *path)
 {
     if (!path) return nullptr;
-    FILE *fp = pl_fopen_read(path, PL_MAX_CHOSEN, 1);
+    FILE *fp = pl_fopen_read(path, PL_MAX_CHOSEN, PL_LINK::FOLLOW);
     if (!fp) return nullptr;
     std::vector<unsigned char> buf;
     unsigned char chunk[65536];

@@ -56,7 +56,7 @@ int text_close(void *cookie)
 FILE *pl_fopen_textwrite(const char *path)
 {
     if (!pl_write_point()) return nullptr;
-    int fd = pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = pl_open_write(path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return nullptr;
     TEXTOUT *t = (TEXTOUT *)malloc(sizeof *t);
     if (!t) {

@@ -62,10 +62,10 @@ int copy_file(const char *src, const char *dst, int durable)
 {
     // Only a plain file of a size the program could have written: a link
     // would copy what it names outside, a device would fill the disk.
-    int in = open_plain(src, O_RDONLY);
+    int in = pl_open_plain(src, O_RDONLY);
     if (in < 0) return 0;
-    int out = pl_write_point() ? open_plain(dst, O_WRONLY | O_CREAT | O_TRUNC) : -1;
-    int ok = out >= 0 && copy_fd(in, out, durable);
+    int out = pl_write_point() ? pl_open_plain(dst, O_WRONLY | O_CREAT | O_TRUNC) : -1;
+    int ok = out >= 0 && pl_copy_fd(in, out) && (!durable || pl_flush_fd(out));
     // Not yet waited for: on its way to the disk while the next is copied.
     if (ok && !durable) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
     close(in);
@@ -266,7 +266,7 @@ int saveas(const char *srcdir, const char *dstdir, const char *name)
     // program writes) is refused before anything is written.
     for (const PL_DIRENT &e : ents) {
         if (!copied_file(e.name) || (e.is_dir && !e.is_link)) continue;
-        if (!e.is_plain || e.size > PL_MAX_RECORDS) {
+        if (!e.is_plain || e.size > PL_MAX_RECORDS.bytes) {
             saveas_failed("Could not copy", e.name.c_str(), e.is_plain ? EFBIG : ELOOP);
             return 0;
         }

@@ -27,7 +27,7 @@ int write_failures = 0;
 bool read_whole(const char *path, std::string &out)
 {
     out.clear();
-    FILE *f = pl_fopen_read(path, PL_MAX_TEXT, 1);
+    FILE *f = pl_fopen_read(path, PL_MAX_TEXT, PL_LINK::FOLLOW);
     if (!f) return false;
     char buf[8192];
     size_t n;

@@ -11,6 +11,9 @@
 #include "services/msgbox.h"
 #include "view/annot.h"
 
+// Slots 0 to 0x7FFF, d_put_rec's last: the door takes the file full.
+static_assert(DIMFILE_HEAD + (int64_t)DIMREC_SIZE * (0x7FFF + 1) <= PL_MAX_RECORDS.bytes, "the annotation file");
+
 namespace {
 
 int dim_fd = -1;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -434,23 +435,85 @@ TEST(files_Door, OnlyPlainFilesWithinTheirBoundAreTaken)
         SCOPED_TRACE(c.name);
         std::string data;
         errno = 0;
-        EXPECT_EQ(pl_read_file(dir + "/" + c.name, &data, 1024), c.plain_errno == 0);
+        EXPECT_EQ(pl_read_file(dir + "/" + c.name, &data, PL_BOUND{1024}), c.plain_errno == 0);
         if (c.plain_errno) {
             EXPECT_EQ(errno, c.plain_errno);
         }
         errno = 0;
-        EXPECT_EQ(pl_read_chosen(dir + "/" + c.name, &data, 1024), c.chosen_errno == 0);
+        EXPECT_EQ(pl_read_chosen(dir + "/" + c.name, &data, PL_BOUND{1024}), c.chosen_errno == 0);
         if (c.chosen_errno) {
             EXPECT_EQ(errno, c.chosen_errno);
         }
-        FILE *f = pl_fopen_read(dir + "/" + c.name, 1024);
+        FILE *f = pl_fopen_read(dir + "/" + c.name, PL_BOUND{1024});
         EXPECT_EQ(f != nullptr, c.plain_errno == 0);
         if (f) fclose(f);
     }
     std::string data;
-    ASSERT_TRUE(pl_read_chosen(dir + "/LINK", &data, 1024));
+    ASSERT_TRUE(pl_read_chosen(dir + "/LINK", &data, PL_BOUND{1024}));
     EXPECT_EQ(data, "outside");
 }
+
+// Opened for writing, the door neither creates a file through a dangling
+// link nor waits for a reader of a FIFO: the link is refused as not plain,
+// the FIFO without a reader fails at the open.
+TEST(files_Door, AWriteGoesThroughNoLinkAndWaitsForNoFifo)
+{
+    std::string dir = test_tempdir("doorwrite");
+    ASSERT_EQ(symlink((dir + "/NONE").c_str(), (dir + "/DANGLING").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/FIFO").c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_EQ(pl_open_plain(dir + "/DANGLING", O_WRONLY | O_CREAT), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(pl_open_write(dir + "/DANGLING", O_WRONLY | O_CREAT), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(exists(dir + "/NONE"));
+    errno = 0;
+    EXPECT_EQ(pl_open_plain(dir + "/FIFO", O_WRONLY), -1);
+    EXPECT_EQ(errno, ENXIO);
+    errno = 0;
+    EXPECT_EQ(pl_open_plain(dir + "/FIFO", O_RDWR), -1);
+    EXPECT_EQ(errno, ELOOP);
+}
+
+// The door's calls take the path, the flags, the bound and the status in
+// that order; one written in another order, or with a number where a
+// bound or a yes or no belongs, does not compile. Each wrapper below is
+// callable exactly when the call inside it compiles.
+namespace {
+const auto open_plain_call = [](auto &&...a) -> decltype(pl_open_plain(a...)) { return pl_open_plain(a...); };
+const auto open_chosen_call = [](auto &&...a) -> decltype(pl_open_chosen(a...)) { return pl_open_chosen(a...); };
+const auto open_write_call = [](auto &&...a) -> decltype(pl_open_write(a...)) { return pl_open_write(a...); };
+const auto fopen_read_call = [](auto &&...a) -> decltype(pl_fopen_read(a...)) { return pl_fopen_read(a...); };
+const auto read_file_call = [](auto &&...a) -> decltype(pl_read_file(a...)) { return pl_read_file(a...); };
+const auto open_folder_call = [](auto &&...a) -> decltype(pl_open_folder(a...)) { return pl_open_folder(a...); };
+template <class F, class... A> constexpr bool compiles = std::is_invocable_v<const F &, A...>;
+using Path = const std::string &;
+using St = struct stat *;
+using OpenPlain = decltype(open_plain_call);
+using OpenChosen = decltype(open_chosen_call);
+using OpenWrite = decltype(open_write_call);
+using FopenRead = decltype(fopen_read_call);
+using ReadFile = decltype(read_file_call);
+using OpenFolder = decltype(open_folder_call);
+
+static_assert(compiles<OpenPlain, Path, int, PL_BOUND, St>);
+static_assert(!compiles<OpenPlain, Path, int, St, PL_BOUND>, "status before the bound");
+static_assert(!compiles<OpenPlain, Path, int, int64_t>, "a number for a bound");
+static_assert(compiles<OpenChosen, Path, int, PL_BOUND, St>);
+static_assert(!compiles<OpenChosen, Path, PL_BOUND, St, int>, "the bound before the flags");
+static_assert(!compiles<OpenChosen, Path, PL_BOUND>, "no flags");
+static_assert(!compiles<OpenChosen, Path, int64_t, int>, "a number for a bound, flags swapped");
+static_assert(compiles<OpenWrite, Path, int, PL_LINK>);
+static_assert(!compiles<OpenWrite, Path, int, int, int>, "a mode and a number for yes or no");
+static_assert(!compiles<OpenWrite, Path, int, int>, "a number for yes or no");
+static_assert(!compiles<OpenWrite, Path, PL_LINK, int>, "the link before the flags");
+static_assert(compiles<FopenRead, Path, PL_BOUND, PL_LINK>);
+static_assert(!compiles<FopenRead, Path, PL_BOUND, int>, "a number for yes or no");
+static_assert(!compiles<FopenRead, Path, PL_LINK, PL_BOUND>, "the link before the bound");
+static_assert(!compiles<ReadFile, Path, std::string *, int>, "a number for a bound");
+static_assert(compiles<OpenFolder, Path, PL_LINK>);
+static_assert(!compiles<OpenFolder, Path, int>, "a number for yes or no");
+}  // namespace
 
 // A folder emptied through its descriptor removes a link itself, never
 // what it names, and keeps its real sub-folders; moving sub-folders takes
