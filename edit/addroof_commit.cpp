@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "edit/addroof.h"
+#include "edit/newsect.h"
 #include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "model/commitmark.h"
@@ -178,7 +179,7 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
         addto_shplist_full(SHP_OUTLINE, st->pts[i].x, st->pts[i].y, 0, st->defedge, shp_lastrec(SHP_OUTLINE), -1);
     SECREC rec;
     if (placed && commit_ok() && find_sect(cur_section, &rec, 1)) {
-        place_sect(&rec);
+        place_newsect(&rec);
         if (find_sect(cur_section, &rec, 1)) i_put_rec(rec.infindex, &newsect_inf);
     }
     if (commit_ok()) mark_parent_changed();

@@ -527,6 +527,8 @@ int sec_name_taken(const char *name)
     return idx.by_trimmed.count(fold(name)) ? 1 : 0;
 }
 
+int sec_named(const char *name) { return first_of(idx.by_name, fold(name)) ? 1 : 0; }
+
 int sec_first_free_autoname(int numeric, int most, char *out)
 {
     out[0] = '\0';
@@ -967,7 +969,7 @@ int find_sect(const char *file, SECREC *out, int report)
     return 0;
 }
 
-int place_sect(SECREC *rec)
+int place_sect(SECREC *rec, const char *parent_name)
 {
     SECREC root, parent;
     if (s_get_rec(0, &root) != SECREC_SIZE) return 0;
@@ -979,8 +981,14 @@ int place_sect(SECREC *rec)
         return s_put_rec(0, &root) == SECREC_SIZE;
     }
     if (rec->kind == SECT_REGULAR) parent = root;
-    else if (!choose_enclosing(rec, &parent)) return 0;
+    else if (parent_name ? !ret_sect(parent_name, &parent) : !deepest_enclosing(rec, &parent)) return 0;
     return append_child(&parent, rec);
+}
+
+int place_takesparent(const SECREC *rec)
+{
+    SECREC root;
+    return s_get_rec(0, &root) == SECREC_SIZE && root.child != -1 && rec->kind != SECT_REGULAR;
 }
 
 void mark_sect_changed(int on)
@@ -1065,7 +1073,6 @@ int next_sectfile(char *out)
 
 char cur_sectname[21];
 int (*section_prompt_hook)(const char *text) = nullptr;
-int (*ask_sectname_hook)(HWND owner, char *name, int size) = nullptr;
 
 const char *giline_setsection(const char *name)
 {
@@ -1124,22 +1131,6 @@ int create_section_file(const char *file, const char *name, int kind)
     view_xmin = saved[2];
     view_ymin = saved[3];
     return ok && shp_fd >= 0;
-}
-
-int make_file(HWND owner, int given, const char *name)
-{
-    char entered[SEC_NAMELEN + 1];
-    if (given != 1) {
-        if (!ask_sectname_hook || !ask_sectname_hook(owner, entered, sizeof entered)) return 33;
-        name = entered;
-    }
-    if (first_of(idx.by_name, fold(name))) {
-        char text[128];
-        snprintf(text, sizeof text, "ERROR(make_file): Section %.40s already exists.", name);
-        error_box(text);
-        return 33;
-    }
-    return create_section(name, '0', 0) ? 0 : 33;
 }
 
 int next_section_name(char *out)

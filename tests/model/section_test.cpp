@@ -241,8 +241,7 @@ TEST(Section, PlaceSectBuildsTheTree)
     EXPECT_EQ(disk(pdir, 1).next, 2);
     EXPECT_EQ(disk(pdir, 2).next, 3);
     s = get(4);
-    place_sect(&s);  // a void: under the chosen enclosing section
-    // No section encloses it: the first one listed is chosen.
+    place_sect(&s, "FIRST");  // a void: under the enclosing section the caller names
     EXPECT_EQ(disk(pdir, 1).child, 4);
     EXPECT_EQ(disk(pdir, 3).next, -1);
     EXPECT_EQ(get(4).kind, '1');
@@ -393,11 +392,11 @@ TEST(Section, DamagedSectionListsLoadBoundedWithAMessage)
     EXPECT_EQ(sec_count(), 3);
 }
 
-TEST(Section, MakeFileRefusesATakenName)
+TEST(Section, NamedIsTheNameAsStoredCaseAside)
 {
-    store_newproject("sec-make");
-    EXPECT_EQ(make_file(nullptr, 1, "ROOF A"), 0);
-    EXPECT_EQ(make_file(nullptr, 1, "roof a"), 33);
-    EXPECT_EQ(store_messages(), "ERROR(make_file): Section roof a already exists.\n");
-    EXPECT_EQ(make_file(nullptr, 0, nullptr), 33); // dialog cancelled
+    store_newproject("sec-named");
+    ASSERT_EQ(create_section(" ROOF A", '0', 1), 1);
+    EXPECT_EQ(sec_named(" roof a"), 1);
+    EXPECT_EQ(sec_named("ROOF A"), 0);
+    EXPECT_EQ(sec_name_taken("ROOF A"), 1);
 }

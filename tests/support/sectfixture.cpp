@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "estimate/setuptables.h"
+#include "edit/newsect.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
@@ -78,7 +79,7 @@ SECREC sectfix_addsection(const char *name, char kind, const std::vector<pnt> &o
     }
     rec.next = rec.child = -1;
     s_put_rec(rec.index, &rec);
-    place_sect(&rec);
+    place_newsect(&rec);
     find_sect(cur_section, &rec, 1);
     return rec;
 }
