@@ -160,7 +160,7 @@ int append(int list, int last, const SRCREC &r)
 int copy_sect(HWND hwnd, const SRCSECT &s, const char *name, int parent_index)
 {
     if (!make_file(hwnd, name)) return 0;
-    if (!shp_create(1)) return 0;
+    if (!shp_create()) return 0;
     int last = -1;
     for (const SRCREC &r : s.lists[SHP_OUTLINE]) last = append(SHP_OUTLINE, last, r);
     SECREC rec;

@@ -6,6 +6,7 @@
 #include "edit/roofnamedlg.h"
 #include "model/enclosing.h"
 #include "model/section.h"
+#include "modes/prompt.h"
 #include "services/handles.h"
 #include "services/msgbox.h"
 
@@ -22,7 +23,10 @@ int make_file(HWND owner, const char *name)
         error_box(text);
         return 0;
     }
-    return create_section(name, '0', 0);
+    char text[128];
+    snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
+    prompt_set(text);
+    return create_section(name, '0');
 }
 
 int place_newsect(SECREC *rec)

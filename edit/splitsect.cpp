@@ -249,7 +249,7 @@ int split_section(HWND hwnd, pnt s, pnt e, UNDO_SPLITROOF *u)
     // The new section.
     SECREC made;
     find_sect(cur_section, &made, 1);
-    shp_create(1);
+    shp_create();
     write_entries(SHP_OUTLINE, newline);
     find_sect(cur_section, &made, 1);
     made.kind = sec.kind;

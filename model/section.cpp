@@ -1072,7 +1072,6 @@ int next_sectfile(char *out)
 }
 
 char cur_sectname[21];
-int (*section_prompt_hook)(const char *text) = nullptr;
 
 const char *giline_setsection(const char *name)
 {
@@ -1082,13 +1081,8 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-int create_section(const char *name, int kind, int quiet, const char *given)
+int create_section(const char *name, int kind, const char *given)
 {
-    char text[128];
-    if (!quiet) {
-        snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-        if (section_prompt_hook) section_prompt_hook(text);
-    }
     char file[SEC_NAMELEN + 1];
     if (given) {
         copy_name(file, given);
@@ -1141,7 +1135,7 @@ int next_section_name(char *out)
     return 1;
 }
 
-int shp_create(int quiet)
+int shp_create()
 {
     if (f_ret_head(SHP_OUTLINE) != -1) {
         error_box("ERROR(shp_create): Shape aready exists!");
@@ -1151,11 +1145,6 @@ int shp_create(int quiet)
     if (s_first_rec(&root) != 1 || !find_sect(cur_section, &cur, 0) || strcasecmp(cur.name, root.name) == 0) {
         error_box("ERROR(shp_create): Cannot create shape for root file!");
         return 0;
-    }
-    if (!quiet) {
-        char text[80];
-        snprintf(text, sizeof text, "ADDING %s TO DRAWING.", cur.name);
-        if (section_prompt_hook) section_prompt_hook(text);
     }
     // Out of the chain after the root where the new section was staged;
     // raw links, so that a deleted record in the chain is passed too.

@@ -95,19 +95,17 @@ int next_section_name(char *out);
 
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created. file, when
-// given, is that next free name already found (next_sectfiles).
-int create_section(const char *name, int kind, int quiet, const char *file = nullptr);
+// given, is that next free name already found (next_sectfiles). The
+// prompt line is the caller's: a command the user watches names the
+// section there before it calls this, and again once shp_create is done.
+int create_section(const char *name, int kind, const char *file = nullptr);
 // The same with the file name given, which no section may have yet.
 int create_section_file(const char *file, const char *name, int kind);
-// The prompt line's text while the files are made, shown through the
-// hook the prompt line sets when the program starts.
-extern int (*section_prompt_hook)(const char *text);
 // The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
 int next_sectfile(char *out);
 // The max lowest free names, those that as many sections made one after
 // another would take; how many there are.
 int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max);
 // Hangs the current section, staged after the root, in its place as the
-// shape is made; the prompt line names it unless quiet. 1, or 0 after a
-// message.
-int shp_create(int quiet);
+// shape is made. 1, or 0 after a message.
+int shp_create();

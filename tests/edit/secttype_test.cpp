@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "platform/writegate.h"
 #include "modes/giline.h"
+#include "modes/prompt.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "import/dxfimage.h"
@@ -269,6 +270,7 @@ TEST_F(SectType, MakeFileRefusesATakenName)
     size_t asked = td_dialog_log().size();
     EXPECT_EQ(make_file(nullptr, "ROOF A"), 1);
     EXPECT_EQ(td_dialog_log().size(), asked);  // a name given is not asked
+    EXPECT_STREQ(prompt_text, "CREATING FILES FOR SECTION: ROOF A.");
     std::string before = sec();
     EXPECT_EQ(make_file(nullptr, "roof a"), 0);
     EXPECT_EQ(sectfix_messages(), "ERROR(make_file): Section roof a already exists.\n");
