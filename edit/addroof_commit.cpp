@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "edit/addroof.h"
+#include "edit/newsect.h"
 #include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "model/commitmark.h"
@@ -164,7 +165,10 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
     cur_area = cur_cricket = -1;
     giline_setsection(name);
     static const char kinds[3] = {'R', 'I', '1'};
-    if (!create_section(name, kinds[type >= 0 && type <= 2 ? type : 0], 0)) {
+    char text[128];
+    snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
+    prompt_set(text);
+    if (!create_section(name, kinds[type >= 0 && type <= 2 ? type : 0])) {
         // Nothing may stay of it; the snapshot taken for it goes too.
         if (commit_ok()) commit_cancel();
         else commit_end();
@@ -172,13 +176,17 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
         pl_set_cursor(old);
         return;
     }
-    int placed = shp_create(0);
+    int placed = shp_create();
+    if (placed) {
+        snprintf(text, sizeof text, "ADDING %s TO DRAWING.", name);
+        prompt_set(text);
+    }
     // After a failed write the rest would only fail again.
     for (int i = 0; i < st->count && commit_ok(); i++)
         addto_shplist_full(SHP_OUTLINE, st->pts[i].x, st->pts[i].y, 0, st->defedge, shp_lastrec(SHP_OUTLINE), -1);
     SECREC rec;
     if (placed && commit_ok() && find_sect(cur_section, &rec, 1)) {
-        place_sect(&rec);
+        place_newsect(&rec);
         if (find_sect(cur_section, &rec, 1)) i_put_rec(rec.infindex, &newsect_inf);
     }
     if (commit_ok()) mark_parent_changed();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "edit/addroof.h"
+#include "edit/newsect.h"
 #include "model/pointcheck.h"
 #include "edit/sectguards.h"
 #include "model/hlplist.h"
@@ -158,8 +159,8 @@ int append(int list, int last, const SRCREC &r)
 // The copy of one gathered section, made current; 0 when it was not made.
 int copy_sect(HWND hwnd, const SRCSECT &s, const char *name, int parent_index)
 {
-    if (make_file(hwnd, name ? 1 : 0, name ? name : "") == 33) return 0;
-    if (!shp_create(1)) return 0;
+    if (!make_file(hwnd, name)) return 0;
+    if (!shp_create()) return 0;
     int last = -1;
     for (const SRCREC &r : s.lists[SHP_OUTLINE]) last = append(SHP_OUTLINE, last, r);
     SECREC rec;
@@ -167,7 +168,7 @@ int copy_sect(HWND hwnd, const SRCSECT &s, const char *name, int parent_index)
     rec.kind = s.sec.kind;
     s_put_rec(rec.index, &rec);
     if (parent_index < 0) {
-        place_sect(&rec);
+        place_newsect(&rec);
     } else {
         SECREC up;
         if (s_get_rec(parent_index, &up) == SECREC_SIZE) s_append_child(&up, &rec);

@@ -78,13 +78,6 @@ intptr_t RoofNameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-namespace {
-int ask_newname(HWND owner, char *name, int size) { return roofnamedlg_run(owner, name, size); }
-}  // namespace
-
-// A new section made by the store is named through it.
-const bool sectname_hooked = (ask_sectname_hook = ask_newname, true);
-
 int roofnamedlg_run(HWND owner, char *name, int size, int param)
 {
     if (param == ROOFNAME_RENAME) snprintf(kept, sizeof kept, "%s", name);

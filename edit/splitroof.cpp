@@ -32,6 +32,7 @@
 #include "view/markpnt.h"
 #include "view/pickmodes.h"
 #include "view/redraw.h"
+#include "view/sectdraw.h"
 #include "view/transform.h"
 #include "view/xor.h"
 
@@ -113,7 +114,8 @@ int ask(HWND hwnd, const char *question)
 int askuseline(HWND hwnd, SPLITREC *rec, int *piece)
 {
     set_drawcursor(1);
-    if (!find_splitlines(hwnd, rec)) {
+    draw_outlinecache(hwnd);
+    if (!find_splitlines(rec)) {
         error_box("ERROR(split_askuseline): Could not find split line.");
         return 0;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit/addroof.h"
+#include "edit/newsect.h"
 #include "model/pointcheck.h"
 #include "edit/secttype.h"
 #include "edit/splitroof.h"
@@ -234,7 +235,7 @@ int split_section(HWND hwnd, pnt s, pnt e, UNDO_SPLITROOF *u)
     std::vector<OBJECT> areas = read_objects(arealist), crickets = read_objects(SHP_CRICKETS);
     snap_into(u->shp_before);
 
-    if (make_file(hwnd, 0, "") == 33) {
+    if (!make_file(hwnd, nullptr)) {
         enter_sect(1, file);
         return 0;
     }
@@ -248,12 +249,12 @@ int split_section(HWND hwnd, pnt s, pnt e, UNDO_SPLITROOF *u)
     // The new section.
     SECREC made;
     find_sect(cur_section, &made, 1);
-    shp_create(1);
+    shp_create();
     write_entries(SHP_OUTLINE, newline);
     find_sect(cur_section, &made, 1);
     made.kind = sec.kind;
     s_put_rec(made.index, &made);
-    place_sect(&made);
+    place_newsect(&made);
     // The new section keeps the project's roof properties it was made with.
     std::vector<ENTRY> taken;
     for (const ENTRY &d : drains)

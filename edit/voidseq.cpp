@@ -353,8 +353,8 @@ int voidsequence_store(HWND hwnd, VOIDSEQSTATE *st)
     COMMITFILE files[] = {{"FILE00.S80", COMMIT_RECORDS}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
     int stored = 0;
     if (commit_begin("Add Sequence of Voids/Interiors", files, file[0] ? 3 : 2)) {
-        int made = create_section(name, st->type == VOIDSEQ_INTERIOR ? 'I' : '1', 1);
-        int placed = made && shp_create(1);
+        int made = create_section(name, st->type == VOIDSEQ_INTERIOR ? 'I' : '1');
+        int placed = made && shp_create();
         for (int i = 0; i < 4 && placed && commit_ok(); i++)
             addto_shplist_full(SHP_OUTLINE, c[i].x, c[i].y, 0, inf.defedge, shp_lastrec(SHP_OUTLINE), -1);
         SECREC rec;

@@ -93,7 +93,9 @@ int commit_scope_leave();
 void commit_reload_lists();
 // After a change was put back and the current section taken again: the
 // selector bar filled anew and shown on it. Set by the bar when the
-// program starts.
+// program starts. A put-back happens inside whichever write or commit_end
+// of any command failed, and its message follows at once: the bar must
+// show the sections again before that message, so no caller could do it.
 extern void (*commit_showsection_hook)();
 
 // The cause of a failed write in a few words ("disk full", "no

@@ -6,9 +6,6 @@
 #include "model/insection.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "services/handles.h"
-
-void (*ask_enclosing_hook)(const char *exclude, const char *preselect, char *name) = nullptr;
 
 namespace {
 bool box_unset(const SECREC *r) { return r->xmin == -1.0 && r->ymin == -1.0 && r->xmax == -1.0 && r->ymax == -1.0; }
@@ -52,19 +49,9 @@ int find_enclosing(int depth, const SECREC *rec, SECREC *candidate)
     return 1;
 }
 
-int choose_enclosing(const SECREC *rec, SECREC *parent)
+int deepest_enclosing(const SECREC *rec, SECREC *deepest)
 {
-    SECREC deepest;
-    if (s_get_rec(0, &deepest) != SECREC_SIZE) return 0;
-    find_enclosing(0, rec, &deepest);
-    // The root is not listed: the first line is then preselected.
-    char name[32];
-    snprintf(name, sizeof name, "%s", deepest.name);
-    if (ask_enclosing_hook) {
-        enable_toolwindows(0);
-        // OK or Cancel, the selected name is the parent.
-        ask_enclosing_hook(rec->name, deepest.name, name);
-        enable_toolwindows(1);
-    }
-    return ret_sect(name, parent);
+    if (s_get_rec(0, deepest) != SECREC_SIZE) return 0;
+    find_enclosing(0, rec, deepest);
+    return 1;
 }

@@ -16,12 +16,12 @@
 #include "model/commitmark.h"
 #include "model/folderlist.h"
 #include "model/project.h"
+#include "model/shapefile.h"
 #include "platform/files.h"
 #include "platform/writegate.h"
 #include "services/msgbox.h"
 
 void (*store_io_hook)(int op, int fd) = nullptr;
-void (*rec_changed_hook)(const char *path) = nullptr;
 
 namespace {
 
@@ -100,8 +100,6 @@ int held_drop(HELDFILE *h)
     return rec_close(fd) && flushed;
 }
 
-void (*store_hold_end_hook)() = nullptr;
-
 int store_holding() { return hold_depth > 0; }
 
 int store_hold_writes(int on)
@@ -114,7 +112,8 @@ int store_hold_writes(int on)
         if (hold_depth > 0) hold_depth--;
         return 1;
     }
-    if (store_hold_end_hook) store_hold_end_hook();
+    // The shape file made new reaches its file before the descriptors go.
+    shp_write_kept_back();
     hold_depth = 0;
     int ok = 1;
     std::set<HELDFILE *> all = kept_files;
@@ -134,7 +133,7 @@ namespace {
 int create_with(const char *path, int how)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return -1;
-    if (rec_changed_hook) rec_changed_hook(path);
+    shp_forget_written(path);
     int fd = track(pl_open_plain(path, O_RDWR | O_CREAT | how), path);
     // Truncation changed the file even when nothing is written to it.
     if (fd >= 0) changed_paths.insert(path);
@@ -149,7 +148,7 @@ int rec_create_new(const char *path) { return create_with(path, O_EXCL); }
 int rec_remove(const char *path)
 {
     if (!commit_journal(path, COMMIT_WHOLE) || !pl_write_point()) return 0;
-    if (rec_changed_hook) rec_changed_hook(path);
+    shp_forget_written(path);
     std::set<HELDFILE *> all = kept_files;
     for (HELDFILE *h : all)
         if (strcmp(h->path, path) == 0) held_drop(h);
@@ -308,7 +307,7 @@ int rec_write_at(int fd, long off, const unsigned char *buf, int len)
     if (store_io_hook) store_io_hook(STORE_IO_WRITE, fd);
     if (it != open_paths.end()) {
         changed_paths.insert(it->second);
-        if (rec_changed_hook) rec_changed_hook(it->second.c_str());
+        shp_forget_written(it->second.c_str());
     }
     int put = 0;
     while (put < len) {

@@ -72,18 +72,12 @@ int held_drop(HELDFILE *h);
 int store_hold_writes(int on);
 // 1 while a command holds the writes.
 int store_holding();
-// Told as the outermost hold ends, before the descriptors are let go.
-extern void (*store_hold_end_hook)();
 
 // Syncs every record file written since the last call; 1, or 0 when a sync
 // failed (after reporting).
 int store_sync_changed();
 // Notes a file written past the descriptors above, to be synced with them.
 void store_mark_changed(const char *path);
-
-// Told the path of every file about to be written, made or removed
-// through the store (the shape files' kept copies of it are dropped).
-extern void (*rec_changed_hook)(const char *path);
 
 // Test hook: told every low-level read, write and sync; null normally.
 enum { STORE_IO_READ = 0, STORE_IO_WRITE = 1, STORE_IO_SYNC = 2 };

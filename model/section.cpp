@@ -527,6 +527,8 @@ int sec_name_taken(const char *name)
     return idx.by_trimmed.count(fold(name)) ? 1 : 0;
 }
 
+int sec_named(const char *name) { return first_of(idx.by_name, fold(name)) ? 1 : 0; }
+
 int sec_first_free_autoname(int numeric, int most, char *out)
 {
     out[0] = '\0';
@@ -967,7 +969,7 @@ int find_sect(const char *file, SECREC *out, int report)
     return 0;
 }
 
-int place_sect(SECREC *rec)
+int place_sect(SECREC *rec, const char *parent_name)
 {
     SECREC root, parent;
     if (s_get_rec(0, &root) != SECREC_SIZE) return 0;
@@ -979,8 +981,14 @@ int place_sect(SECREC *rec)
         return s_put_rec(0, &root) == SECREC_SIZE;
     }
     if (rec->kind == SECT_REGULAR) parent = root;
-    else if (!choose_enclosing(rec, &parent)) return 0;
+    else if (parent_name ? !ret_sect(parent_name, &parent) : !deepest_enclosing(rec, &parent)) return 0;
     return append_child(&parent, rec);
+}
+
+int place_takesparent(const SECREC *rec)
+{
+    SECREC root;
+    return s_get_rec(0, &root) == SECREC_SIZE && root.child != -1 && rec->kind != SECT_REGULAR;
 }
 
 void mark_sect_changed(int on)
@@ -1064,8 +1072,6 @@ int next_sectfile(char *out)
 }
 
 char cur_sectname[21];
-int (*section_prompt_hook)(const char *text) = nullptr;
-int (*ask_sectname_hook)(HWND owner, char *name, int size) = nullptr;
 
 const char *giline_setsection(const char *name)
 {
@@ -1075,13 +1081,8 @@ const char *giline_setsection(const char *name)
     return cur_sectname;
 }
 
-int create_section(const char *name, int kind, int quiet, const char *given)
+int create_section(const char *name, int kind, const char *given)
 {
-    char text[128];
-    if (!quiet) {
-        snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-        if (section_prompt_hook) section_prompt_hook(text);
-    }
     char file[SEC_NAMELEN + 1];
     if (given) {
         copy_name(file, given);
@@ -1126,22 +1127,6 @@ int create_section_file(const char *file, const char *name, int kind)
     return ok && shp_fd >= 0;
 }
 
-int make_file(HWND owner, int given, const char *name)
-{
-    char entered[SEC_NAMELEN + 1];
-    if (given != 1) {
-        if (!ask_sectname_hook || !ask_sectname_hook(owner, entered, sizeof entered)) return 33;
-        name = entered;
-    }
-    if (first_of(idx.by_name, fold(name))) {
-        char text[128];
-        snprintf(text, sizeof text, "ERROR(make_file): Section %.40s already exists.", name);
-        error_box(text);
-        return 33;
-    }
-    return create_section(name, '0', 0) ? 0 : 33;
-}
-
 int next_section_name(char *out)
 {
     // A..Z, then AA..ZZ, then AAA..ZZZ, the first letter outermost; or the
@@ -1150,7 +1135,7 @@ int next_section_name(char *out)
     return 1;
 }
 
-int shp_create(int quiet)
+int shp_create()
 {
     if (f_ret_head(SHP_OUTLINE) != -1) {
         error_box("ERROR(shp_create): Shape aready exists!");
@@ -1160,11 +1145,6 @@ int shp_create(int quiet)
     if (s_first_rec(&root) != 1 || !find_sect(cur_section, &cur, 0) || strcasecmp(cur.name, root.name) == 0) {
         error_box("ERROR(shp_create): Cannot create shape for root file!");
         return 0;
-    }
-    if (!quiet) {
-        char text[80];
-        snprintf(text, sizeof text, "ADDING %s TO DRAWING.", cur.name);
-        if (section_prompt_hook) section_prompt_hook(text);
     }
     // Out of the chain after the root where the new section was staged;
     // raw links, so that a deleted record in the chain is passed too.

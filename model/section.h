@@ -57,7 +57,14 @@ int s_find_parent(int index, SECREC *out);
 int s_del_rec(const char *file);
 int ret_sect(const char *name, SECREC *out);
 int find_sect(const char *file, SECREC *out, int report);
-int place_sect(SECREC *rec);
+// Hangs a staged section in the tree: the project's first section (made
+// regular) and a regular one under the root; a void or interior under the
+// section named parent, or with none named under the deepest section
+// enclosing it. 1 done.
+int place_sect(SECREC *rec, const char *parent = nullptr);
+// 1 when place_sect hangs rec under a parent the caller may choose: a void
+// or interior, not the project's first section.
+int place_takesparent(const SECREC *rec);
 // Links child as the last child of parent, both written; 1 done.
 int s_append_child(SECREC *parent, SECREC *child);
 void mark_sect_changed(int on);
@@ -75,6 +82,8 @@ void seclists_reindex();
 // 1 when a live section's name, without leading and trailing blanks and
 // upper-cased, equals name ignoring case.
 int sec_name_taken(const char *name);
+// 1 when a live section is named name, case aside (its blanks count).
+int sec_named(const char *name);
 // The first automatic name no live section carries: the numbers 1..most
 // (numeric 1) or A..Z, AA..ZZ, AAA..ZZZ; 1, or 0 with out empty when all
 // are taken.
@@ -86,23 +95,17 @@ int next_section_name(char *out);
 
 // New section: the next free file name, its records and its shape file.
 // 1 done (the section is current), 0 when nothing was created. file, when
-// given, is that next free name already found (next_sectfiles).
-int create_section(const char *name, int kind, int quiet, const char *file = nullptr);
+// given, is that next free name already found (next_sectfiles). The
+// prompt line is the caller's: a command the user watches names the
+// section there before it calls this, and again once shp_create is done.
+int create_section(const char *name, int kind, const char *file = nullptr);
 // The same with the file name given, which no section may have yet.
 int create_section_file(const char *file, const char *name, int kind);
-int make_file(HWND owner, int given, const char *name);
-// What making a section asks of the floors above the store; each sets its
-// hook when the program starts. The prompt line's text while the files
-// are made; the name of a new section (1 with it in name, 0 when the user
-// cancelled or nothing asks).
-extern int (*section_prompt_hook)(const char *text);
-extern int (*ask_sectname_hook)(HWND owner, char *name, int size);
 // The lowest free section file name ("FILE0n", "FILEnn"); 0 when none is free.
 int next_sectfile(char *out);
 // The max lowest free names, those that as many sections made one after
 // another would take; how many there are.
 int next_sectfiles(char (*out)[SEC_NAMELEN + 1], int max);
 // Hangs the current section, staged after the root, in its place as the
-// shape is made; the prompt line names it unless quiet. 1, or 0 after a
-// message.
-int shp_create(int quiet);
+// shape is made. 1, or 0 after a message.
+int shp_create();

@@ -126,13 +126,16 @@ void forget_kept(const std::string &path)
     kept.erase(it);
 }
 
+}  // namespace
+
 // A file the store writes, makes or removes is not its copy any longer:
 // the store names it by the path it was opened by, as the copies are.
-void forget_written(const char *path)
+void shp_forget_written(const char *path)
 {
     if (!kept.empty()) forget_kept(path);
 }
-const bool written_hooked = (rec_changed_hook = forget_written, true);
+
+namespace {
 
 // An entry lent and not refilled holds nothing to keep. (forget_kept reads
 // the name it is given only before erasing it.)
@@ -186,9 +189,11 @@ void write_failed(const char *func)
     error_box(text);
 }
 
+}  // namespace
+
 // The bytes kept back written to the file. After a failed write of the
 // change they stay back: the change is put back, the file removed.
-int write_kept_back()
+int shp_write_kept_back()
 {
     if (!shp_kept_back || shp_fd < 0) return 1;
     shp_kept_back = 0;
@@ -198,9 +203,7 @@ int write_kept_back()
     return 0;
 }
 
-struct KEEPBACKINIT {
-    KEEPBACKINIT() { store_hold_end_hook = [] { write_kept_back(); }; }
-} keepback_init;
+namespace {
 
 int need_open(const char *func)
 {
@@ -519,7 +522,7 @@ void f_cls()
     // Closing writes only a file written meanwhile: the identity still holds.
     bool known = shp_id_known && !shp_dirty && !shp_kept_back;
     shp_id_known = false;
-    write_kept_back();
+    shp_write_kept_back();
     char text[256];
     // Only a file whose count could not be written as it grew has one to
     // write: closing any other leaves it as it was.
@@ -552,7 +555,7 @@ void f_cls()
 int f_park(int slot)
 {
     forget_lost();
-    write_kept_back();
+    shp_write_kept_back();
     if (slot < 0 || slot >= SHP_PARKSLOTS) {
         f_cls();
         return 0;
@@ -795,7 +798,7 @@ int f_commit()
 {
     if (shp_fd < 0) return 0;
     if (!give_descriptor()) return 0;
-    if (!write_kept_back()) return 0;
+    if (!shp_write_kept_back()) return 0;
     if (!rec_sync(shp_fd)) {
         write_failed("f_commit");
         return 0;

@@ -55,6 +55,12 @@ void f_forget_kept();
 // The copies of the file of that name in the project folder (a path or a
 // bare name, any case).
 void f_forget_kept_of(const char *name);
+// The record files call these: a file about to be written, made or removed
+// through the store loses its copies (path as it was opened by); and as
+// the outermost hold of the writes ends, the shape file made new and kept
+// back is written (1, or 0 after a failed write and its message).
+void shp_forget_written(const char *path);
+int shp_write_kept_back();
 int f_park(int slot);
 int f_unpark(int slot, int use);
 // File name of the open shape file (for messages).

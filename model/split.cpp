@@ -8,8 +8,6 @@
 #include "model/outline.h"
 #include "services/msgbox.h"
 
-void (*draw_outlinecache_hook)(HWND hwnd) = nullptr;
-
 int dl2_insertpoint(DL2ENTRY *list, int *count, const pnt *p)
 {
     if (*count <= 0) {
@@ -135,10 +133,8 @@ void find_linepieces(const pnt *outline, int n, DL2ENTRY *list, int *count, cons
     if (*count & 1) dl2_deletepoint(list, count, *count - 1);
 }
 
-int find_splitlines(HWND hwnd, SPLITREC *rec)
+int find_splitlines(SPLITREC *rec)
 {
-    // The outline cache must hold the current outline: drawing loads it.
-    if (draw_outlinecache_hook) draw_outlinecache_hook(hwnd);
     DL2ENTRY *list = (DL2ENTRY *)malloc(sizeof(DL2ENTRY) * DL2_MAX);
     pnt *outline = (pnt *)malloc(sizeof(pnt) * SH_MAXPOINTS);
     if (!list || !outline) {

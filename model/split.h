@@ -4,7 +4,6 @@
 // line inside the current section.
 #pragma once
 #include "model/geometry.h"
-#include "platform/types.h"
 
 enum { DL2_MAX = 256, SPLIT_MAXSPANS = 20 };
 
@@ -34,9 +33,7 @@ void find_linepieces(const pnt *outline, int n, DL2ENTRY *list, int *count, cons
                      int onvalue);
 
 // The spans of the split line strictly inside the current section; 1 when
-// there is at least one.
-int find_splitlines(HWND hwnd, SPLITREC *rec);
-// Draws the current section's tree into hwnd, which loads the outline cache
-// that find_splitlines reads. Set by the drawing's own file
-// (view/sectdraw.cpp) when the program starts.
-extern void (*draw_outlinecache_hook)(HWND hwnd);
+// there is at least one. It reads the current outline from the outline
+// cache, which the caller loads first by drawing (draw_outlinecache,
+// view/sectdraw.h).
+int find_splitlines(SPLITREC *rec);

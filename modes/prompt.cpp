@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "services/settings.h"
-#include "model/section.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -53,9 +52,6 @@ void prompt_batch(int on)
     if (batch.pending) repaint_prompt();
     batch = BATCH{};
 }
-
-// The store tells what it is making through it.
-const bool section_prompt_hooked = (section_prompt_hook = prompt_set, true);
 
 int prompt_set(const char *text)
 {

@@ -6,7 +6,6 @@
 #include <string>
 #include <strings.h>
 
-#include "model/enclosing.h"
 #include "model/section.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -122,19 +121,3 @@ int rooflistdlg_run(HWND owner, int param)
     return ok;
 }
 
-namespace {
-
-void ask_enclosing(const char *exclude, const char *preselect, char *name)
-{
-    set_rooflist_exclude(exclude);
-    set_rooflist_name(preselect);
-    // modal for the main window, so that the drawing takes no click while it asks
-    rooflistdlg_run(hwnd_main, 0);
-    ret_rooflist_name(name);
-}
-
-// The store lies below this dialog: it asks through the hook, set as soon
-// as the program (or a test program) starts.
-const bool enclosing_hooked = (ask_enclosing_hook = ask_enclosing, true);
-
-}  // namespace

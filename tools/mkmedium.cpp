@@ -46,7 +46,7 @@ struct Sect {
 // root's chain, its outline, then hung into the tree.
 int add_section(const Sect &s)
 {
-    if (!create_section(s.name, 'R', 1) || !shp_create(1)) return 0;
+    if (!create_section(s.name, 'R') || !shp_create()) return 0;
     for (const pnt &p : s.outline) addto_shplist(SHP_OUTLINE, p.x, p.y, shp_lastrec(SHP_OUTLINE), -1);
     SECREC rec;
     return find_sect(cur_section, &rec, 1) && place_sect(&rec);

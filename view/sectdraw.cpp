@@ -15,7 +15,6 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "model/split.h"
 #include "model/textcopy.h"
 #include "platform/message.h"
 #include "services/drawing.h"
@@ -234,8 +233,6 @@ int walk_depth = 0;
 int sectiontree(int slot, int b, int mode, int c, int k, int d, int e);
 }  // namespace
 
-namespace {
-
 void draw_outlinecache(HWND hwnd)
 {
     begin_drawing(hwnd);
@@ -244,12 +241,6 @@ void draw_outlinecache(HWND hwnd)
     draw_refpnt();
     end_drawing(hwnd);
 }
-
-// The split of the store lies below the drawing: it loads the cache
-// through the hook, set as soon as the program (or a test program) starts.
-const bool outlinecache_hooked = (draw_outlinecache_hook = draw_outlinecache, true);
-
-}  // namespace
 
 int draw_sectiontree(int slot, int b, int mode, int c, int k, int d, int e)
 {

@@ -3,6 +3,7 @@
 // areas, crickets and section names.
 #pragma once
 #include "model/geometry.h"
+#include "platform/types.h"
 
 enum { DRAW_QUIT = 33 };
 
@@ -26,6 +27,9 @@ void draw_sectiondrains();
 void draw_sectioncrickets();
 void draw_sectionname(const char *file, int erase);
 void draw_outlines();
+// Draws the current section's tree into hwnd, which loads the outline
+// cache with the current outline (find_splitlines reads it there).
+void draw_outlinecache(HWND hwnd);
 int in_multiplesections(const char *name, int also, const char *other);
 void place_text(const char *text, double x, double y, int centre, int plot);
 // Screen only: 1 when Shift+Esc is waiting and the user confirms. The

@@ -56,8 +56,8 @@ inline int gen_section(int i)
     snprintf(shape, sizeof shape, "%s.R80", file);
     COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}, {shape, COMMIT_WHOLE}};
     if (!commit_begin("Add Section", files, 3)) return 0;
-    int made = numbered ? create_section(name, 'R', 1) : create_section_file(file, name, 'R');
-    if (!made || !shp_create(1)) {
+    int made = numbered ? create_section(name, 'R') : create_section_file(file, name, 'R');
+    if (!made || !shp_create()) {
         commit_cancel();
         return 0;
     }

@@ -32,7 +32,7 @@ void BM_StoreAppend(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         sectfix_newproject("bench-store");
-        create_section("A", '0', 1);
+        create_section("A", '0');
         store_sync_changed();
         syncs.clear();
         store_io_hook = count_syncs;

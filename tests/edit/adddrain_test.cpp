@@ -186,7 +186,7 @@ TEST(AddItem, SectionWithoutOutlineEndsAtOnce)
     int mode = -1;
     // A section by name only, current, without an outline record.
     t.r.steps.push_back([] {
-        create_section("EMPTY", '0', 1);
+        create_section("EMPTY", '0');
         pl_post_message(hwnd_main, WM_COMMAND, 2802, 0);
     });
     t.r.steps.push_back([&] { mode = cur_mode; });

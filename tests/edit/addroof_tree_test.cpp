@@ -2,6 +2,8 @@
 // after it, and an outline started on a corner of another section.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "edit/addroof.h"
 #include "modes/rooflistdlg.h"
@@ -34,6 +36,17 @@ void small_square(ArRun &t)
     t.key('U', "num:2");
     t.key('L', "num:2");
     t.key('Q', "choose:&Sloped");
+}
+
+std::vector<std::string> prompts;
+void keep_prompt(const char *text) { prompts.push_back(text); }
+
+// Where text stands among the prompts shown, -1 when it is not there.
+int prompt_at(const char *text)
+{
+    for (size_t i = 0; i < prompts.size(); i++)
+        if (prompts[i] == text) return (int)i;
+    return -1;
 }
 
 const SECREC *named(const std::vector<SECREC> &secs, const char *name)
@@ -79,9 +92,16 @@ TEST(AddRoofTree, VoidHangsUnderItsEnclosingSectionWhichStaysCurrent)
             s80_undone = read_file_bytes(t.r.proj + "FILE00.S80");
             r80_undone = read_file_bytes(t.r.proj + "FILE02.R80");
         });
+        prompts.clear();
+        prompt_hook = keep_prompt;
         EXPECT_EQ(ar_run(t.r), 0);
+        prompt_hook = nullptr;
         EXPECT_EQ(ar_rooflist_caption, "Select Enclosing Section");
         EXPECT_EQ(ar_rooflist_selected, "A");
+        // The prompt line says what is made, as the section is made.
+        int creating = prompt_at("CREATING FILES FOR SECTION: V."), adding = prompt_at("ADDING V TO DRAWING.");
+        EXPECT_GE(creating, 0);
+        EXPECT_GT(adding, creating);
         ASSERT_EQ(secs.size(), 3u);
         const SECREC *a = named(secs, "A"), *v = named(secs, "V");
         ASSERT_TRUE(a && v);

@@ -9,6 +9,7 @@
 #include "model/multisect.h"
 #include "edit/sectguards.h"
 #include "edit/secttype.h"
+#include "edit/newsect.h"
 #include "edit/roofnamedlg.h"
 #include "model/section.h"
 #include "model/undo.h"
@@ -19,6 +20,7 @@
 #include "platform/window.h"
 #include "platform/writegate.h"
 #include "modes/giline.h"
+#include "modes/prompt.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "import/dxfimage.h"
@@ -251,16 +253,28 @@ TEST_F(SectType, MakeFileTakesTheNameDialogsAnswer)
 {
     queue("RoofNameDlg", [](HWND dlg) { td_dlg_press(dlg, 102); });
     std::string before = sec();
-    EXPECT_EQ(make_file(nullptr, 0, nullptr), 33);
+    EXPECT_EQ(make_file(nullptr, nullptr), 0);
     EXPECT_EQ(sec(), before);
 
     queue("RoofNameDlg", [](HWND dlg) {
         set_edit(dlg, "d");
         td_dlg_press(dlg, 101);
     });
-    EXPECT_EQ(make_file(nullptr, 0, nullptr), 0);
+    EXPECT_EQ(make_file(nullptr, nullptr), 1);
     SECREC rec;
     EXPECT_TRUE(ret_sect("D", &rec));
+}
+
+TEST_F(SectType, MakeFileRefusesATakenName)
+{
+    size_t asked = td_dialog_log().size();
+    EXPECT_EQ(make_file(nullptr, "ROOF A"), 1);
+    EXPECT_EQ(td_dialog_log().size(), asked);  // a name given is not asked
+    EXPECT_STREQ(prompt_text, "CREATING FILES FOR SECTION: ROOF A.");
+    std::string before = sec();
+    EXPECT_EQ(make_file(nullptr, "roof a"), 0);
+    EXPECT_EQ(sectfix_messages(), "ERROR(make_file): Section roof a already exists.\n");
+    EXPECT_EQ(sec(), before);
 }
 
 TEST_F(SectType, ChangeTypeRelinksFirstUnderRootOrEncloser)

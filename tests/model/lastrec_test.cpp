@@ -33,8 +33,8 @@ TEST(LastRecord, FollowsEveryChangeOfTheLists)
 {
     if (!stditem_list) init_stditems();
     std::string pdir = store_newproject("lastrec");
-    ASSERT_EQ(create_section("A", '0', 1), 1);
-    ASSERT_EQ(create_section("B", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
+    ASSERT_EQ(create_section("B", '0'), 1);
     cur_area = cur_cricket = -1;
     std::mt19937 rng(5);
     std::string file = "FILE02";

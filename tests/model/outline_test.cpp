@@ -83,7 +83,7 @@ TEST(Outline, ExtentCountsArcsOnTheirSide)
 TEST(Outline, CacheSectionLoadsAtMostTwoHundredRecords)
 {
     store_newproject("ol-load");
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     EXPECT_EQ(cache_section(1), 0);
     for (int i = 0; i < 205; i++) addto_shplist(0, 100 + i, 100 + (i % 7), shp_lastrec(0), -1);
     ASSERT_EQ(cache_section(1), 1);

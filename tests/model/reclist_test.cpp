@@ -25,7 +25,7 @@ void section_a(const char *tag)
     // The geometry kinds of the joints come from the item table.
     if (!stditem_list) init_stditems();
     g_pdir = store_newproject(tag);
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     cur_area = cur_cricket = -1;
 }
 
@@ -340,9 +340,9 @@ TEST(Reclist, EmptiedOutlineGoesBackToStaging)
 {
     g_pdir = store_newproject("rl-restage");
     // Tree: root -> A (FILE01) -> void V (FILE02); B (FILE03) after A.
-    create_section("A", '0', 1);
-    create_section("V", '1', 1);
-    create_section("B", '0', 1);
+    create_section("A", '0');
+    create_section("V", '1');
+    create_section("B", '0');
     SECREC root, a, v, b;
     s_get_rec(0, &root);
     s_get_rec(1, &a);

@@ -24,7 +24,7 @@ TEST(RecordsExport, NewProjectAndNewSection)
     std::string pdir = store_newproject_in(std::string(out) + "/gap");
     write_bytes(pdir + "/FILE01.R80", "");
     write_bytes(pdir + "/FILE03.R80", "");
-    ASSERT_EQ(create_section("NORTH", '0', 1), 1);
+    ASSERT_EQ(create_section("NORTH", '0'), 1);
     store_close();
     EXPECT_EQ(store_messages(), "");
 }
@@ -35,7 +35,7 @@ TEST(RecordsExport, RecordLists)
     if (!out) GTEST_SKIP() << "PLNR_RECORDS_OUT not set";
     std::string dir = std::string(out) + "/lists";
     std::string pdir = store_newproject_in(dir);
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     cur_area = cur_cricket = -1;
     addto_shplist(0, 100, 100, -1, -1);   // 0
     addto_shplist(0, 300, 100, 0, -1);    // 1

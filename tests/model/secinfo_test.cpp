@@ -75,7 +75,7 @@ TEST(Secinfo, NewSectionCopiesTheProjectRecordOfItsTime)
     r0.defedge.upper.nprops = 2;
     r0.defedge.upper.props[0] = 8;
     ASSERT_EQ(i_put_rec(0, &r0), INFREC_SIZE);
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     r0.scale = 32.0f;
     i_put_rec(0, &r0);
     SECREC s;

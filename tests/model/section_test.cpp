@@ -12,7 +12,6 @@
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
 #include "modes/giline.h"
-#include "modes/prompt.h"
 #include "tests/model/records_testutil.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
@@ -70,8 +69,7 @@ TEST(Section, CreateSectionStagesUnderTheRootWithItsOwnRecords)
     std::string pdir = store_newproject("sec-create");
     write_bytes(pdir + "/FILE01.R80", "");
     write_bytes(pdir + "/FILE03.R80", "");
-    ASSERT_EQ(create_section("north", '0', 0), 1);
-    EXPECT_STREQ(prompt_text, "CREATING FILES FOR SECTION: north.");
+    ASSERT_EQ(create_section("north", '0'), 1);
     EXPECT_STREQ(cur_sectname, "NORTH");
     EXPECT_STREQ(cur_section, "FILE02");
     EXPECT_EQ(read_file_bytes(pdir + "/FILE02.R80").size(), (size_t)SHPHDR_SIZE);
@@ -86,8 +84,8 @@ TEST(Section, CreateSectionStagesUnderTheRootWithItsOwnRecords)
     EXPECT_EQ(sect_stack_top, -1); // switched for good, nothing pushed
 
     // Kinds by letter; staged sections chain behind the root.
-    ASSERT_EQ(create_section("V", '1', 1), 1);
-    ASSERT_EQ(create_section("I", 'i', 1), 1);
+    ASSERT_EQ(create_section("V", '1'), 1);
+    ASSERT_EQ(create_section("I", 'i'), 1);
     EXPECT_EQ(get(2).kind, '1');
     EXPECT_EQ(get(3).kind, '2');
     EXPECT_STREQ(get(2).file, "FILE04");
@@ -107,7 +105,7 @@ TEST(Section, FileNumbersComeFromFilesAndLiveSections)
     ASSERT_TRUE(next_sectfile(name));
     EXPECT_STREQ(name, "FILE10");
     // A staged section whose file went missing still holds its number.
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     EXPECT_STREQ(cur_section, "FILE10");
     unlink((pdir + "/FILE10.R80").c_str());
     ASSERT_TRUE(next_sectfile(name));
@@ -122,7 +120,7 @@ TEST(Section, NoFreeNumberCreatesNothing)
         snprintf(f, sizeof f, n < 10 ? "/FILE0%d.R80" : "/FILE%d.R80", n);
         write_bytes(pdir + f, "");
     }
-    EXPECT_EQ(create_section("LAST", '0', 1), 0);
+    EXPECT_EQ(create_section("LAST", '0'), 0);
     EXPECT_EQ(store_messages(), "ERROR(create_section): Did not create valid filename!\n");
     EXPECT_EQ(sec_count(), 1);
     EXPECT_EQ(inf_count(), 1);
@@ -134,7 +132,7 @@ TEST(Section, StackHoldsFiftyNames)
     store_newproject("sec-stack");
     char files[51][8];
     for (int i = 0; i < 51; i++) {
-        ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1);
+        ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0'), 1);
         strcpy(files[i], cur_section);
     }
     enter_sect(1, "FILE00");
@@ -172,7 +170,7 @@ TEST(Section, FileNamesFromTheFilesStayInTheProjectFolder)
 {
     std::string pdir = store_newproject("sec-path");
     SECREC r;
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     s_get_rec(1, &r);
     strcpy(r.file, "../../EVIL");
     s_put_rec(1, &r);
@@ -187,8 +185,8 @@ TEST(Section, FileNamesFromTheFilesStayInTheProjectFolder)
 TEST(Section, LookupsIgnoreCaseAndSkipDeletedRecords)
 {
     store_newproject("sec-lookup");
-    create_section("Alpha", '0', 1);
-    create_section("Beta", '0', 1);
+    create_section("Alpha", '0');
+    create_section("Beta", '0');
     SECREC r;
     EXPECT_EQ(find_sect("file02", &r, 1), 1);
     EXPECT_STREQ(r.name, "Beta");
@@ -217,10 +215,10 @@ TEST(Section, LookupsIgnoreCaseAndSkipDeletedRecords)
 TEST(Section, PlaceSectBuildsTheTree)
 {
     std::string pdir = store_newproject("sec-place");
-    create_section("FIRST", '1', 1);   // entered as a void
-    create_section("SECOND", '0', 1);
-    create_section("THIRD", '0', 1);
-    create_section("HOLE", '1', 1);
+    create_section("FIRST", '1');   // entered as a void
+    create_section("SECOND", '0');
+    create_section("THIRD", '0');
+    create_section("HOLE", '1');
     // Committed outlines leave the staging chain (as the editing commands do).
     SECREC root = get(0);
     root.next = -1;
@@ -241,8 +239,7 @@ TEST(Section, PlaceSectBuildsTheTree)
     EXPECT_EQ(disk(pdir, 1).next, 2);
     EXPECT_EQ(disk(pdir, 2).next, 3);
     s = get(4);
-    place_sect(&s);  // a void: under the chosen enclosing section
-    // No section encloses it: the first one listed is chosen.
+    place_sect(&s, "FIRST");  // a void: under the enclosing section the caller names
     EXPECT_EQ(disk(pdir, 1).child, 4);
     EXPECT_EQ(disk(pdir, 3).next, -1);
     EXPECT_EQ(get(4).kind, '1');
@@ -260,7 +257,7 @@ TEST(Section, PlaceSectBuildsTheTree)
 TEST(Section, ChangedFlagOfTheCurrentSection)
 {
     std::string pdir = store_newproject("sec-changed");
-    create_section("A", '0', 1);
+    create_section("A", '0');
     mark_sect_changed(0);
     EXPECT_EQ(disk(pdir, 1).flags, 0);
     mark_sect_changed(1);
@@ -270,9 +267,9 @@ TEST(Section, ChangedFlagOfTheCurrentSection)
 TEST(Section, ParentOfAVoidIsMarkedChanged)
 {
     std::string pdir = store_newproject("sec-parent");
-    create_section("A", '0', 1);
-    create_section("B", '0', 1);
-    create_section("V", '1', 1);
+    create_section("A", '0');
+    create_section("B", '0');
+    create_section("V", '1');
     // Tree: root -> A, B; B -> V.
     SECREC root = get(0), a = get(1), b = get(2), v = get(3);
     root.next = -1;
@@ -299,7 +296,7 @@ TEST(Section, ParentOfAVoidIsMarkedChanged)
 TEST(Section, ReopenCurrentSection)
 {
     store_newproject("sec-reopen");
-    create_section("A", '0', 1);
+    create_section("A", '0');
     proj_open = 0;
     EXPECT_EQ(reopen_cursect(7), 7);
     proj_open = 1;
@@ -319,7 +316,7 @@ TEST(Section, FailedWritesSaySo)
     EXPECT_EQ(s_put_rec(0, &r), -1);
     EXPECT_EQ(store_messages(), "ERROR(s_put_rec): Could not open SEC file.\n");
     store_clearmessages();
-    EXPECT_EQ(create_section("X", '0', 1), 0);
+    EXPECT_EQ(create_section("X", '0'), 0);
     EXPECT_NE(store_messages().find("Could not open SEC file."), std::string::npos);
     EXPECT_EQ(sec_count(), 1); // the failed append left nothing behind
     EXPECT_EQ(inf_count(), 1);
@@ -343,8 +340,8 @@ TEST(Section, FailedWritesSaySo)
 TEST(Section, DamagedSectionListsLoadBoundedWithAMessage)
 {
     std::string pdir = store_newproject("sec-damaged");
-    create_section("A", '0', 1);
-    create_section("B", '0', 1);
+    create_section("A", '0');
+    create_section("B", '0');
     store_close();
     std::string good = read_file_bytes(pdir + "/FILE00.S80");
     ASSERT_EQ(good.size(), 3u * SECREC_SIZE);
@@ -393,11 +390,11 @@ TEST(Section, DamagedSectionListsLoadBoundedWithAMessage)
     EXPECT_EQ(sec_count(), 3);
 }
 
-TEST(Section, MakeFileRefusesATakenName)
+TEST(Section, NamedIsTheNameAsStoredCaseAside)
 {
-    store_newproject("sec-make");
-    EXPECT_EQ(make_file(nullptr, 1, "ROOF A"), 0);
-    EXPECT_EQ(make_file(nullptr, 1, "roof a"), 33);
-    EXPECT_EQ(store_messages(), "ERROR(make_file): Section roof a already exists.\n");
-    EXPECT_EQ(make_file(nullptr, 0, nullptr), 33); // dialog cancelled
+    store_newproject("sec-named");
+    ASSERT_EQ(create_section(" ROOF A", '0'), 1);
+    EXPECT_EQ(sec_named(" roof a"), 1);
+    EXPECT_EQ(sec_named("ROOF A"), 0);
+    EXPECT_EQ(sec_name_taken("ROOF A"), 1);
 }

@@ -8,6 +8,7 @@
 #include "services/scale.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
+#include "view/sectdraw.h"
 #include "view/transform.h"
 
 namespace {
@@ -196,7 +197,8 @@ TEST(SplitLines, SpansOfTheCurrentSection)
         SPLITREC rec = {};
         rec.line[0] = c.a;
         rec.line[1] = c.b;
-        EXPECT_EQ(find_splitlines(nullptr, &rec), c.result) << c.what;
+        draw_outlinecache(nullptr);
+        EXPECT_EQ(find_splitlines(&rec), c.result) << c.what;
         ASSERT_EQ(rec.count, c.count) << c.what;
         if (!c.count) continue;
         EXPECT_NEAR(rec.start[0].x, c.start0.x, 1e-6) << c.what;
@@ -218,7 +220,8 @@ TEST(SplitLines, AtMostTwentySpansFromTheLineStart)
     SPLITREC rec = {};
     rec.line[0] = {600, 50};
     rec.line[1] = {90, 50};
-    EXPECT_EQ(find_splitlines(nullptr, &rec), 1);
+    draw_outlinecache(nullptr);
+    EXPECT_EQ(find_splitlines(&rec), 1);
     ASSERT_EQ(rec.count, SPLIT_MAXSPANS);
     EXPECT_NEAR(rec.start[0].x, 590, 1e-6);
     EXPECT_NEAR(rec.end[0].x, 580, 1e-6);

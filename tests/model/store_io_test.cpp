@@ -57,7 +57,7 @@ std::string two_sections(const char *tag)
 {
     std::string pdir = store_newproject(tag);
     for (const char *name : {"A", "B"}) {
-        EXPECT_EQ(create_section(name, '0', 1), 1);
+        EXPECT_EQ(create_section(name, '0'), 1);
         addto_shplist(SHP_OUTLINE, 10, 10, -1, -1);
         addto_shplist(SHP_AREAS, 20, 20, -1, -1);
     }
@@ -227,13 +227,13 @@ TEST(StoreIo, ANewSectionsShapeFileIsMadeOnceAndNotReadBack)
     std::string stray = read_file_bytes(pdir + "/FILE02.R80");
     ASSERT_EQ(rename((pdir + "/FILE02.R80").c_str(), (pdir + "/FILE07.R80").c_str()), 0);
     Counting c;
-    ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
+    ASSERT_EQ(create_section("NEW", '0', "FILE03"), 1);
     EXPECT_STREQ(cur_section, "FILE03");
     EXPECT_EQ(io[STORE_IO_READ].count("FILE03.R80"), 0u);
     EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], 1);  // the header
     addto_shplist(SHP_OUTLINE, 5, 5, -1, -1);
     EXPECT_EQ(disk_list(pdir, "FILE03.R80", SHP_OUTLINE), (std::vector<double>{5}));
-    ASSERT_EQ(create_section("OLD", '0', 1, "FILE07"), 1);
+    ASSERT_EQ(create_section("OLD", '0', "FILE07"), 1);
     EXPECT_EQ(read_file_bytes(pdir + "/FILE07.R80"), stray);
     EXPECT_EQ(f_ret_head(SHP_OUTLINE), 0);
     EXPECT_EQ(store_messages(), "");
@@ -260,7 +260,7 @@ TEST(StoreIo, WritesHeldInAChangeReachTheFilesOnceWhole)
         }
         if (held) store_hold_writes(1);
         Counting c;
-        ASSERT_EQ(create_section("NEW", '0', 1, "FILE03"), 1);
+        ASSERT_EQ(create_section("NEW", '0', "FILE03"), 1);
         for (int i = 0; i < 4; i++) addto_shplist(SHP_OUTLINE, 10 + i, 20 - i, shp_lastrec(SHP_OUTLINE), -1);
         EXPECT_EQ(io[STORE_IO_WRITE]["FILE03.R80"], held == 1 ? 0 : 13);
         int list_writes = io[STORE_IO_WRITE]["FILE00.S80"] + io[STORE_IO_WRITE]["FILE00.I80"];
@@ -347,7 +347,7 @@ TEST(StoreIo, ManyChangedFilesAreEachSyncedOnceWithTheirFolder)
     std::string pdir = two_sections("io-sync-many");
     Counting c;
     for (int i = 0; i < 150; i++) {
-        ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1) << i;
+        ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0'), 1) << i;
         addto_shplist(SHP_OUTLINE, 10 + i, 10, -1, -1);
     }
     enter_sect(1, "FILE00");
@@ -384,7 +384,7 @@ TEST(StoreIo, AChangedFileSwappedForALinkIsNotSyncedThroughIt)
     fclose(f);
     struct stat other;
     ASSERT_EQ(stat(outside.c_str(), &other), 0);
-    ASSERT_EQ(create_section("C", '0', 1), 1);
+    ASSERT_EQ(create_section("C", '0'), 1);
     addto_shplist(SHP_OUTLINE, 30, 30, -1, -1);
     enter_sect(1, "FILE00");
     // Its descriptor let go, so the sync has to open the name again.
@@ -436,12 +436,12 @@ TEST(StoreIo, ALinkForANamedFileAtTheStartOfAChangeIsSaidToBeNoPlainFile)
 TEST(StoreIo, ARecordRewrittenPastTheOldEndIsNotCopiedIntoTheMarker)
 {
     std::string pdir = two_sections("io-journal-grow");
-    for (int i = 0; i < 30; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1) << i;
+    for (int i = 0; i < 30; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0'), 1) << i;
     enter_sect(1, "FILE00");
     store_sync_changed();
     COMMITFILE files[] = {{"FILE00.S80", COMMIT_WHOLE}, {"FILE00.I80", COMMIT_GROWS}};
     ASSERT_EQ(commit_begin("Add Section", files, 2), 1);
-    ASSERT_EQ(create_section("NEW", '0', 1), 1);
+    ASSERT_EQ(create_section("NEW", '0'), 1);
     SECREC rec;
     ASSERT_EQ(find_sect(cur_section, &rec, 1), 1);
     std::string marker = pdir + "/" + commit_marker_name;
@@ -482,7 +482,7 @@ TEST(StoreIo, AddingASectionJournalsTheSameFewBytesWhateverTheProjectHolds)
     const int sizes[2] = {10, 300};
     for (int t = 0; t < 2; t++) {
         std::string pdir = two_sections(("io-journal-spans" + std::to_string(t)).c_str());
-        for (int i = 0; i < sizes[t]; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1);
+        for (int i = 0; i < sizes[t]; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0'), 1);
         enter_sect(1, "FILE00");
         store_sync_changed();
         std::map<std::string, std::string> before;
@@ -492,8 +492,8 @@ TEST(StoreIo, AddingASectionJournalsTheSameFewBytesWhateverTheProjectHolds)
         ASSERT_EQ(killed_before_commit([] {
                       COMMITFILE files[] = {{"FILE00.S80", COMMIT_RECORDS}, {"FILE00.I80", COMMIT_GROWS}};
                       SECREC rec;
-                      int ok = commit_begin("Add Section", files, 2) && create_section("NEW", '0', 1) &&
-                               shp_create(1) && find_sect(cur_section, &rec, 1) && place_sect(&rec) &&
+                      int ok = commit_begin("Add Section", files, 2) && create_section("NEW", '0') &&
+                               shp_create() && find_sect(cur_section, &rec, 1) && place_sect(&rec) &&
                                find_sect(cur_section, &rec, 1);
                       INFREC inf;
                       ok = ok && i_get_rec(rec.infindex, &inf) == INFREC_SIZE;
@@ -531,7 +531,7 @@ TEST(StoreIo, AListRewrittenInManyPlacesOrMadeAnewIsPutBackByteForByte)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         std::string pdir = two_sections("io-journal-many");
-        for (int i = 0; i < 70; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0', 1), 1);
+        for (int i = 0; i < 70; i++) ASSERT_EQ(create_section(("S" + std::to_string(i)).c_str(), '0'), 1);
         enter_sect(1, "FILE00");
         store_sync_changed();
         std::string path = pdir + "/FILE00.S80", before = read_file_bytes(path);

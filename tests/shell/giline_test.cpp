@@ -102,7 +102,7 @@ TEST_F(Giline, SectionsSortedWithTheRootFirst)
     giline_fillsections();
     EXPECT_TRUE(entries(sect).empty()) << "no project";
     new_project("gi-sort", "A VERY LONG PROJECT NAME");
-    for (const char *n : {"b", "A", "c", " a2 "}) ASSERT_EQ(create_section(n, '0', 1), 1);
+    for (const char *n : {"b", "A", "c", " a2 "}) ASSERT_EQ(create_section(n, '0'), 1);
     giline_fillsections();
     EXPECT_EQ(entries(sect), (std::vector<std::string>{"PROJECT", "A", "A2", "B", "C"}));
     refer_mainsection = 1;
@@ -125,7 +125,7 @@ TEST_F(Giline, SectionsSortedWithTheRootFirst)
 TEST_F(Giline, ItemsCountedBySeparatorsAndListedOnlyWithPoints)
 {
     new_project("gi-items");
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     init_stditems();
     EDGEPROPS none{};
     struct P {
@@ -163,7 +163,7 @@ TEST_F(Giline, ItemsCountedBySeparatorsAndListedOnlyWithPoints)
 TEST_F(Giline, LowerCaseLetterJumpsToTheUpperCaseEntry)
 {
     new_project("gi-keys");
-    for (const char *n : {"NORTH", "SOUTH"}) ASSERT_EQ(create_section(n, '0', 1), 1);
+    for (const char *n : {"NORTH", "SOUTH"}) ASSERT_EQ(create_section(n, '0'), 1);
     giline_fillsections();
     pl_set_focus(sect);
     td_run_until_idle();

@@ -76,7 +76,7 @@ void expect_view(double xmin, double ymin, double xmax, double ymax)
 TEST(MainWindowView, CurrentSectionIsFramedWithItsMargin)
 {
     new_project("view-section");
-    ASSERT_EQ(create_section("north", '0', 0), 1);
+    ASSERT_EQ(create_section("north", '0'), 1);
     set_box(cur_section, 11000, 11000, 15000, 15000);
     reset_viewtosection(SIZE_RESTORED);
     double m = 3.2 * 800.0;
@@ -99,7 +99,7 @@ TEST(MainWindowView, RootFramesAPlanImageLikeItsPlacement)
     reset_viewtosection(SIZE_MINIMIZED);
     double m = 3.2 * 800.0;
     expect_view(30000 - m, 20000 - m, 40000 + m, 24000 + m);
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     SECREC a, root;
     ASSERT_EQ(find_sect(cur_section, &a, 0), 1);
     a.xmin = 1000, a.ymin = 3000, a.xmax = 2000, a.ymax = 4000, a.next = -1;
@@ -125,10 +125,10 @@ TEST(MainWindowView, RootFramesAllItsChildrenOrItsSavedView)
     expect_view(2000, 1000, 9000, 8000);
 
     // Two children of the root: their boxes together.
-    ASSERT_EQ(create_section("A", '0', 1), 1);
+    ASSERT_EQ(create_section("A", '0'), 1);
     SECREC a;
     ASSERT_EQ(find_sect(cur_section, &a, 0), 1);
-    ASSERT_EQ(create_section("B", '0', 1), 1);
+    ASSERT_EQ(create_section("B", '0'), 1);
     SECREC b;
     ASSERT_EQ(find_sect(cur_section, &b, 0), 1);
     a.xmin = 1000, a.ymin = 3000, a.xmax = 2000, a.ymax = 4000, a.next = b.index;

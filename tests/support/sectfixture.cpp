@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "estimate/setuptables.h"
+#include "edit/newsect.h"
 #include "model/project.h"
 #include "model/recfile.h"
 #include "model/reclist.h"
@@ -62,7 +63,7 @@ void sectfix_closeproject()
 SECREC sectfix_addsection(const char *name, char kind, const std::vector<pnt> &outline)
 {
     SECREC rec = {};
-    if (!create_section(name, kind == '1' ? '1' : (kind == '2' ? 'I' : 'R'), 1)) return rec;
+    if (!create_section(name, kind == '1' ? '1' : (kind == '2' ? 'I' : 'R'))) return rec;
     for (const pnt &p : outline) addto_shplist(SHP_OUTLINE, p.x, p.y, shp_lastrec(SHP_OUTLINE), -1);
     find_sect(cur_section, &rec, 1);
     // Out of the root's staging chain, as the add command does, then placed.
@@ -78,7 +79,7 @@ SECREC sectfix_addsection(const char *name, char kind, const std::vector<pnt> &o
     }
     rec.next = rec.child = -1;
     s_put_rec(rec.index, &rec);
-    place_sect(&rec);
+    place_newsect(&rec);
     find_sect(cur_section, &rec, 1);
     return rec;
 }

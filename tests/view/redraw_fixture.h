@@ -132,7 +132,7 @@ inline void fx_build(const char *tag)
     show_outlines = 0;
     show_edgeabbrev = show_itemabbrev = show_itemlabel = 1;
 
-    create_section("MAIN", '0', 1);
+    create_section("MAIN", '0');
     char main_file[SEC_NAMELEN + 1];
     snprintf(main_file, sizeof main_file, "%s", cur_section);
     const pnt mo[4] = {{350, 50}, {50, 50}, {50, 250}, {350, 250}};
@@ -151,14 +151,14 @@ inline void fx_build(const char *tag)
     const pnt crik[3] = {{260, 235}, {230, 235}, {245, 215}};
     fx_object(SHP_CRICKETS, crik, 3, 0, 'F');
 
-    create_section("INNER", 'I', 1);
+    create_section("INNER", 'I');
     char inner_file[SEC_NAMELEN + 1];
     snprintf(inner_file, sizeof inner_file, "%s", cur_section);
     const pnt io[4] = {{300, 80}, {220, 80}, {220, 140}, {300, 140}};
     const int16_t ilow[4] = {2, -1, -1, -1};
     fx_outline(io, 4, nullptr, ilow);
 
-    create_section("HOLE", '1', 1);
+    create_section("HOLE", '1');
     char hole_file[SEC_NAMELEN + 1];
     snprintf(hole_file, sizeof hole_file, "%s", cur_section);
     const pnt vo[4] = {{150, 80}, {80, 80}, {80, 140}, {150, 140}};
