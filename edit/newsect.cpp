@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "edit/rooflistdlg.h"
+#include "modes/rooflistdlg.h"
 #include "edit/roofnamedlg.h"
 #include "model/enclosing.h"
 #include "model/section.h"
