@@ -105,4 +105,11 @@ twice=$(printf '%s\n' "$files" | awk '{
     }
     END { for (k in n) if (n[k] > 1) print k ":" where[k] }' | sort)
 report "a file name in more than one folder" "$twice"
+
+# Every pointer to a function a header declares for another file to set (a
+# hook) is named in docs/tiers.md, with who sets it and why.
+hooks=$(printf '%s\n' "$files" | grep '\.h$' | xargs grep -hoE 'extern [^;]*\(\*[A-Za-z_0-9]+\)|extern [A-Z_]+_HOOK [a-z_0-9]+' |
+    sed -E 's/.*\(\*([A-Za-z_0-9]+)\)$/\1/; s/^extern [A-Z_]+_HOOK //' | sort -u)
+unnamed=$(for h in $hooks; do grep -q "\`$h\`" docs/tiers.md || echo "$h"; done)
+report "a hook docs/tiers.md does not name" "$unnamed"
 exit $status

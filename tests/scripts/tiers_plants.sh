@@ -13,7 +13,7 @@ folders=$(awk -F'|' '/^\| [0-9]+ \|/ { cell = $3
     while (match(cell, /`[a-z]+\//)) { print substr(cell, RSTART + 1, RLENGTH - 2); cell = substr(cell, RSTART + RLENGTH) } }' \
     "$src/docs/architecture.md" | sort -u)
 mkdir -p "$work/tree/docs" "$work/tree/tests/scripts"
-cp "$src/docs/architecture.md" "$work/tree/docs/"
+cp "$src/docs/architecture.md" "$src/docs/tiers.md" "$work/tree/docs/"
 cp "$src/tests/scripts/tiers.sh" "$work/tree/tests/scripts/"
 for d in $folders; do cp -r "$src/$d" "$work/tree/"; done
 cp -r "$work/tree" "$work/clean"
@@ -38,6 +38,7 @@ plants=(
     'platform/files.cpp|#include "services/msgbox.h"|a file includes a floor its folder may not use'
     'view/panel.h|#pragma once|a file name in more than one folder'
     'shell/extra/stray.h|#pragma once|a file in a folder with no floor'
+    'view/screen.h|extern void (*planted_repaint_hook)(int);|a hook docs/tiers.md does not name'
 )
 for p in "${plants[@]}"; do
     IFS='|' read -r file text want <<< "$p"
