@@ -28,7 +28,7 @@ const std::string &search_tree()
     static std::string root;
     if (root.empty()) {
         root = test_tempdir("bench-search") + "/tree";
-        std::string cmd = "python3 " PLNR_SOURCE_DIR "/tests/model/search_tree.py random " + root + " 11 2000";
+        std::string cmd = "python3 " PLNR_SOURCE_DIR "/tests/project/search_tree.py random " + root + " 11 2000";
         if (std::system(cmd.c_str()) != 0) root.clear();
     }
     return root;

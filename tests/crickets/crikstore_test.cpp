@@ -10,7 +10,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "services/runstate.h"
-#include "tests/model/undo_draw_fixture.h"
+#include "tests/support/undo_draw_fixture.h"
 
 namespace {
 

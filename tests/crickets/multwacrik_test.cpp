@@ -17,7 +17,7 @@
 #include "platform/window.h"
 #include "services/runstate.h"
 #include "services/settings.h"
-#include "tests/model/undo_draw_fixture.h"
+#include "tests/support/undo_draw_fixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "services/runstate.h"
 #include "services/settings.h"
 #include "modes/strips.h"
-#include "tests/model/undo_draw_fixture.h"
+#include "tests/support/undo_draw_fixture.h"
 
 namespace {
 

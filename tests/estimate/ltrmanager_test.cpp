@@ -21,8 +21,8 @@
 #include "services/messages.h"
 #include "services/progdir.h"
 #include "services/spreadsheet.h"
-#include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/ss_support.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 

@@ -22,7 +22,7 @@
 #include "services/spreadsheet.h"
 #include "services/ssgrid.h"
 #include "tests/estimate/setuptables_support.h"
-#include "tests/shell/ss_support.h"
+#include "tests/support/ss_support.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/outline.h"
 #include "model/reclist.h"
 #include "model/section.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "services/settings.h"
-#include "tests/model/project_testutil.h"
+#include "tests/support/project_testutil.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 

@@ -12,7 +12,7 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "services/runstate.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 
 namespace {

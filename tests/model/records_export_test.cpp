@@ -7,7 +7,7 @@
 #include "model/reclist.h"
 #include "model/section.h"
 #include "services/runstate.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "view/transform.h"
 
 TEST(RecordsExport, NewProjectAndNewSection)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/fuzz/records_driver.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 
 TEST(RecordsFuzzFinds, ReadersSurviveEveryKeptInput)

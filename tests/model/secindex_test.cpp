@@ -19,9 +19,9 @@
 #include "platform/testdrv.h"
 #include "services/handles.h"
 #include "services/settings.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/undo_fixture.h"
 
 namespace {
 

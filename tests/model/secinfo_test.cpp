@@ -8,7 +8,7 @@
 #include "model/secinfo.h"
 #include "model/section.h"
 #include "services/progdir.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "model/shapefile.h"
 #include "platform/testdrv.h"
 #include "modes/giline.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 

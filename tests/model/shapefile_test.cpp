@@ -8,7 +8,7 @@
 #include "model/recfile.h"
 #include "model/section.h"
 #include "model/shapefile.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 #include "view/transform.h"
 

@@ -25,7 +25,7 @@
 #include "model/shapefile.h"
 #include "platform/files.h"
 #include "services/runstate.h"
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "model/undo.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/undo_fixture.h"
 #include "import/dxfimage.h"
 
 namespace {

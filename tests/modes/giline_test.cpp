@@ -22,8 +22,8 @@
 #include "services/runstate.h"
 #include "services/settings.h"
 #include "modes/toolbar.h"
-#include "tests/shell/bars_support.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/modes/bars_support.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 

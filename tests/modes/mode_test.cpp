@@ -24,7 +24,7 @@
 #include "services/settings.h"
 #include "tests/support/standin_log.h"
 #include "modes/toolbar.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "view/transform.h"

@@ -9,7 +9,7 @@
 #include "services/gdiobjs.h"
 #include "modes/panes.h"
 #include "services/settings.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 
 namespace {
 

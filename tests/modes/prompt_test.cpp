@@ -12,7 +12,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "modes/prompt.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "view/screen.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "services/settings.h"
 #include "modes/smartmouse.h"
 #include "modes/toolbar.h"
-#include "tests/shell/bars_support.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/modes/bars_support.h"
+#include "tests/support/command_fixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "services/settings.h"
 #include "tests/support/standin_log.h"
 #include "modes/strips.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "modes/workangleshow.h"
 #include "services/scale.h"
 #include "services/settings.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/view/view_support.h"
 #include "view/transform.h"
 

@@ -25,9 +25,9 @@
 #include "services/progdir.h"
 #include "services/spreadsheet.h"
 #include "tests/output/hdrfile_support.h"
-#include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
+#include "tests/support/ss_support.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 

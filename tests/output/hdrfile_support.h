@@ -13,7 +13,7 @@
 #include "platform/window.h"
 #include "services/spreadsheet.h"
 #include "services/ssdata.h"
-#include "tests/shell/ss_support.h"
+#include "tests/support/ss_support.h"
 #include "tests/support/testenv.h"
 
 inline void write_hdrfile(const std::string &path, const std::vector<HDRREC> &recs)

@@ -23,9 +23,9 @@
 #include "services/spreadsheet.h"
 #include "services/ssgrid.h"
 #include "tests/output/hdrfile_support.h"
-#include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
+#include "tests/support/ss_support.h"
 #include "tests/support/testenv.h"
 
 namespace {

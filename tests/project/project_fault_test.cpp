@@ -32,7 +32,7 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "services/settings.h"
-#include "tests/model/project_testutil.h"
+#include "tests/support/project_testutil.h"
 #include "view/scroll.h"
 #include "view/transform.h"
 #include "tests/support/freshstate.h"

@@ -28,7 +28,7 @@
 #include "tests/support/freshstate.h"
 #include "tests/support/standin_log.h"
 #include "view/worldmap.h"
-#include "tests/model/project_testutil.h"
+#include "tests/support/project_testutil.h"
 #include "tests/support/testenv.h"
 #include "tests/support/writefault.h"
 

@@ -1,4 +1,4 @@
-// The project search walk over trees written by tests/model/search_tree.py:
+// The project search walk over trees written by tests/project/search_tree.py:
 // the criteria, nested projects, link loops, the status texts and the step
 // function driven with an "event pending" answer of the test's own.
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 std::string tree(const char *tag, const std::string &args)
 {
     std::string root = test_tempdir(tag) + "/tree";
-    std::string cmd = "python3 " PLNR_SOURCE_DIR "/tests/model/search_tree.py " + args.substr(0, args.find(' ')) +
+    std::string cmd = "python3 " PLNR_SOURCE_DIR "/tests/project/search_tree.py " + args.substr(0, args.find(' ')) +
                       " " + root + (args.find(' ') == std::string::npos ? "" : args.substr(args.find(' ')));
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return root;

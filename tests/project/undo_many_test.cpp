@@ -18,8 +18,8 @@
 #include "model/undo.h"
 #include "services/runstate.h"
 #include "services/settings.h"
-#include "tests/model/undo_draw_fixture.h"
 #include "tests/support/sectfixture.h"
+#include "tests/support/undo_draw_fixture.h"
 #include "view/helplines.h"
 
 namespace {

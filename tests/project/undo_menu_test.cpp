@@ -14,8 +14,8 @@
 #include "platform/testdrv.h"
 #include "platform/window.h"
 #include "shell/mainwnd.h"
-#include "tests/model/project_testutil.h"
-#include "tests/model/undo_fixture.h"
+#include "tests/support/project_testutil.h"
+#include "tests/support/undo_fixture.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "model/undo.h"
 #include "edit/sectmove.h"
 #include "platform/files.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/undo_fixture.h"
 #include "view/helplines.h"
 #include "import/dxfimage.h"
 

@@ -20,11 +20,11 @@
 #include "services/runstate.h"
 #include "services/scale.h"
 #include "services/settings.h"
-#include "tests/model/undo_draw_fixture.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/undo_draw_fixture.h"
+#include "tests/support/undo_fixture.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

@@ -17,9 +17,9 @@
 #include "model/workangle.h"
 #include "project/workanglecmd.h"
 #include "platform/writegate.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/undo_fixture.h"
 #include "view/annot.h"
 
 namespace {

@@ -16,7 +16,7 @@ for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
 jobs_before=$(cat "$log" 2>/dev/null | wc -l)
 rm -f "$cups_dir/out.prn"
 PLNR_CUPS_QUEUE=PlnrQueue QT_QPA_PLATFORM=offscreen \
-  "$build/tests/test_output" --gtest_filter='PrintTextCups.*' || exit 1
+  "$build/tests/test_estimate" --gtest_filter='PrintTextCups.*' || exit 1
 for _ in $(seq 300); do
   [ -s "$cups_dir/out.prn" ] && [ "$(cat "$log" | wc -l)" -gt "$jobs_before" ] && break
   sleep 0.1

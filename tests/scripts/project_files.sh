@@ -7,7 +7,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-PLNR_PROJECT_OUT=$out "$build/tests/test_model" --gtest_filter='ProjectExport.*' >/dev/null
+PLNR_PROJECT_OUT=$out "$build/tests/test_project" --gtest_filter='ProjectExport.*' >/dev/null
 python3 "$here/project_files.py" "$out/ROOF1.DIR" ROOF1 36 30 0.125
 # Save As copies everything but the link file, which takes the new name.
 test -f "$out/COPY1.DIR/COPY1.PLK"

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 xvfb_need Xvfb xdotool python3
 xvfb_project "search_path=WILL_BE_SET" "search_doname=0" "search_dohdrvals=0" "search_doprojcomments=1" \
   "search_dosubdirs=1" "preview_show=1"
-python3 "$here/../model/search_tree.py" fixed "$work/tree"
+python3 "$here/../project/search_tree.py" fixed "$work/tree"
 sed -i "s|search_path=WILL_BE_SET|search_path=$work/tree|" "$work/prog/PLNR.INI"
 cat >"$session" <<'INNER'
 set -u

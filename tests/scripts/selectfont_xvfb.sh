@@ -13,7 +13,7 @@ xvfb_work
 cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
-run() { gtest_window test_shell FontListReal.DISABLED_SelectFontTakesTheUsersChoice "$1" "Font Name"; }
+run() { gtest_window test_services FontListReal.DISABLED_SelectFontTakesTheUsersChoice "$1" "Font Name"; }
 run "$WORK/chosen.txt"
 typed Times
 step Return

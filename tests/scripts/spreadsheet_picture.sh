@@ -13,7 +13,7 @@ command -v fc-match >/dev/null || { echo "skipped: needs fc-match"; exit 77; }
   { echo "skipped: needs the font Liberation Sans"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-PLNR_SS_SHOT=$work/grid.png QT_QPA_PLATFORM=offscreen "$build/tests/test_shell" \
+PLNR_SS_SHOT=$work/grid.png QT_QPA_PLATFORM=offscreen "$build/tests/test_services" \
   --gtest_filter=Spreadsheet.Picture >"$work/log.txt" 2>&1 || { cat "$work/log.txt"; echo "FAIL: the test failed"; exit 1; }
 [ -s "$work/grid.png" ] || { echo "FAIL: no picture"; exit 1; }
 diff=$(compare -metric AE "$work/grid.png" "$here/../fixtures/spreadsheet/grid.png" "$work/diff.png" 2>&1)

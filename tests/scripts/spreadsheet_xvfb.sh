@@ -18,7 +18,7 @@ cat >"$session" <<'INNER'
 set -u
 . "$XVFB_LIB"
 out=$WORK/grid.txt
-gtest_window test_shell SpreadsheetReal.DISABLED_UserEditsTheGrid "$out" Grid
+gtest_window test_services SpreadsheetReal.DISABLED_UserEditsTheGrid "$out" Grid
 read -r _ lh pw0 pw1 < <(grep '^geometry ' "$out")
 [ -n "${pw1:-}" ] || fail "no geometry: $(cat "$out")"
 # The control's client area starts at 21,21 in the dialog (its border at 20).

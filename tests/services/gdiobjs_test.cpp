@@ -1,7 +1,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "view_support.h"
+#include "tests/view/view_support.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "services/spreadsheet.h"
 #include "services/ssdata.h"
 #include "services/ssgrid.h"
-#include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/ss_support.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "services/spreadsheet.h"
 #include "services/sschoice.h"
 #include "services/ssgrid.h"
-#include "tests/shell/ss_support.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/ss_support.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "services/settings.h"
 #include "tests/support/standin_log.h"
 #include "modes/toolbar.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/testenv.h"
 
 namespace {

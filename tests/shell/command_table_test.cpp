@@ -15,7 +15,7 @@
 #include "services/progdir.h"
 #include "services/runstate.h"
 #include "modes/toolbar.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/modes_standin.h"
 #include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"

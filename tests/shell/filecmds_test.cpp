@@ -32,7 +32,7 @@
 #include "services/runstate.h"
 #include "services/settings.h"
 #include "modes/toolbar.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"

@@ -29,7 +29,7 @@
 #include "shell/cmdstep.h"
 #include "services/progdir.h"
 #include "services/settings.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/sectfixture.h"
 #include "tests/support/testenv.h"
 #include "view/helplines.h"

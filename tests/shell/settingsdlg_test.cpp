@@ -30,7 +30,7 @@
 #include "services/settings.h"
 #include "shell/settingsdlg.h"
 #include "modes/toolbar.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/modes_standin.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/testenv.h"

@@ -21,7 +21,7 @@
 #include "services/progdir.h"
 #include "services/settings.h"
 #include "shell/setupdlgs.h"
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/plnrrun.h"
 #include "tests/support/standin_log.h"
 #include "tests/support/testenv.h"

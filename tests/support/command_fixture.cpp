@@ -1,4 +1,4 @@
-#include "tests/shell/command_fixture.h"
+#include "tests/support/command_fixture.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tests/model/project_testutil.h"
+#include "tests/support/project_testutil.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include "project/projopen.h"
 #include "platform/files.h"
 #include "platform/testdrv.h"
-#include "tests/model/records_testutil.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/records_testutil.h"
 #include "tests/support/testenv.h"
 
 void proj_shutdown()

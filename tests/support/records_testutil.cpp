@@ -1,4 +1,4 @@
-#include "tests/model/records_testutil.h"
+#include "tests/support/records_testutil.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -19,9 +19,9 @@
 #include "services/gdiobjs.h"
 #include "services/scale.h"
 #include "services/settings.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/qtapp.h"
 #include "tests/support/testenv.h"
+#include "tests/support/undo_fixture.h"
 #include "view/screen.h"
 #include "view/transform.h"
 

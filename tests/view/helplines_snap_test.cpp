@@ -16,8 +16,8 @@
 #include "model/section.h"
 #include "model/shapefile.h"
 #include "services/scale.h"
-#include "tests/model/undo_fixture.h"
 #include "tests/support/sectfixture.h"
+#include "tests/support/undo_fixture.h"
 #include "view/helplines.h"
 
 namespace {
