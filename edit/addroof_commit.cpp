@@ -165,10 +165,7 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
     cur_area = cur_cricket = -1;
     giline_setsection(name);
     static const char kinds[3] = {'R', 'I', '1'};
-    char text[128];
-    snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-    prompt_set(text);
-    if (!create_section(name, kinds[type >= 0 && type <= 2 ? type : 0])) {
+    if (!create_section_shown(name, kinds[type >= 0 && type <= 2 ? type : 0])) {
         // Nothing may stay of it; the snapshot taken for it goes too.
         if (commit_ok()) commit_cancel();
         else commit_end();
@@ -176,11 +173,7 @@ void addroof_commit(HWND, ADDROOFSTATE *st)
         pl_set_cursor(old);
         return;
     }
-    int placed = shp_create();
-    if (placed) {
-        snprintf(text, sizeof text, "ADDING %s TO DRAWING.", name);
-        prompt_set(text);
-    }
+    int placed = shp_create_shown(name);
     // After a failed write the rest would only fail again.
     for (int i = 0; i < st->count && commit_ok(); i++)
         addto_shplist_full(SHP_OUTLINE, st->pts[i].x, st->pts[i].y, 0, st->defedge, shp_lastrec(SHP_OUTLINE), -1);

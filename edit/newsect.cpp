@@ -23,10 +23,7 @@ int make_file(HWND owner, const char *name)
         error_box(text);
         return 0;
     }
-    char text[128];
-    snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-    prompt_set(text);
-    return create_section(name, '0');
+    return create_section_shown(name, '0');
 }
 
 int place_newsect(SECREC *rec)

@@ -61,15 +61,8 @@ int make_section(const DXFOUTLINE *o, const EDGEPROPS &props, UNDO_SECTS *u, int
     if (!name[0]) return 0;
     cur_area = cur_cricket = -1;
     giline_setsection(name);
-    char text[128];
-    snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
-    prompt_set(text);
-    if (!create_section(name, 'R', files->take())) return 0;
-    int placed = shp_create();
-    if (placed) {
-        snprintf(text, sizeof text, "ADDING %s TO DRAWING.", name);
-        prompt_set(text);
-    }
+    if (!create_section_shown(name, 'R', files->take())) return 0;
+    int placed = shp_create_shown(name);
     // After a failed write the rest would only fail again.
     for (int i = 0; i < o->count && commit_ok(); i++)
         addto_shplist_full(SHP_OUTLINE, o->points[i].x, o->points[i].y, 0, props, shp_lastrec(SHP_OUTLINE), -1);

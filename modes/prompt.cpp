@@ -13,6 +13,7 @@
 #include "services/handles.h"
 #include "modes/modes.h"
 #include "modes/panel.h"
+#include "model/section.h"
 #include "view/screen.h"
 
 char prompt_text[PROMPT_LEN + 1];
@@ -186,4 +187,21 @@ int register_cmdline_class()
     wc.hCursor = pl_load_system_cursor(IDC_ARROW);
     wc.lpszClassName = "PLNR:CMDLINE";
     return pl_register_class(&wc);
+}
+
+int create_section_shown(const char *name, int kind, const char *file)
+{
+    char text[128];
+    snprintf(text, sizeof text, "CREATING FILES FOR SECTION: %.40s.", name);
+    prompt_set(text);
+    return create_section(name, kind, file);
+}
+
+int shp_create_shown(const char *name)
+{
+    if (!shp_create()) return 0;
+    char text[128];
+    snprintf(text, sizeof text, "ADDING %s TO DRAWING.", name);
+    prompt_set(text);
+    return 1;
 }

@@ -11,6 +11,11 @@ extern HWND hwnd_cmdline;
 // At most 100 characters, repainted at once; nothing while the view draws
 // into the back buffer only (then that flag is returned).
 int prompt_set(const char *text);
+// A section the user watches being made, named on the prompt line: its
+// files ("CREATING FILES FOR SECTION: ..."), then its shape hung in the
+// drawing ("ADDING ... TO DRAWING."). As create_section and shp_create.
+int create_section_shown(const char *name, int kind, const char *file = nullptr);
+int shp_create_shown(const char *name);
 // Test hook: told every text prompt_set shows; null normally.
 extern void (*prompt_hook)(const char *text);
 // While a command makes many things in one go (nested; on 1, off 0): each
